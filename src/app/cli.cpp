@@ -1,0 +1,253 @@
+#include "cli.h"
+#include "db/schema.h"
+#include "db/dbsetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+namespace zadu {
+
+std::map<QString, VerbFn> &extraVerbs();
+
+namespace {
+void out(const QString &s)
+{
+    std::fprintf(stdout, "%s\n", s.toUtf8().constData());
+    std::fflush(stdout);
+}
+void err(const QString &s)
+{
+    std::fprintf(stderr, "%s\n", s.toUtf8().constData());
+}
+
+int verbSetting(CliContext &c)
+{
+    const bool terminal = c.takeFlag(QStringLiteral("--terminal"));
+    if (c.args.size() < 3) {
+        err(QStringLiteral("kullanım: zadu setting get|set [--terminal] SECTION KEY [VALUE]"));
+        return 2;
+    }
+    const QString op = c.args[0];
+    const QString section = terminal ? QString() : c.args[1];
+    if (!c.open())
+        return 1;
+    Gateway &g = *c.gateway;
+    const QString sec = terminal ? g.terminalSection(c.args[1]) : section;
+    if (op == QLatin1String("get")) {
+        const QString v = g.ReadSetting(sec, c.args[2], c.args.value(3));
+        out(v);
+        return c.ui.errors ? 1 : 0;
+    }
+    if (op == QLatin1String("set")) {
+        if (c.args.size() < 4) {
+            err(QStringLiteral("kullanım: zadu setting set [--terminal] SECTION KEY VALUE"));
+            return 2;
+        }
+        g.WriteSetting(sec, c.args[2], c.args[3]);
+        const QString back = g.ReadSetting(sec, c.args[2], QString());
+        if (back != c.args[3]) {
+            err(QStringLiteral("Ayar yazılamadı: ") + sec + QLatin1Char(' ') + c.args[2]);
+            return 1;
+        }
+        return 0;
+    }
+    err(QStringLiteral("bilinmeyen işlem: ") + op);
+    return 2;
+}
+
+int verbCounter(CliContext &c)
+{
+    if (c.args.size() != 1) {
+        err(QStringLiteral("kullanım: zadu counter NAME"));
+        return 2;
+    }
+    if (!c.open())
+        return 1;
+    const qint64 n = c.gateway->NextCounter(c.args[0]);
+    if (c.ui.errors)
+        return 1;
+    out(QString::number(n));
+    return 0;
+}
+
+int verbProgramDate(CliContext &c)
+{
+    if (!c.open())
+        return 1;
+    Gateway &g = *c.gateway;
+    if (c.args.isEmpty()) {
+        out(g.ProgramDate().toString(QStringLiteral("yyyy-MM-dd")));
+        return c.ui.errors ? 1 : 0;
+    }
+    const QDate d = QDate::fromString(c.args[0], QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        err(QStringLiteral("Geçersiz tarih (YYYY-AA-GG bekleniyor): ") + c.args[0]);
+        return 2;
+    }
+    const QDate old = g.ProgramDate();
+    g.SetProgramDate(d);
+    if (c.ui.errors)
+        return 1;
+    g.WriteActionLog(QStringLiteral("TARIH.ACT"),
+                     c.host.osUser + QStringLiteral(" KODLU KULLANICI PROGRAM TARIHINI ")
+                         + old.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" DEN ")
+                         + d.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" GüNüNE DEĞİŞTİRDİ"));
+    out(g.ProgramDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return 0;
+}
+
+int verbInit(CliContext &c)
+{
+    const bool demo = c.takeFlag(QStringLiteral("--demo"));
+    InitOptions o;
+    o.demo = demo;
+    o.waiterPasswords = c.takeOption(QStringLiteral("--passwords"));
+    o.systemPassword = c.takeOption(QStringLiteral("--system-password"));
+    if (!c.args.isEmpty()) {
+        err(QStringLiteral("bilinmeyen seçenek: ") + c.args.join(QLatin1Char(' ')));
+        return 2;
+    }
+    if (!c.open())
+        return 1;
+    QString error;
+    if (!InitializeDatabase(*c.gateway, o, &error)) {
+        err(error);
+        return 1;
+    }
+    out(QStringLiteral("Veritabanı hazır: ") + c.gateway->ConnectedServerName());
+    return 0;
+}
+
+const std::map<QString, VerbFn> &verbs()
+{
+    static const std::map<QString, VerbFn> v = {
+        {QStringLiteral("init"), verbInit},
+        {QStringLiteral("setting"), verbSetting},
+        {QStringLiteral("counter"), verbCounter},
+        {QStringLiteral("program-date"), verbProgramDate},
+    };
+    return v;
+}
+} // namespace
+
+QString defaultHome()
+{
+    const QString env = qEnvironmentVariable("ZADU_HOME");
+    if (!env.isEmpty())
+        return env;
+    return QDir::homePath() + QStringLiteral("/.local/share/zadu");
+}
+
+bool CliContext::open()
+{
+    gateway = std::make_unique<Gateway>(home, host, clock, ui);
+    gateway->setCommandLine(dbArgs);
+    QString error;
+    if (!gateway->readConfiguration()) {
+        err(QStringLiteral("Veritabanı yapılandırılmamış: ") + home + QStringLiteral("/Database.Ini"));
+        return false;
+    }
+    if (!gateway->connect(&error)) {
+        err(QStringLiteral("Veritabanına bağlanılamadı (") + gateway->ConnectedServerName() + QStringLiteral("): ")
+            + error);
+        return false;
+    }
+    return true;
+}
+
+QString CliContext::takeOption(const QString &name, const QString &def)
+{
+    const int i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return def;
+    const QString v = args[i + 1];
+    args.remove(i, 2);
+    return v;
+}
+
+bool CliContext::takeFlag(const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
+
+void printUsage()
+{
+    err(QStringLiteral(
+        "kullanım: zadu [--home DIR] [--computer-name NAME] [--os-user NAME] [VERİTABANI...] [VERB ...]\n"
+        "  VERİTABANI: DOSYA.db | VERİTABANI SUNUCU KULLANICI ŞİFRE\n"
+        "  (verb yok)                      terminal penceresini açar\n"
+        "  init [--demo] [--passwords P] [--system-password P]\n"
+        "                                  veritabanını kurar veya günceller\n"
+        "  setting get|set [--terminal] SECTION KEY [VALUE]\n"
+        "  counter NAME                    sayaçtan sıradaki numarayı alır\n"
+        "  program-date [YYYY-MM-DD]       program tarihini gösterir veya değiştirir"));
+}
+
+int runCli(int argc, char **argv)
+{
+    QStringList all;
+    for (int i = 1; i < argc; ++i)
+        all << QString::fromLocal8Bit(argv[i]);
+    CliContext c;
+    c.home = defaultHome();
+    c.host = Host::fromSystem();
+    QStringList positional;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString &a = all[i];
+        auto needValue = [&](QString &target) {
+            if (i + 1 >= all.size()) {
+                err(a + QStringLiteral(" bir değer bekliyor"));
+                return false;
+            }
+            target = all[++i];
+            return true;
+        };
+        if (a == QLatin1String("--home")) {
+            if (!needValue(c.home))
+                return 2;
+        } else if (a == QLatin1String("--computer-name")) {
+            if (!needValue(c.host.computerName))
+                return 2;
+        } else if (a == QLatin1String("--os-user")) {
+            if (!needValue(c.host.osUser))
+                return 2;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printUsage();
+            return 0;
+        } else {
+            positional << a;
+        }
+    }
+    int verbAt = -1;
+    for (int i = 0; i < positional.size(); ++i)
+        if (verbs().count(positional[i]) || extraVerbs().count(positional[i])) {
+            verbAt = i;
+            break;
+        }
+    if (verbAt < 0)
+        return -1; // no verb: the caller opens the terminal window
+    c.dbArgs = positional.mid(0, verbAt);
+    c.args = positional.mid(verbAt + 1);
+    const QString verb = positional[verbAt];
+    try {
+        auto it = verbs().find(verb);
+        if (it != verbs().end())
+            return it->second(c);
+        return extraVerbs().at(verb)(c);
+    } catch (const std::exception &e) {
+        err(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
+
+std::map<QString, VerbFn> &extraVerbs()
+{
+    static std::map<QString, VerbFn> v;
+    return v;
+}
+
+} // namespace zadu

@@ -1,0 +1,39 @@
+#include "cli.h"
+#include "ui/terminal.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstring>
+
+namespace {
+// Verbs of the other parts of the program join here.
+void registerVerbs()
+{
+}
+
+bool namesVerb(int argc, char **argv)
+{
+    static const char *const known[] = {"init", "setting", "counter", "program-date", "--help", "-h"};
+    for (int i = 1; i < argc; ++i) {
+        for (const char *k : known)
+            if (std::strcmp(argv[i], k) == 0)
+                return true;
+        for (const auto &[name, fn] : zadu::extraVerbs())
+            if (name == QString::fromLocal8Bit(argv[i]))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    registerVerbs();
+    if (namesVerb(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        const int rc = zadu::runCli(argc, argv);
+        return rc < 0 ? 2 : rc;
+    }
+    QApplication app(argc, argv);
+    return zadu::runTerminal(app);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The schema registry: every table the terminal creates, reads or writes, with its
+// columns in logical types. DDL for each engine is generated from it, so a database
+// created by the terminal has its final layout at once.
+
+#include "dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zadu {
+
+class Gateway;
+
+enum class ColType {
+    Int,      // int
+    BigInt,   // bigint
+    Identity, // int identity (auto numbered)
+    Text,     // nvarchar(size)
+    Memo,     // long text
+    Float,    // float / money
+    DateTime, // datetime
+    Bit,      // bit: SMALLINT 0/1 on both engines
+    Blob,
+};
+
+struct Column
+{
+    QString name;
+    ColType type = ColType::Text;
+    int size = 0;
+    QString defaultSql; // literal SQL default, e.g. "0"
+    bool notNull = false;
+};
+
+struct IndexDef
+{
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+enum class DbKind { Main, Setup };
+
+struct TableDef
+{
+    QString name;
+    QList<Column> columns;
+    QStringList primaryKey;
+    QList<IndexDef> indexes;
+    DbKind db = DbKind::Main;
+
+    const Column *column(const QString &name) const;
+    bool hasIdentity() const;
+};
+
+struct ViewDef
+{
+    QString name;
+    // The SELECT of the view; may use {dayof:expr} style helpers resolved by the dialect.
+    QString (*select)(const Dialect &d) = nullptr;
+    DbKind db = DbKind::Main;
+};
+
+class SchemaRegistry
+{
+public:
+    static SchemaRegistry &instance();
+
+    void add(const TableDef &t);
+    void addView(const ViewDef &v);
+    const TableDef *table(const QString &name) const;
+    const QList<TableDef> &tables() const { return tables_; }
+    const QList<ViewDef> &views() const { return views_; }
+
+    static QString columnType(const Column &c, const Dialect &d);
+    static QString columnSql(const Column &c, const Dialect &d);
+    static QString createTableSql(const TableDef &t, const Dialect &d);
+    static QStringList createIndexSql(const TableDef &t, const Dialect &d);
+    // Identifier as written in DDL and statements: quoted when it is a keyword.
+    static QString ident(const QString &name);
+
+private:
+    SchemaRegistry();
+    QList<TableDef> tables_;
+    QList<ViewDef> views_;
+};
+
+// Registers the tables of the database foundation (settings, counters, program date,
+// LOG). Other groups of tables register themselves from their own files; all are
+// called once by the registry's constructor.
+void registerFoundationTables(SchemaRegistry &r);
+void registerPosTables(SchemaRegistry &r);
+
+// Creates every registered table and index that the database lacks (both databases).
+// Returns false and fills error when a statement fails.
+bool CreateMissingTables(Gateway &g, QString *error = nullptr);
+bool TableExists(Gateway &g, const QString &table, DbKind db = DbKind::Main);
+QStringList TableColumns(Gateway &g, const QString &table, DbKind db = DbKind::Main);
+
+} // namespace zadu

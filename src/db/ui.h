@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zadu {
+
+// Everything the logic asks or tells a person goes through this interface. The
+// terminal implements it with modal Qt dialogs; tests implement it with a scripted
+// double that answers from a queue and records every text, so logic never opens a
+// window itself.
+class Ui
+{
+public:
+    virtual ~Ui() = default;
+
+    virtual void ShowInfo(const QString &message) = 0;
+    virtual bool AskConfirm(const QString &message) = 0;
+    virtual void ShowWarning(const QString &message) = 0;
+    virtual void ShowError(const QString &message) = 0;
+    // True only for Yes.
+    virtual bool AskYesNoCancel(const QString &message) = 0;
+    virtual void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
+                             const QString &kind, const QString &text)
+        = 0;
+    virtual void ShowStatus(const QString &text, int panel) = 0;
+    // A plain message box without title decoration ("SQL Loga Kaydedilemedi", ...).
+    virtual void ShowPlain(const QString &message) = 0;
+
+    // The large message window of the check screens. colour is a name such as "red";
+    // returns false when the user chose cancel in a window that offers it.
+    virtual bool ShowPosMessage(const QString &text, bool withCancel = false, int fontSize = 16,
+                                const QString &colour = QString())
+        = 0;
+
+    // An input box; nullopt when cancelled. secret hides what is typed.
+    virtual std::optional<QString> AskText(const QString &caption, const QString &prompt,
+                                           const QString &initial = QString(), bool secret = false)
+        = 0;
+    // A pick list; the chosen index or -1 when cancelled.
+    virtual int AskChoice(const QString &caption, const QStringList &items) = 0;
+};
+
+} // namespace zadu

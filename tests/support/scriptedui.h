@@ -1,0 +1,113 @@
+#pragma once
+
+#include "db/ui.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace zadu::test {
+
+// A Ui double: every text is recorded with its kind; questions take their answers
+// from a queue (bool for AskConfirm/AskYesNoCancel/ShowPosMessage, QString or
+// invalid QVariant for AskText, int for AskChoice). A question asked with an empty
+// queue is answered "no"/cancel and recorded in `unanswered`.
+class ScriptedUi : public Ui
+{
+public:
+    struct Message
+    {
+        QString kind; // "info", "confirm", "warning", "error", "yesno", "balloon", "status", "plain", "pos", "text", "choice"
+        QString text;
+    };
+
+    void ShowInfo(const QString &m) override { record("info", m); }
+    bool AskConfirm(const QString &m) override { return answerBool("confirm", m); }
+    void ShowWarning(const QString &m) override { record("warning", m); }
+    void ShowError(const QString &m) override { record("error", m); }
+    bool AskYesNoCancel(const QString &m) override { return answerBool("yesno", m); }
+    void ShowBalloon(int, int, const QString &, int, int, const QString &, const QString &text) override
+    {
+        record("balloon", text);
+    }
+    void ShowStatus(const QString &text, int) override { record("status", text); }
+    void ShowPlain(const QString &m) override { record("plain", m); }
+    bool ShowPosMessage(const QString &text, bool withCancel, int, const QString &colour) override
+    {
+        record("pos", text);
+        lastPosColour = colour;
+        if (!withCancel)
+            return true;
+        return answerBool("pos?", text);
+    }
+    std::optional<QString> AskText(const QString &caption, const QString &prompt, const QString &,
+                                   bool) override
+    {
+        record("text", caption + QStringLiteral(" / ") + prompt);
+        if (answers.isEmpty()) {
+            unanswered << prompt;
+            return std::nullopt;
+        }
+        const QVariant a = answers.takeFirst();
+        if (!a.isValid())
+            return std::nullopt;
+        return a.toString();
+    }
+    int AskChoice(const QString &caption, const QStringList &items) override
+    {
+        record("choice", caption + QStringLiteral(": ") + items.join(QLatin1Char('|')));
+        if (answers.isEmpty()) {
+            unanswered << caption;
+            return -1;
+        }
+        return answers.takeFirst().toInt();
+    }
+
+    // Texts of one kind (or all when kind is empty).
+    QStringList texts(const QString &kind = QString()) const
+    {
+        QStringList r;
+        for (const auto &m : messages)
+            if (kind.isEmpty() || m.kind == kind)
+                r << m.text;
+        return r;
+    }
+    bool saw(const QString &text) const
+    {
+        for (const auto &m : messages)
+            if (m.text == text)
+                return true;
+        return false;
+    }
+    bool sawContaining(const QString &part) const
+    {
+        for (const auto &m : messages)
+            if (m.text.contains(part))
+                return true;
+        return false;
+    }
+    void clear()
+    {
+        messages.clear();
+        unanswered.clear();
+    }
+
+    QList<Message> messages;
+    QVariantList answers;
+    QStringList unanswered;
+    QString lastPosColour;
+
+private:
+    void record(const char *kind, const QString &text) { messages.append({QString::fromLatin1(kind), text}); }
+    bool answerBool(const char *kind, const QString &text)
+    {
+        record(kind, text);
+        if (answers.isEmpty()) {
+            unanswered << text;
+            return false;
+        }
+        return answers.takeFirst().toBool();
+    }
+};
+
+} // namespace zadu::test
