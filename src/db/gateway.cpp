@@ -778,7 +778,7 @@ void Gateway::WriteAuditLog(const QString &table, const QString &recordNo, const
     ch.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
     const QDateTime now = clock_.now();
     const QString user = userCode.left(5) + QLatin1Char('(') + host_.computerName.left(8) + QLatin1Char(')');
-    Outcome o = run(QStringLiteral("INSERT INTO LOG (TARIH, SAAT, %1, ISLEM, %2, KAYITNO, DEGISIKLIK) "
+    Outcome o = run(QStringLiteral("INSERT INTO LOG (TARIH, SAAT, %1, %2, ISLEM, KAYITNO, DEGISIKLIK) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?)")
                         .arg(Dialect::q(QStringLiteral("TABLE")), Dialect::q(QStringLiteral("USER"))),
                     {QDateTime(now.date(), QTime(0, 0)), now.toString(QStringLiteral("HH:mm")), table.left(15), user,

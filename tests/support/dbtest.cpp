@@ -57,6 +57,7 @@ bool adminExec(const PgServer &s, const QString &sql, QString *error)
             return false;
         }
         QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages = warning"));
         ok = q.exec(sql);
         if (!ok)
             *error = q.lastError().text();
