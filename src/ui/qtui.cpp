@@ -1,0 +1,239 @@
+#include "qtui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+constexpr int kTouchHeight = 56;
+
+QPushButton *touchButton(const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setMinimumSize(120, kTouchHeight);
+    QFont f = b->font();
+    f.setPointSize(13);
+    b->setFont(f);
+    return b;
+}
+} // namespace
+
+QWidget *QtUi::parent() const
+{
+    if (main_)
+        return main_;
+    return QApplication::activeWindow();
+}
+
+void QtUi::setMainWindow(QMainWindow *w, const QList<QLabel *> &statusPanels)
+{
+    main_ = w;
+    panels_.clear();
+    for (QLabel *l : statusPanels)
+        panels_ << l;
+}
+
+bool QtUi::messageWindow(const QString &message, bool withNo)
+{
+    QDialog d(parent());
+    d.setObjectName(QStringLiteral("ZaduMessage"));
+    d.setWindowTitle(QString::fromLatin1(programName) + QStringLiteral(" Message"));
+    auto *lay = new QVBoxLayout(&d);
+    auto *text = new QLabel(message, &d);
+    text->setObjectName(QStringLiteral("messageText"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont f = text->font();
+    f.setPointSize(13);
+    text->setFont(f);
+    lay->addWidget(text, 1);
+    auto *row = new QHBoxLayout;
+    auto *copy = touchButton(QStringLiteral("Kopyala"), &d);
+    copy->setObjectName(QStringLiteral("copyButton"));
+    copy->setToolTip(QStringLiteral("Mesajı clipboarda kopyalar."));
+    QObject::connect(copy, &QPushButton::clicked, &d, [message] { QApplication::clipboard()->setText(message); });
+    row->addWidget(copy);
+    row->addStretch(1);
+    auto *yes = touchButton(QStringLiteral("&Evet"), &d);
+    yes->setObjectName(QStringLiteral("yesButton"));
+    yes->setDefault(true);
+    QObject::connect(yes, &QPushButton::clicked, &d, &QDialog::accept);
+    row->addWidget(yes);
+    if (withNo) {
+        auto *no = touchButton(QStringLiteral("&Hayır"), &d);
+        no->setObjectName(QStringLiteral("noButton"));
+        QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
+        row->addWidget(no);
+    }
+    lay->addLayout(row);
+    // 30 pixels more for every full 50 characters of the message.
+    d.resize(480, 180 + 30 * int(message.size() / 50));
+    return d.exec() == QDialog::Accepted;
+}
+
+void QtUi::ShowInfo(const QString &message)
+{
+    messageWindow(message, false);
+}
+
+bool QtUi::AskConfirm(const QString &message)
+{
+    return messageWindow(message, true);
+}
+
+void QtUi::ShowWarning(const QString &message)
+{
+    QMessageBox::warning(parent(), QString::fromLatin1(programName), message);
+}
+
+void QtUi::ShowError(const QString &message)
+{
+    QMessageBox::critical(parent(), QString::fromLatin1(programName), message);
+}
+
+bool QtUi::AskYesNoCancel(const QString &message)
+{
+    return QMessageBox::question(parent(), QString::fromLatin1(programName), message,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+        == QMessageBox::Yes;
+}
+
+void QtUi::ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &kind,
+                       const QString &text)
+{
+    QWidget *anchor = parent();
+    auto *balloon = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    balloon->setAttribute(Qt::WA_DeleteOnClose);
+    balloon->setWordWrap(true);
+    if (maxWidth > 0)
+        balloon->setMaximumWidth(maxWidth);
+    QString icon;
+    if (kind == QLatin1String("Bilgi"))
+        icon = QStringLiteral("ℹ ");
+    else if (kind == QLatin1String("Uyarı"))
+        icon = QStringLiteral("⚠ ");
+    else if (kind == QLatin1String("Hata"))
+        icon = QStringLiteral("⛔ ");
+    else if (kind == QLatin1String("Soru"))
+        icon = QStringLiteral("? ");
+    else
+        icon = QStringLiteral("★ ");
+    balloon->setText(QStringLiteral("<b>%1%2</b><br>%3").arg(icon, caption.toHtmlEscaped(), text.toHtmlEscaped()));
+    balloon->setStyleSheet(QStringLiteral("QLabel{background:#fffbe6;border:1px solid #b59b3b;padding:8px;font-size:12pt}"));
+    const QSize area = anchor ? anchor->size() : QSize(1024, 768);
+    const QPoint origin = anchor ? anchor->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+    const int px = x == -1 ? area.width() - 220 : x;
+    const int py = y == -1 ? area.height() - 100 : y;
+    balloon->adjustSize();
+    balloon->move(origin + QPoint(px, py));
+    balloon->show();
+    QTimer::singleShot(qMax(1, seconds) * 1000, balloon, &QWidget::close);
+}
+
+void QtUi::ShowStatus(const QString &text, int panel)
+{
+    if (!main_ || panel < 0 || panel >= panels_.size() || !panels_[panel])
+        return;
+    panels_[panel]->setText(text);
+    panels_[panel]->repaint();
+}
+
+void QtUi::ShowPlain(const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, parent());
+    box.exec();
+}
+
+bool QtUi::ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour)
+{
+    QDialog d(parent());
+    d.setObjectName(QStringLiteral("PosMessage"));
+    d.setWindowTitle(QString::fromLatin1(programName));
+    auto *lay = new QVBoxLayout(&d);
+    auto *label = new QLabel(text, &d);
+    label->setObjectName(QStringLiteral("posMessageText"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPointSize(fontSize > 0 ? fontSize : 16);
+    f.setBold(true);
+    label->setFont(f);
+    if (!colour.isEmpty())
+        label->setStyleSheet(QStringLiteral("color:%1").arg(colour == QLatin1String("red") ? QStringLiteral("#c0392b") : colour));
+    lay->addWidget(label, 1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *ok = touchButton(QStringLiteral("&Tamam"), &d);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    row->addWidget(ok);
+    if (withCancel) {
+        auto *cancel = touchButton(QStringLiteral("&Vazgeç"), &d);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+        row->addWidget(cancel);
+    }
+    row->addStretch(1);
+    lay->addLayout(row);
+    d.resize(640, 320);
+    return d.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtUi::AskText(const QString &caption, const QString &prompt, const QString &initial,
+                                     bool secret)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(parent(), caption, prompt, secret ? QLineEdit::Password : QLineEdit::Normal,
+                                            initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+int QtUi::AskChoice(const QString &caption, const QStringList &items)
+{
+    QDialog d(parent());
+    d.setWindowTitle(caption);
+    auto *lay = new QVBoxLayout(&d);
+    auto *list = new QListWidget(&d);
+    QFont f = list->font();
+    f.setPointSize(14);
+    list->setFont(f);
+    list->addItems(items);
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSizeHint(QSize(0, kTouchHeight));
+    if (!items.isEmpty())
+        list->setCurrentRow(0);
+    lay->addWidget(list);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    auto *ok = touchButton(QStringLiteral("&Seç"), &d);
+    auto *cancel = touchButton(QStringLiteral("&Vazgeç"), &d);
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    lay->addLayout(row);
+    d.resize(420, 480);
+    if (d.exec() != QDialog::Accepted)
+        return -1;
+    return list->currentRow();
+}
+
+} // namespace zadu
