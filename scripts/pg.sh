@@ -15,6 +15,11 @@ RUNAS=()
 if [ "$(id -u)" -eq 0 ]; then RUNAS=(runuser -u postgres --); fi
 case "$cmd" in
   start)
+    # A server already answering on the port (an earlier run) is reused.
+    if "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PGPORT" -U postgres 2>/dev/null; then
+      echo "host=127.0.0.1 port=$PGPORT user=postgres"
+      exit 0
+    fi
     mkdir -p "$PGDIR"
     [ "$(id -u)" -eq 0 ] && chown postgres "$PGDIR"
     if [ ! -f "$PGDIR/data/PG_VERSION" ]; then
