@@ -1,0 +1,906 @@
+// The current check's life: loading, saving, opening, abandoning, closing and the
+// cancelling copy of a closed check. The state picture is in tfdm.h.
+
+#include "tfdm.h"
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "db/schema.h"
+#include "money.h"
+
+#include <cmath>
+
+namespace zadu {
+
+namespace {
+
+const QString kHeader = QStringLiteral("ADISYON");
+const QString kLines = QStringLiteral("ADSSATIR");
+
+Record recordFromRows(const Rows &r, int row)
+{
+    QHash<QString, QVariant> v;
+    const QStringList &cols = r.columns();
+    for (int c = 0; c < cols.size(); ++c)
+        v.insert(cols[c], r.row(row).at(c));
+    return Record::stored(std::move(v));
+}
+
+// Text longer than its column is cut, as the dataset's fixed-size fields would; the
+// server would refuse the whole save otherwise.
+QVariant fitted(const Column &c, const QVariant &v)
+{
+    if (c.type == ColType::Text && c.size > 0 && v.typeId() == QMetaType::QString && v.toString().size() > c.size)
+        return v.toString().left(c.size);
+    return v;
+}
+
+bool isNumeric(const Column &c)
+{
+    return c.type != ColType::Text && c.type != ColType::Memo && c.type != ColType::DateTime
+        && c.type != ColType::Blob;
+}
+
+// A whole number from a setting; "12,5" or "abc" give 0.
+int wholeNumber(const QString &s)
+{
+    bool ok = false;
+    const int v = s.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+TFDM::TFDM(Gateway &db, LoginValues &login, Rights &rights)
+    : db_(db)
+    , login_(login)
+    , rights_(rights)
+{
+}
+
+TFDM::~TFDM() = default;
+
+QString TFDM::setting(const QString &section, const QString &key, const QString &def)
+{
+    return db_.ReadSetting(section, key, def);
+}
+
+bool TFDM::settingIs1(const QString &section, const QString &key, const QString &def)
+{
+    return setting(section, key, def) == QLatin1String("1");
+}
+
+void TFDM::refuse(const QString &text, const QString &colour)
+{
+    db_.ui().ShowPosMessage(text, false, 16, colour);
+}
+
+bool TFDM::guard(const std::function<void()> &fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const OperationStopped &e) {
+        refuse(e.message());
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+    }
+    return false;
+}
+
+bool TFDM::isDirty() const
+{
+    if (deleteHeader_ || !deletedLines_.isEmpty() || !pendingNotes_.isEmpty())
+        return true;
+    if (hasHeader_ && header_.isDirty())
+        return true;
+    for (const Record &l : lines_)
+        if (l.isDirty())
+            return true;
+    return false;
+}
+
+QString TFDM::waiterName() const { return header_.str(QStringLiteral("GADI")); }
+QString TFDM::cashierName() const { return header_.str(QStringLiteral("KASADI")); }
+QString TFDM::departmentName() const { return header_.str(QStringLiteral("DEPADI")); }
+
+void TFDM::clearCheck()
+{
+    header_ = Record();
+    hasHeader_ = false;
+    headerOpen_ = false;
+    deleteHeader_ = false;
+    lines_.clear();
+    pendingNotes_.clear();
+    deletedLines_.clear();
+    current_ = -1;
+}
+
+void TFDM::afterHeaderChange()
+{
+    if (hooks.checkChanged)
+        hooks.checkChanged();
+}
+
+// ---- load / save / unload ----------------------------------------------------------
+
+bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
+{
+    const bool hadHeader = headerOpen_;
+    clearCheck();
+    if (hadHeader && hooks.happyHourLabel)
+        hooks.happyHourLabel(false);
+    const QString select = QStringLiteral(
+        "SELECT A.*, D.ADI AS DEPADI, G.GADI AS GADI, K.GADI AS KASADI FROM ADISYON A "
+        "LEFT JOIN DEPART D ON D.KODU = A.DEPKODU LEFT JOIN GARSON G ON G.GKODU = A.GARSONKODU "
+        "LEFT JOIN GARSON K ON K.GKODU = A.KASIYER ");
+    try {
+        Rows h = checkCounter > 0
+            ? db_.query(select + QStringLiteral("WHERE A.FISCOUNTER = ?"), {checkCounter})
+            : db_.query(select + QStringLiteral("WHERE A.DEPKODU = ? AND UPPER(A.MASANO) = UPPER(?) ORDER BY A.FISCOUNTER"),
+                        {login_.department, tableNo});
+        headerOpen_ = true;
+        if (h.isEmpty()) {
+            afterHeaderChange();
+            return false;
+        }
+        header_ = recordFromRows(h, 0);
+        hasHeader_ = true;
+        previousTotal_ = header_.num(QStringLiteral("TOPLAM"));
+        Rows l = db_.query(QStringLiteral(
+                               "SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
+                               "K.ADI AS ADI5, K.GRUP AS GRUBU, K.SDOVIZ AS DKOD FROM ADSSATIR S "
+                               "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                               "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1 ORDER BY S.COUNTER"),
+                           {fisCounter()});
+        for (int i = 0; i < l.count(); ++i)
+            lines_.append(recordFromRows(l, i));
+        current_ = lines_.isEmpty() ? -1 : 0;
+        afterHeaderChange();
+        return true;
+    } catch (const SqlFailure &e) {
+        // A broken connection: reopen it, leave both datasets open and empty.
+        db_.ReportError(e.message());
+        clearCheck();
+        db_.closeMain();
+        db_.connect();
+        headerOpen_ = true;
+        afterHeaderChange();
+        return false;
+    }
+}
+
+void TFDM::saveHeader()
+{
+    const TableDef *t = SchemaRegistry::instance().table(kHeader);
+    if (deleteHeader_) {
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()});
+        db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()});
+        lastSaveStatements_ += 2;
+        return;
+    }
+    if (!hasHeader_ || !header_.isDirty())
+        return;
+    QStringList cols;
+    QVariantList params;
+    for (const Column &c : t->columns) {
+        const bool wanted = header_.isStored() ? header_.changed().contains(c.name) : header_.has(c.name);
+        if (!wanted || c.name == QLatin1String("FISCOUNTER"))
+            continue;
+        QVariant v = header_.value(c.name);
+        // Null numbers of the header are stored as 0, except keys and references (…ID).
+        if (v.isNull() && isNumeric(c) && !c.name.contains(QLatin1String("ID"))) {
+            v = 0;
+            header_.set(c.name, 0);
+        }
+        cols << c.name;
+        params << fitted(c, v);
+    }
+    if (header_.isStored()) {
+        if (cols.isEmpty())
+            return;
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        params << fisCounter();
+        db_.exec(QStringLiteral("UPDATE ADISYON SET ") + sets.join(QStringLiteral(", "))
+                     + QStringLiteral(" WHERE FISCOUNTER = ?"),
+                 params);
+    } else {
+        cols.prepend(QStringLiteral("FISCOUNTER"));
+        params.prepend(fisCounter());
+        db_.exec(QStringLiteral("INSERT INTO ADISYON (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                     + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
+                     + QStringLiteral(")"),
+                 params);
+    }
+    ++lastSaveStatements_;
+}
+
+namespace {
+
+// Writes one line; returns the COUNTER of an inserted one.
+qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
+{
+    const TableDef *t = SchemaRegistry::instance().table(QStringLiteral("ADSSATIR"));
+    QStringList cols;
+    QVariantList params;
+    for (const Column &c : t->columns) {
+        // TUTAR is the working dataset's own computed value; the terminal never writes it.
+        if (c.name == QLatin1String("COUNTER") || c.name == QLatin1String("TUTAR"))
+            continue;
+        const bool wanted = l.isStored() ? l.changed().contains(c.name) : l.has(c.name);
+        if (!wanted)
+            continue;
+        cols << c.name;
+        params << fitted(c, l.value(c.name));
+    }
+    if (l.isStored()) {
+        if (cols.isEmpty())
+            return l.integer(QStringLiteral("COUNTER"));
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        params << l.integer(QStringLiteral("COUNTER"));
+        db.exec(QStringLiteral("UPDATE ADSSATIR SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE COUNTER = ?"),
+                params);
+        ++*statements;
+        return l.integer(QStringLiteral("COUNTER"));
+    }
+    const QVariant id = db.value(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
+                                     + QStringLiteral(") VALUES (")
+                                     + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
+                                     + QStringLiteral(") RETURNING COUNTER"),
+                                 params);
+    ++*statements;
+    return id.toLongLong();
+}
+
+} // namespace
+
+bool TFDM::SaveCheck()
+{
+    lastSaveStatements_ = 0;
+    if (!isDirty())
+        return true;
+    QList<qint64> newIds;
+    QList<int> newRows;
+    QList<qint64> noteIds;
+    try {
+        Transaction tx(db_);
+        saveHeader();
+        if (!deleteHeader_) {
+            for (qint64 c : deletedLines_) {
+                db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ?"), {c});
+                ++lastSaveStatements_;
+            }
+            for (int i = 0; i < lines_.size(); ++i) {
+                Record &l = lines_[i];
+                if (!l.isDirty())
+                    continue;
+                l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+                const qint64 id = saveLine(db_, l, &lastSaveStatements_);
+                if (!l.isStored()) {
+                    newIds << id;
+                    newRows << i;
+                }
+            }
+            for (Record &n : pendingNotes_) {
+                n.set(QStringLiteral("FISCOUNTER"), fisCounter());
+                saveLine(db_, n, &lastSaveStatements_);
+            }
+        }
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+        return false;
+    }
+    // Only after the commit do the rows count as stored.
+    for (int k = 0; k < newRows.size(); ++k)
+        lines_[newRows[k]].set(QStringLiteral("COUNTER"), newIds[k]);
+    for (Record &l : lines_)
+        l.markSaved();
+    pendingNotes_.clear();
+    deletedLines_.clear();
+    if (deleteHeader_) {
+        const bool open = headerOpen_;
+        clearCheck();
+        headerOpen_ = open;
+    } else if (hasHeader_) {
+        header_.markSaved();
+    }
+    return true;
+}
+
+void TFDM::UnloadCheck()
+{
+    const bool had = headerOpen_;
+    clearCheck();
+    if (had && hooks.happyHourLabel)
+        hooks.happyHourLabel(false);
+    afterHeaderChange();
+}
+
+void TFDM::WriteCheckNote(const QString &text)
+{
+    if (!hasHeader_)
+        return;
+    const bool enabled = settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
+        || (login_.tableMode && login_.printAndLeave);
+    if (!enabled)
+        return;
+    Record n;
+    n.set(QStringLiteral("FISCOUNTER"), fisCounter());
+    n.set(QStringLiteral("STOKID"), -1);
+    n.set(QStringLiteral("ACIKLAMA"), text.left(100));
+    n.set(QStringLiteral("ADET"), 0.0);
+    n.set(QStringLiteral("GARSONKODU"), login_.waiter.left(5));
+    n.set(QStringLiteral("SAAT"), db_.clock().now());
+    pendingNotes_.append(n);
+    SaveCheck();
+}
+
+bool TFDM::HicSiparisVerilmemis()
+{
+    for (const Record &l : lines_)
+        if (l.flag(QStringLiteral("SIP")))
+            return false;
+    if (hasHeader_ && settingIs1(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"))) {
+        if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()}) > 0)
+            return false;
+    }
+    return true;
+}
+
+MainPage TFDM::MRPageDuzenle()
+{
+    const MainPage p = login_.tableMode ? (hasHeader_ ? MainPage::Menu : MainPage::Tables) : MainPage::Menu;
+    if (hooks.pageChanged)
+        hooks.pageChanged(p);
+    return p;
+}
+
+// ---- totals ---------------------------------------------------------------------
+
+TotalsEngine TFDM::totals()
+{
+    return TotalsEngine(header_, lines_,
+                        TotalsEnv{[this] { return db_.clock().now(); },
+                                  [this] {
+                                      bool ok = false;
+                                      const double m = setting(QStringLiteral("Adisyon"), QStringLiteral("Max Indirim Orani"),
+                                                               QStringLiteral("100"))
+                                                           .toDouble(&ok);
+                                      return ok ? m : 100.0;
+                                  },
+                                  [this](const QString &m) { refuse(m); }});
+}
+
+void TFDM::AdisyonToplamHesapla()
+{
+    if (!hasHeader_)
+        return;
+    totals().AdisyonToplamHesapla();
+    afterHeaderChange();
+}
+
+bool TFDM::setIndOran(double p)
+{
+    if (!hasHeader_)
+        return false;
+    const bool ok = totals().setIndOran(p);
+    afterHeaderChange();
+    return ok;
+}
+
+void TFDM::setIndTutar(double a)
+{
+    if (!hasHeader_)
+        return;
+    totals().setIndTutar(a);
+    afterHeaderChange();
+}
+
+void TFDM::setServisOran(double p)
+{
+    if (!hasHeader_)
+        return;
+    totals().setServisOran(p);
+    afterHeaderChange();
+}
+
+void TFDM::setServisTutar(double a)
+{
+    if (!hasHeader_)
+        return;
+    totals().setServisTutar(a);
+    afterHeaderChange();
+}
+
+void TFDM::setMusteriId(qint64 id)
+{
+    if (!hasHeader_)
+        return;
+    header_.set(QStringLiteral("MUSTERIID"), id);
+    static const char *const fields[][2] = {{"FUNVANI", "UNVANI"}, {"FADRESI1", "ADRES1"}, {"FADRESI2", "ADRES2"},
+                                            {"FVD", "VD"},         {"FVDNO", "VDNO"}};
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Carinin Fatura Bilgilerini Al"))) {
+        std::unique_ptr<Rows> r = db_.OpenQueryOn(
+            QStringLiteral("SELECT UNVANI, ADRES1, ADRES2, VD, VDNO FROM MVX_CARI WHERE CARIID = ?"), {id});
+        const bool found = r && !r->isEmpty();
+        for (const auto &f : fields) {
+            const QString v = found ? r->str(QString::fromLatin1(f[1])) : QString();
+            const Column *c = SchemaRegistry::instance().table(kHeader)->column(QString::fromLatin1(f[0]));
+            header_.set(QString::fromLatin1(f[0]), c && c->size > 0 ? v.left(c->size) : v);
+        }
+    }
+    if (settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")))
+        header_.set(QStringLiteral("OTICKET4"), 0.0);
+    afterHeaderChange();
+}
+
+bool TFDM::setOTicket4(double points)
+{
+    if (!hasHeader_)
+        return false;
+    header_.set(QStringLiteral("OTICKET4"), points);
+    if (points <= 0 || !settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")))
+        return true;
+    const qint64 customer = header_.integer(QStringLiteral("MUSTERIID"));
+    if (customer == 0) {
+        refuse(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
+        return false;
+    }
+    const double balance = db_.LookupFloat(
+        QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) FROM POSPARAPUAN WHERE MUSTERIID = ?"),
+        {customer});
+    if (balance < points) {
+        refuse(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));
+        return false;
+    }
+    return true;
+}
+
+void TFDM::setDovizToplam(double amount)
+{
+    if (!hasHeader_)
+        return;
+    header_.set(QStringLiteral("DOVIZTOPLAM"), amount);
+    if (header_.isStored() && foreignAmountChanged)
+        foreignAmountChanged();
+}
+
+// ---- opening ----------------------------------------------------------------------
+
+qint64 TFDM::newFisCounter()
+{
+    bool ok = false;
+    qint64 dep = login_.department.trimmed().toLongLong(&ok);
+    if (!ok)
+        dep = 1;
+    return dep * 1000000 + db_.NextCounter(QStringLiteral("ADISYON"));
+}
+
+QString TFDM::personalCheckNo() const
+{
+    return login_.waiter.left(5) + db_.host().osUser.left(5);
+}
+
+QString TFDM::nextCashCheckNo()
+{
+    Rows r = db_.query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE MASANO LIKE ?"), {QStringLiteral("P99%")});
+    qint64 smallest = -1;
+    for (int i = 0; i < r.count(); ++i) {
+        bool ok = false;
+        const qint64 n = r.value(i, QStringLiteral("MASANO")).toString().mid(1).toLongLong(&ok);
+        if (ok && (smallest < 0 || n < smallest))
+            smallest = n;
+    }
+    if (smallest < 0 || smallest - 1 < 1)
+        return QStringLiteral("P9999");
+    return QStringLiteral("P") + QString::number(smallest - 1);
+}
+
+void TFDM::newHeaderRow()
+{
+    if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM OTEL WHERE GUNSONUALINIYOR = 1")) > 0)
+        StopOperation(QStringLiteral("Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
+    const QString dep = login_.department;
+    const QDateTime now = db_.clock().now();
+    Record h;
+    h.set(QStringLiteral("FISCOUNTER"), newFisCounter());
+    h.set(QStringLiteral("DEPKODU"), dep);
+    h.set(QStringLiteral("TARIH"), QDateTime(db_.ProgramDate(), QTime(0, 0)));
+    h.set(QStringLiteral("ASAATI"), now);
+    h.set(QStringLiteral("GARSONKODU"), login_.waiter);
+    h.set(QStringLiteral("KASIYER"), login_.cashier);
+    h.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+    h.set(QStringLiteral("TUR"), QStringLiteral("SATIS"));
+    h.set(QStringLiteral("FKISINO"), QStringLiteral("1"));
+    h.set(QStringLiteral("KISI"), 0);
+    h.set(QStringLiteral("DIRTY"), 0);
+    h.set(QStringLiteral("FISLI"), 1);
+    h.set(QStringLiteral("MODANO"),
+          setting(QStringLiteral("Adisyon"), dep + QStringLiteral(" Açılışta varsayılan OdaNo"), QStringLiteral("T9999")));
+    h.set(QStringLiteral("INDORAN"),
+          wholeNumber(setting(QStringLiteral("İndirim Oranları"),
+                              dep + QStringLiteral(" Kodlu Departman Standart İndirim Oranı"), QStringLiteral("0"))));
+    h.set(QStringLiteral("SERVISORAN"),
+          wholeNumber(setting(QStringLiteral("İndirim Oranları"),
+                              dep + QStringLiteral(" Kodlu Departman Standart Servis Oranı"), QStringLiteral("0"))));
+    QString sube = setting(QStringLiteral("Cari"), QStringLiteral("Default SubeId"), QStringLiteral("1")).trimmed();
+    if (sube.isEmpty())
+        sube = QStringLiteral("1");
+    h.set(QStringLiteral("SUBEID"), sube.toLongLong());
+    h.set(QStringLiteral("MASANO"), login_.tableMode ? QString() : personalCheckNo());
+    for (const char *c : {"STOPLAM", "INDTOPLAM", "INDTUTAR", "SERVISTUTAR", "TOPLAM", "YAZCOUNT"})
+        h.set(QString::fromLatin1(c), 0);
+    h.set(QStringLiteral("DEPADI"), login_.departmentName);
+    h.set(QStringLiteral("GADI"), db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {login_.waiter}));
+    h.set(QStringLiteral("KASADI"),
+          db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {login_.cashier}));
+    header_ = h;
+    hasHeader_ = true;
+    headerOpen_ = true;
+    lines_.clear();
+    deletedLines_.clear();
+    pendingNotes_.clear();
+    current_ = -1;
+    previousTotal_ = 0;
+}
+
+TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
+{
+    const QString dep = login_.department;
+    const QString table = req.tableNo.trimmed();
+    if (table.isEmpty())
+        return OpenResult::NeedTableNo;
+    if (setting(QStringLiteral("Adisyon"), dep + QStringLiteral(" Kişi Sayısı Zorunlu"), QStringLiteral("1"))
+            == QLatin1String("1")
+        && req.persons.trimmed().isEmpty())
+        return OpenResult::NeedPersons;
+    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Elle MasaNo Girilebilir"), QStringLiteral("1"))
+            == QLatin1String("0")
+        && !table.contains(QLatin1Char('/'))) {
+        if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = ? AND UPPER(MASANO) = UPPER(?)"),
+                              {dep, table})
+            == 0) {
+            refuse(QStringLiteral("Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."), QStringLiteral("maroon"));
+            return OpenResult::Refused;
+        }
+    }
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin"))
+        && db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE DEPKODU = ? AND UPPER(MASANO) = UPPER(?)"),
+                             {dep, table})
+            > 0) {
+        refuse(QStringLiteral("Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"));
+        return OpenResult::Refused;
+    }
+    if (LoadCheck(table)) {
+        MRPageDuzenle();
+        return OpenResult::LoadedExisting;
+    }
+    bool opened = guard([&] { newHeaderRow(); });
+    if (!opened) {
+        clearCheck();
+        return OpenResult::Refused;
+    }
+    header_.set(QStringLiteral("DEPKODU"), dep);
+    header_.set(QStringLiteral("MASANO"), table.left(10));
+    bool ok = false;
+    const int persons = req.persons.trimmed().toInt(&ok);
+    header_.set(QStringLiteral("KISI"), ok ? persons : 1);
+    header_.set(QStringLiteral("ADISYONNO"), req.name.left(15));
+    header_.set(QStringLiteral("ODERSERINO"), req.serial.left(50));
+    const QString card = req.cardNo.trimmed();
+    if (!card.isEmpty()) {
+        std::unique_ptr<Rows> guest = db_.OpenQueryOn(
+            QStringLiteral("SELECT R.KNO FROM REZKISI R JOIN CIN C ON C.KNO = R.KNO WHERE R.MKARTNO = ?"), {card});
+        if (guest && !guest->isEmpty()) {
+            header_.set(QStringLiteral("MKNO"), guest->num(QStringLiteral("KNO")));
+            header_.set(QStringLiteral("MUSKARTNO"), card.left(20));
+        } else {
+            std::unique_ptr<Rows> cust
+                = db_.OpenQueryOn(QStringLiteral("SELECT CARIID FROM MVX_CARI WHERE KARTNO = ?"), {card});
+            if (cust && !cust->isEmpty()) {
+                header_.set(QStringLiteral("MUSTERIID"), cust->integer(QStringLiteral("CARIID")));
+                header_.set(QStringLiteral("MUSKARTNO"), card.left(20));
+            }
+        }
+    }
+    const QString entry = req.waiterEntry.trimmed();
+    if (!entry.isEmpty()) {
+        setCheckWaiter(entry.section(QLatin1Char(':'), 0, 0).trimmed());
+        if (hooks.pageChanged)
+            hooks.pageChanged(MainPage::Menu);
+        afterHeaderChange();
+        return OpenResult::Opened;
+    }
+    if (setting(QStringLiteral("Garson"), QStringLiteral("Yeni Adisyon Açarken Garson Seç"), QStringLiteral("1"))
+        == QLatin1String("1")) {
+        if (hooks.pageChanged)
+            hooks.pageChanged(MainPage::Waiters);
+        afterHeaderChange();
+        return OpenResult::WaitingForWaiter;
+    }
+    header_.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
+    header_.set(QStringLiteral("GADI"), QString());
+    if (hooks.pageChanged)
+        hooks.pageChanged(MainPage::Menu);
+    afterHeaderChange();
+    return OpenResult::Opened;
+}
+
+void TFDM::setCheckWaiter(const QString &code)
+{
+    login_.waiter = code;
+    if (!hasHeader_)
+        return;
+    header_.set(QStringLiteral("GARSONKODU"), code);
+    header_.set(QStringLiteral("GADI"), db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {code}));
+    afterHeaderChange();
+}
+
+bool TFDM::openCashCheck()
+{
+    return guard([&] {
+        const QString no = nextCashCheckNo();
+        newHeaderRow();
+        header_.set(QStringLiteral("DEPKODU"), login_.department);
+        header_.set(QStringLiteral("MASANO"), no);
+        header_.set(QStringLiteral("KISI"), 1);
+        header_.set(QStringLiteral("ADISYONNO"), QString());
+        header_.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
+        header_.set(QStringLiteral("GADI"), QString());
+        if (hooks.pageChanged)
+            hooks.pageChanged(MainPage::Menu);
+        afterHeaderChange();
+    });
+}
+
+bool TFDM::openPersonalCheck()
+{
+    if (LoadCheck(personalCheckNo()))
+        return true;
+    return guard([&] {
+        newHeaderRow();
+        header_.set(QStringLiteral("DEPKODU"), login_.department);
+        header_.set(QStringLiteral("MASANO"), personalCheckNo().left(10));
+        header_.set(QStringLiteral("KISI"), 1);
+        header_.set(QStringLiteral("GARSONKODU"), login_.waiter);
+        afterHeaderChange();
+    });
+}
+
+// ---- abandoning, naming, closing ---------------------------------------------------
+
+bool TFDM::Vazgec()
+{
+    if (!hasHeader_ || !rights_.hasOperationRight(QStringLiteral("CEKTE VAZGEC")))
+        return false;
+    const bool slips = settingIs1(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"));
+    const bool keep = settingIs1(QStringLiteral("Siparis"), QStringLiteral("Vazgecde Adisyon Satirlarini Silme"));
+    const bool removalRule = (slips && !keep) || (!login_.tableMode && !slips);
+    if (removalRule && header_.isStored() && HicSiparisVerilmemis()) {
+        // Only the saved state counts: drop unsent changes, then delete the check and
+        // every line it has in the database (its notes too, so that none is orphaned).
+        for (const Record &l : lines_)
+            if (l.isStored())
+                deletedLines_ << l.integer(QStringLiteral("COUNTER"));
+        lines_.clear();
+        pendingNotes_.clear();
+        deleteHeader_ = true;
+        if (SaveCheck())
+            refuse(QStringLiteral("Boş Adisyon Silindi"));
+    }
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Vazgeç tuşunda onay alsın"), QStringLiteral("1"))) {
+        if (!db_.ui().ShowPosMessage(QStringLiteral("Vazgeçmek  İstediğinize  \r Emin misiniz ?"), true, 16, QString()))
+            return false;
+    }
+    if (keep && hasHeader_)
+        SaveCheck();
+    UnloadCheck();
+    if (login_.tableMode) {
+        db_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 0 WHERE DEPART = ? AND STATU < 3 AND NOT EXISTS "
+                                  "(SELECT 1 FROM ADISYON A WHERE A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO)"),
+                   {login_.department});
+        if (hooks.redrawTableMap)
+            hooks.redrawTableMap();
+    }
+    MRPageDuzenle();
+    return true;
+}
+
+bool TFDM::setCheckName(const QString &adisyonNo, const QString &orderSerial)
+{
+    if (!hasHeader_)
+        return false;
+    header_.set(QStringLiteral("ADISYONNO"), adisyonNo.left(15));
+    header_.set(QStringLiteral("ODERSERINO"), orderSerial.left(50));
+    const bool ok = SaveCheck();
+    if (hooks.redrawTableMap)
+        hooks.redrawTableMap();
+    afterHeaderChange();
+    return ok;
+}
+
+bool TFDM::nameTableCheck(const QString &tableNo)
+{
+    if (!LoadCheck(tableNo)) {
+        refuse(QStringLiteral("Dolu Bir Masayı Seçiniz"));
+        return false;
+    }
+    const std::optional<QString> name
+        = db_.ui().AskText(QString(), QStringLiteral("Masa Adını Giriniz"), header_.str(QStringLiteral("ADISYONNO")));
+    if (!name)
+        return false;
+    return setCheckName(*name, header_.str(QStringLiteral("ODERSERINO")));
+}
+
+void TFDM::FisNoVer()
+{
+    if (!hasHeader_ || tableNo().startsWith(QLatin1Char('Z')))
+        return;
+    header_.set(QStringLiteral("KASIYER"), login_.cashier);
+    header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+    header_.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + tableNo()).left(10));
+    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"), QStringLiteral("0"))
+        == QLatin1String("0"))
+        header_.set(QStringLiteral("FISNO"), db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+    header_.set(QStringLiteral("KSAATI"), db_.clock().now());
+    SaveCheck();
+    if (header_.integer(QStringLiteral("MUSTERIID")) > 0
+        && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")) && hooks.bookLoyaltyPoints)
+        hooks.bookLoyaltyPoints();
+    afterHeaderChange();
+}
+
+// ---- cancelling a closed check ------------------------------------------------------
+
+bool TFDM::CancelClosedCheck(CancelVariant variant)
+{
+    if (!rights_.hasOperationRight(QStringLiteral("KAPALI CEK IPTAL")))
+        return false;
+    if (!hasHeader_ || !header_.isStored() || !isClosed())
+        return false;
+    const double mkno = header_.num(QStringLiteral("MKNO"));
+    const bool guestGone = [&] {
+        if (variant == CancelVariant::Opsiyonlar && mkno <= 0)
+            return false;
+        if (variant == CancelVariant::Opsiyon2
+            && (setting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"))
+                    != QLatin1String("0")
+                || header_.str(QStringLiteral("TUR")) != QLatin1String("SATIS")))
+            return false;
+        std::unique_ptr<Rows> r = db_.OpenQueryOn(QStringLiteral("SELECT COUNT(*) AS N FROM CIN WHERE KNO = ?"), {mkno});
+        return !r || r->isEmpty() || r->integer(QStringLiteral("N")) == 0;
+    }();
+    if (guestGone) {
+        refuse(QStringLiteral("Misafir Cout Olmuş. İptal İşlemi Yapılamaz..."), QStringLiteral("maroon"));
+        return false;
+    }
+    // Whole quantities summed the way the reports do (each ADET truncated toward zero).
+    Rows q = db_.query(QStringLiteral("SELECT ADET FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()});
+    qint64 sum = 0;
+    for (int i = 0; i < q.count(); ++i)
+        sum += qint64(std::trunc(q.value(i, QStringLiteral("ADET")).toDouble()));
+    if (sum < 0) {
+        refuse(variant == CancelVariant::Opsiyonlar ? QStringLiteral("Çek Önceden İptal Edilmiş....")
+                                                    : QStringLiteral("Bu Çek Başka Bir Çekin İptal Edilmiş Hali"));
+        UnloadCheck();
+        return false;
+    }
+    if (!db_.ui().ShowPosMessage(tableNo() + QStringLiteral(" Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"), true,
+                                 16, QStringLiteral("red"))) {
+        UnloadCheck();
+        return false;
+    }
+    setting(QStringLiteral("ADISYONIPTAL"), QStringLiteral("Adisyon İptal Sebebi"), QStringLiteral("Misafir Itirazı"));
+    QStringList reasons;
+    Rows rr = db_.query(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = ? ORDER BY CONFIGID"),
+                        {QStringLiteral("ADISYONIPTAL")});
+    for (int i = 0; i < rr.count(); ++i)
+        reasons << rr.value(i, QStringLiteral("VALUESTR")).toString();
+    if (!reasons.isEmpty()) {
+        if (!dialogs)
+            return false;
+        const std::optional<QString> reason = dialogs->cancelReason(reasons);
+        if (!reason)
+            return false;
+        try {
+            WriteCheckNote(QString::number(fisCounter()) + QStringLiteral(" Nolu Çek İptali :") + *reason);
+        } catch (const std::exception &e) {
+            db_.ui().ShowError(QString::fromUtf8(e.what()));
+        }
+    }
+    if (!LoadCheck(QString(), fisCounter()))
+        return false;
+    return KapaliAdisyonuIptalEt(variant);
+}
+
+bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
+{
+    if (!hasHeader_ || !header_.isStored())
+        return false;
+    const Record source = header_;
+    const qint64 sourceFis = fisCounter();
+    bool ok = guard([&] {
+        newHeaderRow();
+        const qint64 newFis = fisCounter();
+        const TableDef *t = SchemaRegistry::instance().table(kHeader);
+        for (const Column &c : t->columns)
+            if (c.name != QLatin1String("FISCOUNTER") && source.has(c.name))
+                header_.set(c.name, source.value(c.name));
+        for (const char *c : {"DEPADI", "GADI", "KASADI"})
+            header_.set(QString::fromLatin1(c), source.value(QString::fromLatin1(c)));
+        header_.set(QStringLiteral("FISCOUNTER"), newFis);
+        if (variant == CancelVariant::Opsiyonlar) {
+            if (settingIs1(QStringLiteral("Adisyon Iptal"), QStringLiteral("Kisi sayisini eksilesin")))
+                header_.set(QStringLiteral("KISI"), -source.integer(QStringLiteral("KISI")));
+            if (!settingIs1(QStringLiteral("Adisyon Iptal"), QStringLiteral("Iptal Adisyon Numarasi Farkli Olsun")))
+                header_.set(QStringLiteral("ADISYONNO"),
+                            (source.str(QStringLiteral("ADISYONNO")) + QStringLiteral(".ipt")).left(15));
+            else
+                header_.set(QStringLiteral("ADISYONNO"), QString());
+        } else {
+            // An open check of the same table.
+            QString m = source.str(QStringLiteral("MASANO"));
+            if (m.startsWith(QLatin1Char('Z')))
+                m.remove(0, 1);
+            header_.set(QStringLiteral("MASANO"), m);
+        }
+        if (!SaveCheck())
+            StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        Rows src = db_.query(QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER = ? ORDER BY COUNTER"), {sourceFis});
+        for (int i = 0; i < src.count(); ++i) {
+            Record l;
+            l.set(QStringLiteral("FISCOUNTER"), newFis);
+            for (const char *c : {"STOKID", "ACIKLAMA", "BIRIMFIYAT", "GARSONKODU", "BARKOD", "H", "INDORAN", "INDID",
+                                  "GGRUP", "HHOUR"})
+                l.set(QString::fromLatin1(c), src.value(i, QString::fromLatin1(c)));
+            l.set(QStringLiteral("ADET"), -src.value(i, QStringLiteral("ADET")).toDouble());
+            l.set(QStringLiteral("YAZ"), 0);
+            l.set(QStringLiteral("SIP"), 0);
+            l.set(QStringLiteral("SAAT"), db_.clock().now());
+            lines_.append(l);
+        }
+        if (!SaveCheck())
+            StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        if (!LoadCheck(QString(), newFis))
+            StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        const QDateTime now = db_.clock().now();
+        header_.set(QStringLiteral("ASAATI"), now);
+        header_.set(QStringLiteral("KSAATI"), now);
+        header_.set(QStringLiteral("KASIYER"), login_.cashier);
+        header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+        header_.set(QStringLiteral("YAZCOUNT"), 0);
+        AdisyonToplamHesapla();
+        for (const char *c : {"ONAKIT", "OKK", "OTICKET", "OTICKET2", "OTICKET3", "OTICKET4", "OACIK"})
+            header_.set(QString::fromLatin1(c), -source.num(QString::fromLatin1(c)));
+        if (!SaveCheck())
+            StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+    });
+    if (!ok)
+        return false;
+    if (variant == CancelVariant::Opsiyon2 || !cancelPayment) {
+        // Without the payment step the cancelling check waits to be printed and closed.
+        refuse(QStringLiteral("İptal Çek Oluşturuldu ; Yazdırıp Kaydedeniz !"));
+        if (variant == CancelVariant::Opsiyon2)
+            return true;
+    } else {
+        const QString cardType = source.str(QStringLiteral("KKTURU"));
+        db_.ui().ShowPosMessage(QStringLiteral("Çeki Yazıcıya Takınız....."), false, 16, QStringLiteral("green"));
+        std::optional<double> limit;
+        if (header_.str(QStringLiteral("TUR")) != QLatin1String("SATIS")) {
+            std::unique_ptr<Rows> c = db_.OpenQueryOn(
+                QStringLiteral("SELECT KLIMITI, ASIMORAN FROM MVX_CARI WHERE CARIID = ?"), {header_.integer(QStringLiteral("MUSTERIID"))});
+            if (c && !c->isEmpty())
+                limit = c->num(QStringLiteral("KLIMITI")) * (1 + c->num(QStringLiteral("ASIMORAN")) / 100);
+        }
+        cancelPayment->payAndPrint(*this, cardType, limit);
+    }
+    db_.RunSql(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {sourceFis});
+    return true;
+}
+
+} // namespace zadu
