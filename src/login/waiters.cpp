@@ -1,0 +1,90 @@
+#include "waiters.h"
+
+#include "db/gateway.h"
+#include "db/secrets.h"
+
+namespace zadu {
+
+QString WaiterSecretForm(Gateway &g, const QString &secret)
+{
+    return HashSecret(g, secret);
+}
+
+namespace {
+// The hashed form, or empty when the installation secret is out of reach (the
+// database is failing and has been reported; nobody is found then).
+QString hashedOrEmpty(Gateway &g, const QString &secret)
+{
+    try {
+        return HashSecret(g, secret);
+    } catch (const SqlFailure &) {
+        return {};
+    }
+}
+} // namespace
+
+QList<Waiter> FindWaitersBySecret(Gateway &g, const QString &secret, bool posOnly, WaiterOrder order)
+{
+    QList<Waiter> out;
+    if (secret.isEmpty())
+        return out;
+    const QString hashed = hashedOrEmpty(g, secret);
+    if (hashed.isEmpty())
+        return out;
+    QString sql = QStringLiteral("SELECT GKODU, GADI, GYETKI, GGRUPID, DEPKODU, GSIFRE FROM GARSON "
+                                 "WHERE (GSIFRE = ? OR (GSIFRE = ? AND GSIFRE NOT LIKE 'h1$%'))");
+    if (posOnly)
+        sql += QStringLiteral(" AND (POS = 1 OR POS IS NULL)");
+    sql += order == WaiterOrder::ByCode ? QStringLiteral(" ORDER BY GKODU")
+                                        : QStringLiteral(" ORDER BY GGRUPID DESC, GKODU");
+    // The plain comparison is for old rows only: typing a stored hash must not log in.
+    auto rows = g.OpenQueryOn(sql, {hashed, secret});
+    if (!rows)
+        return out;
+    for (int i = 0; i < rows->count(); ++i) {
+        rows->seek(i);
+        Waiter w;
+        w.code = rows->str(QStringLiteral("GKODU"));
+        w.name = rows->str(QStringLiteral("GADI"));
+        w.authority = rows->str(QStringLiteral("GYETKI"));
+        w.group = int(rows->integer(QStringLiteral("GGRUPID")));
+        w.depCodes = rows->str(QStringLiteral("DEPKODU"));
+        out << w;
+        // An old plain value: accepted this once and replaced by its hash.
+        if (rows->str(QStringLiteral("GSIFRE")) != hashed)
+            g.ExecuteSql(QStringLiteral("UPDATE GARSON SET GSIFRE = ? WHERE GKODU = ? AND GSIFRE = ?"),
+                         {hashed, w.code, secret});
+    }
+    return out;
+}
+
+std::optional<Waiter> FindWaiterBySecret(Gateway &g, const QString &secret, bool posOnly)
+{
+    const QList<Waiter> all = FindWaitersBySecret(g, secret, posOnly);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first();
+}
+
+QString CleanPassword(Gateway &g, QString password)
+{
+    for (const char *key : {" 1. Temizlenecek Karakter", " 2. Temizlenecek Karakter"}) {
+        const QString remove = g.ReadTerminalSetting(QStringLiteral("Kart Okuyucu"), QString::fromUtf8(key));
+        if (!remove.isEmpty())
+            password.remove(remove);
+    }
+    return password;
+}
+
+void EnsureFirstWaiter(Gateway &g)
+{
+    if (g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON")) > 0)
+        return;
+    const QString initial = g.ReadSetting(QStringLiteral("Kurulum"), QStringLiteral("Ilk Garson Sifresi"),
+                                          QStringLiteral("1234"));
+    g.ExecuteSql(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID) VALUES (?, ?, ?, ?, ?)"),
+                 {QStringLiteral("GRS"), QStringLiteral("STANDART GARSON"), WaiterSecretForm(g, initial),
+                  QStringLiteral("7"), 0});
+}
+
+} // namespace zadu
