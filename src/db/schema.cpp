@@ -42,6 +42,9 @@ SchemaRegistry::SchemaRegistry()
 {
     registerFoundationTables(*this);
     registerPosTables(*this);
+    registerReferenceTables(*this);
+    registerSuiteTables(*this);
+    registerPosViews(*this);
 }
 
 void SchemaRegistry::add(const TableDef &t)
@@ -75,6 +78,51 @@ const TableDef *SchemaRegistry::table(const QString &name) const
     return nullptr;
 }
 
+const ViewDef *SchemaRegistry::view(const QString &name) const
+{
+    for (const auto &v : views_)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &v;
+    return nullptr;
+}
+
+QString SchemaRegistry::createViewSql(const ViewDef &v, const Dialect &d, const QString &comment)
+{
+    QString sql = QStringLiteral(" CREATE VIEW ") + v.name + QStringLiteral(" AS \n") + v.select(d);
+    if (!comment.isEmpty())
+        sql += QStringLiteral("\n\n") + comment;
+    return sql;
+}
+
+QStringList SchemaRegistry::viewTriggerSql(const ViewDef &v, const Dialect &d)
+{
+    // PostgreSQL writes through a simple one-table view by itself.
+    if (!d.isSqlite() || v.writableOver.isEmpty())
+        return {};
+    const TableDef *t = instance().table(v.writableOver);
+    if (!t || t->primaryKey.isEmpty())
+        return {};
+    QStringList cols, news, sets, keys;
+    for (const auto &c : t->columns) {
+        cols << ident(c.name);
+        news << QStringLiteral("NEW.") + ident(c.name);
+        sets << ident(c.name) + QStringLiteral(" = NEW.") + ident(c.name);
+    }
+    for (const auto &k : t->primaryKey)
+        keys << ident(k) + QStringLiteral(" = OLD.") + ident(k);
+    const QString table = ident(t->name);
+    const QString where = keys.join(QStringLiteral(" AND "));
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_INS INSTEAD OF INSERT ON %1 BEGIN INSERT INTO %2 (%3) "
+                           "VALUES (%4); END")
+                .arg(v.name, table, cols.join(QStringLiteral(", ")), news.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_UPD INSTEAD OF UPDATE ON %1 BEGIN UPDATE %2 SET %3 "
+                           "WHERE %4; END")
+                .arg(v.name, table, sets.join(QStringLiteral(", ")), where),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_DEL INSTEAD OF DELETE ON %1 BEGIN DELETE FROM %2 "
+                           "WHERE %3; END")
+                .arg(v.name, table, where)};
+}
+
 QString SchemaRegistry::ident(const QString &name)
 {
     return isKeyword(name) ? Dialect::q(name.toUpper()) : name;
@@ -103,6 +151,10 @@ QString SchemaRegistry::columnType(const Column &c, const Dialect &d)
         return QStringLiteral("SMALLINT");
     case ColType::Blob:
         return pg ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    case ColType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case ColType::TinyInt:
+        return QStringLiteral("SMALLINT CHECK (%1 BETWEEN 0 AND 255)").arg(ident(c.name));
     }
     return QStringLiteral("TEXT");
 }
@@ -120,21 +172,26 @@ QString SchemaRegistry::columnSql(const Column &c, const Dialect &d)
 QString SchemaRegistry::createTableSql(const TableDef &t, const Dialect &d)
 {
     QStringList parts;
-    bool identityIsKey = false;
+    QString identity;
     for (const auto &c : t.columns) {
         QString s = columnSql(c, d);
         if (c.type == ColType::Identity) {
-            if (d.isPostgres() && (t.primaryKey.isEmpty() || t.primaryKey == QStringList{c.name}))
+            identity = c.name;
+            if (d.isPostgres())
                 s += QStringLiteral(" PRIMARY KEY");
-            identityIsKey = true;
         }
         parts << s;
     }
-    if (!t.primaryKey.isEmpty() && !identityIsKey) {
+    // SQLite numbers rows only through the INTEGER PRIMARY KEY, so an identity column is
+    // the primary key on both engines; a different declared key (GARSON.GKODU,
+    // USER.KODU) is then kept unique instead.
+    const bool keyIsIdentity = t.primaryKey.size() == 1 && t.primaryKey.first().compare(identity, Qt::CaseInsensitive) == 0;
+    if (!t.primaryKey.isEmpty() && !keyIsIdentity) {
         QStringList k;
         for (const auto &n : t.primaryKey)
             k << ident(n);
-        parts << QStringLiteral("PRIMARY KEY (") + k.join(QStringLiteral(", ")) + QLatin1Char(')');
+        parts << (identity.isEmpty() ? QStringLiteral("PRIMARY KEY (") : QStringLiteral("UNIQUE ("))
+                + k.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     return QStringLiteral("CREATE TABLE ") + ident(t.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", "))
         + QLatin1Char(')');
@@ -202,6 +259,13 @@ bool CreateMissingTables(Gateway &g, QString *error)
                 g.exec(SchemaRegistry::createTableSql(t, d), {}, c);
             for (const QString &ix : SchemaRegistry::createIndexSql(t, d))
                 g.exec(ix, {}, c);
+        }
+        for (const auto &v : SchemaRegistry::instance().views()) {
+            const Conn c = v.db == DbKind::Main ? Conn::Main : Conn::Setup;
+            if (!TableExists(g, v.name, v.db))
+                g.exec(SchemaRegistry::createViewSql(v, d), {}, c);
+            for (const QString &tr : SchemaRegistry::viewTriggerSql(v, d))
+                g.exec(tr, {}, c);
         }
     } catch (const SqlFailure &e) {
         if (error)

@@ -24,6 +24,8 @@ enum class ColType {
     DateTime, // datetime
     Bit,      // bit: SMALLINT 0/1 on both engines
     Blob,
+    SmallInt, // smallint
+    TinyInt,  // tinyint: SMALLINT limited to 0..255, as the original engine refuses more
 };
 
 struct Column
@@ -59,9 +61,14 @@ struct TableDef
 struct ViewDef
 {
     QString name;
-    // The SELECT of the view; may use {dayof:expr} style helpers resolved by the dialect.
+    // The SELECT of the view for the given engine.
     QString (*select)(const Dialect &d) = nullptr;
     DbKind db = DbKind::Main;
+    // The journal version of the view (CreateViewOnce key: name + " " + version + " Olusturuldu").
+    QString version = QStringLiteral("1");
+    // SQLite cannot write through a view; when set, INSTEAD OF triggers pass inserts,
+    // updates and deletes on the view to this table (keyed by its primary key).
+    QString writableOver;
 };
 
 class SchemaRegistry
@@ -72,6 +79,7 @@ public:
     void add(const TableDef &t);
     void addView(const ViewDef &v);
     const TableDef *table(const QString &name) const;
+    const ViewDef *view(const QString &name) const;
     const QList<TableDef> &tables() const { return tables_; }
     const QList<ViewDef> &views() const { return views_; }
 
@@ -79,6 +87,9 @@ public:
     static QString columnSql(const Column &c, const Dialect &d);
     static QString createTableSql(const TableDef &t, const Dialect &d);
     static QStringList createIndexSql(const TableDef &t, const Dialect &d);
+    // CREATE VIEW for a registered view, and (SQLite, writable views) its triggers.
+    static QString createViewSql(const ViewDef &v, const Dialect &d, const QString &comment = QString());
+    static QStringList viewTriggerSql(const ViewDef &v, const Dialect &d);
     // Identifier as written in DDL and statements: quoted when it is a keyword.
     static QString ident(const QString &name);
 
@@ -93,8 +104,16 @@ private:
 // called once by the registry's constructor.
 void registerFoundationTables(SchemaRegistry &r);
 void registerPosTables(SchemaRegistry &r);
+void registerReferenceTables(SchemaRegistry &r);
+void registerSuiteTables(SchemaRegistry &r);
+void registerPosViews(SchemaRegistry &r);
 
-// Creates every registered table and index that the database lacks (both databases).
+// Columns of a check header (ADISYON, FISARSIV) and of a check line (ADSSATIR,
+// FSSTRARV, ADSIADE): the archive and return tables are twins of the working ones.
+QList<Column> checkHeaderColumns();
+QList<Column> checkLineColumns();
+
+// Creates every registered table, index and view that the database lacks (both databases).
 // Returns false and fills error when a statement fails.
 bool CreateMissingTables(Gateway &g, QString *error = nullptr);
 bool TableExists(Gateway &g, const QString &table, DbKind db = DbKind::Main);

@@ -29,7 +29,27 @@ void registerFoundationTables(SchemaRegistry &r)
            {"LOGID"},
            {{"IX_LOG_TARIH", {"TARIH"}}}});
     // Counters of the setup database (language sentences are numbered there).
-    r.add({QStringLiteral("SAYACLAR"), {{"TABLENAME", T::Text, 50}, {"SIRANO", T::BigInt}}, {"TABLENAME"}, {},
+    r.add({QStringLiteral("SAYACLAR"), {{"TABLENAME", T::Text, 50, {}, true}, {"SIRANO", T::BigInt}}, {"TABLENAME"}, {},
+           DbKind::Setup});
+    // Language tables of the setup database (translations of screens and messages).
+    r.add({QStringLiteral("LANGCODE"), {{"LANGCODE", T::Text, 3, {}, true}, {"LANGNAME", T::Text, 20}}, {"LANGCODE"}, {},
+           DbKind::Setup});
+    r.add({QStringLiteral("LANGSENT"),
+           {{"LANGSENTID", T::Int, 0, {}, true},
+            {"FORMNAME", T::Text, 50},
+            {"COMPNAME", T::Text, 50},
+            {"LANGSENT", T::Text, 255}},
+           {"LANGSENTID"},
+           {{"UX_LANGSENT_TEXT", {"FORMNAME", "COMPNAME", "LANGSENT"}, true}},
+           DbKind::Setup});
+    r.add({QStringLiteral("LANGSENTD"),
+           {{"LANGSENTDID", T::Identity},
+            {"LANGSENTID", T::Int},
+            {"LANGCODE", T::Text, 3},
+            {"TRANSLATION", T::Text, 500},
+            {"CTYPE", T::Int}},
+           {"LANGSENTDID"},
+           {{"UX_LANGSENTD_KEY", {"LANGSENTID", "LANGCODE", "CTYPE"}, true}},
            DbKind::Setup});
 }
 
