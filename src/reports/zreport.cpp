@@ -1,0 +1,494 @@
+#include "zreport.h"
+
+#include "checkxml.h"
+#include "dayendtables.h"
+#include "xreport.h"
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "db/schema.h"
+#include "login/passwords.h"
+
+#include <QDir>
+
+namespace zadu {
+
+namespace {
+
+// The checks a day end works on, fixed once per transaction.
+const QString kKeys = QStringLiteral("(SELECT FISCOUNTER FROM ZRKEYS)");
+
+const char *const kZLineColumns[] = {"FISCOUNTER", "STOKID", "ACIKLAMA", "ADET",  "BIRIMFIYAT",
+                                     "TUTAR",      "YAZ",    "GARSONKODU", "BARKOD", "HHOUR",
+                                     "INDORAN",    "INDID",  "GGRUP",    "ZAYII"};
+
+QStringList zLineColumns(bool withPersonAndKitchen)
+{
+    QStringList cols;
+    for (const char *c : kZLineColumns)
+        cols << QLatin1String(c);
+    if (withPersonAndKitchen)
+        cols << QStringLiteral("H") << QStringLiteral("SIP");
+    return cols;
+}
+
+QString headerColumnList()
+{
+    QStringList cols;
+    const TableDef *t = SchemaRegistry::instance().table(QStringLiteral("ADISYON"));
+    const QList<Column> all = t ? t->columns : checkHeaderColumns();
+    for (const Column &c : all)
+        cols << SchemaRegistry::ident(c.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+QDate toDate(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The key table of this transaction: the selected checks, locked against changes by
+// other terminals on PostgreSQL (SQLite's write transaction already excludes them).
+void fillKeyTable(Gateway &g, const QString &condition, const QVariantList &params)
+{
+    if (g.dialect().isSqlite()) {
+        g.exec(QStringLiteral("DROP TABLE IF EXISTS temp.ZRKEYS"));
+        g.exec(QStringLiteral("CREATE TEMP TABLE ZRKEYS (FISCOUNTER INTEGER PRIMARY KEY)"));
+        g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition, params);
+    } else {
+        g.exec(QStringLiteral("CREATE TEMP TABLE ZRKEYS (FISCOUNTER BIGINT PRIMARY KEY) ON COMMIT DROP"));
+        g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition
+                   + QStringLiteral(" FOR UPDATE"),
+               params);
+    }
+}
+
+void dropKeyTable(Gateway &g)
+{
+    if (!g.dialect().isSqlite())
+        return; // dropped with the transaction
+    try {
+        g.exec(QStringLiteral("DROP TABLE IF EXISTS temp.ZRKEYS"));
+    } catch (const SqlFailure &) {
+        // a leftover temporary table is dropped again before its next use
+    }
+}
+
+void copyChecks(Gateway &g)
+{
+    const QString cols = headerColumnList();
+    g.exec(QStringLiteral("INSERT INTO FISARSIV (%1) SELECT %1 FROM ADISYON WHERE FISCOUNTER IN %2").arg(cols, kKeys));
+}
+
+void copyLines(Gateway &g, bool withPersonAndKitchen)
+{
+    const QString cols = zLineColumns(withPersonAndKitchen).join(QStringLiteral(", "));
+    g.exec(QStringLiteral("INSERT INTO FSSTRARV (%1) SELECT %1 FROM ADSSATIR WHERE FISCOUNTER IN %2 ORDER BY COUNTER")
+               .arg(cols, kKeys));
+}
+
+void deleteLines(Gateway &g)
+{
+    g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER IN ") + kKeys);
+}
+
+void deleteChecks(Gateway &g)
+{
+    g.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER IN ") + kKeys);
+}
+
+QString stamp(const QDateTime &now)
+{
+    QString s = now.date().toString(QStringLiteral("dd.MM.yyyy")) + now.time().toString(QStringLiteral("HH:mm:ss"));
+    return s.remove(QLatin1Char('/')).remove(QLatin1Char('.')).remove(QLatin1Char(':'));
+}
+
+} // namespace
+
+ZReport::ZReport(Gateway &g, ZReportRequest request)
+    : g_(g)
+    , req_(std::move(request))
+{
+}
+
+QString ZReport::zFilter(QVariantList &params) const
+{
+    QString w = QStringLiteral("TARIH = ?");
+    params << (programDate_.isValid() ? programDate_ : g_.ProgramDate());
+    if (!req_.general) {
+        w += QStringLiteral(" AND UPPER(DEPKODU) = UPPER(?)");
+        params << req_.department;
+    }
+    return w;
+}
+
+void ZReport::step(const char *point)
+{
+    if (onStep)
+        onStep(QLatin1String(point));
+}
+
+bool ZReport::run(const QStringList &reportLines)
+{
+    struct Flag
+    {
+        bool &f;
+        explicit Flag(bool &b) : f(b) { f = true; }
+        ~Flag() { f = false; }
+    } flag(running_);
+    try {
+        if (hasRight && !hasRight())
+            return false;
+        if (!askPassword() || !confirm())
+            return false;
+        programDate_ = g_.ProgramDate();
+        if (!handleOpenChecks())
+            return false;
+        SaveReportFile(g_, reportLines, req_.department, req_.general);
+        if (!closeDay(reportLines))
+            return false;
+        changeDay();
+        return true;
+    } catch (const OperationStopped &e) {
+        lastError_ = e.message();
+        g_.ui().ShowError(e.message());
+        return false;
+    }
+}
+
+bool ZReport::askPassword()
+{
+    const QString section = QStringLiteral("Sistem"), key = QStringLiteral("Z Raporu Şifresi");
+    // No password is built in: until the installation sets one, no Z report is taken.
+    if (g_.ReadSetting(section, key, QString()).isEmpty()) {
+        g_.ui().ShowError(QStringLiteral("Z Raporu Şifresi Tanımlanmamış"));
+        return false;
+    }
+    const auto typed = g_.ui().AskText(QStringLiteral("Şifre"), QStringLiteral("Z Raporu Şifresini Giriniz"),
+                                       QString(), true);
+    return typed && !typed->isEmpty() && MatchStoredPassword(g_, section, key, *typed);
+}
+
+bool ZReport::confirm()
+{
+    if (!g_.ui().ShowPosMessage(QStringLiteral("Adisyonlarınız Arsivlenecek; Tüm İşlemlerinizi Tamamladınız mı ?"),
+                                true, 16, QStringLiteral("black")))
+        return false;
+    if (req_.general
+        && !g_.ui().AskYesNoCancel(QStringLiteral("Tüm Departmanlara Ait Z Raporu Alınacak. Emin misiniz ?")))
+        StopOperation(QStringLiteral("İşlem Durduruldu !"));
+    return true;
+}
+
+bool ZReport::handleOpenChecks()
+{
+    if (!programDate_.isValid())
+        programDate_ = g_.ProgramDate();
+    const QString section = QStringLiteral("X Raporu");
+    const QString openCond = QStringLiteral(" AND COALESCE(MASANO, '') NOT LIKE 'Z%'");
+    auto openCount = [&] {
+        QVariantList p;
+        const QString w = zFilter(p);
+        return g_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE ") + w + openCond, p);
+    };
+    qint64 open = openCount();
+    if (open > 0 && g_.settingOn(section, QStringLiteral("Z Raporu Alinirken Acik Adisyonlari Uzat"))
+        && g_.ui().AskYesNoCancel(QStringLiteral("Açık Masalar Bir Gün Sonraya Aktarılsın Mı?"))) {
+        QDate latest = toDate(g_.value(QStringLiteral("SELECT MAX(TARIH) FROM PTARIH")));
+        if (!latest.isValid())
+            latest = programDate_;
+        QVariantList p{latest.addDays(1)};
+        const QString w = zFilter(p);
+        g_.RunSql(QStringLiteral("UPDATE ADISYON SET TARIH = ? WHERE ") + w + openCond, p);
+        open = openCount();
+    }
+    includeOpen_ = !g_.settingOn(section, QStringLiteral("Z Raporu Alınırken Açık Adisyon Varsa Durdur"),
+                                 QStringLiteral("1"));
+    if (open > 0 && !includeOpen_)
+        StopOperation(QStringLiteral("Açık Adisyonlar Var Once Onları Kapatınız"));
+    if (open > 0 && g_.ui().AskYesNoCancel(QStringLiteral("Acık Adisyonlar Var Once Onlar Silinsin mi ?"))
+        && g_.settingOn(section, QStringLiteral("Z Raporu Alınırken Açık Adisyonları Sil"))) {
+        QVariantList p;
+        const QString w = zFilter(p) + openCond;
+        Transaction tx(g_);
+        g_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER IN (SELECT FISCOUNTER FROM ADISYON WHERE ") + w
+                    + QLatin1Char(')'),
+                p);
+        g_.exec(QStringLiteral("DELETE FROM ADISYON WHERE ") + w, p);
+        tx.commit();
+    }
+    return true;
+}
+
+bool ZReport::closeDay(const QStringList &reportLines)
+{
+    if (!programDate_.isValid())
+        programDate_ = g_.ProgramDate();
+    archived_ = 0;
+    lastError_.clear();
+    ensureDayEndTables(g_);
+    try {
+        Transaction tx(g_);
+        QVariantList p;
+        QString w = zFilter(p);
+        if (!includeOpen_)
+            w += QStringLiteral(" AND MASANO LIKE 'Z%'");
+        fillKeyTable(g_, w, p);
+        archived_ = int(g_.value(QStringLiteral("SELECT COUNT(*) FROM ZRKEYS")).toLongLong());
+        step("keys");
+        archive();
+        writeXml();
+        postStock();
+        step("stock");
+        deleteLines(g_);
+        step("delete-lines");
+        deleteChecks(g_);
+        step("delete-checks");
+        g_.exec(QStringLiteral("INSERT INTO XRAP (TARIH, DEPT, SAAT, XRAP) VALUES (?, ?, ?, ?)"),
+                {programDate_, req_.department, g_.clock().now().time().toString(QStringLiteral("HH:mm:ss")),
+                 reportLines.join(QLatin1Char('\n'))});
+        step("xrap");
+        if (g_.settingOn(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"))
+            && g_.value(QStringLiteral("SELECT COUNT(*) FROM ADISYON")).toLongLong() == 0
+            && !g_.dialect().isSqlite()) {
+            // The suite's procedure; the file database has no stored procedures.
+            g_.exec(QStringLiteral("CALL SP_POS_SATISLARI_MERKEZE_AKTAR()"));
+        }
+        step("head-office");
+        step("commit");
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        lastError_ = e.message();
+    } catch (const OperationStopped &e) {
+        lastError_ = e.message();
+    } catch (const std::exception &e) {
+        lastError_ = QString::fromUtf8(e.what());
+    }
+    dropKeyTable(g_);
+    if (!lastError_.isEmpty()) {
+        archived_ = 0;
+        g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Alınamadı.") + lastError_, false, 16, QStringLiteral("maroon"));
+        return false;
+    }
+    g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Tamamlandı."), false, 16, QStringLiteral("maroon"));
+    return true;
+}
+
+void ZReport::archive()
+{
+    if (g_.ReadSetting(QStringLiteral("Z Raporu"), QStringLiteral("Adisyonları Arsive Kaydet"), QStringLiteral("1"))
+        == QLatin1String("0"))
+        return;
+    // A failing archive copy ends the Z report: going on would delete checks that have
+    // no archive copy.
+    copyChecks(g_);
+    step("archive-checks");
+    copyLines(g_, false);
+    step("archive-lines");
+}
+
+void ZReport::writeXml()
+{
+    if (!g_.settingOn(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet")))
+        return;
+    const QDateTime now = g_.clock().now();
+    QString dep = req_.department;
+    dep.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    const QString name = dep + stamp(now) + QStringLiteral(".XML");
+    const QString folder = g_.homePath(QStringLiteral("XML"));
+    QDir().mkpath(folder);
+    const Rows checks = g_.query(QStringLiteral("SELECT * FROM ADISYON WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER").arg(kKeys));
+    const Rows lines = g_.query(
+        QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER, COUNTER").arg(kKeys));
+    QString err;
+    const QString a = folder + QStringLiteral("/ADISYON") + name, s = folder + QStringLiteral("/ADSSATIR") + name;
+    if (!WriteRowsXml(checks, QStringLiteral("ADISYON"), a, now, &err)
+        || !WriteRowsXml(lines, QStringLiteral("ADSSATIR"), s, now, &err))
+        throw SqlFailure(err, a);
+    step("xml");
+}
+
+void ZReport::postStock()
+{
+    if (g_.ReadSetting(QStringLiteral("Z Raporu"), QStringLiteral("Adisyonları Stoktan Düş"), QStringLiteral("1"))
+        == QLatin1String("0"))
+        return;
+    const bool consumption = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"));
+    const QString headerTable = consumption ? QStringLiteral("TUKETIMFIS") : QStringLiteral("DEPOFIS");
+    const QString lineTable = headerTable + QStringLiteral("ISL");
+    const bool splitComplimentary = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"));
+
+    const Rows deps = g_.query(
+        QStringLiteral("SELECT DISTINCT DEPKODU FROM ADISYON WHERE FISCOUNTER IN %1 ORDER BY DEPKODU").arg(kKeys));
+    for (int d = 0; d < deps.count(); ++d) {
+        const QString dep = deps.row(d).at(0).toString();
+        const Rows depots = g_.query(QStringLiteral("SELECT DEPOY, DEPOI FROM DEPART WHERE UPPER(KODU) = UPPER(?)"), {dep});
+        auto depot = [&](const char *col) {
+            const QString v = depots.isEmpty() ? QString() : depots.value(0, QLatin1String(col)).toString();
+            return v.isEmpty() ? QStringLiteral(" ") : v;
+        };
+        const QString food = depot("DEPOY"), drink = depot("DEPOI");
+        const Rows dates = g_.query(QStringLiteral("SELECT DISTINCT TARIH FROM ADISYON WHERE FISCOUNTER IN %1 "
+                                                   "AND DEPKODU = ? ORDER BY TARIH")
+                                        .arg(kKeys),
+                                    {dep});
+        for (int i = 0; i < dates.count(); ++i) {
+            const QDate day = toDate(dates.row(i).at(0));
+            for (const char *t : {"SATIS", "PERSONEL", "IKRAM", "ODENMEZ", "ZAYI"}) {
+                const QString type = QLatin1String(t);
+                const QString typeIn = type == QLatin1String("ZAYI") ? QStringLiteral("('ZAYI', 'ZAYII')")
+                                                                     : QStringLiteral("('%1')").arg(type);
+                QString cond;
+                if (splitComplimentary) {
+                    cond = type == QLatin1String("IKRAM")
+                        ? QStringLiteral("(UPPER(A.TUR) = 'IKRAM' OR UPPER(COALESCE(S.ACIKLAMA, '')) = 'IKRAM')")
+                        : QStringLiteral("UPPER(A.TUR) IN %1 AND UPPER(COALESCE(S.ACIKLAMA, '')) <> 'IKRAM'").arg(typeIn);
+                } else {
+                    const qint64 checks = g_.value(QStringLiteral("SELECT COUNT(*) FROM ADISYON A WHERE A.FISCOUNTER IN %1 "
+                                                                  "AND A.DEPKODU = ? AND A.TARIH = ? AND UPPER(A.TUR) IN %2")
+                                                       .arg(kKeys, typeIn),
+                                                   {dep, day})
+                                              .toLongLong();
+                    if (checks == 0)
+                        continue;
+                    cond = QStringLiteral("UPPER(A.TUR) IN %1").arg(typeIn);
+                }
+                g_.ui().ShowStatus(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"), 0);
+                postVoucher(headerTable, lineTable, dep, day, type, true, cond, {}, food);
+                postVoucher(headerTable, lineTable, dep, day, type, false, cond, {}, drink);
+            }
+        }
+    }
+}
+
+void ZReport::postVoucher(const QString &headerTable, const QString &lineTable, const QString &department,
+                          const QDate &day, const QString &type, bool food, const QString &lineCondition,
+                          const QVariantList &conditionParams, const QString &depot)
+{
+    const QString from = QStringLiteral(
+                             "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                             "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                             "WHERE A.FISCOUNTER IN %1 AND A.DEPKODU = ? AND A.TARIH = ? AND S.STOKID <> -1 "
+                             "AND %2 AND %3")
+                             .arg(kKeys, lineCondition,
+                                  food ? QStringLiteral("COALESCE(K.POSTURU, '') = '1'")
+                                       : QStringLiteral("COALESCE(K.POSTURU, '') <> '1'"));
+    QVariantList params{department, day};
+    params += conditionParams;
+    const QString price = QStringLiteral("S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))");
+    QString lastStatement;
+    // Each voucher in a savepoint: when the cashier chooses to go on after a failed
+    // voucher, only that voucher is undone, not the archive copy before it.
+    g_.exec(QStringLiteral("SAVEPOINT ZSTOK"));
+    try {
+        lastStatement = QStringLiteral("SELECT COUNT(*) ... ") + from;
+        const Rows sums = g_.query(QStringLiteral("SELECT COUNT(*) AS N, SUM(%1 * S.ADET) AS T, MAX(A.TARIH) AS D ")
+                                       .arg(price)
+                                       + from,
+                                   params);
+        if (sums.value(0, QStringLiteral("N")).toLongLong() == 0) {
+            g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+            return;
+        }
+        qint64 number = g_.NextCounter(headerTable);
+        // Numbers handed out before the counter existed may already be taken.
+        while (g_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DEPOFISID = ?").arg(headerTable), {number})
+                   .toLongLong()
+               > 0)
+            ++number;
+        lastStatement = QStringLiteral("INSERT INTO ") + headerTable;
+        g_.exec(QStringLiteral("INSERT INTO %1 (DEPOFISID, SUBEID, TARIH, ISLEM, CDEPOID, TTUTAR, YETKILI, GSKODU, "
+                               "CSKODU, SDEPART) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                    .arg(headerTable),
+                {number, req_.branch, toDate(sums.value(0, QStringLiteral("D"))), type, depot,
+                 sums.value(0, QStringLiteral("T")).toDouble(), req_.userName,
+                 g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
+                 g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
+                 department});
+        step("stock-voucher");
+        lastStatement = QStringLiteral("INSERT INTO ") + lineTable;
+        QVariantList lineParams{number};
+        lineParams += params;
+        g_.exec(QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, DEPOFISID, YETKILI) "
+                               "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, ?, A.MODANO ")
+                        .arg(lineTable, price)
+                    + from + QStringLiteral(" ORDER BY S.COUNTER"),
+                lineParams);
+        g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+    } catch (const SqlFailure &e) {
+        g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOK"));
+        const QString statement = e.statement().isEmpty() ? lastStatement : e.statement();
+        if (g_.ui().AskYesNoCancel(
+                QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
+                + e.message())) {
+            g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
+            throw;
+        }
+        g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
+        g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+    }
+}
+
+void ZReport::changeDay()
+{
+    // In hotel mode the hotel's night audit moves the date.
+    if (IntegrationMode(g_, req_.department) == QLatin1String("0"))
+        return;
+    QDate earliest = toDate(g_.LookupString(QStringLiteral("SELECT MIN(TARIH) FROM PTARIH")));
+    if (!earliest.isValid())
+        earliest = g_.ProgramDate();
+    const qint64 remaining = g_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE TARIH = ?"), {earliest});
+    if (remaining > 0)
+        return;
+    const bool evenBeforeMidnight =
+        g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
+                       QStringLiteral("0"))
+        != QLatin1String("0");
+    if (evenBeforeMidnight || g_.clock().today() != g_.ProgramDate())
+        AdvanceProgramDate(g_, req_.department);
+}
+
+void AdvanceProgramDate(Gateway &g, const QString &department)
+{
+    const QDate next = g.ProgramDate().addDays(1);
+    g.SetProgramDate(next);
+    if (g.ReadSetting(QStringLiteral("ZRaporu"), QStringLiteral("FisNo Gunluk Sifirlansin"), QStringLiteral("0"))
+        == QLatin1String("0"))
+        g.WriteSetting(QStringLiteral("Sayaclar"), QStringLiteral("ADISYONFISNO") + department, QStringLiteral("2"));
+    for (int i = 1; i <= 8; ++i)
+        g.WriteSetting(QStringLiteral("Fis Noları"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                       QStringLiteral("0"));
+    const QString text = QStringLiteral("Gün Kapatıldı ; Program Tarihi :");
+    g.ui().ShowInfo((XReport::translator() ? XReport::translator()(text) : text)
+                    + next.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+bool ArchiveOldChecks(Gateway &g)
+{
+    QString error;
+    try {
+        Transaction tx(g);
+        fillKeyTable(g, QStringLiteral("TARIH < ?"), {g.ProgramDate()});
+        copyLines(g, true);
+        deleteLines(g);
+        copyChecks(g);
+        deleteChecks(g);
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        error = e.message();
+    }
+    dropKeyTable(g);
+    if (!error.isEmpty()) {
+        g.ui().ShowPosMessage(QStringLiteral("Eski Tarihli Adisyonlar Arşivlenemedi! Hata : ") + error, false, 16,
+                              QStringLiteral("maroon"));
+        return false;
+    }
+    g.ui().ShowPosMessage(QStringLiteral("Eski Tarihli Adisyonlar Arşivlendi"), false, 16, QStringLiteral("green"));
+    return true;
+}
+
+} // namespace zadu

@@ -1,0 +1,101 @@
+#pragma once
+
+// The Z report: closes the business day of a department (or of all departments).
+//
+//   run()
+//    ├─ right "Z RAPORU", Z password, confirmation, general question
+//    ├─ handleOpenChecks(): move to the next day / stop / delete / keep
+//    ├─ the shown report text saved as a .ZRP file
+//    ├─ closeDay(): ONE transaction
+//    │     key set of the day's checks (locked on PostgreSQL)
+//    │     → archive copy (FISARSIV, FSSTRARV) → XML files → stock vouchers
+//    │     → delete lines and checks → XRAP row → head-office transfer → commit
+//    │   any failure rolls the whole of it back: every check of the day is then still
+//    │   in the working tables and nowhere else
+//    └─ changeDay(): the program date moves on when the earliest day is empty
+//
+// The key set is taken once at the start of the transaction and every later
+// statement works on exactly those checks, so checks that other terminals open or
+// close meanwhile stay in the working tables for the next Z report.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace zadu {
+
+class Gateway;
+
+struct ZReportRequest
+{
+    QString department;   // the terminal's department
+    QString userName;     // the logged-in user (YETKILI of the vouchers)
+    int branch = 0;       // the default branch (SUBEID of the vouchers)
+    bool general = false; // all departments
+};
+
+class ZReport
+{
+public:
+    ZReport(Gateway &g, ZReportRequest request);
+
+    // The operation right "Z RAPORU"; the screens install the rights check. Without
+    // one the right is taken as given (command line, tests).
+    std::function<bool()> hasRight;
+
+    // The whole Z report; reportLines is the X report text currently shown. True when
+    // the day's checks were archived and removed from the working tables.
+    bool run(const QStringList &reportLines);
+
+    // The single steps, in the order run() takes them.
+    bool askPassword();
+    bool confirm();
+    bool handleOpenChecks();
+    bool closeDay(const QStringList &reportLines);
+    void changeDay();
+
+    // Called at each named point of the transaction ("keys", "archive-checks",
+    // "archive-lines", "xml", "stock", "delete-lines", "delete-checks", "xrap",
+    // "head-office", "commit"). A hook that throws (or runs a failing statement) makes
+    // the Z report fail right there. Tests use it; it is empty in the terminal.
+    std::function<void(const QString &point)> onStep;
+
+    // True while the Z report runs (also cleared after an error).
+    bool running() const { return running_; }
+    // Checks archived by the last closeDay().
+    int archivedChecks() const { return archived_; }
+    QString lastError() const { return lastError_; }
+
+    // The Z filter over ADISYON (no alias): program date, and the department unless general.
+    QString zFilter(QVariantList &params) const;
+
+private:
+    void step(const char *point);
+    void fillKeys(bool includeOpen);
+    void archive();
+    void writeXml();
+    void postStock();
+    void postVoucher(const QString &headerTable, const QString &lineTable, const QString &department,
+                     const QDate &day, const QString &type, bool food, const QString &lineCondition,
+                     const QVariantList &conditionParams, const QString &depot);
+
+    Gateway &g_;
+    ZReportRequest req_;
+    QDate programDate_;
+    bool running_ = false;
+    bool includeOpen_ = false;
+    int archived_ = 0;
+    QString lastError_;
+};
+
+// Moves the program date on by one day and resets the daily receipt settings; says
+// "Gün Kapatıldı ; Program Tarihi :" + the new date.
+void AdvanceProgramDate(Gateway &g, const QString &department);
+
+// "Eski Tarihli Adisyonları Arşivle": every check dated before the program date moves
+// with its lines into the archive, in one transaction. The caller has asked for the
+// system password. True on success.
+bool ArchiveOldChecks(Gateway &g);
+
+} // namespace zadu
