@@ -1,0 +1,361 @@
+#include "checkprint.h"
+
+#include "orderdispatch.h"
+#include "printers.h"
+#include "reporttemplate.h"
+#include "ticketqueue.h"
+
+#include "check/session.h"
+#include "check/tfdm.h"
+#include "db/gateway.h"
+
+#include <QLocale>
+
+namespace zadu {
+
+namespace {
+
+QString money(double v) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2); }
+
+Rows copyCursor(Rows &r)
+{
+    Rows out = r;
+    out.first();
+    return out;
+}
+
+void cutPaper(Gateway &g, const QString &department, const QString &printer, const QString &def)
+{
+    if (g.ReadSetting(QStringLiteral("Kesme"), department + QStringLiteral(" Kesme Komutu Gonder"), def) == QLatin1String("1")) {
+        printState().outputType = OutputPrinter;
+        PrintReportTemplate(g, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
+    }
+}
+
+} // namespace
+
+PageLayoutRunner &pageLayoutRunner()
+{
+    static PageLayoutRunner r;
+    return r;
+}
+
+Rows vatBreakdown(Gateway &g, qint64 fis)
+{
+    g.RunSql2(QStringLiteral(
+                  "SELECT URUN.SATISKDV AS KDVORAN, SUM((100 + COALESCE(A.SERVISORAN, 0)) / 100.0 * (100 - COALESCE(A.INDORAN, 0)) "
+                  "/ 100.0 * (URUN.SATISKDV * S.BIRIMFIYAT * S.ADET) / (100 + URUN.SATISKDV)) AS KDVTUTAR "
+                  "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+                  "WHERE S.FISCOUNTER = ? AND UPPER(URUN.TURU) = 'MAMUL' GROUP BY URUN.SATISKDV ORDER BY URUN.SATISKDV"),
+              {fis});
+    return copyCursor(g.general(2));
+}
+
+Rows incomeGroupSummary(Gateway &g, qint64 fis)
+{
+    g.RunSql3(QStringLiteral("SELECT GGRUPADI, SUM(ADET * NFIYAT) AS TUTAR, SUM(BRUTTUTAR) AS BRUTTUTAR, KDV AS KDVORANI, "
+                             "SUM(ADET * NFIYAT * (1 / (1 + KDV / 100.0))) AS MATRAH, "
+                             "SUM(ADET * NFIYAT * (1 - 1 / (1 + KDV / 100.0))) AS KDVTUTAR "
+                             "FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? GROUP BY GGRUPADI, KDV ORDER BY GGRUPADI, KDV"),
+              {fis});
+    return copyCursor(g.general(3));
+}
+
+Rows checkPrintLines(Gateway &g, qint64 fis, bool byPerson)
+{
+    std::unique_ptr<Rows> r = g.OpenQueryOn(
+        QStringLiteral("SELECT S.COUNTER, S.FISCOUNTER, S.STOKID, S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, "
+                       "S.YAZ, S.SIP, S.GONDERILDI, S.H, S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, "
+                       "COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, K.EK1 AS ADI2, K.GRUP AS GRUBU, "
+                       "S.ADET * S.BIRIMFIYAT AS TUTAR, S.ADET * S.BIRIMFIYAT AS STUTAR "
+                       "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? ORDER BY ")
+            + (byPerson ? QStringLiteral("S.H, S.COUNTER") : QStringLiteral("S.COUNTER")),
+        {fis});
+    Rows out = r ? *r : Rows();
+    out.first();
+    return out;
+}
+
+CheckPrintData checkPrintData(Gateway &g, qint64 fis, bool byPerson)
+{
+    CheckPrintData d;
+    d.header = readCheckHeader(g, fis);
+    d.vat = vatBreakdown(g, fis);
+    d.lines = checkPrintLines(g, fis, byPerson);
+    d.incomeGroups = incomeGroupSummary(g, fis);
+    return d;
+}
+
+CheckPrinter::CheckPrinter(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue)
+    : g_(g)
+    , dispatch_(dispatch)
+    , queue_(queue)
+{
+}
+
+bool CheckPrinter::designerWanted(const QString &designerName) const
+{
+    const PageLayoutRunner &r = pageLayoutRunner();
+    return r.print && r.has && r.has(designerName);
+}
+
+void CheckPrinter::PrintCheck(TFDM &dm, CheckPrintKind kind)
+{
+    if (!dm.hasCheck())
+        return;
+    Gateway &g = g_;
+    const bool interim = kind == CheckPrintKind::Interim;
+    // 1-2: the print-time totals (their errors end that step silently), then save.
+    dm.PrintTimeTotals(interim);
+    dm.SaveCheck();
+    if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmayi Sor"))
+        && !g.ui().AskConfirm(QStringLiteral("Adisyon Yazdırılsın mı?")))
+        return;
+    const qint64 fis = dm.fisCounter();
+    if (g.settingOn(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
+        && g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}) > 0) {
+        dm.WriteCheckNote(QStringLiteral("Toplam:") + money(dm.header().num(QStringLiteral("TOPLAM"))));
+        dm.SaveCheck();
+    }
+    const bool byPerson = dm.personTabsShown();
+    CheckPrintData data;
+    data.header = readCheckHeader(g, fis);
+    data.vat = vatBreakdown(g, fis);
+    data.lines = checkPrintLines(g, fis, byPerson);
+    const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
+    const QString deptName = data.header.value(QStringLiteral("DEPADI")).toString();
+    const QString group = g.LookupString(
+        QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND UPPER(MASANO) = UPPER(?)"),
+        {dept, data.header.value(QStringLiteral("MASANO")).toString()});
+    const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString(), group));
+    printState().currentCheckPrinter = printer;
+
+    const bool printHere = interim
+        || g.ReadSetting(QStringLiteral("Adisyon"), g.host().computerName + QStringLiteral(" Odemealda Adisyonu Yaz"), QStringLiteral("1"))
+            == QLatin1String("1");
+    if (printHere
+        && g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdir"), QStringLiteral("1")) == QLatin1String("1")) {
+        const QString yazdir = QStringLiteral("Yazdir");
+        QString layout = QStringLiteral("Adisyon.FR3");
+        if ((!interim && g.settingOn(yazdir, g.host().computerName + QStringLiteral(" Odeme Al Icin Farkli Adisyon Dizayni Kullan")))
+            || (interim && g.settingOn(yazdir, QStringLiteral("AraCiktida Farkli Adisyon Dizayni Kullan"))))
+            layout = QStringLiteral("Adisyon2.FR3");
+        const bool designer = g.ReadSetting(yazdir, QStringLiteral("Adisyon Cıktısında FR3 Kullan"), QStringLiteral("1")) != QLatin1String("0")
+            && designerWanted(layout);
+        if (designer) {
+            data.incomeGroups = incomeGroupSummary(g, fis);
+            const bool preview = g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Direkt Yazdir F.R."),
+                                               QStringLiteral("1"))
+                == QLatin1String("0");
+            if (!pageLayoutRunner().print(layout, data, printer, preview))
+                g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + printer);
+            cutPaper(g, dept, printer, QStringLiteral("0"));
+        } else {
+            const QString tmpl = !interim && g.settingOn(yazdir, QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"))
+                ? QStringLiteral("ADISYON2.RPF")
+                : QStringLiteral("ADISYON.RPF");
+            PrintReportTemplate(g, tmpl, &data.header, &data.lines, printer);
+        }
+    }
+    printState().currentCheckPrinter.clear();
+
+    // 11: every line counts as printed, also when the print was skipped or failed.
+    g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+    dm.header().set(QStringLiteral("YAZCOUNT"), std::min(dm.lineCount(), 255));
+    dm.SaveCheck();
+    dm.LoadCheck(QString(), fis);
+}
+
+void CheckPrinter::PrintLeaveBill(TFDM &dm)
+{
+    if (!dm.hasCheck())
+        return;
+    Gateway &g = g_;
+    const qint64 fis = dm.fisCounter();
+    const int n = int(g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}));
+    CheckPrintData data;
+    data.vat = vatBreakdown(g, fis);
+    data.header = readCheckHeader(g, fis);
+    data.lines = checkPrintLines(g, fis, false);
+    const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
+    const QString deptName = data.header.value(QStringLiteral("DEPADI")).toString();
+    if (g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdir"), QStringLiteral("1")) == QLatin1String("1")) {
+        const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString()));
+        if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirilacaktir Onayi Al")))
+            g.ui().ShowPosMessage(QStringLiteral("Adisyonu Yazıcıya Takın"));
+        printState().currentCheckPrinter = printer;
+        const QString layout = QStringLiteral("Adisyon.FR3");
+        if (designerWanted(layout)) {
+            data.incomeGroups = incomeGroupSummary(g, fis);
+            const bool preview = g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Direkt Yazdir F.R."),
+                                               QStringLiteral("1"))
+                == QLatin1String("0");
+            pageLayoutRunner().print(layout, data, printer, preview);
+        } else {
+            // The text form: lines already on an earlier bill print as empty lines.
+            FillOptions o;
+            o.printAndLeave = true;
+            PrintReportTemplate(g, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
+        }
+        printState().currentCheckPrinter.clear();
+    }
+    g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+    g.RunSql(QStringLiteral("UPDATE ADISYON SET YAZCOUNT = CASE WHEN COALESCE(YAZCOUNT, 0) + ? > 255 THEN 255 "
+                            "ELSE COALESCE(YAZCOUNT, 0) + ? END WHERE FISCOUNTER = ?"),
+             {n, n, fis});
+    dm.LoadCheck(QString(), fis);
+}
+
+bool CheckPrinter::AdisyonButton(TFDM &dm, Rights &rights)
+{
+    if (!dm.hasCheck())
+        return false;
+    if (!rights.hasOperationRight(QStringLiteral("ADISYON YAZDIR")))
+        return false;
+    const QString tableNo = dm.tableNo();
+    const qint64 fis = dm.fisCounter();
+    const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
+    dispatch_.SiparisButton(dm, rights);
+    if (!dm.LoadCheck(tableNo, fis)) {
+        g_.ui().ShowPosMessage(QStringLiteral("Ara Çıktıdan Deneyiniz"), false, 16, QStringLiteral("red"));
+        dm.UnloadCheck();
+        dm.MRPageDuzenle();
+        return false;
+    }
+    PrintCheck(dm, CheckPrintKind::Interim);
+    g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
+              {tableNo, dept});
+    dm.UnloadCheck();
+    dm.MRPageDuzenle();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return true;
+}
+
+CheckPrinter::ReprintResult CheckPrinter::Reprint(TFDM &dm, const QString &cardNo)
+{
+    Gateway &g = g_;
+    const QString card = cardNo.trimmed();
+    const QString wrong = QStringLiteral("Kart Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz");
+    if (card.isEmpty()) {
+        g.ui().ShowPosMessage(wrong, false, 16, QStringLiteral("red"));
+        return ReprintResult::WrongCard;
+    }
+    const QString dept = dm.login().department;
+    QString where;
+    QVariant key;
+    std::unique_ptr<Rows> guest = g.OpenQueryOn(
+        QStringLiteral("SELECT R.KNO FROM REZKISI K JOIN RES R ON R.KNO = K.KNO WHERE UPPER(K.MKARTNO) = UPPER(?)"), {card});
+    if (guest && !guest->isEmpty()) {
+        guest->first();
+        where = QStringLiteral("MKNO = ?");
+        key = guest->value(0);
+    } else {
+        std::unique_ptr<Rows> customer
+            = g.OpenQueryOn(QStringLiteral("SELECT CARIID FROM MVX_CARI WHERE UPPER(KARTNO) = UPPER(?)"), {card});
+        if (!customer || customer->isEmpty()) {
+            g.ui().ShowPosMessage(wrong, false, 16, QStringLiteral("red"));
+            return ReprintResult::WrongCard;
+        }
+        customer->first();
+        where = QStringLiteral("MUSTERIID = ?");
+        key = customer->value(0);
+    }
+    std::unique_ptr<Rows> last = g.OpenQueryOn(QStringLiteral("SELECT FISCOUNTER, MASANO FROM ADISYON WHERE UPPER(DEPKODU) = UPPER(?) AND ")
+                                                   + where + QStringLiteral(" ORDER BY FISNO DESC, FISCOUNTER DESC LIMIT 1"),
+                                               {dept, key});
+    if (!last || last->isEmpty())
+        return ReprintResult::NoCheck;
+    last->first();
+    if (!last->value(QStringLiteral("MASANO")).toString().startsWith(QLatin1Char('Z'))) {
+        g.ui().ShowPosMessage(QStringLiteral("Kapanmamış Adisyon. İşlem İptal Edildi..."), false, 16, QStringLiteral("red"));
+        return ReprintResult::NotClosed;
+    }
+    if (!dm.LoadCheck(QString(), last->value(QStringLiteral("FISCOUNTER")).toLongLong()))
+        return ReprintResult::NoCheck;
+    dm.FisNoVer();
+    PrintCheck(dm, CheckPrintKind::Final);
+    dm.UnloadCheck();
+    return ReprintResult::Printed;
+}
+
+int CheckPrinter::ScanChecks(const QString &department, qint64 skipFis)
+{
+    Gateway &g = g_;
+    QString sql = QStringLiteral("SELECT A.FISCOUNTER FROM ADISYON A WHERE A.DIRTY = 0");
+    QVariantList p;
+    if (!g.settingOn(QStringLiteral("ROZORA"), QStringLiteral("Tarama Islemini Butun Departmanlarda Yap"))) {
+        sql += QStringLiteral(" AND UPPER(A.DEPKODU) = UPPER(?)");
+        p << department;
+    }
+    sql += g.settingOn(QStringLiteral("ROZORA"), QStringLiteral("Sadece Z lenmemisleri Yazdir"))
+        ? QStringLiteral(" AND A.MASANO NOT LIKE 'Z%'")
+        : QStringLiteral(" AND A.MASANO LIKE 'Z%'");
+    std::unique_ptr<Rows> checks = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY A.FISCOUNTER"), p);
+    if (!checks)
+        return 0;
+    QList<qint64> list;
+    for (checks->first(); !checks->eof(); checks->next())
+        list << checks->value(0).toLongLong();
+    int handed = 0;
+    for (qint64 fis : list) {
+        if (fis == skipFis)
+            continue;
+        CheckPrintData data;
+        data.vat = vatBreakdown(g, fis);
+        data.header = readCheckHeader(g, fis);
+        data.lines = checkPrintLines(g, fis, false);
+        const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
+        const QString printer = resolvePrinterName(
+            g, g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + QStringLiteral(" Nolu Departman Adisyon Yazıcısı")));
+        printState().currentCheckPrinter = printer;
+        NewTicket t;
+        bool printedNow = false;
+        if (g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Taranan Adisyonlari FR3 Yazdir"), QStringLiteral("0"))
+                != QLatin1String("0")
+            && designerWanted(QStringLiteral("ADSSIP.FR3"))) {
+            printedNow = pageLayoutRunner().print(QStringLiteral("ADSSIP.FR3"), data, printer, false);
+            if (!printedNow) {
+                g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + printer);
+                printState().currentCheckPrinter.clear();
+                continue;
+            }
+        } else {
+            RenderedText text = renderTextTemplate(g, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines);
+            if (!text.ok) {
+                g.ui().ShowError(text.error);
+                printState().currentCheckPrinter.clear();
+                continue;
+            }
+            t.fisCounter = fis;
+            t.department = dept;
+            t.tableNo = data.header.value(QStringLiteral("MASANO")).toString();
+            t.kind = QStringLiteral("ADISYON");
+            t.printer = printer;
+            t.documentName = QStringLiteral("Adisyon %1").arg(t.tableNo);
+            t.data = text.data;
+            t.itemCount = data.lines.count();
+        }
+        printState().currentCheckPrinter.clear();
+        // The flag and the stored bill change together: a bill whose printer is off
+        // waits in the queue instead of counting as printed.
+        qint64 id = 0;
+        try {
+            Transaction tx(g);
+            if (g.exec(QStringLiteral("UPDATE ADISYON SET DIRTY = 1 WHERE FISCOUNTER = ? AND DIRTY = 0"), {fis}) != 1)
+                continue;
+            if (!t.data.isEmpty() && !printer.isEmpty())
+                id = TicketQueue::insertTicket(g, t);
+            tx.commit();
+        } catch (const SqlFailure &e) {
+            g.ui().ShowError(e.message());
+            continue;
+        }
+        if (id)
+            queue_.deliver(id);
+        ++handed;
+    }
+    return handed;
+}
+
+} // namespace zadu

@@ -1,0 +1,89 @@
+#pragma once
+
+// Printing the check (the bill of a table): interim bills while the guests are at the
+// table and the final bill of a paid check, the "&Adisyon" button, the interim bill
+// of print-and-leave mode, the reprint of a member's last closed check and the check
+// scan of the print server.
+//
+// The text templates ("ADISYON.RPF", "ADISYON2.RPF") are the default output. The
+// report-designer forms ("Adisyon.FR3" and friends) are served by a page-layout runner
+// that the screens install (pageLayoutRunner()); it gets the same data: the check,
+// its lines, the VAT breakdown and the income-group summary.
+
+#include "db/rows.h"
+
+#include <QString>
+#include <functional>
+
+namespace zadu {
+
+class Gateway;
+class OrderDispatch;
+class Rights;
+class TFDM;
+class TicketQueue;
+
+enum class CheckPrintKind { Interim, Final };
+
+// What a page layout of a check gets.
+struct CheckPrintData
+{
+    Rows header;       // the ADISYON row with DEPADI, GADI, KASADI
+    Rows lines;        // the lines with URUNADI, STUTAR and TUTAR (ADET × BIRIMFIYAT)
+    Rows vat;          // KDVORAN, KDVTUTAR
+    Rows incomeGroups; // GGRUPADI, TUTAR, BRUTTUTAR, KDVORANI, MATRAH, KDVTUTAR
+};
+
+// The runner of page layouts (a stand-in for the report designer). Both hooks empty:
+// no layout exists and the text templates are used.
+struct PageLayoutRunner
+{
+    // True when the terminal has a layout for the designer template name
+    // ("Adisyon.FR3" -> "Adisyon").
+    std::function<bool(const QString &designerName)> has;
+    // Prints the layout on printer (a CUPS queue, or a PDF path for "file:" names), or
+    // shows it in a preview. True when done.
+    std::function<bool(const QString &designerName, CheckPrintData &data, const QString &printer, bool preview)> print;
+};
+PageLayoutRunner &pageLayoutRunner();
+
+// The VAT breakdown of a check (second general cursor) and the income-group summary
+// (third general cursor), as the layouts get them.
+Rows vatBreakdown(Gateway &g, qint64 fisCounter);
+Rows incomeGroupSummary(Gateway &g, qint64 fisCounter);
+// The lines of a check as the check templates get them (notes included, in entry
+// order or by person number).
+Rows checkPrintLines(Gateway &g, qint64 fisCounter, bool byPerson);
+// The whole data of a check for a layout.
+CheckPrintData checkPrintData(Gateway &g, qint64 fisCounter, bool byPerson = false);
+
+class CheckPrinter
+{
+public:
+    CheckPrinter(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue);
+
+    // PrintCheck: prints the current check of dm.
+    void PrintCheck(TFDM &dm, CheckPrintKind kind);
+    // The "&Adisyon" button: send orders, reload, interim print, table STATU 2.
+    bool AdisyonButton(TFDM &dm, Rights &rights);
+    // The interim bill of print-and-leave mode (run by the send button).
+    void PrintLeaveBill(TFDM &dm);
+
+    // The reprint dialog's action for a typed or read card number.
+    enum class ReprintResult { WrongCard, NoCheck, NotClosed, Printed };
+    ReprintResult Reprint(TFDM &dm, const QString &cardNo);
+
+    // The check scan of the print server: checks flagged DIRTY = 0 are printed through
+    // the ticket queue. skipFisCounter is the check open on this terminal. Returns the
+    // number of checks handed over.
+    int ScanChecks(const QString &department, qint64 skipFisCounter);
+
+private:
+    bool designerWanted(const QString &designerName) const;
+
+    Gateway &g_;
+    OrderDispatch &dispatch_;
+    TicketQueue &queue_;
+};
+
+} // namespace zadu

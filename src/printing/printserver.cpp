@@ -1,0 +1,217 @@
+#include "printserver.h"
+
+#include "checkprint.h"
+#include "orderdispatch.h"
+#include "printers.h"
+#include "templatefiles.h"
+#include "ticketqueue.h"
+
+#include "check/session.h"
+#include "check/tfdm.h"
+#include "db/gateway.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+
+namespace zadu {
+
+namespace {
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+const QString kRozora = QStringLiteral("ROZORA");
+
+bool allDepartments(Gateway &g) { return g.settingOn(kRozora, QStringLiteral("Tarama Islemini Butun Departmanlarda Yap")); }
+
+} // namespace
+
+bool printServerMode(Gateway &g, const QString &department)
+{
+    const QString sec = QStringLiteral("VEDARUVAD");
+    return g.settingOn(sec, department + QStringLiteral(" Nolu Departmanda Adisyon ve Siparis Yazdir"))
+        && g.ReadSetting(sec, g.host().computerName + QStringLiteral(" Terminalde Adisyon ve Siparis Yazdir"), QStringLiteral("1"))
+        == QLatin1String("1");
+}
+
+int printServerIntervalMs(Gateway &g)
+{
+    bool ok = false;
+    const int s = g.ReadSetting(QStringLiteral("VEDARUVAD"), QStringLiteral("Adisyon ve Sipariş Yazdirma Sn Aralığı"), QStringLiteral("5"))
+                      .trimmed()
+                      .toInt(&ok);
+    return (ok && s > 0 ? s : 5) * 1000;
+}
+
+PrintServer::PrintServer(Gateway &g, TicketQueue &queue, CheckPrinter &checks)
+    : g_(g)
+    , queue_(queue)
+    , checks_(checks)
+{
+}
+
+PrintServer::~PrintServer() = default;
+
+void PrintServer::start()
+{
+    if (!timer_) {
+        timer_ = std::make_unique<QTimer>();
+        timer_->setSingleShot(true);
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { tick(); });
+    }
+    timer_->start(printServerIntervalMs(g_));
+}
+
+void PrintServer::stop()
+{
+    if (timer_)
+        timer_->stop();
+    timer_.reset();
+}
+
+bool PrintServer::running() const { return timer_ != nullptr; }
+
+void PrintServer::tick()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    const qint64 open = openCheck ? openCheck() : 0;
+    if (g_.settingOn(kRozora, QStringLiteral("Siparis Tara ve Yazdir")))
+        scanOrders();
+    if (g_.settingOn(kRozora, QStringLiteral("Adisyonlari da Tara ve Yazdir"))) {
+        if (printerPicture)
+            printerPicture(false);
+        checks_.ScanChecks(department, open);
+        if (printerPicture)
+            printerPicture(true);
+    }
+    if (open == 0 && refreshTableMap)
+        refreshTableMap();
+    busy_ = false;
+    // The single-shot timer is started again only now, so ticks never overlap.
+    if (timer_)
+        timer_->start(printServerIntervalMs(g_));
+}
+
+int PrintServer::scanOrders()
+{
+    Gateway &g = g_;
+    const qint64 open = openCheck ? openCheck() : 0;
+    QString sql = QStringLiteral("SELECT DISTINCT S.FISCOUNTER FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                                 "WHERE S.SIP = 0 AND A.MASANO NOT LIKE 'Z%'");
+    QVariantList p;
+    if (!allDepartments(g)) {
+        sql += QStringLiteral(" AND UPPER(A.DEPKODU) = UPPER(?)");
+        p << department;
+    }
+    std::unique_ptr<Rows> found = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY S.FISCOUNTER"), p);
+    if (!found)
+        return 0;
+    QList<qint64> checks;
+    for (found->first(); !found->eof(); found->next())
+        checks << found->value(0).toLongLong();
+
+    int sent = 0;
+    for (qint64 fis : checks) {
+        if (fis == open)
+            continue;
+        Rows header = readCheckHeader(g, fis);
+        if (header.isEmpty())
+            continue;
+        const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
+        const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
+        QList<qint64> lines;
+        std::unique_ptr<Rows> u
+            = g.OpenQueryOn(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"), {fis});
+        if (u)
+            for (u->first(); !u->eof(); u->next())
+                lines << u->value(0).toLongLong();
+        if (lines.isEmpty())
+            continue;
+        const QString in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size())) + QLatin1Char(')');
+
+        QList<NewTicket> tickets;
+        bool failed = false;
+        if (printerPicture)
+            printerPicture(false);
+        for (int place = 1; place <= 11 && !failed; ++place) {
+            const QString defined = g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + groupPrinterTail(place)).trimmed();
+            if (defined.isEmpty())
+                continue;
+            QVariantList q {fis, place};
+            for (qint64 c : lines)
+                q << c;
+            std::unique_ptr<Rows> rows = g.OpenQueryOn(
+                QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, S.COUNTER, S.FISCOUNTER, S.STOKID, "
+                               "S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, S.YAZ, S.SIP, S.GONDERILDI, S.H, "
+                               "S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, URUN.EK1, URUN.EK2, S.SERVIS AS S, "
+                               "S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+                               "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+                               "WHERE S.FISCOUNTER = ? AND S.SIP = 0 AND URUN.HYERI = ?")
+                    + in + QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER"),
+                q);
+            if (!rows || rows->isEmpty())
+                continue;
+            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), &header, rows.get());
+            if (!text.ok) {
+                g.ui().ShowError(text.error);
+                failed = true;
+                break;
+            }
+            if (text.data.isEmpty())
+                continue;
+            NewTicket t;
+            t.fisCounter = fis;
+            t.department = dept;
+            t.tableNo = tableNo;
+            t.place = place;
+            t.printer = resolvePrinterName(g, defined);
+            t.documentName = QStringLiteral("Sipariş %1 - %2").arg(tableNo).arg(place);
+            t.data = text.data;
+            t.itemCount = rows->count();
+            for (rows->first(); !rows->eof(); rows->next())
+                t.lines << rows->value(QStringLiteral("COUNTER")).toLongLong();
+            tickets << t;
+        }
+        if (printerPicture)
+            printerPicture(true);
+        if (failed)
+            continue; // the lines stay unsent; the next tick tries again
+        QList<qint64> ids;
+        try {
+            Transaction tx(g);
+            QVariantList m {fis};
+            for (qint64 c : lines)
+                m << c;
+            // Another print server or the check's own terminal may have sent some of
+            // these lines meanwhile: then nothing is stored and the next tick sees
+            // what is left.
+            if (g.exec(QStringLiteral("UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ? AND SIP = 0 AND COUNTER IN (")
+                           + placeholders(int(lines.size())) + QLatin1Char(')'),
+                       m)
+                != lines.size())
+                continue;
+            for (const NewTicket &t : tickets)
+                ids << TicketQueue::insertTicket(g, t);
+            g.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
+                   {tableNo, dept});
+            tx.commit();
+        } catch (const SqlFailure &e) {
+            g.ReportError(e.message());
+            continue;
+        }
+        for (qint64 id : ids)
+            queue_.deliver(id);
+        ++sent;
+    }
+    return sent;
+}
+
+} // namespace zadu

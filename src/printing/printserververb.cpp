@@ -1,0 +1,87 @@
+#include "checkprint.h"
+#include "orderdispatch.h"
+#include "printserver.h"
+#include "templatefiles.h"
+#include "ticketqueue.h"
+
+#include "app/cli.h"
+#include "db/gateway.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace zadu {
+
+namespace {
+bool allDepartments(Gateway &g)
+{
+    return g.settingOn(QStringLiteral("ROZORA"), QStringLiteral("Tarama Islemini Butun Departmanlarda Yap"));
+}
+} // namespace
+
+// ---- the headless verb -----------------------------------------------------------
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &b, 1);
+}
+
+void say(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
+} // namespace
+
+int printServerVerb(CliContext &c)
+{
+    const QString department = c.takeOption(QStringLiteral("--department"));
+    if (!c.open())
+        return 1;
+    Gateway &g = *c.gateway;
+    if (department.isEmpty() && !allDepartments(g)) {
+        say(QStringLiteral("kullanım: zadu print-server --department KODU  (ya da (\"ROZORA\", \"Tarama Islemini Butun "
+                           "Departmanlarda Yap\") = 1)"));
+        return 2;
+    }
+    SeedTemplates(g.home(), shippedTemplatesDir());
+
+    if (::pipe(g_signalPipe) != 0) {
+        say(QStringLiteral("pipe açılamadı"));
+        return 1;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    QSocketNotifier notifier(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+
+    TicketQueue queue(g);
+    TicketQueue::setInstance(&queue);
+    OrderDispatch dispatch(g, queue);
+    CheckPrinter checks(g, dispatch, queue);
+    PrintServer server(g, queue, checks);
+    server.department = department;
+    queue.start();
+    server.start();
+    say(QStringLiteral("print-server çalışıyor (departman %1, %2 sn)")
+            .arg(department.isEmpty() ? QStringLiteral("tümü") : department)
+            .arg(printServerIntervalMs(g) / 1000));
+    QCoreApplication::exec();
+    server.stop();
+    queue.stop();
+    TicketQueue::setInstance(nullptr);
+    ::close(g_signalPipe[0]);
+    ::close(g_signalPipe[1]);
+    say(QStringLiteral("print-server durdu"));
+    return 0;
+}
+
+} // namespace zadu

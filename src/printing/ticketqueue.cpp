@@ -1,0 +1,332 @@
+#include "ticketqueue.h"
+
+#include "printsink.h"
+#include "tranprn.h"
+
+#include "db/gateway.h"
+#include "db/schema.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace zadu {
+
+namespace {
+
+const QString kTable = QStringLiteral("SIPARISFIS");
+const QString kColumns = QStringLiteral(
+    "ID, FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, URUNSAYISI, DURUM, DENEME, HATA, "
+    "BILGISAYAR, OLUSTURMA, SONDENEME");
+
+TicketQueue *g_instance = nullptr;
+
+TicketInfo infoFrom(const Rows &r)
+{
+    TicketInfo t;
+    t.id = r.value(QStringLiteral("ID")).toLongLong();
+    t.fisCounter = r.value(QStringLiteral("FISCOUNTER")).toLongLong();
+    t.department = r.value(QStringLiteral("DEPKODU")).toString();
+    t.tableNo = r.value(QStringLiteral("MASANO")).toString();
+    t.place = r.value(QStringLiteral("YER")).toInt();
+    t.kind = r.value(QStringLiteral("TUR")).toString();
+    t.printer = r.value(QStringLiteral("YAZICI")).toString();
+    t.documentName = r.value(QStringLiteral("BELGE")).toString();
+    t.itemCount = r.value(QStringLiteral("URUNSAYISI")).toInt();
+    t.state = TicketState(r.value(QStringLiteral("DURUM")).toInt());
+    t.attempts = r.value(QStringLiteral("DENEME")).toInt();
+    t.error = r.value(QStringLiteral("HATA")).toString();
+    t.computer = r.value(QStringLiteral("BILGISAYAR")).toString();
+    t.created = r.value(QStringLiteral("OLUSTURMA")).toDateTime();
+    t.lastTry = r.value(QStringLiteral("SONDENEME")).toDateTime();
+    return t;
+}
+
+// Registered once, before the first database of the process is created.
+const bool kRegistered = (registerTicketTables(SchemaRegistry::instance()), true);
+
+} // namespace
+
+QString TicketInfo::stateText() const
+{
+    switch (state) {
+    case TicketState::Waiting:
+        return attempts > 0 ? QStringLiteral("Bekliyor") : QStringLiteral("Sırada");
+    case TicketState::Sending:
+        return QStringLiteral("Gönderiliyor");
+    case TicketState::Printed:
+        return QStringLiteral("Yazdırıldı");
+    case TicketState::Discarded:
+        return QStringLiteral("İptal Edildi");
+    case TicketState::Uncertain:
+        return QStringLiteral("Belirsiz");
+    }
+    return {};
+}
+
+void registerTicketTables(SchemaRegistry &r)
+{
+    using T = ColType;
+    r.add({kTable,
+           {{"ID", T::Identity},
+            {"FISCOUNTER", T::Int},
+            {"DEPKODU", T::Text, 15},
+            {"MASANO", T::Text, 15},
+            {"YER", T::SmallInt},
+            {"TUR", T::Text, 10},
+            {"YAZICI", T::Text, 255},
+            {"BELGE", T::Text, 100},
+            {"VERI", T::Memo},
+            {"SATIRLAR", T::Memo},
+            {"URUNSAYISI", T::Int},
+            {"DURUM", T::SmallInt, 0, "0"},
+            {"DENEME", T::Int, 0, "0"},
+            {"HATA", T::Text, 255},
+            {"BILGISAYAR", T::Text, 50},
+            {"KULLANICI", T::Text, 50},
+            {"OLUSTURMA", T::DateTime},
+            {"SONDENEME", T::DateTime},
+            {"YAZILMA", T::DateTime}},
+           {"ID"},
+           {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}}, {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
+}
+
+TicketQueue::TicketQueue(Gateway &g)
+    : g_(g)
+    , alive_(std::make_shared<bool>(true))
+{
+    (void)kRegistered;
+}
+
+TicketQueue::~TicketQueue()
+{
+    stop();
+    if (g_instance == this)
+        g_instance = nullptr;
+    *alive_ = false;
+    // The sinks wait for their queued jobs; results that arrive afterwards are dropped
+    // with the sink's context, and their tickets stay "sending" -> uncertain next start.
+    sinks_.clear();
+}
+
+TicketQueue *TicketQueue::instance() { return g_instance; }
+void TicketQueue::setInstance(TicketQueue *q) { g_instance = q; }
+
+qint64 TicketQueue::insertTicket(Gateway &g, const NewTicket &t)
+{
+    QStringList lines;
+    for (qint64 c : t.lines)
+        lines << QString::number(c);
+    const QVariant id = g.value(
+        QStringLiteral("INSERT INTO SIPARISFIS (FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, VERI, SATIRLAR, "
+                       "URUNSAYISI, DURUM, DENEME, BILGISAYAR, KULLANICI, OLUSTURMA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?) RETURNING ID"),
+        {t.fisCounter, t.department, t.tableNo.left(15), t.place, t.kind, t.printer.left(255), t.documentName.left(100),
+         QString::fromLatin1(t.data.toBase64()), lines.join(QLatin1Char(',')), t.itemCount,
+         g.host().computerName.left(50), g.userCode.left(50), g.clock().now()});
+    return id.toLongLong();
+}
+
+void ensureTicketTable(Gateway &g)
+{
+    if (TableExists(g, kTable))
+        return;
+    const TableDef *t = SchemaRegistry::instance().table(kTable);
+    g.RunSql(SchemaRegistry::createTableSql(*t, g.dialect()));
+    for (const QString &s : SchemaRegistry::createIndexSql(*t, g.dialect()))
+        g.RunSql(s);
+}
+
+void TicketQueue::start()
+{
+    if (!started_) {
+        started_ = true;
+        ensureTicketTable(g_);
+        // Sends this computer started and never finished: the printer may or may not
+        // have printed them.
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 4, HATA = ? WHERE DURUM = 1 AND BILGISAYAR = ?"),
+                      {QStringLiteral("Gönderim yarıda kaldı; yazdırılıp yazdırılmadığı bilinmiyor"),
+                       g_.host().computerName});
+        timer_ = std::make_unique<QTimer>();
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] { deliverWaiting(); });
+    }
+    bool ok = false;
+    int secs = g_.ReadSetting(QStringLiteral("Siparis"), QStringLiteral("Bekleyen Fiş Tekrar Deneme Sn"), QStringLiteral("10"))
+                   .trimmed()
+                   .toInt(&ok);
+    if (!ok || secs < 1)
+        secs = 10;
+    timer_->start(secs * 1000);
+    deliverWaiting();
+}
+
+void TicketQueue::stop()
+{
+    if (timer_)
+        timer_->stop();
+    if (inFlight_.isEmpty())
+        return;
+    const SinkOptions o = sinkOptionsFromSettings(g_);
+    QDeadlineTimer deadline(qint64(o.connectTimeoutMs) + o.writeTimeoutMs + 2000);
+    while (!inFlight_.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+PrintSink &TicketQueue::sinkFor(const QString &printer)
+{
+    auto it = sinks_.find(printer);
+    if (it == sinks_.end())
+        it = sinks_.emplace(printer, makePrintSink(printer, sinkOptionsFromSettings(g_))).first;
+    return *it->second;
+}
+
+bool TicketQueue::deliver(qint64 id, const QString &successMessage)
+{
+    if (inFlight_.contains(id))
+        return false;
+    const int claimed = g_.ExecuteSql(
+        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ? WHERE ID = ? AND DURUM = 0"), {g_.clock().now(), id});
+    if (claimed != 1)
+        return false;
+    std::unique_ptr<Rows> r = g_.OpenQueryOn(QStringLiteral("SELECT YAZICI, BELGE, VERI FROM SIPARISFIS WHERE ID = ?"), {id});
+    if (!r || r->isEmpty()) {
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0 WHERE ID = ? AND DURUM = 1"), {id});
+        return false;
+    }
+    const QString printer = r->value(QStringLiteral("YAZICI")).toString();
+    const QByteArray data = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
+    inFlight_.insert(id, successMessage);
+    std::weak_ptr<bool> alive = alive_;
+    sinkFor(printer).send(data, r->value(QStringLiteral("BELGE")).toString(), [this, alive, id](const PrintResult &res) {
+        if (alive.lock() && *alive.lock())
+            finished(id, res);
+    });
+    changed();
+    return true;
+}
+
+void TicketQueue::finished(qint64 id, const PrintResult &r)
+{
+    const QString message = inFlight_.take(id);
+    if (r.ok()) {
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL WHERE ID = ?"),
+                      {g_.clock().now(), id});
+        changed();
+        if (!message.isEmpty())
+            g_.ui().ShowInfo(message);
+        return;
+    }
+    const QString why = (printErrorText(r.error) + QLatin1Char(' ') + r.detail).trimmed();
+    const int before = int(g_.LookupInteger(QStringLiteral("SELECT DENEME FROM SIPARISFIS WHERE ID = ?"), {id}));
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ? WHERE ID = ? AND DURUM = 1"),
+                  {why.left(255), id});
+    changed();
+    // The staff hear of a ticket once, on its first failure; afterwards the list of
+    // waiting tickets and the table map show it until it prints or is dealt with.
+    if (before == 0) {
+        const std::optional<TicketInfo> t = ticket(g_, id);
+        if (t)
+            g_.ui().ShowWarning(QStringLiteral("%1 Nolu Grup Sipariş Fişi (Masa %2) %3 Adlı Yazıcıya Gönderilemedi: %4\n"
+                                               "Fiş bekleyen fişlere alındı; yazıcı açılınca yazdırılacak.")
+                                    .arg(t->place)
+                                    .arg(t->tableNo, t->printer, why));
+    }
+}
+
+void TicketQueue::deliverWaiting()
+{
+    std::unique_ptr<Rows> r = g_.OpenQueryOn(
+        QStringLiteral("SELECT ID FROM SIPARISFIS WHERE DURUM = 0 AND BILGISAYAR = ? ORDER BY ID"), {g_.host().computerName});
+    if (!r)
+        return;
+    QList<qint64> ids;
+    for (r->first(); !r->eof(); r->next())
+        ids << r->value(0).toLongLong();
+    for (qint64 id : ids)
+        deliver(id);
+}
+
+bool TicketQueue::reroute(qint64 id, const QString &printer)
+{
+    if (printer.trimmed().isEmpty())
+        return false;
+    const int n = g_.ExecuteSql(
+        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0 WHERE ID = ? AND DURUM IN (0, 4)"),
+        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.userCode.left(50), id});
+    if (n != 1)
+        return false;
+    g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Yönlendirme"), printer.trimmed());
+    changed();
+    deliver(id);
+    return true;
+}
+
+bool TicketQueue::discard(qint64 id)
+{
+    const int n = g_.ExecuteSql(
+        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 3, KULLANICI = ? WHERE ID = ? AND DURUM IN (0, 4)"), {g_.userCode.left(50), id});
+    if (n != 1)
+        return false;
+    g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("İptal"), QString());
+    changed();
+    return true;
+}
+
+bool TicketQueue::retry(qint64 id)
+{
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, BILGISAYAR = ? WHERE ID = ? AND DURUM = 4"),
+                  {g_.host().computerName.left(50), id});
+    return deliver(id);
+}
+
+QList<TicketInfo> TicketQueue::unprinted(const QString &department) { return unprintedTickets(g_, department); }
+
+QList<TicketInfo> TicketQueue::unprintedTickets(Gateway &g, const QString &department)
+{
+    QList<TicketInfo> out;
+    QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM SIPARISFIS WHERE DURUM IN (0, 1, 4)");
+    QVariantList params;
+    if (!department.isEmpty()) {
+        sql += QStringLiteral(" AND UPPER(DEPKODU) = UPPER(?)");
+        params << department;
+    }
+    std::unique_ptr<Rows> r = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY ID"), params);
+    if (!r)
+        return out;
+    for (r->first(); !r->eof(); r->next())
+        out << infoFrom(*r);
+    return out;
+}
+
+QHash<QString, int> TicketQueue::waitingByTable(Gateway &g, const QString &department)
+{
+    QHash<QString, int> out;
+    std::unique_ptr<Rows> r = g.OpenQueryOn(
+        QStringLiteral("SELECT MASANO, COUNT(*) AS N FROM SIPARISFIS WHERE DURUM IN (0, 1, 4) AND UPPER(DEPKODU) = UPPER(?) "
+                       "GROUP BY MASANO"),
+        {department});
+    if (!r)
+        return out;
+    for (r->first(); !r->eof(); r->next())
+        out.insert(r->value(0).toString(), r->value(1).toInt());
+    return out;
+}
+
+std::optional<TicketInfo> TicketQueue::ticket(Gateway &g, qint64 id)
+{
+    std::unique_ptr<Rows> r
+        = g.OpenQueryOn(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM SIPARISFIS WHERE ID = ?"), {id});
+    if (!r || r->isEmpty())
+        return std::nullopt;
+    r->first();
+    return infoFrom(*r);
+}
+
+void TicketQueue::changed()
+{
+    if (onChanged)
+        onChanged();
+}
+
+} // namespace zadu

@@ -1,0 +1,163 @@
+#pragma once
+
+// The kitchen ticket queue: every order ticket (and fire-command ticket) is stored in
+// the table SIPARISFIS before anything is sent, and leaves the queue only when its
+// printer took it, or when a person discards it.
+//
+// Why: sending orders marks the check lines sent. If a ticket were written straight to
+// a kitchen printer that is off, the lines would count as sent while no ticket came
+// out, and the order would vanish without anyone knowing. Instead:
+//
+//   SendOrders, one transaction:  lines SIP 0 -> 1  +  one SIPARISFIS row per ticket
+//                                 (rendered bytes, printer, lines it carries)
+//
+// so a line is either unsent or owned by exactly one stored ticket per place; a
+// second "&Sipariş" finds no unsent line and prints nothing, and the rendered bytes
+// survive a restart of the terminal.
+//
+// States of a ticket (DURUM):
+//
+//   0 waiting  --deliver(): claimed by one UPDATE ... WHERE DURUM = 0-->  1 sending
+//   1 sending  --printer took all bytes-->                               2 printed
+//   1 sending  --printer refused / timed out-->                          0 waiting (DENEME + 1, HATA)
+//   0 waiting  --discard() by a person-->                                3 discarded
+//   0 waiting  --reroute() by a person: new printer-->                   0 waiting
+//   1 sending  found when the queue starts (the process ended mid-send)-->
+//                                                                        4 uncertain
+//   4 uncertain --retry() by a person-->  0 waiting;   --discard()-->    3 discarded
+//
+// The claim is one conditional UPDATE, so two terminals (or two queue objects) never
+// send the same ticket. An uncertain ticket is not retried on its own: it may already
+// have printed, and printing it again must be a person's decision.
+//
+// Sending never blocks the caller: every printer has its own sink with a worker
+// thread (jobs of one printer keep their order, a stalled printer holds up only its
+// own tickets); the result comes back on the caller's event loop. Waiting tickets are
+// retried on a timer every ("Siparis", "Bekleyen Fiş Tekrar Deneme Sn", "10") seconds.
+// A terminal delivers only the tickets it created (BILGISAYAR), since printer names
+// may be queues of its own machine; a person may move a ticket to another printer.
+//
+// Caller guarantees: used from one thread that runs an event loop; the Gateway
+// outlives the queue.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace zadu {
+
+class Gateway;
+class PrintSink;
+struct PrintResult;
+class SchemaRegistry;
+
+enum class TicketState { Waiting = 0, Sending = 1, Printed = 2, Discarded = 3, Uncertain = 4 };
+
+struct NewTicket
+{
+    qint64 fisCounter = 0;
+    QString department;
+    QString tableNo;
+    int place = 0;
+    QString kind = QStringLiteral("SIPARIS"); // "SIPARIS" or "MARS"
+    QString printer;
+    QString documentName;
+    QByteArray data;
+    QList<qint64> lines; // ADSSATIR.COUNTER of the lines on the ticket
+    int itemCount = 0;
+};
+
+struct TicketInfo
+{
+    qint64 id = 0;
+    qint64 fisCounter = 0;
+    QString department;
+    QString tableNo;
+    int place = 0;
+    QString kind;
+    QString printer;
+    QString documentName;
+    TicketState state = TicketState::Waiting;
+    int attempts = 0;
+    QString error;
+    int itemCount = 0;
+    QString computer;
+    QDateTime created;
+    QDateTime lastTry;
+    QString stateText() const;
+};
+
+// Adds SIPARISFIS to a schema registry (the registry calls it once).
+void registerTicketTables(SchemaRegistry &r);
+// Creates SIPARISFIS in a database made before it existed.
+void ensureTicketTable(Gateway &g);
+
+class TicketQueue
+{
+public:
+    explicit TicketQueue(Gateway &g);
+    ~TicketQueue();
+    TicketQueue(const TicketQueue &) = delete;
+    TicketQueue &operator=(const TicketQueue &) = delete;
+
+    // Stores a ticket; must run inside the caller's Transaction (throws SqlFailure).
+    static qint64 insertTicket(Gateway &g, const NewTicket &t);
+
+    // Marks this computer's tickets that a previous run left "sending" as uncertain,
+    // starts the retry timer and sends the waiting ones. Idempotent.
+    void start();
+    // Stops the timer and waits (event loop running, bounded by the printer
+    // time-outs) until no job is on its way.
+    void stop();
+
+    // Hands a waiting ticket to its printer. successMessage, when not empty, is shown
+    // after the printer took the ticket. False when another sender holds it or it is
+    // not waiting.
+    bool deliver(qint64 id, const QString &successMessage = QString());
+    // Sends every waiting ticket of this computer that is not on its way.
+    void deliverWaiting();
+
+    // Actions of a person in the list of waiting tickets.
+    bool reroute(qint64 id, const QString &printer);
+    bool discard(qint64 id);
+    bool retry(qint64 id);
+
+    // Tickets not printed yet (waiting, sending, uncertain); department empty = all.
+    QList<TicketInfo> unprinted(const QString &department = QString());
+    static QList<TicketInfo> unprintedTickets(Gateway &g, const QString &department = QString());
+    // For the table map: table number -> tickets not printed yet, of a department.
+    static QHash<QString, int> waitingByTable(Gateway &g, const QString &department);
+    static std::optional<TicketInfo> ticket(Gateway &g, qint64 id);
+
+    // Jobs handed to printers whose result has not come back.
+    int inFlight() const { return int(inFlight_.size()); }
+    // Runs after every change of a ticket's state (the list and the table map refresh).
+    std::function<void()> onChanged;
+
+    // The process-wide queue the screens and the print server share (may be null).
+    static TicketQueue *instance();
+    static void setInstance(TicketQueue *q);
+
+private:
+    PrintSink &sinkFor(const QString &printer);
+    void finished(qint64 id, const PrintResult &r);
+    void changed();
+
+    Gateway &g_;
+    std::map<QString, std::unique_ptr<PrintSink>> sinks_;
+    QHash<qint64, QString> inFlight_; // id -> success message
+    std::unique_ptr<QTimer> timer_;
+    bool started_ = false;
+    std::shared_ptr<bool> alive_;
+};
+
+} // namespace zadu
