@@ -3,12 +3,16 @@
 // A database fixture with a logged-in terminal and its current check: scripted rights
 // and dialogs, a department "10" with a few products, waiters and tables.
 
+#include "check/rates.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "support/dbtest.h"
 
 #include <QSet>
 #include <deque>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zadu::test {
 
