@@ -1,0 +1,621 @@
+#include "paymentsession.h"
+
+#include "check/money.h"
+#include "check/tfdm.h"
+#include "check/totals.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "devices/fiscalregister.h"
+#include "postings.h"
+#include "prepayment.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace zadu {
+
+PaymentSession::PaymentSession(TFDM &dm, Rights &rights, PaymentServices services)
+    : dm_(dm)
+    , rights_(rights)
+    , services_(services)
+{
+}
+
+Gateway &PaymentSession::db()
+{
+    return dm_.db();
+}
+
+Record &PaymentSession::header()
+{
+    return dm_.header();
+}
+
+QString PaymentSession::setting(const QString &section, const QString &key, const QString &def)
+{
+    return db().ReadSetting(section, key, def);
+}
+
+bool PaymentSession::settingIs1(const QString &section, const QString &key, const QString &def)
+{
+    return setting(section, key, def) == QLatin1String("1");
+}
+
+void PaymentSession::pos(const QString &text, const QString &colour)
+{
+    db().ui().ShowPosMessage(text, false, 20, colour);
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+void PaymentSession::open(const QString &preloadedCardNo)
+{
+    cardType_.clear();
+    change_ = 0;
+    afterClose_.clear();
+    if (const std::optional<Prepayment> p = loadPrepayment(db(), dm_.fisCounter())) {
+        Record &h = header();
+        h.set(QStringLiteral("ONAKIT"), p->nakit);
+        h.set(QStringLiteral("OKK"), p->kk);
+        h.set(QStringLiteral("OTICKET"), p->ticket1);
+        h.set(QStringLiteral("OTICKET2"), p->ticket2);
+        h.set(QStringLiteral("OTICKET3"), p->ticket3);
+        h.set(QStringLiteral("OTICKET4"), p->puan);
+    }
+    if (!preloadedCardNo.trimmed().isEmpty())
+        readCard(preloadedCardNo);
+}
+
+int PaymentSession::defaultTab()
+{
+    const int t = setting(QStringLiteral("OdemeAl"), QStringLiteral("Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)"),
+                          QStringLiteral("2"))
+                      .toInt();
+    return (t >= 0 && t <= 2) ? t : 2;
+}
+
+bool PaymentSession::englishCaptions()
+{
+    return settingIs1(QStringLiteral("DIL"), QStringLiteral("English Active"));
+}
+
+QString PaymentSession::ticketCaption(int kind)
+{
+    static const char *const defaults[] = {"Sodexho", "Ticket", "Multinet"};
+    if (kind < 1 || kind > 3)
+        return {};
+    return setting(QStringLiteral("Gorunum"), QStringLiteral("Ticket %1 Tusun Adi").arg(kind),
+                   QString::fromLatin1(defaults[kind - 1]));
+}
+
+bool PaymentSession::pointsActive()
+{
+    return settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"));
+}
+
+// ---- distributing the amount --------------------------------------------------------------
+
+void PaymentSession::fullAmount(PayColumn c)
+{
+    putFullAmount(header(), c);
+}
+
+void PaymentSession::ticketOne()
+{
+    putFullAmount(header(), PayColumn::Ticket1);
+    if (settingIs1(QStringLiteral("Odeme Al"), QStringLiteral("ticket odemede sabit tutar yaz"))) {
+        bool ok = false;
+        const double fixed = setting(QStringLiteral("Odeme Al"), QStringLiteral("ticket odemede sabit tutar"),
+                                     QStringLiteral("3.25"))
+                                 .trimmed()
+                                 .replace(QLatin1Char(','), QLatin1Char('.'))
+                                 .toDouble(&ok);
+        if (ok)
+            applyFixedTicketValue(header(), fixed);
+    }
+}
+
+bool PaymentSession::rest(PayColumn c)
+{
+    if (putRest(header(), c))
+        return true;
+    pos(QStringLiteral("Adisyon Toplamı Geçilemez"));
+    return false;
+}
+
+void PaymentSession::setColumn(PayColumn c, double value)
+{
+    if (c == PayColumn::Puan) {
+        setPoints(value);
+        return;
+    }
+    header().set(payColumnName(c), value);
+    if (c != PayColumn::Acik)
+        checkFieldLimit(header(), c);
+}
+
+double PaymentSession::pointsBalance(qint64 cariId)
+{
+    return db()
+        .value(QStringLiteral("SELECT COALESCE(SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)), 0) FROM POSPARAPUAN "
+                              "WHERE CARIID = ?"),
+               {cariId})
+        .toDouble();
+}
+
+bool PaymentSession::usePoints()
+{
+    const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+    if (customer == 0) {
+        pos(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
+        return false;
+    }
+    const double balance = pointsBalance(customer);
+    const double total = header().num(QStringLiteral("TOPLAM"));
+    const double wanted = (balance >= 0 && balance <= total) ? balance : total;
+    // The points column refuses a value over the balance; then nothing changes at all.
+    if (pointsActive() && wanted > 0 && balance < wanted) {
+        db().ui().ShowError(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));
+        return false;
+    }
+    putPointsInto(header(), balance);
+    return true;
+}
+
+bool PaymentSession::setPoints(double value)
+{
+    if (value > 0 && pointsActive()) {
+        const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+        if (customer == 0) {
+            pos(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
+            return false;
+        }
+        if (pointsBalance(customer) < value) {
+            db().ui().ShowError(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));
+            return false;
+        }
+    }
+    header().set(QStringLiteral("OTICKET4"), value);
+    checkFieldLimit(header(), PayColumn::Puan);
+    return true;
+}
+
+// ---- customer card -------------------------------------------------------------------
+
+bool PaymentSession::readCard(const QString &typed, bool fromEnter)
+{
+    QString no = typed;
+    if (fromEnter) {
+        for (const char *key : {" 1. Temizlenecek Karakter", " 2. Temizlenecek Karakter"}) {
+            const QString strip = db().ReadTerminalSetting(QStringLiteral("Kart Okuyucu"), QString::fromLatin1(key));
+            if (!strip.isEmpty())
+                no.remove(strip);
+        }
+    }
+    no = no.trimmed();
+    if (no.isEmpty())
+        return false;
+
+    const Rows r = db().query(QStringLiteral("SELECT CARIID, UNVANI, EMAIL, CEPTEL, KLIMITI, KARTTURU, "
+                                             "COALESCE(STDIND, 0) + COALESCE(INDORAN, 0) AS ORAN, CGRUBU "
+                                             "FROM MVX_CARI WHERE KARTNO = ? ORDER BY CARIID LIMIT 1"),
+                              {no});
+    account_.reset();
+    if (!r.isEmpty()) {
+        CustomerAccount a;
+        a.cariId = r.integer(QStringLiteral("CARIID"));
+        a.name = r.str(QStringLiteral("UNVANI"));
+        a.email = r.str(QStringLiteral("EMAIL"));
+        a.mobile = r.str(QStringLiteral("CEPTEL"));
+        a.limit = r.num(QStringLiteral("KLIMITI"));
+        a.cardKind = r.str(QStringLiteral("KARTTURU"));
+        a.discountRate = r.num(QStringLiteral("ORAN"));
+        a.accountGroup = r.str(QStringLiteral("CGRUBU"));
+        a.balance = db()
+                        .value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) "
+                                              "FROM QMVX_CARIISLEM WHERE CARIID = ?"),
+                               {a.cariId})
+                        .toDouble();
+        account_ = a;
+    }
+
+    Record &h = header();
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Indirim Tanimlarini Kullan"), QStringLiteral("1"))) {
+        dm_.setMusteriId(account_ ? account_->cariId : 0);
+        IndirimleriBulveUygula();
+    }
+    Record &hh = header(); // the discounts may have re-read the check
+    Q_UNUSED(h);
+    hh.set(QStringLiteral("MUSTERIID"), 0);
+    hh.set(QStringLiteral("MUSKARTNO"), QString());
+    if (!account_)
+        return false;
+
+    const double rate = account_->discountRate;
+    if (rate != 0) {
+        const double checkRate = hh.num(QStringLiteral("INDORAN"));
+        if (!(checkRate != 0 && checkRate != rate)) {
+            if (db().ui().AskConfirm(QStringLiteral("Kartta Ait Indirim Oranı ") + QString::number(rate)
+                                     + QStringLiteral(" Uygulansın mı ?")))
+                dm_.setIndOran(rate);
+        }
+        dm_.AdisyonToplamHesapla();
+    }
+    Record &h2 = header();
+    h2.set(QStringLiteral("MKNO"), 0);
+    h2.set(QStringLiteral("FKISINO"), QStringLiteral("1"));
+    dm_.setMusteriId(account_->cariId);
+    h2.set(QStringLiteral("MUSTERIADI"), account_->name.left(50));
+    h2.set(QStringLiteral("MUSKARTNO"), no.left(25));
+    static const QStringList kinds = {QStringLiteral("PERSONEL"), QStringLiteral("ODENMEZ"), QStringLiteral("ZAYII"),
+                                      QStringLiteral("ZAYI"),     QStringLiteral("SATIS"),   QStringLiteral("IKRAM")};
+    const QString kind = account_->cardKind.trimmed().toUpper();
+    h2.set(QStringLiteral("TUR"), kinds.contains(kind) ? kind : QStringLiteral("SATIS"));
+    putFullAmount(h2, PayColumn::Acik);
+    return true;
+}
+
+void PaymentSession::pesin()
+{
+    account_.reset();
+    header().set(QStringLiteral("MUSKARTNO"), QString());
+    dm_.setMusteriId(0);
+    putFullAmount(header(), PayColumn::Nakit);
+}
+
+// ---- foreign currency and change -----------------------------------------------------------
+
+CurrencyView PaymentSession::DovizHesapla(const QString &currency)
+{
+    CurrencyView v;
+    v.code = currency;
+    const QString kind = setting(QStringLiteral("Adisyon"), QStringLiteral("Odeme Doviz Kuru"), QStringLiteral("KUR1"));
+    v.rate = dm_.ExchangeRate(currency, kind, db().ProgramDate());
+    if (v.rate == 0)
+        v.rate = 1;
+    Record &h = header();
+    v.cash = h.num(QStringLiteral("ONAKIT")) / v.rate;
+    v.card = h.num(QStringLiteral("OKK")) / v.rate;
+    v.ticket = h.num(QStringLiteral("OTICKET")) / v.rate;
+    v.account = h.num(QStringLiteral("OACIK")) / v.rate;
+    v.total = h.num(QStringLiteral("TOPLAM")) / v.rate;
+    h.set(QStringLiteral("DOVIZTOPLAM"), v.cash);
+    h.set(QStringLiteral("DTURU"), currency.left(5));
+    h.set(QStringLiteral("DOVIZKURU"), v.rate);
+    return v;
+}
+
+QString PaymentSession::foreignChangeText(const QString &typedAmount)
+{
+    return foreignRemainingText(typedAmount, header().num(QStringLiteral("DOVIZKURU")) == 0
+                                                 ? 1.0
+                                                 : header().num(QStringLiteral("DOVIZKURU")),
+                                header().num(QStringLiteral("ONAKIT")));
+}
+
+void PaymentSession::addGivenNote(int note)
+{
+    Record &h = header();
+    h.set(QStringLiteral("VPARA"), note == 0 ? 0.0 : h.num(QStringLiteral("VPARA")) + note);
+    computeChange();
+}
+
+double PaymentSession::computeChange()
+{
+    dm_.SaveCheck();
+    const Record &h = header();
+    const double given = h.num(QStringLiteral("VPARA"));
+    const double cash = h.num(QStringLiteral("ONAKIT"));
+    change_ = given > cash ? given - cash : 0;
+    return change_;
+}
+
+// ---- closing ------------------------------------------------------------------------------
+
+bool PaymentSession::sumCheck()
+{
+    if (paymentSumMatches(header()))
+        return true;
+    pos(QStringLiteral("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
+    return false;
+}
+
+bool PaymentSession::printAndClose()
+{
+    if (!rights_.hasOperationRight(QStringLiteral("ADISYON YAZ VE KAPAT")))
+        return false;
+    if (!sumCheck())
+        return false;
+    return OdemeAlveYazdir();
+}
+
+QList<CardType> PaymentSession::cardTypes()
+{
+    QList<CardType> out;
+    const Rows r = db().query(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE GRUBU = 'KK' ORDER BY ADI"));
+    for (int i = 0; i < r.count(); ++i)
+        out << CardType{r.value(i, QStringLiteral("KODU")).toString(), r.value(i, QStringLiteral("ADI")).toString()};
+    return out;
+}
+
+bool PaymentSession::OdemeAlveYazdir()
+{
+    afterClose_.clear();
+    Record &h = header();
+    const QString docNo = h.str(QStringLiteral("ADISYONNO")).trimmed();
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu")) && docNo.isEmpty()) {
+        pos(QStringLiteral("Adisyon No Zorunlu ; Lütfen Giriniz..."));
+        return false;
+    }
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Ayni EvrakNoyu Uyar")) && !docNo.isEmpty()
+        && db().value(QStringLiteral("SELECT COUNT(*) FROM TUMADS WHERE ADISYONNO = ? AND FISCOUNTER <> ?"),
+                      {docNo, dm_.fisCounter()})
+                .toLongLong()
+            > 0) {
+        pos(QStringLiteral("Ayni Adisyon No Daha Önce Kullanılmış ; Lütfen Kontrol Ediniz..."));
+        return false;
+    }
+    h.set(QStringLiteral("FYAZIYLA"), amountInWords(h.num(QStringLiteral("TOPLAM"))));
+    if (!dm_.SaveCheck())
+        return false;
+    dm_.AdisyonToplamHesapla();
+    const PaymentShares shares = paymentShares(header());
+
+    // Everything that asks the cashier is asked before the transaction of the close, so
+    // that no lock is held while a dialog waits.
+    if (shares.card != 0 && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Kredi Kartı Secmek Zorunlu"))) {
+        if (cardType_.isEmpty() && services_.dialogs) {
+            if (const std::optional<QString> c = services_.dialogs->chooseCardType(cardTypes()))
+                cardType_ = *c;
+        }
+        if (cardType_.isEmpty())
+            return false;
+        header().set(QStringLiteral("KKTURU"), cardType_.left(15));
+    }
+    if (shares.account != 0) {
+        if (header().integer(QStringLiteral("MUSTERIID")) <= 0) {
+            db().ui().ShowError(QStringLiteral("Cari Hesap Seçmeden Açık Hesaba Gönderemezsiniz !"));
+            return false;
+        }
+        if (!account_ || account_->cariId != header().integer(QStringLiteral("MUSTERIID"))) {
+            db().ui().ShowError(QStringLiteral("Önce Bir Hesap Seçiniz"));
+            return false;
+        }
+        if (settingIs1(QStringLiteral("Musteri"), QStringLiteral("Harcama Limitini Kontrol Et"))) {
+            const double limit = db().value(QStringLiteral("SELECT KLIMITI FROM MVX_CARI WHERE CARIID = ?"),
+                                            {account_->cariId})
+                                     .toDouble();
+            const double balance = header().num(QStringLiteral("OACIK")) + account_->balance;
+            header().set(QStringLiteral("MUSTERIBAKIYE"), balance);
+            if (balance > limit) {
+                const QLocale loc;
+                if (!db().ui().ShowPosMessage(QStringLiteral("Cari Bakiyesi Yeterli Değil! \nLimit : ") + loc.toString(limit)
+                                                  + QStringLiteral(" Bakiye : ") + loc.toString(balance)
+                                                  + QStringLiteral("\nDevam Edilsin mi?"),
+                                              true, 20, QStringLiteral("red"))) {
+                    db().ui().ShowError(QStringLiteral("İşlem İptal Edildi!"));
+                    return false;
+                }
+            }
+        }
+    }
+
+    // The check as it will be printed: unsent kitchen orders go out, equal lines merge.
+    if (services_.orders)
+        services_.orders->sendOrders(dm_);
+    dm_.ConsolidateLines();
+    dm_.AdisyonToplamHesapla();
+    if (!dm_.SaveCheck())
+        return false;
+
+    if (!closeInTransaction())
+        return false;
+    afterCommit();
+    receiptOrInvoice(shares);
+    dm_.UnloadCheck();
+    return true;
+}
+
+bool PaymentSession::closeInTransaction()
+{
+    const Record before = header();
+    const qint64 firstStatement = db().statementCount();
+    const PaymentShares shares = paymentShares(before);
+    try {
+        Transaction tx(db());
+        // The receipt number comes from the counter inside this transaction: a close
+        // that rolls back gives its number back, and a second terminal waits on the
+        // counter row until this one commits.
+        dm_.FisNoVer();
+        const Record &h = header();
+        Postings post(db(), dm_.login());
+        if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Pesin Folyoya da Isle"))
+            && shares.cash + shares.card != 0)
+            post.PesinHesabaYaz(h, cardType_);
+        if (shares.account != 0)
+            post.CariHesabaIsle(h);
+        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {dm_.fisCounter()});
+        tx.commit();
+    } catch (const OperationStopped &e) {
+        dm_.header() = before;
+        db().ui().ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        dm_.header() = before;
+        db().ReportError(e.message());
+        return false;
+    }
+    lastCloseStatements_ = db().statementCount() - firstStatement;
+    return true;
+}
+
+void PaymentSession::afterCommit()
+{
+    if (!services_.printer)
+        return;
+    QString error;
+    if (!services_.printer->printFinal(dm_, &error)) {
+        const QString text = QStringLiteral("Çek Kapandı Fakat Yazdırılamadı; Kapalı Çeklerden Tekrar Yazdırınız. (")
+            + error + QLatin1Char(')');
+        afterClose_ << text;
+        db().ui().ShowError(text);
+    }
+}
+
+void PaymentSession::receiptOrInvoice(const PaymentShares &shares)
+{
+    const Record &h = header();
+    const double cashAndCard = h.num(QStringLiteral("ONAKIT")) + h.num(QStringLiteral("OKK"));
+    if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"), QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
+                                 QStringLiteral("0"))
+        == QLatin1String("1")) {
+        if (!h.flag(QStringLiteral("FISLI")) || cashAndCard <= 0 || !services_.dialogs)
+            return;
+        const ReceiptChoice c = services_.dialogs->receiptOrInvoice(
+            setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"), QStringLiteral("1")) == QLatin1String("1"));
+        if (c == ReceiptChoice::Invoice) {
+            printInvoice();
+        } else if (c == ReceiptChoice::Receipt) {
+            try {
+                sendToFiscalRegister();
+            } catch (const OperationStopped &e) {
+                afterClose_ << e.message();
+                db().ui().ShowError(e.message());
+            }
+        }
+        return;
+    }
+    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Peşin Ödemede Otomatik Fatura"), QStringLiteral("1"))
+        && dm_.login().tableMode && (shares.card > 0 || shares.cash > 0) && cashAndCard > 0)
+        printInvoice();
+}
+
+void PaymentSession::printInvoice()
+{
+    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor")) && services_.dialogs
+        && !services_.dialogs->invoiceDetails(dm_))
+        return;
+    if (!settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Otomatik Fatura Kes")))
+        return;
+    const QString text = invoiceText();
+    pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), QStringLiteral("maroon"));
+    QString error;
+    if (services_.printer && !services_.printer->printText(text, &error)) {
+        afterClose_ << error;
+        db().ui().ShowError(error);
+    }
+}
+
+QString PaymentSession::invoiceText()
+{
+    const Record &h = header();
+    const qint64 fis = dm_.fisCounter();
+    const QLocale loc(QLocale::Turkish, QLocale::Turkey);
+    auto money = [&](double v) { return loc.toString(v, 'f', 2); };
+    QStringList out;
+    out << h.str(QStringLiteral("FUNVANI")) << h.str(QStringLiteral("FADRESI1")) << h.str(QStringLiteral("FADRESI2"))
+        << h.str(QStringLiteral("FVD")) + QLatin1Char(' ') + h.str(QStringLiteral("FVDNO"))
+        << h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  Fiş No: ")
+            + h.str(QStringLiteral("FISNO"))
+        << QString();
+    const Rows lines = db().query(QStringLiteral("SELECT STOKADI, ADET, NFIYAT FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                                                 "AND STOKID <> -1 ORDER BY COUNTER"),
+                                  {fis});
+    for (int i = 0; i < lines.count(); ++i) {
+        const double qty = lines.value(i, QStringLiteral("ADET")).toDouble();
+        const double price = lines.value(i, QStringLiteral("NFIYAT")).toDouble();
+        out << lines.value(i, QStringLiteral("STOKADI")).toString().left(24).leftJustified(24) + QLatin1Char(' ')
+                + loc.toString(qty).rightJustified(5) + QLatin1Char(' ') + money(qty * price).rightJustified(10);
+    }
+    out << QString();
+    const QString tutar = QStringLiteral("SUM(ADET * NFIYAT)");
+    const QString matrah = QStringLiteral("SUM(ADET * NFIYAT * (1 / (1 + COALESCE(KDV, 0) / 100.0)))");
+    const Rows groups = db().query(QStringLiteral("SELECT GGRUPADI, COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, "
+                                                  "SUM(BRUTTUTAR) AS BRUTTUTAR, %2 AS MATRAH, %1 - %2 AS KDVTUTAR "
+                                                  "FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                                                  "GROUP BY GGRUPADI, COALESCE(KDV, 0) ORDER BY GGRUPADI")
+                                       .arg(tutar, matrah),
+                                   {fis});
+    for (int i = 0; i < groups.count(); ++i)
+        out << groups.value(i, QStringLiteral("GGRUPADI")).toString().left(16).leftJustified(16) + QStringLiteral(" %")
+                + loc.toString(groups.value(i, QStringLiteral("KDVORANI")).toDouble()).leftJustified(4)
+                + money(groups.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
+                + money(groups.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
+    const Rows vats = db().query(QStringLiteral("SELECT COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, %2 AS MATRAH, "
+                                                "%1 - %2 AS KDVTUTAR FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                                                "GROUP BY COALESCE(KDV, 0) ORDER BY 1")
+                                     .arg(tutar, matrah),
+                                 {fis});
+    out << QString();
+    for (int i = 0; i < vats.count(); ++i)
+        out << QStringLiteral("KDV %") + loc.toString(vats.value(i, QStringLiteral("KDVORANI")).toDouble()).leftJustified(4)
+                + QStringLiteral(" Matrah ") + money(vats.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
+                + QStringLiteral(" KDV ") + money(vats.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
+    out << QString() << QStringLiteral("TOPLAM ") + money(h.num(QStringLiteral("TOPLAM")))
+        << h.str(QStringLiteral("FYAZIYLA"));
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void PaymentSession::sendToFiscalRegister()
+{
+    const Record &h = header();
+    const double total = h.num(QStringLiteral("TOPLAM"));
+    if (total == 0)
+        return;
+    const double factor = (100.0 - h.num(QStringLiteral("INDORAN"))) / 100.0 * (100.0 + h.num(QStringLiteral("SERVISORAN")))
+        / 100.0;
+    const Rows groups = db().query(
+        QStringLiteral("SELECT S.GGRUP, (SELECT MIN(G.BARKOD) FROM GELIRGRUP G WHERE G.KODU = S.GGRUP) AS BARKOD, "
+                       "SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS FIYAT FROM ADSSATIR S "
+                       "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 GROUP BY S.GGRUP ORDER BY S.GGRUP"),
+        {dm_.fisCounter()});
+    std::unique_ptr<SerialFiscalRegister> own;
+    FiscalRegister *reg = services_.fiscal;
+    if (!reg) {
+        own = SerialFiscalRegister::fromTerminalSettings(db());
+        reg = own.get();
+    }
+    Gateway &g = db();
+    FiscalTransfer transfer(*reg, FiscalItemFormat::readTerminal(g), [&g](const QString &t) { logFiscalLine(g, t); });
+    const double cashShare = h.num(QStringLiteral("ONAKIT")) / total;
+    const double cardShare = h.num(QStringLiteral("OKK")) / total;
+    const auto sendAll = [&](double share) {
+        for (int i = 0; i < groups.count(); ++i)
+            transfer.sendItem(groups.value(i, QStringLiteral("BARKOD")).toString(),
+                              groups.value(i, QStringLiteral("FIYAT")).toDouble() * factor * share);
+    };
+    if (cashShare > 0) {
+        sendAll(cashShare);
+        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nNAKİT Tuşuna Basınızı."), QStringLiteral("green"));
+    }
+    if (cardShare > 0) {
+        sendAll(cardShare);
+        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nKREDİ KARTI Tuşuna Basınızı."), QStringLiteral("green"));
+    }
+}
+
+bool PaymentSession::interimPrint()
+{
+    if (services_.printer) {
+        QString error;
+        if (!services_.printer->printInterim(dm_, &error))
+            db().ui().ShowError(error);
+    }
+    db().RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE DEPART = ? AND MASANO = ?"),
+                {dm_.login().department, dm_.tableNo()});
+    dm_.UnloadCheck();
+    return true;
+}
+
+void PaymentSession::cancel()
+{
+    // The dialog's edits are dropped by reading the check again as it is stored.
+    const QString table = dm_.tableNo();
+    const qint64 fis = dm_.fisCounter();
+    if (dm_.hasCheck() && dm_.header().isStored())
+        dm_.LoadCheck(table, fis);
+    else
+        dm_.UnloadCheck();
+}
+
+} // namespace zadu
