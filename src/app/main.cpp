@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "printing/templateverb.h"
 #include "ui/terminal.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ namespace {
 // Verbs of the other parts of the program join here.
 void registerVerbs()
 {
+    zadu::extraVerbs()[QStringLiteral("template")] = zadu::templateVerb;
 }
 
 bool namesVerb(int argc, char **argv)

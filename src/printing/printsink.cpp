@@ -1,0 +1,389 @@
+#include "printsink.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zadu {
+
+QString printErrorText(PrintError e)
+{
+    switch (e) {
+    case PrintError::None:
+        return {};
+    case PrintError::OpenPrinter:
+        return QStringLiteral("Error:OpenPrinter!");
+    case PrintError::OpenFile:
+        return QStringLiteral("Error:OpenFile!");
+    case PrintError::StartDoc:
+        return QStringLiteral("Error:StartDocPrinter!");
+    case PrintError::Write:
+        return QStringLiteral("Error:WritePrinter!");
+    case PrintError::EndDoc:
+        return QStringLiteral("Error:EndDocPrinter!");
+    }
+    return {};
+}
+
+namespace {
+PrintResult failed(PrintError e, const QString &detail, qint64 sent = 0)
+{
+    PrintResult r;
+    r.error = e;
+    r.detail = detail;
+    r.bytesSent = sent;
+    return r;
+}
+
+QString sysError(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+} // namespace
+
+PrintSink::PrintSink(QString name, SinkOptions opts)
+    : opts_(opts)
+    , name_(std::move(name))
+    , context_(std::make_unique<QObject>())
+{
+    worker_ = std::thread([this] { workerLoop(); });
+}
+
+PrintSink::~PrintSink()
+{
+    stopWorker();
+}
+
+void PrintSink::stopWorker()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ && !worker_.joinable())
+            return;
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void PrintSink::send(const QByteArray &data, const QString &documentName, Done done)
+{
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({data, documentName, std::move(done)});
+    }
+    wake_.notify_all();
+}
+
+PrintResult PrintSink::sendAndWait(const QByteArray &data, const QString &documentName)
+{
+    PrintResult result;
+    QEventLoop loop;
+    send(data, documentName, [&](const PrintResult &r) {
+        result = r;
+        loop.quit();
+    });
+    // The worker's time-outs bound this wait; events keep being processed, so the
+    // screen repaints and timers run while the printer takes its time. The callback
+    // is queued, so it cannot run before exec() has started.
+    loop.exec();
+    return result;
+}
+
+void PrintSink::workerLoop()
+{
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        const PrintResult r = write(job.data, job.documentName);
+        if (job.done) {
+            Done done = std::move(job.done);
+            QMetaObject::invokeMethod(
+                context_.get(), [done, r] { done(r); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+namespace {
+
+// ---- file:PATH ------------------------------------------------------------------
+class FileSink : public PrintSink
+{
+public:
+    FileSink(QString name, QString path, SinkOptions o)
+        : PrintSink(std::move(name), o)
+        , path_(std::move(path))
+    {
+    }
+    ~FileSink() override { stopWorker(); }
+
+protected:
+    PrintResult write(const QByteArray &data, const QString &) override
+    {
+        QFile f(path_);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+            return failed(PrintError::OpenPrinter, f.errorString());
+        const qint64 n = f.write(data);
+        if (n != data.size())
+            return failed(PrintError::Write, f.errorString(), std::max<qint64>(n, 0));
+        if (!f.flush())
+            return failed(PrintError::EndDoc, f.errorString(), n);
+        f.close();
+        PrintResult r;
+        r.bytesSent = n;
+        return r;
+    }
+
+private:
+    QString path_;
+};
+
+// ---- socket://HOST:PORT ---------------------------------------------------------
+class SocketSink : public PrintSink
+{
+public:
+    SocketSink(QString name, QString host, int port, SinkOptions o)
+        : PrintSink(std::move(name), o)
+        , host_(std::move(host))
+        , port_(port)
+    {
+    }
+    ~SocketSink() override { stopWorker(); }
+
+protected:
+    PrintResult write(const QByteArray &data, const QString &) override
+    {
+        addrinfo hints {};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo *res = nullptr;
+        const QByteArray port = QByteArray::number(port_);
+        const int gai = getaddrinfo(host_.toUtf8().constData(), port.constData(), &hints, &res);
+        if (gai != 0 || !res)
+            return failed(PrintError::OpenPrinter, QString::fromLocal8Bit(gai_strerror(gai)));
+
+        int fd = -1;
+        QString lastError;
+        for (addrinfo *a = res; a && fd < 0; a = a->ai_next) {
+            fd = connectWithTimeout(a, &lastError);
+        }
+        freeaddrinfo(res);
+        if (fd < 0)
+            return failed(PrintError::OpenPrinter, lastError);
+
+        qint64 sent = 0;
+        while (sent < data.size()) {
+            pollfd p {fd, POLLOUT, 0};
+            const int pr = poll(&p, 1, opts_.writeTimeoutMs);
+            if (pr == 0) {
+                ::close(fd);
+                return failed(PrintError::Write, QStringLiteral("zaman aşımı"), sent);
+            }
+            if (pr < 0 && errno == EINTR)
+                continue;
+            const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent),
+                                     MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                    continue;
+                const QString why = sysError(errno);
+                ::close(fd);
+                return failed(PrintError::Write, why, sent);
+            }
+            sent += n;
+        }
+        // Closing sends FIN after the queued bytes; a reset the printer sent meanwhile
+        // shows up as a pending socket error.
+        int soErr = 0;
+        socklen_t len = sizeof soErr;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len);
+        ::shutdown(fd, SHUT_WR);
+        if (::close(fd) != 0 || soErr != 0)
+            return failed(PrintError::EndDoc, sysError(soErr ? soErr : errno), sent);
+        PrintResult r;
+        r.bytesSent = sent;
+        return r;
+    }
+
+private:
+    int connectWithTimeout(addrinfo *a, QString *error)
+    {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                                a->ai_protocol);
+        if (fd < 0) {
+            *error = sysError(errno);
+            return -1;
+        }
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0)
+            return fd;
+        if (errno != EINPROGRESS) {
+            *error = sysError(errno);
+            ::close(fd);
+            return -1;
+        }
+        pollfd p {fd, POLLOUT, 0};
+        int pr;
+        do {
+            pr = poll(&p, 1, opts_.connectTimeoutMs);
+        } while (pr < 0 && errno == EINTR);
+        if (pr == 0) {
+            *error = QStringLiteral("bağlantı zaman aşımı");
+            ::close(fd);
+            return -1;
+        }
+        int soErr = 0;
+        socklen_t len = sizeof soErr;
+        getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len);
+        if (pr < 0 || soErr != 0) {
+            *error = sysError(soErr ? soErr : errno);
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    QString host_;
+    int port_;
+};
+
+// ---- CUPS queue -----------------------------------------------------------------
+class CupsSink : public PrintSink
+{
+public:
+    CupsSink(QString name, SinkOptions o)
+        : PrintSink(std::move(name), o)
+    {
+    }
+    ~CupsSink() override { stopWorker(); }
+
+protected:
+    PrintResult write(const QByteArray &data, const QString &documentName) override
+    {
+        const QByteArray queue = printerName().toUtf8();
+        const QByteArray title = (documentName.isEmpty() ? QStringLiteral("ZADU") : documentName).toUtf8();
+        // The connection is per thread in libcups; this worker owns its own.
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                                    1, opts_.connectTimeoutMs, nullptr);
+        if (!http)
+            return failed(PrintError::OpenPrinter, QStringLiteral("CUPS sunucusuna bağlanılamadı"));
+        httpSetTimeout(http, opts_.writeTimeoutMs / 1000.0, nullptr, nullptr);
+        cups_dest_t *dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+        if (!dest) {
+            httpClose(http);
+            return failed(PrintError::OpenPrinter, QString::fromUtf8(cupsLastErrorString()));
+        }
+        cupsFreeDests(1, dest);
+        const int jobId = cupsCreateJob(http, queue.constData(), title.constData(), 0, nullptr);
+        if (jobId == 0) {
+            const QString why = QString::fromUtf8(cupsLastErrorString());
+            httpClose(http);
+            return failed(PrintError::StartDoc, why);
+        }
+        if (cupsStartDocument(http, queue.constData(), jobId, title.constData(), CUPS_FORMAT_RAW, 1)
+            != HTTP_STATUS_CONTINUE) {
+            const QString why = QString::fromUtf8(cupsLastErrorString());
+            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            httpClose(http);
+            return failed(PrintError::StartDoc, why);
+        }
+        if (cupsWriteRequestData(http, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
+            const QString why = QString::fromUtf8(cupsLastErrorString());
+            cupsFinishDocument(http, queue.constData());
+            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            httpClose(http);
+            return failed(PrintError::Write, why);
+        }
+        if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            const QString why = QString::fromUtf8(cupsLastErrorString());
+            httpClose(http);
+            return failed(PrintError::EndDoc, why, data.size());
+        }
+        httpClose(http);
+        PrintResult r;
+        r.bytesSent = data.size();
+        return r;
+    }
+};
+
+// A name that cannot be used: every job fails at the first step.
+class BrokenSink : public PrintSink
+{
+public:
+    BrokenSink(QString name, QString why, SinkOptions o)
+        : PrintSink(std::move(name), o)
+        , why_(std::move(why))
+    {
+    }
+    ~BrokenSink() override { stopWorker(); }
+
+protected:
+    PrintResult write(const QByteArray &, const QString &) override
+    {
+        return failed(PrintError::OpenPrinter, why_);
+    }
+
+private:
+    QString why_;
+};
+
+} // namespace
+
+std::unique_ptr<PrintSink> makePrintSink(const QString &printerName, const SinkOptions &opts)
+{
+    const QString name = printerName.trimmed();
+    if (name.isEmpty())
+        return std::make_unique<BrokenSink>(name, QStringLiteral("yazıcı adı boş"), opts);
+    if (name.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return std::make_unique<FileSink>(name, name.mid(5), opts);
+    if (name.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)) {
+        const QUrl url(name);
+        const int port = url.port(9100);
+        if (!url.isValid() || url.host().isEmpty() || port <= 0 || port > 65535)
+            return std::make_unique<BrokenSink>(name, QStringLiteral("geçersiz adres"), opts);
+        return std::make_unique<SocketSink>(name, url.host(), port, opts);
+    }
+    return std::make_unique<CupsSink>(name, opts);
+}
+
+QStringList cupsPrinterNames()
+{
+    QStringList names;
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    for (int i = 0; i < n; ++i)
+        if (!dests[i].instance)
+            names << QString::fromUtf8(dests[i].name);
+    cupsFreeDests(n, dests);
+    return names;
+}
+
+QString cupsDefaultPrinter()
+{
+    cups_dest_t *dests = nullptr;
+    const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    QString name;
+    if (cups_dest_t *d = cupsGetDest(nullptr, nullptr, n, dests))
+        name = QString::fromUtf8(d->name);
+    cupsFreeDests(n, dests);
+    return name;
+}
+
+} // namespace zadu

@@ -1,0 +1,99 @@
+#pragma once
+
+// Where raw print jobs go. A printer name is one of
+//   socket://HOST:PORT  a network receipt printer, written directly over TCP;
+//   file:PATH           a file or device node, written as is;
+//   anything else       a CUPS queue, sent as a raw job through libcups.
+//
+// A send runs on a worker thread and reports back through a callback that runs on the
+// thread that called send() (it needs that thread's event loop), so a screen never
+// blocks on a printer. Jobs of one sink run one after another in the order sent.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace zadu {
+
+enum class PrintError {
+    None,
+    OpenPrinter,  // unknown printer, connection refused, connect time-out
+    OpenFile,     // the spool file cannot be read
+    StartDoc,     // the printer took the connection but refused the job
+    Write,        // failed or timed out while writing, peer gone mid-job
+    EndDoc,       // the job did not finish
+};
+
+// "Error:OpenPrinter!" ... the texts the print job reports.
+QString printErrorText(PrintError e);
+
+struct PrintResult
+{
+    PrintError error = PrintError::None;
+    QString detail; // the system's reason, for logs
+    qint64 bytesSent = 0;
+    bool ok() const { return error == PrintError::None; }
+};
+
+struct SinkOptions
+{
+    int connectTimeoutMs = 5000;
+    int writeTimeoutMs = 10000;
+};
+
+class PrintSink
+{
+public:
+    using Done = std::function<void(const PrintResult &)>;
+    virtual ~PrintSink();
+
+    // Queues a job; done runs later on the calling thread's event loop. The sink must
+    // outlive the job (its destructor waits for queued jobs to end).
+    void send(const QByteArray &data, const QString &documentName, Done done);
+    // Sends and waits, keeping the calling thread's event loop running meanwhile.
+    PrintResult sendAndWait(const QByteArray &data, const QString &documentName);
+
+    const QString &printerName() const { return name_; }
+
+protected:
+    explicit PrintSink(QString name, SinkOptions opts);
+    // Runs on the worker thread; blocking, bounded by the time-outs.
+    virtual PrintResult write(const QByteArray &data, const QString &documentName) = 0;
+    // Waits for the queued jobs and ends the worker. Every derived destructor calls it
+    // first, so that no job runs into a half-destroyed sink.
+    void stopWorker();
+    SinkOptions opts_;
+
+private:
+    struct Job
+    {
+        QByteArray data;
+        QString documentName;
+        Done done;
+    };
+    void workerLoop();
+
+    QString name_;
+    std::unique_ptr<QObject> context_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+// The sink for a printer name; never null (an unusable name gives a sink whose jobs
+// fail with OpenPrinter).
+std::unique_ptr<PrintSink> makePrintSink(const QString &printerName, const SinkOptions &opts = {});
+
+// Queue names of the CUPS destinations, and the CUPS default (empty when none).
+QStringList cupsPrinterNames();
+QString cupsDefaultPrinter();
+
+} // namespace zadu

@@ -1,0 +1,118 @@
+#include "templatefiles.h"
+
+#include "printers.h"
+
+#include "db/gateway.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace zadu {
+
+QStringList shippedTemplateNames()
+{
+    return {QStringLiteral("ADISYON.RPF"),     QStringLiteral("ADISYON2.RPF"), QStringLiteral("SIPARIS.RPF"),
+            QStringLiteral("SIPARISMARS.RPF"), QStringLiteral("SayfaKes.RPF"), QStringLiteral("RestRez.Rpf"),
+            QStringLiteral("TPFatura.RPF")};
+}
+
+QString shippedTemplatesDir()
+{
+    const QString env = qEnvironmentVariable("ZADU_SOURCE_DIR");
+    if (!env.isEmpty() && QFileInfo::exists(env + QStringLiteral("/templates/ADISYON.RPF")))
+        return env + QStringLiteral("/templates");
+    QDir d(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+    for (int up = 0; up < 6; ++up) {
+        if (QFileInfo::exists(d.filePath(QStringLiteral("templates/ADISYON.RPF"))))
+            return d.filePath(QStringLiteral("templates"));
+        if (!d.cdUp())
+            break;
+    }
+    return {};
+}
+
+QStringList SeedTemplates(const QString &home, const QString &sourceDir)
+{
+    QStringList copied;
+    if (sourceDir.isEmpty())
+        return copied;
+    const QString target = home + QStringLiteral("/Tsr");
+    QDir().mkpath(target);
+    const QFileInfoList files = QDir(sourceDir).entryInfoList(QDir::Files);
+    for (const QFileInfo &f : files) {
+        const QString to = target + QLatin1Char('/') + f.fileName();
+        if (QFileInfo::exists(to))
+            continue;
+        if (QFile::copy(f.absoluteFilePath(), to)) {
+            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            copied << f.fileName();
+        }
+    }
+    return copied;
+}
+
+QString WriteFieldListTemplate(Gateway &g, const Rows &rows, const QString &name)
+{
+    const QString folder = g.homePath(QStringLiteral("Tsr"));
+    // Only the name part counts: no folders from the caller's text.
+    const QString base = QFileInfo(name).fileName().left(8);
+    const QString path = folder + QLatin1Char('/') + base + QStringLiteral(".Rpf");
+    if (QFileInfo::exists(path))
+        return path;
+    if (!QDir().mkpath(folder)) {
+        g.ui().ShowError(QStringLiteral("Klasör oluşturulamadı: ") + folder);
+        return {};
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        g.ui().ShowError(f.errorString());
+        return {};
+    }
+    QByteArray text;
+    for (const QString &c : rows.columns())
+        text += (c + QStringLiteral("       :        [") + c + QStringLiteral("]\n")).toUtf8();
+    if (f.write(text) != text.size()) {
+        g.ui().ShowError(f.errorString());
+        return {};
+    }
+    return path;
+}
+
+QStringList templateNames(const QString &home)
+{
+    QStringList names;
+    const QFileInfoList files = QDir(home + QStringLiteral("/Tsr")).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &f : files) {
+        const QString u = f.fileName().toUpper();
+        if (u.endsWith(QLatin1String(".RPF")) || u.endsWith(QLatin1String(".LST")) || u.endsWith(QLatin1String(".RPR")))
+            names << f.fileName();
+    }
+    return names;
+}
+
+bool openInEditor(const QString &path)
+{
+    for (const char *var : {"VISUAL", "EDITOR"}) {
+        const QString cmd = qEnvironmentVariable(var).trimmed();
+        if (cmd.isEmpty())
+            continue;
+        // The editor command may carry its own options; the path is one more argument,
+        // never part of a shell line.
+        QStringList parts = QProcess::splitCommand(cmd);
+        if (parts.isEmpty())
+            continue;
+        const QString program = parts.takeFirst();
+        if (QProcess::startDetached(program, parts << path))
+            return true;
+    }
+    if (printScreens().editFile) {
+        printScreens().editFile(path);
+        return true;
+    }
+    return false;
+}
+
+} // namespace zadu

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zadu {
+
+class Gateway;
+class Rows;
+
+// The templates shipped with the terminal.
+QStringList shippedTemplateNames();
+
+// Where the shipped templates are: $ZADU_SOURCE_DIR/templates, else a "templates"
+// folder found beside the executable or above it (the source tree during
+// development). Empty when none is found.
+QString shippedTemplatesDir();
+
+// Copies every template of sourceDir into home/Tsr/ that is not there yet; an existing
+// file is never overwritten (technicians edit them). Returns the names copied.
+QStringList SeedTemplates(const QString &home, const QString &sourceDir);
+
+// Writes "Tsr/" + the first 8 characters of name + ".Rpf" with one line per column of
+// the dataset ("NAME       :        [NAME]"), unless that file exists. Errors go to the
+// Ui. Returns the path (also when it existed) or empty on error.
+QString WriteFieldListTemplate(Gateway &g, const Rows &rows, const QString &name);
+
+// The template names of Tsr/ for the template chooser (".RPF", ".LST", ".RPR" files).
+QStringList templateNames(const QString &home);
+
+// Opens a file in the system's text editor: $VISUAL, else $EDITOR, else the desktop's
+// default through the screens' hook. False when none could be started.
+bool openInEditor(const QString &path);
+
+} // namespace zadu

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace zadu {
+
+struct CliContext;
+
+// zadu template render NAME [--check FISCOUNTER | --header-sql "SELECT ..."] [--sql "SELECT ..."]
+// Prints the filled lines of Tsr/NAME to standard output as they would go to a text
+// printer, before the code page conversion. The statements are the technician's own:
+// running them is the verb's purpose.
+int templateVerb(CliContext &c);
+
+} // namespace zadu
