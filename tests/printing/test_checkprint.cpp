@@ -1,0 +1,182 @@
+// Check printing: the interim and final bill, its switches and receipt numbers, the
+// summaries handed to page layouts, and the reprint of a member's last check.
+#include "dispatchfixture.h"
+
+#include <QRegularExpression>
+
+namespace zadu::test {
+namespace {
+
+class CheckPrint : public DispatchTest
+{
+protected:
+    void SetUp() override
+    {
+        DispatchTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        checkPrinter(filePrinter(QStringLiteral("bill.txt")));
+    }
+    // Loads the check and brings its totals up to date, as the screen has them.
+    void load(qint64 fis)
+    {
+        ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+        dm->AdisyonToplamHesapla();
+        ASSERT_TRUE(dm->SaveCheck());
+    }
+    QString bill() { return fileText(filePath(QStringLiteral("bill.txt"))); }
+    int yaz0(qint64 fis)
+    {
+        return int(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}));
+    }
+};
+
+TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
+{
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"), QStringLiteral("1"));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}, {2, 1, 5}});
+    load(fis);
+    ASSERT_TRUE(checks->AdisyonButton(*dm, rights));
+    EXPECT_FALSE(dm->hasCheck());
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+    const QString first = bill();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("ADISYON 5"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("KOFTE")));
+    EXPECT_TRUE(first.contains(QStringLiteral("AYRAN")));
+    EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 2);
+    EXPECT_EQ(yaz0(fis), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 2);
+    EXPECT_EQ(unsent(fis), 0);
+    const qint64 no1 = count(QStringLiteral("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
+    EXPECT_GT(no1, 0);
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("NO +%1\\b").arg(no1)))) << first.toStdString();
+
+    // Each interim print draws the next receipt number of the department.
+    load(fis);
+    ASSERT_TRUE(checks->AdisyonButton(*dm, rights));
+    EXPECT_EQ(count(QStringLiteral("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), no1 + 1);
+    settle(200);
+    EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen
+}
+
+TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
+{
+    // A final print on a terminal that does not print at payment marks the lines anyway.
+    setting(QStringLiteral("Adisyon"), QStringLiteral("KASA1 Odemealda Adisyonu Yaz"), QStringLiteral("0"));
+    const qint64 a = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    load(a);
+    checks->PrintCheck(*dm, CheckPrintKind::Final);
+    EXPECT_TRUE(bill().isEmpty());
+    EXPECT_EQ(yaz0(a), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {a}), 2);
+    // ... while an interim print on the same terminal prints.
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    EXPECT_TRUE(bill().contains(QStringLiteral("KOFTE")));
+
+    // Declining the question leaves YAZ and YAZCOUNT as they were.
+    QFile::remove(filePath(QStringLiteral("bill.txt")));
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmayi Sor"), QStringLiteral("1"));
+    const qint64 b = makeCheck(QStringLiteral("6"), {{1}});
+    load(b);
+    ui.answers << false;
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Adisyon Yazdırılsın mı?")));
+    EXPECT_TRUE(bill().isEmpty());
+    EXPECT_EQ(yaz0(b), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {b}), 0);
+
+    // "Adisyonu Yazdir" off for the department: nothing printed, lines marked.
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmayi Sor"), QStringLiteral("0"));
+    setting(QStringLiteral("RESTORANAdisyon"), QStringLiteral("Adisyonu Yazdir"), QStringLiteral("0"));
+    load(b);
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    EXPECT_TRUE(bill().isEmpty());
+    EXPECT_EQ(yaz0(b), 0);
+}
+
+TEST_P(CheckPrint, SubtotalNoteAndSecondTemplate)
+{
+    login.printAndLeave = false;
+    setting(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"), QStringLiteral("1"));
+    setting(QStringLiteral("Yazdir"), QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"), QStringLiteral("1"));
+    writeTemplate(QStringLiteral("ADISYON2.RPF"), {QStringLiteral("SON ADISYON [MASANO    ]"), QStringLiteral("URUN        ADET"),
+                                                   QStringLiteral("{[URUNADI              ][>ADET ]}")});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 1234.5}});
+    load(fis);
+    checks->PrintCheck(*dm, CheckPrintKind::Final);
+    const QString text = bill();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("SON ADISYON 5"))) << text.toStdString();
+    // The note line is on the bill it was written for.
+    EXPECT_TRUE(text.contains(QStringLiteral("Toplam:1.234,50"))) << text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1"), {fis}), 1);
+    // Nothing unprinted is left, so the next print writes no second note.
+    checks->PrintCheck(*dm, CheckPrintKind::Final);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1"), {fis}), 1);
+}
+
+TEST_P(CheckPrint, SummariesForPageLayouts)
+{
+    exec("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES ('Y', 'YIYECEK', 8), ('I', 'ICECEK', 18)");
+    exec("UPDATE STOK SET GGRUP = 'Y' WHERE STOKID = 1");
+    exec("UPDATE STOK SET GGRUP = 'I' WHERE STOKID = 4");
+    // KOFTE 2 × 54 at 8 % and CAY 1 × 11.8 at 18 %; 10 % service on the check.
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 54}, {4, 1, 11.8}});
+    exec("UPDATE ADSSATIR SET GGRUP = 'Y' WHERE STOKID = 1");
+    exec("UPDATE ADSSATIR SET GGRUP = 'I' WHERE STOKID = 4");
+    exec("UPDATE ADISYON SET SERVISORAN = 10 WHERE FISCOUNTER = ?", {fis});
+
+    Rows vat = vatBreakdown(*db, fis);
+    ASSERT_EQ(vat.count(), 2);
+    vat.first();
+    EXPECT_DOUBLE_EQ(vat.value(QStringLiteral("KDVORAN")).toDouble(), 8);
+    EXPECT_NEAR(vat.value(QStringLiteral("KDVTUTAR")).toDouble(), 1.1 * 8.0, 1e-9);
+    vat.next();
+    EXPECT_DOUBLE_EQ(vat.value(QStringLiteral("KDVORAN")).toDouble(), 18);
+    EXPECT_NEAR(vat.value(QStringLiteral("KDVTUTAR")).toDouble(), 1.1 * 1.8, 1e-9);
+
+    Rows groups = incomeGroupSummary(*db, fis);
+    ASSERT_EQ(groups.count(), 2);
+    double total = 0, base = 0, tax = 0;
+    for (groups.first(); !groups.eof(); groups.next()) {
+        total += groups.value(QStringLiteral("TUTAR")).toDouble();
+        base += groups.value(QStringLiteral("MATRAH")).toDouble();
+        tax += groups.value(QStringLiteral("KDVTUTAR")).toDouble();
+        if (groups.value(QStringLiteral("GGRUPADI")).toString() == QLatin1String("ICECEK"))
+            EXPECT_DOUBLE_EQ(groups.value(QStringLiteral("KDVORANI")).toDouble(), 18);
+    }
+    EXPECT_NEAR(base + tax, total, 1e-9);
+    EXPECT_GT(tax, 0);
+}
+
+TEST_P(CheckPrint, ReprintOfAMembersLastCheck)
+{
+    exec("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO) VALUES (7, 'C7', 'UYE', '4455')");
+    const qint64 old = makeCheck(QStringLiteral("Z5"), {{1}});
+    exec("UPDATE ADISYON SET MUSTERIID = 7, FISNO = 10 WHERE FISCOUNTER = ?", {old});
+    login.department = QStringLiteral("1");
+
+    // Wrong card.
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("999")), CheckPrinter::ReprintResult::WrongCard);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Kart Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz")));
+    EXPECT_EQ(ui.lastPosColour, QStringLiteral("red"));
+
+    // The last closed check prints again.
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinter::ReprintResult::Printed);
+    EXPECT_TRUE(bill().startsWith(QStringLiteral("ADISYON Z5"))) << bill().toStdString();
+    EXPECT_FALSE(dm->hasCheck());
+
+    // A newer check of the member that is still open stops the reprint.
+    QFile::remove(filePath(QStringLiteral("bill.txt")));
+    const qint64 open = makeCheck(QStringLiteral("6"), {{1}});
+    exec("UPDATE ADISYON SET MUSTERIID = 7, FISNO = 11 WHERE FISCOUNTER = ?", {open});
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinter::ReprintResult::NotClosed);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Kapanmamış Adisyon. İşlem İptal Edildi...")));
+    EXPECT_TRUE(bill().isEmpty());
+}
+
+ZADU_DB_TEST_SUITE(CheckPrint);
+
+} // namespace
+} // namespace zadu::test
