@@ -47,8 +47,14 @@ SchemaRegistry::SchemaRegistry()
     registerPosViews(*this);
 }
 
-void SchemaRegistry::add(const TableDef &t)
+void SchemaRegistry::add(const TableDef &def)
 {
+    // Plain indexes are named as the maintenance pass names them ("IX_" + table + "_" +
+    // columns), so that the pass finds them instead of making a second one.
+    TableDef t = def;
+    for (auto &ix : t.indexes)
+        if (!ix.unique)
+            ix.name = QStringLiteral("IX_") + t.name + QLatin1Char('_') + ix.columns.join(QLatin1Char('_'));
     for (auto &old : tables_)
         if (old.name.compare(t.name, Qt::CaseInsensitive) == 0 && old.db == t.db) {
             old = t;

@@ -1,0 +1,41 @@
+#pragma once
+
+// A QAbstractTableModel over a TDDSet, so that list screens show a dataset in a
+// QTableView. It holds no rows itself: it reads the dataset and follows its changes.
+// Edits made through the view go into the dataset; without batch mode each edited
+// cell is saved at once.
+
+#include "ddset.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+namespace zadu {
+
+class TDDSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit TDDSetModel(TDDSet &dataset, QObject *parent = nullptr);
+    ~TDDSetModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Caption shown for a column instead of its name.
+    void setCaption(const QString &column, const QString &caption);
+    void setEditable(bool on) { editable_ = on; }
+    TDDSet &dataset() const { return ds_; }
+
+private:
+    TDDSet &ds_;
+    int observer_ = 0;
+    bool editable_ = false;
+    QHash<QString, QString> captions_;
+};
+
+} // namespace zadu

@@ -1,0 +1,24 @@
+#pragma once
+
+// The demo restaurant that `zadu init --demo` loads, so that a new terminal home shows
+// something real: two halls with twenty tables, six product groups with sixty
+// products, income groups with VAT rates, four waiters and a cashier with rights
+// groups, department settings and printers that write into files of the terminal home.
+
+#include <QHash>
+#include <QString>
+
+namespace zadu {
+
+class Gateway;
+
+// The logins of the demo (waiter code -> password). They are data of the demo
+// restaurant, listed in the README; the program itself has no built-in password.
+QHash<QString, QString> DemoLogins();
+
+// Loads the demo into a database that has its tables and starter data. Rows that
+// exist already are left alone, so loading twice changes nothing. waiterPasswords are
+// stored in the keyed-hash form for waiters that have no password yet.
+bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QString *error);
+
+} // namespace zadu
