@@ -1,0 +1,305 @@
+#include "dayendtest.h"
+
+#include "reports/xreport.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class XReportTest : public DayEndTest
+{
+protected:
+    // The fixed day: two sales (cash, card), a personnel check on account, an open
+    // check, a check of the other department and a returned line.
+    void fixedDay()
+    {
+        CheckSpec a;
+        a.fc = 1000001;
+        a.masano = QStringLiteral("Z1");
+        a.lines = {{1, 2, 40}, {2, 2, 5}};
+        insertCheck(*db, a);
+        CheckSpec b;
+        b.fc = 1000002;
+        b.masano = QStringLiteral("Z2");
+        b.kk = 60;
+        b.kkturu = QStringLiteral("VISA");
+        b.kisi = 1;
+        b.closedAt = QTime(13, 0);
+        b.lines = {{1, 1, 40, 0.25}, {4, 3, 10}};
+        insertCheck(*db, b);
+        CheckSpec c;
+        c.fc = 1000003;
+        c.masano = QStringLiteral("Z3");
+        c.tur = QStringLiteral("PERSONEL");
+        c.acik = 20;
+        c.fisli = false;
+        c.kisi = 0;
+        c.musteriId = 7;
+        c.musteriKodu = QStringLiteral("P01");
+        c.musteriAdi = QStringLiteral("AYSE YILMAZ KARACA");
+        c.lines = {{2, 4, 5}};
+        insertCheck(*db, c);
+        CheckSpec open;
+        open.fc = 1000004;
+        open.masano = QStringLiteral("7");
+        open.closedAt = QTime();
+        open.lines = {{1, 1, 40}};
+        insertCheck(*db, open);
+        CheckSpec other;
+        other.fc = 2000001;
+        other.dep = QStringLiteral("2");
+        other.lines = {{2, 1, 5}};
+        insertCheck(*db, other);
+        db->exec(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (1000001, 1, -1, 40)"));
+    }
+
+    XReport report(bool general = false, bool fiscalOnly = false)
+    {
+        XReportRequest r;
+        r.department = QStringLiteral("1");
+        r.general = general;
+        r.fiscalOnly = fiscalOnly;
+        return XReport(*db, r);
+    }
+};
+
+TEST_P(XReportTest, FixedDayText)
+{
+    fixedDay();
+    XReport x = report();
+    ASSERT_TRUE(x.build());
+    const QString expected = QStringLiteral(
+        " ***** MAVONIX POS SISTEM *****\n"
+        "\n"
+        "            TARIH   :15.12.2026\n"
+        "            P.TARIH :15.12.2026\n"
+        "            SAAT    :23:10:05\n"
+        "\n"
+        "SALON\n"
+        "\n"
+        "  S A T I S     A N A L I Z I  \n"
+        "-------------------------------\n"
+        "\n"
+        "TAHSILAT TOPLAMLARI       ORAN%\n"
+        "------------------------- -----\n"
+        "NAKIT      :         90,00   53%\n"
+        "K KARTI    :         60,00   35%\n"
+        "Sodexho    :          0,00    0%\n"
+        "Ticket     :          0,00    0%\n"
+        "Multinet   :          0,00    0%\n"
+        "KREDI      :         20,00   12%\n"
+        "------------------------- -----\n"
+        "ALINAN     :        170,00  100%\n"
+        "------------------------- -----\n"
+        "TOPLAM     :        170,00\n"
+        "------------------------- -----\n"
+        "KALAN      :          0,00\n"
+        "\n"
+        "-------------------------------\n"
+        "        KREDI DETAY            \n"
+        "-------------------------------\n"
+        "CARI PERSONEL           20,00\n"
+        "-------------------------------\n"
+        "-------------------------------\n"
+        "CARI ODEME TOPLAMI           0,00\n"
+        "\n"
+        "ALINAN DÖVİZ ANALİZİ \n"
+        "-------------------------------\n"
+        "TL                   90,00 TL\n"
+        "-------------------------------\n"
+        "-------------------------------\n"
+        "\n"
+        "KREDİ KARTI    ANALİZİ \n"
+        "-------------------------------\n"
+        "VISA                    60,00\n"
+        "-------------------------------\n"
+        "\n"
+        "\n"
+        "INDIRIM VE SERVIS ANALIZI ORT.%\n"
+        "------------------------- -----\n"
+        "SERVIS  :          0,00    0%\n"
+        "INDIRIM :         10,00    6%\n"
+        "------------------------- -----\n"
+        "\n"
+        "\n"
+        "KISI-ADISYON       ORTALAMA(TL)\n"
+        "-------------------------------\n"
+        "KISI    :      3        56,67\n"
+        "ADISYON :      3        56,67\n"
+        "-------------------------------\n"
+        "\n"
+        "\n"
+        "      TUM ISLEMLER ANALIZI\n"
+        "-------------------------------\n"
+        "ISLEM TOPLAMLARI          ORAN%\n"
+        "------------------------- -----\n"
+        "SATIS   :        150,00   88%\n"
+        "PERS/UYE:         20,00   12%\n"
+        "ODENMEZ :          0,00    0%\n"
+        "IKRAM   :          0,00    0%\n"
+        "ZAYI    :          0,00    0%\n"
+        "------------------------- -----\n"
+        "TOPLAM  :        170,00  100%\n"
+        "\n"
+        "\n"
+        "       IADE URUNLER ANALIZI\n"
+        "-------------------------------\n"
+        "URUN ADI       MIKT      TUTARI\n"
+        "-------------- ---- -----------\n"
+        "KOFTE          -1,0    -40,00\n"
+        "-------------------------------\n"
+        "\n"
+        "       URUNLER ANALIZI\n"
+        "-------------------------------\n"
+        "URUN ADI       MIKT      TUTARI\n"
+        "-------------- ---- -----------\n"
+        "KOFTE           3,0    120,00\n"
+        "AYRAN           6,0     30,00\n"
+        "CAY             3,0     30,00\n"
+        "-------------------------------\n"
+        "SERVIS         +           0,00\n"
+        "INDIRIM        -          10,00\n"
+        "-------------------------------\n"
+        "TUKETILEN URUN:          170,00\n"
+        "\n"
+        "   GELIR GRUPLARI ANALIZI    \n"
+        "-------------------------------\n"
+        "ICECEK                  60,00\n"
+        "YIYECEK                110,00\n"
+        "-------------------------------\n"
+        "TOPLAM:                  170,00\n"
+        "\n"
+        "   HAMMADDE MALİYET ANALIZI\n"
+        "-------------------------------\n"
+        "STOK ADI      MIKT       TUTARI\n"
+        "------------- -------- --------\n"
+        "KIYMA            0,450     90,00\n"
+        "-------------------------------\n"
+        "TUKETILEN HAM.:           90,00\n"
+        "\n"
+        "PERSONEL  ODENMEZ IKRAM TOPLAMI\n"
+        "-------------------------------\n"
+        "PERSONEL           HARCA.TUTARI\n"
+        "------------------ ------------\n"
+        "P01 AYSE YILMAZ KA           20\n"
+        "------------------ ------------\n"
+        "PERSONEL TOPLAM         20,00\n"
+        "%1\n"
+        " ***** MAVONIX POS SISTEM *****").arg(QString(31, QLatin1Char(' ')));
+    EXPECT_EQ(x.text().toStdString(), expected.toStdString());
+}
+
+// Which checks the report covers, by the filter and the fiscal-only form.
+TEST_P(XReportTest, FilterCases)
+{
+    fixedDay();
+    struct Case
+    {
+        const char *name;
+        bool general, fiscalOnly, showOpen;
+        QString start, end;
+        double checks, net;
+    } cases[] = {
+        {"department", false, false, false, kNoWindowStart, kNoWindowEnd, 3, 170},
+        {"general adds the other department", true, false, false, kNoWindowStart, kNoWindowEnd, 4, 175},
+        {"open checks when shown", false, false, true, kNoWindowStart, kNoWindowEnd, 4, 210},
+        {"fiscal-only leaves out the unfiscal check", false, true, false, kNoWindowStart, kNoWindowEnd, 2, 150},
+        {"window drops the check closed at 13:00", false, false, false, QStringLiteral("12:00:00"),
+         QStringLiteral("12:45:00"), 2, 110},
+        {"window with open checks drops those without a closing time", false, false, true, QStringLiteral("00:00:00"),
+         QStringLiteral("23:59:59"), 3, 170},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("X Raporunda Acik Adisyonlari Goster"),
+                         c.showOpen ? QStringLiteral("1") : QStringLiteral("0"));
+        XReportRequest r;
+        r.department = QStringLiteral("1");
+        r.general = c.general;
+        r.fiscalOnly = c.fiscalOnly;
+        r.start = c.start;
+        r.end = c.end;
+        XReport x(*db, r);
+        ASSERT_TRUE(x.build());
+        EXPECT_EQ(x.totals().checks, c.checks);
+        EXPECT_NEAR(x.totals().net, c.net, 1e-9);
+        EXPECT_EQ(x.lines().contains(QStringLiteral("Genel X Raporu")), c.general);
+    }
+}
+
+// In the fiscal-only form the totals count fiscal checks only, the product lists
+// still show every check of the filter, and the personnel list is left out.
+TEST_P(XReportTest, FiscalOnlyKeepsProductListsWhole)
+{
+    fixedDay();
+    XReport x = report(false, true);
+    ASSERT_TRUE(x.build());
+    EXPECT_TRUE(x.lines().contains(QStringLiteral("AYRAN           6,0     30,00")));
+    EXPECT_TRUE(x.lines().contains(QStringLiteral("ALINAN     :        150,00  100%")));
+    EXPECT_FALSE(x.lines().contains(QStringLiteral("PERSONEL  ODENMEZ IKRAM TOPLAMI")));
+}
+
+TEST_P(XReportTest, NoCheckGivesErrorAndNoText)
+{
+    XReport x = report();
+    EXPECT_FALSE(x.build());
+    EXPECT_TRUE(x.lines().isEmpty());
+    EXPECT_EQ(ui.texts(QStringLiteral("error")), QStringList{QStringLiteral("X Raporu Almak İçin Adisyon Yok")});
+}
+
+TEST_P(XReportTest, PasswordChoosesTheForm)
+{
+    struct Case
+    {
+        QString fiscal, full, typed;
+        XReportAccess expected;
+    } cases[] = {
+        {QString(), QString(), QString(), XReportAccess::FiscalOnly},
+        {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("11"), XReportAccess::FiscalOnly},
+        {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("22"), XReportAccess::Full},
+        {QStringLiteral("11"), QStringLiteral("22"), QStringLiteral("33"), XReportAccess::Denied},
+        {QStringLiteral("11"), QStringLiteral("22"), QString(), XReportAccess::Denied},
+        {QStringLiteral("11"), QString(), QString(), XReportAccess::Full},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.fiscal + QLatin1Char('/') + c.full + QLatin1Char('/') + c.typed).toStdString());
+        StorePassword(*db, QStringLiteral("ZURO"), QStringLiteral("X Raporu Sadece Fişli"), c.fiscal);
+        StorePassword(*db, QStringLiteral("ZURO"), QStringLiteral("X Raporu"), c.full);
+        EXPECT_EQ(XReportAccessFor(*db, c.typed), c.expected);
+    }
+    // The stored form is never the password itself.
+    EXPECT_NE(db->ReadSetting(QStringLiteral("ZURO"), QStringLiteral("X Raporu Sadece Fişli")), QStringLiteral("11"));
+    ui.answers << QStringLiteral("99");
+    EXPECT_EQ(AskXReportPassword(*db), XReportAccess::Denied);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yetkiniz Yok")));
+}
+
+TEST_P(XReportTest, SavedFileNameAndText)
+{
+    fixedDay();
+    XReport x = report();
+    ASSERT_TRUE(x.build());
+    const QString path = SaveReportFile(*db, x.lines(), QStringLiteral("1"), false);
+    EXPECT_EQ(path, home.path() + QStringLiteral("/ZRAP/115122026231005.ZRP"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), x.text() + QLatin1Char('\n'));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Rapor Kaydedildi : 115122026231005.ZRP")));
+    EXPECT_TRUE(SaveReportFile(*db, x.lines(), QStringLiteral("1"), true).endsWith(QStringLiteral("/ZRAP/GX15122026231005.ZRP")));
+}
+
+TEST(XReportWindow, TimesAreNormalised)
+{
+    EXPECT_EQ(normaliseWindowTime(QStringLiteral("9:05"), false), QStringLiteral("09:05:00"));
+    EXPECT_EQ(normaliseWindowTime(QStringLiteral("23:59:59"), true), QStringLiteral("23:59:59"));
+    EXPECT_EQ(normaliseWindowTime(QStringLiteral("ab"), false), QStringLiteral("00:00"));
+    EXPECT_EQ(normaliseWindowTime(QStringLiteral("25:00"), true), QStringLiteral("23:59"));
+}
+
+} // namespace
+
+ZADU_DB_TEST_SUITE(XReportTest);
