@@ -19,7 +19,7 @@ struct DemoProduct
     int servis;          // course
 };
 
-// Six groups; the starter products 1001 HAMBURGER and 2001 COLA complete the sixty.
+// Six groups, 58 products; the starter products 1001 HAMBURGER and 2001 COLA make sixty.
 const DemoProduct kProducts[] = {
     {"1", "1002", "CHEESEBURGER", 6.5, "YY", "1", 1, 2},
     {"1", "1003", "TOST", 3.5, "YY", "1", 1, 1},
@@ -48,6 +48,7 @@ const DemoProduct kProducts[] = {
     {"3", "3006", "ISKEMBE CORBASI", 4, "YY", "1", 1, 1},
     {"3", "3007", "MANTAR CORBASI", 3.5, "YY", "1", 1, 1},
     {"3", "3008", "BALIK CORBASI", 4.5, "YY", "1", 1, 1},
+    {"3", "3009", "SEHRIYE CORBASI", 3, "YY", "1", 1, 1},
     {"4", "4001", "ADANA KEBAP", 12, "YY", "1", 1, 2},
     {"4", "4002", "URFA KEBAP", 12, "YY", "1", 1, 2},
     {"4", "4003", "ISKENDER", 14, "YY", "1", 1, 2},
@@ -153,7 +154,7 @@ public:
         g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET' "
                               "WHERE KODU = '2001' AND GGRUP IS NULL"));
 
-        // Two halls of department 01: the starter table 01 joins the hall SALON.
+        // Twenty tables in two halls of department 01; the starter table 01 is the first of SALON.
         g.exec(QStringLiteral("UPDATE MASALAR SET MASAGRUP = 'SALON', XPOS = 20, YPOS = 20 WHERE DEPART = '01' "
                               "AND MASANO = '01' AND MASAGRUP IS NULL"));
         for (int i = 1; i <= 20; ++i) {

@@ -223,8 +223,20 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     if (c.type == ColType::TinyInt)
         c.type = ColType::SmallInt;
     const QString pgType = SchemaRegistry::columnType(c, g_.dialect());
-    runSchema(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
-                  .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column), pgType));
+    const QString sql = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
+                            .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column), pgType);
+    try {
+        g_.exec(sql);
+        return;
+    } catch (const SqlFailure &) {
+    }
+    // PostgreSQL will not change a column that a view reads: the terminal's views are
+    // set aside, the column changed, and the views made again.
+    for (const ViewDef &v : SchemaRegistry::instance().views())
+        if (v.db == DbKind::Main)
+            runSchema(QStringLiteral("DROP VIEW IF EXISTS ") + v.name + QStringLiteral(" CASCADE"));
+    runSchema(sql);
+    recreateMissingViews();
 }
 
 void SchemaMaintenance::dropColumn(const QString &table, const QString &column)

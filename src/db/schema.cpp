@@ -263,15 +263,31 @@ bool CreateMissingTables(Gateway &g, QString *error)
             const Conn c = t.db == DbKind::Main ? Conn::Main : Conn::Setup;
             if (!TableExists(g, t.name, t.db))
                 g.exec(SchemaRegistry::createTableSql(t, d), {}, c);
-            for (const QString &ix : SchemaRegistry::createIndexSql(t, d))
-                g.exec(ix, {}, c);
+            // An index on a column an older table lacks waits for the maintenance pass.
+            const QStringList have = TableColumns(g, t.name, t.db);
+            for (const auto &ix : t.indexes) {
+                bool complete = true;
+                for (const QString &col : ix.columns)
+                    complete = complete && have.contains(col.toUpper());
+                if (!complete)
+                    continue;
+                TableDef one = t;
+                one.indexes = {ix};
+                for (const QString &sql : SchemaRegistry::createIndexSql(one, d))
+                    g.exec(sql, {}, c);
+            }
         }
+        // A view over an older table that still lacks columns cannot be made yet; the
+        // maintenance pass adds the columns and makes it then.
         for (const auto &v : SchemaRegistry::instance().views()) {
             const Conn c = v.db == DbKind::Main ? Conn::Main : Conn::Setup;
-            if (!TableExists(g, v.name, v.db))
-                g.exec(SchemaRegistry::createViewSql(v, d), {}, c);
-            for (const QString &tr : SchemaRegistry::viewTriggerSql(v, d))
-                g.exec(tr, {}, c);
+            try {
+                if (!TableExists(g, v.name, v.db))
+                    g.exec(SchemaRegistry::createViewSql(v, d), {}, c);
+                for (const QString &tr : SchemaRegistry::viewTriggerSql(v, d))
+                    g.exec(tr, {}, c);
+            } catch (const SqlFailure &) {
+            }
         }
     } catch (const SqlFailure &e) {
         if (error)
