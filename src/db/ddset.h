@@ -144,6 +144,8 @@ public:
     bool hasPendingUpdates() const;
     // Sends every held change in one transaction. On failure nothing is kept in the
     // database, the changes stay held and the error is reported; returns false.
+    // Inside a caller's transaction the changes count as sent once this returns true;
+    // a caller that then rolls back must reopen the dataset.
     bool applyUpdates();
     void cancelUpdates();
 
