@@ -333,4 +333,35 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
               before);
 }
 
+TEST_P(MaintenanceTest, SecretsAreKeyedHashesSharedByEveryTerminal)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    const QString stored = HashSecret(*db, QStringLiteral("1234"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("h1$")));
+    EXPECT_LE(stored.size(), 50) << "fits GARSON.GSIFRE";
+    EXPECT_FALSE(stored.contains(QStringLiteral("1234")));
+    EXPECT_EQ(HashSecret(*db, QStringLiteral("1234")), stored);
+    bool rehash = true;
+    EXPECT_TRUE(MatchSecret(*db, stored, QStringLiteral("1234"), &rehash));
+    EXPECT_FALSE(rehash);
+    EXPECT_FALSE(MatchSecret(*db, stored, QStringLiteral("12345")));
+    EXPECT_FALSE(MatchSecret(*db, stored, QString()));
+    // An old plain value matches once and asks to be replaced by its hash.
+    EXPECT_TRUE(MatchSecret(*db, QStringLiteral("1234"), QStringLiteral("1234"), &rehash));
+    EXPECT_TRUE(rehash);
+    EXPECT_FALSE(MatchSecret(*db, QStringLiteral("1234"), QStringLiteral("4321"), &rehash));
+    EXPECT_FALSE(rehash);
+
+    // Another terminal on the same database verifies the same hash; the secret is
+    // created once and kept out of the program's own settings.
+    ScriptedUi otherUi;
+    auto other = otherTerminal(QStringLiteral("KASA2"), otherUi);
+    EXPECT_TRUE(MatchSecret(*other, stored, QStringLiteral("1234")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADUSECRET'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADU'")), 0);
+    // A different installation secret gives a different hash.
+    db->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADUSECRET'"), {QString(64, QLatin1Char('a'))});
+    EXPECT_FALSE(MatchSecret(*db, stored, QStringLiteral("1234")));
+}
+
 ZADU_DB_TEST_SUITE(MaintenanceTest);
