@@ -1,6 +1,7 @@
 #include "dayendtest.h"
 
 #include "reports/xreport.h"
+#include "reports/xreportprint.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,6 +299,33 @@ TEST(XReportWindow, TimesAreNormalised)
     EXPECT_EQ(normaliseWindowTime(QStringLiteral("23:59:59"), true), QStringLiteral("23:59:59"));
     EXPECT_EQ(normaliseWindowTime(QStringLiteral("ab"), false), QStringLiteral("00:00"));
     EXPECT_EQ(normaliseWindowTime(QStringLiteral("25:00"), true), QStringLiteral("23:59"));
+}
+
+TEST(XReportPrint, PagesWithFooterAndFontMarkers)
+{
+    QStringList lines;
+    for (int i = 1; i <= 10; ++i)
+        lines << QStringLiteral("L%1").arg(i);
+    lines[2] = QStringLiteral("@012BIG");
+    lines[3] = QStringLiteral("@1x2 bad");
+    int bad = 0;
+    const QStringList out = pageReportLines(lines, 8, {}, &bad);
+    EXPECT_EQ(bad, 1);
+    QStringList expected = {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("    BIG"), QStringLiteral("@1x2 bad"),
+                            QStringLiteral("L5"), QStringLiteral("L6"), QStringLiteral("L7"), QStringLiteral("L8"),
+                            QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"), QStringLiteral("\f"),
+                            QStringLiteral("L9"), QStringLiteral("L10")};
+    for (int i = 0; i < 6; ++i) // the last page is six lines short: filled up
+        expected << QString();
+    expected << QStringLiteral(" ___________") << QStringLiteral(" Sayfa : 2");
+    EXPECT_EQ(out, expected);
+    // Closing lines repeat after a break, and such pages hold three lines less.
+    const QStringList closing = {QStringLiteral("C1"), QStringLiteral("C2")};
+    const QStringList withClosing = pageReportLines(lines.mid(0, 9), 4, closing);
+    EXPECT_EQ(withClosing.mid(4, 9), (QStringList{QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"),
+                                                  QStringLiteral("\f"), QString(), QString(), QString(),
+                                                  QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("L5")}));
+    EXPECT_EQ(withClosing.at(13), QStringLiteral(" ___________"));
 }
 
 } // namespace
