@@ -25,6 +25,15 @@ QHash<QString, QString> parsePasswords(const QString &text)
 
 bool InitializeDatabase(Gateway &g, const InitOptions &options, QString *error)
 {
+    // On a server the configured database and the setup database may not exist yet.
+    if (g.readConfiguration() && g.config().serverMode) {
+        for (const QString &name : {g.config().databaseName, g.config().setupDatabaseName}) {
+            if (name.isEmpty() || g.DatabaseExists(name))
+                continue;
+            if (!g.CreateDatabaseRaw(name, error))
+                return false;
+        }
+    }
     if (!CreateMissingTables(g, error))
         return false;
     g.readStartSettings();

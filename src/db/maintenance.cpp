@@ -967,4 +967,14 @@ void AdisyonTabloVeViewDuzelt(Gateway &g)
     SchemaMaintenance(g).AdisyonTabloVeViewDuzelt();
 }
 
+void EnsureSetupDatabase(Gateway &g)
+{
+    SchemaMaintenance(g).EnsureSetupDatabase();
+}
+
+void EnsureScreenTables(Gateway &g)
+{
+    SchemaMaintenance(g).EnsureScreenTables();
+}
+
 } // namespace zadu

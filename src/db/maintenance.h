@@ -95,8 +95,10 @@ private:
     Gateway &g_;
 };
 
-// Entry points for the main screen and its menu.
+// Entry points for start-up, the main screen and its menu.
 void RunPosSchemaMaintenance(Gateway &g);
 void AdisyonTabloVeViewDuzelt(Gateway &g);
+void EnsureSetupDatabase(Gateway &g);
+void EnsureScreenTables(Gateway &g);
 
 } // namespace zadu

@@ -333,6 +333,44 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
               before);
 }
 
+TEST_P(MaintenanceTest, InitCreatesTheDatabasesAServerDoesNotHaveYet)
+{
+    DbConfig cfg = database->config();
+    const QString stamp = QString::number(QCoreApplication::applicationPid());
+    if (engine() == Engine::PostgreSQL) {
+        cfg.databaseName = QStringLiteral("zadu_init") + stamp;
+        cfg.setupDatabaseName = QStringLiteral("zadu_initsetup") + stamp;
+    } else {
+        cfg.filePath = home.path() + QStringLiteral("/DB2/yeni.db");
+    }
+    {
+        ScriptedUi otherUi;
+        Gateway g(home.path(), Host{QStringLiteral("KASA3"), QStringLiteral("tester3")}, clock, otherUi);
+        g.useConfig(cfg);
+        QString error;
+        ASSERT_TRUE(InitializeDatabase(g, {}, &error)) << error.toStdString();
+        EXPECT_TRUE(TableExists(g, QStringLiteral("ADISYON")));
+        EXPECT_TRUE(TableExists(g, QStringLiteral("QMVX_ADISYONISLEM")));
+        EXPECT_EQ(g.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(), 8);
+    }
+    if (engine() == Engine::PostgreSQL) {
+        const PgServer &s = PgServer::fromEnv();
+        {
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("init_drop"));
+            admin.setHostName(s.host);
+            admin.setPort(s.port);
+            admin.setUserName(s.user);
+            admin.setPassword(s.password);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            ASSERT_TRUE(admin.open());
+            QSqlQuery q(admin);
+            for (const QString &n : {cfg.databaseName, cfg.setupDatabaseName})
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("init_drop"));
+    }
+}
+
 TEST_P(MaintenanceTest, SecretsAreKeyedHashesSharedByEveryTerminal)
 {
     ASSERT_TRUE(CreateMissingTables(*db));
