@@ -340,6 +340,34 @@ bool TableMap::storePosition(const QString &tableNo, const QPoint &p)
         > 0;
 }
 
+CardLookup lookupCard(Gateway &db, const QString &cardNo)
+{
+    const QString card = cardNo.trimmed();
+    if (!card.isEmpty()) {
+        std::unique_ptr<Rows> g = db.OpenQueryOn(
+            QStringLiteral("SELECT C.ODANO, C.MADI1, C.CITARIHI, C.COUTTARIHI, R.AD, R.SOYAD FROM REZKISI R "
+                           "JOIN CIN C ON C.KNO = R.KNO WHERE R.MKARTNO = ?"),
+            {card});
+        if (g && !g->isEmpty()) {
+            QString name = (g->str(QStringLiteral("AD")) + QLatin1Char(' ') + g->str(QStringLiteral("SOYAD"))).trimmed();
+            if (name.isEmpty())
+                name = g->str(QStringLiteral("MADI1"));
+            const QString fmt = QStringLiteral("dd.MM.yyyy");
+            return {QStringLiteral("Oda Bulundu"), g->str(QStringLiteral("ODANO")) + QLatin1Char('/') + name,
+                    g->dateTime(QStringLiteral("CITARIHI")).toString(fmt) + QLatin1Char('/')
+                        + g->dateTime(QStringLiteral("COUTTARIHI")).toString(fmt)};
+        }
+        std::unique_ptr<Rows> c = db.OpenQueryOn(
+            QStringLiteral("SELECT C.UNVANI, (SELECT COALESCE(SUM(I.BORC), 0) - COALESCE(SUM(I.ALACAK), 0) FROM CARIISL I "
+                           "WHERE I.CARIID = C.CARIID) AS BAKIYE FROM MVX_CARI C WHERE C.KARTNO = ?"),
+            {card});
+        if (c && !c->isEmpty())
+            return {QStringLiteral("Cari Kart Bulundu"), c->str(QStringLiteral("UNVANI")),
+                    QStringLiteral("Bakiye : ") + QString::number(c->num(QStringLiteral("BAKIYE")), 'f', 2)};
+    }
+    return {QStringLiteral("Kart Tanımsız"), QString(), QString()};
+}
+
 // ---- table click ---------------------------------------------------------------------
 
 TableClick::TableClick(Gateway &db, TFDM &dm, LoginValues &login, Rights &rights)

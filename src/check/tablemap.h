@@ -163,6 +163,15 @@ private:
     Rights &rights_;
 };
 
+// "Bul" of the table dialog: the card as an in-house guest card, else as a customer
+// card of the suite.
+struct CardLookup
+{
+    QString status; // "Oda Bulundu", "Cari Kart Bulundu" or "Kart Tanımsız"
+    QString line1, line2;
+};
+CardLookup lookupCard(Gateway &db, const QString &cardNo);
+
 // Natural order of table numbers: "2" before "10", text compared without case.
 bool tableNoLess(const QString &a, const QString &b);
 

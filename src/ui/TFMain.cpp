@@ -1,0 +1,1368 @@
+#include "TFMain.h"
+
+#include "TFMasaIslem.h"
+#include "TFMasaMap.h"
+#include "TFMainLines.h"
+#include "TFOpsiyon.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "login/operationright.h"
+#include "login/passwords.h"
+#include "login/programrules.h"
+#include "login/session.h"
+#include "login/waiters.h"
+#include "TFMainStyle.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+
+constexpr int kTouch = 52; // about 1 cm on a 15" 1024 × 768 touch screen
+
+const QStringList kRates = {QStringLiteral("0"),  QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
+                            QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
+
+QLabel *valueLabel(QWidget *parent, const char *name, int pt = 13)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    mainstyle::font(l, pt, true);
+    return l;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    mainstyle::font(l, 11);
+    l->setStyleSheet(QStringLiteral("color:#546e7a"));
+    return l;
+}
+
+QString money(double v) { return QString::number(v, 'f', 2); }
+
+} // namespace
+
+bool SessionRights::hasOperationRight(const QString &operation) { return HasOperationRight(db_, s_, operation); }
+
+bool SessionRights::askNamedPassword(const QString &name) { return AskNamedPassword(db_, name); }
+
+TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
+    : QMainWindow(parent)
+    , db_(db)
+    , session_(session)
+    , rights_(db, session)
+    , dm_(db, login_, rights_)
+    , logic_(db, login_)
+    , map_(db, login_)
+    , click_(db, dm_, login_, rights_)
+{
+    setObjectName(QStringLiteral("TFMain"));
+    setWindowTitle(QStringLiteral("ZADU"));
+    runTableDialog = [](TFMasaIslem &d) { return d.exec(); };
+
+    dm_.hooks.pageChanged = [this](MainPage p) { showPage(p); };
+    dm_.hooks.redrawTableMap = [this] { MasaGoster(); };
+    dm_.hooks.checkChanged = [this] { refreshCheck(); };
+    dm_.hooks.showTouchLogin = [this] {
+        if (touchLogin && touchLogin())
+            startWork();
+    };
+    dm_.hooks.happyHourLabel = [this](bool on) { happyHour_->setVisible(on); };
+    click_.askWaiterPassword = [this] {
+        if (askWaiterPassword)
+            return askWaiterPassword();
+        // Without the keypad dialog: a masked question, checked like the login does.
+        const std::optional<QString> typed
+            = db_.ui().AskText(QStringLiteral("Yetki Kontrol"), QStringLiteral("Lütfen Garson Kartınızı Okutunuz"), QString(), true);
+        if (!typed || typed->isEmpty())
+            return false;
+        const std::optional<Waiter> w = FindWaiterBySecret(db_, CleanPassword(db_, *typed));
+        if (!w) {
+            db_.ui().ShowPosMessage(QStringLiteral("Tanımsız Kod ! Lütfen Yeniden Deneyiniz..."), false, 16, QStringLiteral("blue"));
+            return false;
+        }
+        login_.waiter = w->code;
+        session_.waiterCode = w->code;
+        session_.waiterName = w->name;
+        session_.waiterAuthority = w->authority;
+        click_.waiterAuthority = w->authority;
+        return true;
+    };
+    click_.pickSubCheck = [this](const QList<TableCheck> &checks) -> std::optional<qint64> {
+        QStringList items;
+        for (const TableCheck &c : checks)
+            items << c.tableNo + QStringLiteral("  (") + QString::number(c.persons) + QStringLiteral(" Kişi)  ") + money(c.total)
+                    + QStringLiteral(" TL  ") + c.waiter;
+        const int i = db_.ui().AskChoice(QStringLiteral("Masanın Adisyonları"), items);
+        if (i < 0 || i >= checks.size())
+            return std::nullopt;
+        return checks[i].fisCounter;
+    };
+
+    auto *central = new QWidget(this);
+    auto *h = new QHBoxLayout(central);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->setSpacing(6);
+    left_ = new QWidget(central);
+    left_->setObjectName(QStringLiteral("leftSide"));
+    buildLeft(left_);
+    h->addWidget(left_);
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName(QStringLiteral("pages"));
+    auto *tablePage = new QWidget;
+    auto *menuPage = new QWidget;
+    auto *waiterPage = new QWidget;
+    buildTablePage(tablePage);
+    buildMenuPage(menuPage);
+    buildWaiterPage(waiterPage);
+    pages_->addTab(tablePage, QStringLiteral("Masa"));
+    pages_->addTab(menuPage, QStringLiteral("Menü"));
+    pages_->addTab(waiterPage, QStringLiteral("Garson"));
+    mainstyle::font(pages_->tabBar(), 14, true);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int p) {
+        if (!inMasaGoster_)
+            MRChange(p);
+    });
+    h->addWidget(pages_, 1);
+    setCentralWidget(central);
+
+    clockTimer_ = new QTimer(this);
+    connect(clockTimer_, &QTimer::timeout, this, &TFMain::updateClock);
+    clockTimer_->start(1000);
+    builtInOptions();
+    resize(1024, 768);
+}
+
+TFMain::~TFMain() = default;
+
+QPushButton *TFMain::touch(const QString &text, QWidget *parent, int minWidth)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setMinimumSize(minWidth, kTouch);
+    b->setFocusPolicy(Qt::NoFocus);
+    mainstyle::font(b, 13, true);
+    return b;
+}
+
+QPushButton *TFMain::button(const QString &text) const
+{
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+void TFMain::guarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const OperationStopped &e) {
+        db_.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+    }
+}
+
+// ---- left side --------------------------------------------------------------------------
+
+void TFMain::buildLeft(QWidget *left)
+{
+    auto *v = new QVBoxLayout(left);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+
+    auto *head = new QWidget(left);
+    head->setObjectName(QStringLiteral("checkHeader"));
+    head->setStyleSheet(QStringLiteral("#checkHeader{background:#eceff1;border-radius:6px}"));
+    auto *g = new QGridLayout(head);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setVerticalSpacing(2);
+    tableNo_ = valueLabel(head, "tableNo", 18);
+    persons_ = valueLabel(head, "persons", 13);
+    date_ = valueLabel(head, "date", 11);
+    opened_ = valueLabel(head, "opened", 11);
+    customer_ = valueLabel(head, "customer", 11);
+    g->addWidget(caption(QStringLiteral("Masa"), head), 0, 0);
+    g->addWidget(tableNo_, 0, 1);
+    g->addWidget(caption(QStringLiteral("Kişi"), head), 0, 2);
+    g->addWidget(persons_, 0, 3);
+    g->addWidget(date_, 1, 0, 1, 2);
+    g->addWidget(opened_, 1, 2, 1, 2);
+    g->addWidget(customer_, 2, 0, 1, 4);
+    fisli_ = new QCheckBox(QStringLiteral("FISLI"), head);
+    fisli_->setEnabled(false);
+    personsEdit_ = new QLineEdit(head);
+    personsEdit_->setObjectName(QStringLiteral("personsEdit"));
+    personsEdit_->setMaximumWidth(60);
+    personsEdit_->setMinimumHeight(kTouch - 8);
+    connect(personsEdit_, &QLineEdit::editingFinished, this, [this] {
+        if (!dm_.hasCheck())
+            return;
+        bool ok = false;
+        const int n = personsEdit_->text().toInt(&ok);
+        if (ok && n != dm_.header().integer(QStringLiteral("KISI"))) {
+            dm_.header().set(QStringLiteral("KISI"), n);
+            refreshCheck();
+        }
+    });
+    auto *opts = touch(QStringLiteral("&Opsiyonlar"), head, 120);
+    connect(opts, &QPushButton::clicked, this, &TFMain::openOptions);
+    auto *row = new QHBoxLayout;
+    row->addWidget(opts, 1);
+    row->addWidget(fisli_);
+    row->addWidget(personsEdit_);
+    g->addLayout(row, 3, 0, 1, 4);
+    v->addWidget(head);
+
+    // Discount and service.
+    discountPanel_ = new QWidget(left);
+    discountPanel_->setObjectName(QStringLiteral("discountPanel"));
+    auto *dg = new QGridLayout(discountPanel_);
+    dg->setContentsMargins(0, 0, 0, 0);
+    serviceRate_ = new QComboBox(discountPanel_);
+    serviceRate_->setObjectName(QStringLiteral("serviceRate"));
+    discountRate_ = new QComboBox(discountPanel_);
+    discountRate_->setObjectName(QStringLiteral("discountRate"));
+    for (QComboBox *c : {serviceRate_, discountRate_}) {
+        c->addItems(kRates);
+        c->setMinimumHeight(kTouch - 8);
+        mainstyle::font(c, 12);
+    }
+    serviceAmount_ = valueLabel(discountPanel_, "serviceAmount", 11);
+    discountAmount_ = valueLabel(discountPanel_, "discountAmount", 11);
+    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 100);
+    dg->addWidget(caption(QStringLiteral("Ser&vis"), discountPanel_), 0, 0);
+    dg->addWidget(serviceRate_, 0, 1);
+    dg->addWidget(serviceAmount_, 0, 2);
+    dg->addWidget(caption(QStringLiteral("Satır İndirim"), discountPanel_), 1, 0);
+    dg->addWidget(discountRate_, 1, 1);
+    dg->addWidget(discountAmount_, 1, 2);
+    dg->addWidget(netTotal_, 0, 3, 2, 1);
+    connect(serviceRate_, &QComboBox::textActivated, this, [this](const QString &t) {
+        guarded([&] {
+            dm_.setServisOran(t.toDouble());
+            dm_.AdisyonToplamHesapla();
+        });
+    });
+    connect(discountRate_, &QComboBox::textActivated, this, [this](const QString &t) {
+        guarded([&] { dm_.setIndOran(t.toDouble()); });
+    });
+    connect(netTotal_, &QPushButton::clicked, this, [this] { guarded([&] { dm_.AdisyonToplamHesapla(); }); });
+    v->addWidget(discountPanel_);
+
+    // Labels.
+    auto *labels = new QGridLayout;
+    labels->setSpacing(2);
+    waiterLabel_ = touch(QStringLiteral("Garson  "), left, 60);
+    waiterLabel_->setObjectName(QStringLiteral("waiterLabel"));
+    connect(waiterLabel_, &QPushButton::clicked, this, &TFMain::changeCheckWaiter);
+    cashierLabel_ = valueLabel(left, "cashierLabel", 11);
+    deptLabel_ = touch(QStringLiteral("Dept"), left, 60);
+    deptLabel_->setObjectName(QStringLiteral("deptLabel"));
+    connect(deptLabel_, &QPushButton::clicked, this, [this] {
+        db_.ui().ShowPosMessage(QStringLiteral("Adisyon Printerin Adi : ") + db_.host().osUser, false, 14, QString());
+    });
+    happyHour_ = new QLabel(QStringLiteral("Happy Hour Devrede"), left);
+    happyHour_->setStyleSheet(QStringLiteral("color:white;background:#ad1457;padding:2px"));
+    happyHour_->hide();
+    clock_ = touch(QString(), left, 60);
+    clock_->setObjectName(QStringLiteral("clock"));
+    connect(clock_, &QPushButton::clicked, this, &TFMain::MasaGoster);
+    labels->addWidget(waiterLabel_, 0, 0);
+    labels->addWidget(deptLabel_, 0, 1);
+    labels->addWidget(cashierLabel_, 1, 0);
+    labels->addWidget(clock_, 1, 1);
+    labels->addWidget(happyHour_, 2, 0, 1, 2);
+    v->addLayout(labels);
+
+    total_ = new QLabel(left);
+    total_->setObjectName(QStringLiteral("total"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mainstyle::font(total_, 22, true);
+    total_->setStyleSheet(QStringLiteral("background:#263238;color:#ffeb3b;padding:4px;border-radius:4px"));
+    v->addWidget(total_);
+
+    // Action buttons.
+    auto *ab = new QGridLayout;
+    ab->setSpacing(3);
+    sil_ = touch(QStringLiteral("Sil"), left);
+    azalt_ = touch(QStringLiteral("A&zalt"), left);
+    artir_ = touch(QStringLiteral("A&rtır"), left);
+    ekIstek_ = touch(QStringLiteral("Ek İstek"), left);
+    iade_ = touch(QStringLiteral("İade"), left);
+    vazgec_ = touch(QStringLiteral("&Vazgeç"), left);
+    actions_[int(Action::Siparis)] = touch(QStringLiteral("&Sipariş"), left);
+    actions_[int(Action::Kapat)] = touch(QStringLiteral("&Kapat"), left);
+    actions_[int(Action::Adisyon)] = touch(QStringLiteral("&Adisyon"), left);
+    actions_[int(Action::F)] = touch(QStringLiteral("&F"), left);
+    actions_[int(Action::Paket)] = touch(QStringLiteral("P"), left);
+    actions_[int(Action::Siparis)]->setStyleSheet(QStringLiteral("background:#2e7d32;color:white"));
+    actions_[int(Action::Kapat)]->setStyleSheet(QStringLiteral("background:#1565c0;color:white"));
+    vazgec_->setStyleSheet(QStringLiteral("background:#b71c1c;color:white"));
+    for (int a = 0; a < 5; ++a) {
+        actions_[a]->hide();
+        connect(actions_[a], &QPushButton::clicked, this, [this, a] {
+            if (handlers_[a])
+                guarded(handlers_[a]);
+        });
+    }
+    connect(sil_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.DeleteLine()); });
+    connect(azalt_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.DecreaseLine()); });
+    connect(artir_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.IncreaseLine()); });
+    connect(ekIstek_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.OpenExtraRequests()); });
+    connect(iade_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.ReturnLine()); });
+    connect(vazgec_, &QPushButton::clicked, this, [this] {
+        guarded([&] {
+            dm_.Vazgec();
+            refreshCheck();
+        });
+    });
+    ab->addWidget(sil_, 0, 0);
+    ab->addWidget(azalt_, 0, 1);
+    ab->addWidget(artir_, 0, 2);
+    ab->addWidget(ekIstek_, 1, 0);
+    ab->addWidget(iade_, 1, 1);
+    ab->addWidget(actions_[int(Action::F)], 1, 2);
+    ab->addWidget(actions_[int(Action::Paket)], 2, 0);
+    lineText_ = new QLineEdit(left);
+    lineText_->setObjectName(QStringLiteral("lineText"));
+    lineText_->setMinimumHeight(kTouch - 8);
+    lineText_->setPlaceholderText(QStringLiteral("Açıklama"));
+    connect(lineText_, &QLineEdit::editingFinished, this, [this] {
+        if (dm_.hasCheck() && dm_.currentLine() >= 0
+            && lineText_->text() != dm_.line(dm_.currentLine()).str(QStringLiteral("ACIKLAMA")))
+            guarded([&] {
+                dm_.setCurrentLineText(lineText_->text());
+                refreshCheck();
+            });
+    });
+    ab->addWidget(lineText_, 2, 1, 1, 2);
+    ab->addWidget(actions_[int(Action::Siparis)], 3, 0);
+    ab->addWidget(actions_[int(Action::Kapat)], 3, 1);
+    ab->addWidget(vazgec_, 3, 2);
+    ab->addWidget(actions_[int(Action::Adisyon)], 4, 0);
+    v->addLayout(ab);
+
+    personTabs_ = new QTabBar(left);
+    personTabs_->setObjectName(QStringLiteral("personTabs"));
+    for (int i = 0; i <= 11; ++i)
+        personTabs_->addTab(QString::number(i));
+    personTabs_->setExpanding(false);
+    connect(personTabs_, &QTabBar::currentChanged, this, [this](int i) { dm_.personTab = i; });
+    v->addWidget(personTabs_);
+
+    grid_ = new QTableView(left);
+    grid_->setObjectName(QStringLiteral("lineGrid"));
+    model_ = new CheckLineModel(dm_, grid_);
+    grid_->setModel(model_);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(34);
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    mainstyle::font(grid_, 12);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        dm_.setCurrentLine(i.row());
+        lineText_->setText(i.row() >= 0 && i.row() < dm_.lineCount() ? dm_.line(i.row()).str(QStringLiteral("ACIKLAMA"))
+                                                                      : QString());
+    });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { afterLineAction(dm_.ChangePrice()); });
+    connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
+        const QModelIndex i = grid_->indexAt(p);
+        if (!i.isValid() || !dm_.hasCheck())
+            return;
+        dm_.setCurrentLine(i.row());
+        QMenu m(grid_);
+        m.addAction(QStringLiteral("Adedi Artır"), this, [this] { afterLineAction(dm_.IncreaseLine()); });
+        m.addAction(QStringLiteral("Adedi Azalt"), this, [this] { afterLineAction(dm_.DecreaseLine()); });
+        m.addAction(QStringLiteral("Sil"), this, [this] { afterLineAction(dm_.DeleteLine()); });
+        if (dm_.dialogs) {
+            m.addAction(QStringLiteral("İkram Et (Fiyatı Sıfırla)"), this, [this] { afterLineAction(dm_.ComplimentarySplit()); });
+            m.addAction(QStringLiteral("İade Et"), this, [this] { afterLineAction(dm_.ReturnLine()); });
+            m.addAction(QStringLiteral("Ek Özellikleri Gir"), this, [this] { afterLineAction(dm_.OpenExtraRequests()); });
+        }
+        m.addAction(QStringLiteral("Siparişi Verildi"), this, [this] { afterLineAction(dm_.MarkLineSent()); });
+        m.exec(grid_->viewport()->mapToGlobal(p));
+    });
+    v->addWidget(grid_, 1);
+
+    barcodePanel_ = new QWidget(left);
+    auto *bp = new QHBoxLayout(barcodePanel_);
+    bp->setContentsMargins(0, 0, 0, 0);
+    barcode_ = new QLineEdit(barcodePanel_);
+    barcode_->setObjectName(QStringLiteral("barcode"));
+    barcode_->setMinimumHeight(kTouch - 8);
+    barcode_->setPlaceholderText(QStringLiteral("Barkod"));
+    mainstyle::font(barcode_, 13);
+    connect(barcode_, &QLineEdit::returnPressed, this, &TFMain::barcodeEntered);
+    auto *add = touch(QStringLiteral("Ekle"), barcodePanel_, 64);
+    connect(add, &QPushButton::clicked, this, &TFMain::barcodeEntered);
+    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 100);
+    connect(defineBarcode_, &QPushButton::clicked, this, [this] {
+        afterLineAction(dm_.DefineBarcode(barcode_->text()));
+        barcode_->clear();
+    });
+    bp->addWidget(barcode_, 1);
+    bp->addWidget(add);
+    bp->addWidget(defineBarcode_);
+    v->addWidget(barcodePanel_);
+}
+
+// ---- right side ------------------------------------------------------------------------
+
+void TFMain::buildTablePage(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    hallTabs_ = new QTabBar(page);
+    hallTabs_->setObjectName(QStringLiteral("hallTabs"));
+    mainstyle::font(hallTabs_, 14, true);
+    hallTabs_->setStyleSheet(QStringLiteral("QTabBar::tab{min-height:44px;min-width:90px}"));
+    connect(hallTabs_, &QTabBar::currentChanged, this, [this](int i) {
+        currentHall_ = i >= 0 ? hallTabs_->tabText(i) : QString();
+        if (!inMasaGoster_)
+            MasaGoster();
+    });
+    v->addWidget(hallTabs_);
+    mapScroll_ = new QScrollArea(page);
+    mapWidget_ = new TFMasaMap;
+    mapScroll_->setWidget(mapWidget_);
+    mapScroll_->setWidgetResizable(true);
+    v->addWidget(mapScroll_, 1);
+    connect(mapWidget_, &TFMasaMap::tableClicked, this, &TFMain::tableTouched);
+    connect(mapWidget_, &TFMasaMap::emptyClicked, this, &TFMain::emptyMapTouched);
+    connect(mapWidget_, &TFMasaMap::newOrdersRequested, this, &TFMain::tableTouched);
+    connect(mapWidget_, &TFMasaMap::nameRequested, this, [this](const QString &key) {
+        guarded([&] { dm_.nameTableCheck(key); });
+        dm_.UnloadCheck();
+        MasaGoster();
+    });
+    connect(mapWidget_, &TFMasaMap::tableDropped, this, [this](const QString &key, const QPoint &pos) {
+        if (db_.ui().AskConfirm(key + QStringLiteral(" Nolu Masa Buraya Taşınacak ; Emin misiniz ?"))) {
+            map_.storePosition(key, pos);
+            MasaGoster();
+        }
+    });
+
+    auto *bottom = new QHBoxLayout;
+    deptStrip_ = new QWidget(page);
+    deptStripLayout_ = new QHBoxLayout(deptStrip_);
+    deptStripLayout_->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(deptStrip_, 1);
+    cashButton_ = touch(QStringLiteral("CASH ADİSYON"), page, 160);
+    cashButton_->setObjectName(QStringLiteral("cashCheck"));
+    connect(cashButton_, &QPushButton::clicked, this, &TFMain::openCashCheck);
+    bottom->addWidget(cashButton_);
+    placement_ = new QCheckBox(QStringLiteral("Masa Yerleştir"), page);
+    placement_->setObjectName(QStringLiteral("placement"));
+    mainstyle::font(placement_, 12, true);
+    placement_->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:32px;height:32px}"));
+    connect(placement_, &QCheckBox::toggled, this, [this](bool on) { mapWidget_->setPlacementMode(on); });
+    bottom->addWidget(placement_);
+    v->addLayout(bottom);
+}
+
+void TFMain::buildMenuPage(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(3);
+    typeTabs_ = new QTabBar(page);
+    typeTabs_->setObjectName(QStringLiteral("typeTabs"));
+    for (const char *t : {"Hepsi", "Yiyec.", "İçecek", "Diğer"})
+        typeTabs_->addTab(QString::fromUtf8(t));
+    mainstyle::font(typeTabs_, 13, true);
+    typeTabs_->setStyleSheet(QStringLiteral("QTabBar::tab{min-height:40px;min-width:90px}"));
+    connect(typeTabs_, &QTabBar::currentChanged, this, &TFMain::typeTabPicked);
+    v->addWidget(typeTabs_);
+
+    auto *groups = new QHBoxLayout;
+    groupGrid_ = new QGridLayout;
+    groupGrid_->setSpacing(3);
+    groups->addLayout(groupGrid_, 1);
+    auto *gnav = new QVBoxLayout;
+    auto *gBack = touch(QStringLiteral("◀ Menu"), page, 70);
+    auto *gFwd = touch(QStringLiteral("Menu ▶"), page, 70);
+    gBack->setObjectName(QStringLiteral("groupBack"));
+    gFwd->setObjectName(QStringLiteral("groupForward"));
+    connect(gBack, &QPushButton::clicked, this, [this] {
+        groupOffset_ = std::max(0, groupOffset_ - logic_.settings().groupStep);
+        fillGroupGrid();
+    });
+    connect(gFwd, &QPushButton::clicked, this, [this] {
+        if (groupOffset_ + logic_.settings().groupStep < logic_.groups().size())
+            groupOffset_ += logic_.settings().groupStep;
+        fillGroupGrid();
+    });
+    gnav->addWidget(gBack);
+    gnav->addWidget(gFwd);
+    groups->addLayout(gnav);
+    v->addLayout(groups);
+
+    // The letter search: 26 letters in two rows, so that each key stays touch-sized.
+    letterTabs_ = new QWidget(page);
+    letterTabs_->setObjectName(QStringLiteral("letterTabs"));
+    auto *letters = new QGridLayout(letterTabs_);
+    letters->setContentsMargins(0, 0, 0, 0);
+    letters->setSpacing(2);
+    for (int i = 0; i < 26; ++i) {
+        auto *b = new QPushButton(QString(QLatin1Char(char('A' + i))), letterTabs_);
+        b->setObjectName(QStringLiteral("letter_") + b->text());
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(40, 44);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        mainstyle::font(b, 13, true);
+        connect(b, &QPushButton::clicked, this, [this, i] { letterPicked(i + 1); });
+        letters->addWidget(b, i / 13, i % 13);
+    }
+    v->addWidget(letterTabs_);
+
+    auto *products = new QHBoxLayout;
+    productGrid_ = new QGridLayout;
+    productGrid_->setSpacing(3);
+    products->addLayout(productGrid_, 1);
+    auto *pnav = new QVBoxLayout;
+    auto *up = touch(QStringLiteral("Up ▲"), page, 70);
+    auto *down = touch(QStringLiteral("Down ▼"), page, 70);
+    up->setObjectName(QStringLiteral("productUp"));
+    down->setObjectName(QStringLiteral("productDown"));
+    connect(up, &QPushButton::clicked, this, [this] {
+        productOffset_ = std::max(0, productOffset_ - logic_.settings().productStep);
+        fillProductGrid();
+    });
+    connect(down, &QPushButton::clicked, this, [this] {
+        if (productOffset_ + logic_.settings().productStep < products_.size())
+            productOffset_ += logic_.settings().productStep;
+        fillProductGrid();
+    });
+    pnav->addWidget(up);
+    pnav->addStretch(1);
+    pnav->addWidget(down);
+    products->addLayout(pnav);
+    v->addLayout(products, 1);
+
+    // The quantity keypad.
+    keypad_ = new QWidget(page);
+    keypad_->setObjectName(QStringLiteral("keypad"));
+    auto *k = new QGridLayout(keypad_);
+    k->setContentsMargins(0, 0, 0, 0);
+    k->setSpacing(3);
+    quantity_ = new QLineEdit(keypad_);
+    quantity_->setObjectName(QStringLiteral("quantity"));
+    quantity_->setReadOnly(true);
+    quantity_->setMinimumHeight(kTouch);
+    quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mainstyle::font(quantity_, 18, true);
+    k->addWidget(quantity_, 0, 0, 1, 3);
+    const char *keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0"};
+    for (int i = 0; i < 10; ++i) {
+        auto *b = touch(QString::fromLatin1(keys[i]), keypad_, 52);
+        b->setObjectName(QStringLiteral("key") + QString::fromLatin1(keys[i]));
+        connect(b, &QPushButton::clicked, this, [this, key = QString::fromLatin1(keys[i])] { keypad(key); });
+        k->addWidget(b, 0, 3 + i);
+    }
+    decimalKey_ = touch(QStringLiteral(","), keypad_, 52);
+    connect(decimalKey_, &QPushButton::clicked, this, [this] { keypad(QStringLiteral(",")); });
+    k->addWidget(decimalKey_, 1, 3);
+    oneHalfKey_ = touch(QStringLiteral("1,5"), keypad_, 52);
+    connect(oneHalfKey_, &QPushButton::clicked, this, [this] { keypad(QStringLiteral("1,5")); });
+    k->addWidget(oneHalfKey_, 1, 4);
+    int col = 5;
+    for (const char *key : {"0.5", "0.25", "-", "Sil"}) {
+        auto *b = touch(QString::fromLatin1(key), keypad_, 52);
+        b->setObjectName(QStringLiteral("key") + QString::fromLatin1(key));
+        connect(b, &QPushButton::clicked, this, [this, key = QString::fromLatin1(key)] { keypad(key); });
+        k->addWidget(b, 1, col++);
+    }
+    zKey_ = touch(QStringLiteral("Z"), keypad_, 52);
+    connect(zKey_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.WasteFastMode()); });
+    k->addWidget(zKey_, 1, col++);
+    v->addWidget(keypad_);
+}
+
+void TFMain::buildWaiterPage(QWidget *page)
+{
+    auto *v = new QVBoxLayout(page);
+    auto *title = new QLabel(QStringLiteral("Lütfen Kartınızı Okutunuz"), page);
+    mainstyle::font(title, 18, true);
+    title->setAlignment(Qt::AlignCenter);
+    v->addWidget(title);
+    waiterPassword_ = new QLineEdit(page);
+    waiterPassword_->setObjectName(QStringLiteral("waiterPassword"));
+    waiterPassword_->setEchoMode(QLineEdit::Password);
+    waiterPassword_->setMinimumHeight(kTouch);
+    mainstyle::font(waiterPassword_, 18);
+    connect(waiterPassword_, &QLineEdit::returnPressed, this, &TFMain::waiterPasswordEntered);
+    v->addWidget(waiterPassword_);
+    waiterMessage_ = new QLabel(page);
+    mainstyle::font(waiterMessage_, 12, true);
+    waiterMessage_->setStyleSheet(QStringLiteral("color:#b71c1c"));
+    v->addWidget(waiterMessage_);
+    waiterGrid_ = new QGridLayout;
+    waiterGrid_->setSpacing(4);
+    v->addLayout(waiterGrid_, 1);
+    auto *nav = new QHBoxLayout;
+    auto *prev = touch(QStringLiteral("Önceki"), page, 120);
+    auto *next = touch(QStringLiteral("Sonraki"), page, 120);
+    connect(prev, &QPushButton::clicked, this, [this] {
+        waiterOffset_ = std::max(0, waiterOffset_ - logic_.settings().groupStep);
+        fillWaiterGrid();
+    });
+    connect(next, &QPushButton::clicked, this, [this] {
+        if (waiterOffset_ + logic_.settings().groupStep < waiters_.size())
+            waiterOffset_ += logic_.settings().groupStep;
+        fillWaiterGrid();
+    });
+    nav->addWidget(prev);
+    nav->addStretch(1);
+    nav->addWidget(next);
+    v->addLayout(nav);
+}
+
+// ---- start, department settings and pages ----------------------------------------------
+
+bool TFMain::startWork()
+{
+    login_.department = session_.departmentCode;
+    login_.departmentName = session_.departmentName;
+    login_.waiter = session_.waiterCode;
+    login_.cashier = session_.cashierCode;
+    login_.waiterGroup = session_.waiterGroup;
+    login_.userName = session_.userName;
+    login_.rightsLevel = session_.rightsLevel;
+    login_.language = session_.programLanguage;
+    click_.waiterAuthority = session_.waiterAuthority;
+    DepAyarlari();
+    if (login_.department.isEmpty())
+        return false;
+    fillMainMenu();
+    const QString warn = logic_.undefinedIncomeGroupWarning();
+    if (!warn.isEmpty())
+        db_.ui().ShowPosMessage(warn, false, 14, QStringLiteral("red"));
+    return true;
+}
+
+void TFMain::DepAyarlari()
+{
+    if (!logic_.DepAyarlari(typeTab_)) {
+        if (touchLogin && touchLogin()) {
+            session_.tableMode = login_.tableMode;
+            startWork();
+        }
+        return;
+    }
+    session_.departmentCode = login_.department;
+    session_.tableMode = login_.tableMode;
+    applySettings();
+    groupIndex_ = 0;
+    groupOffset_ = 0;
+    productFilterKey_.clear();
+    fillGroupGrid();
+    fillDepartmentStrip();
+    // Hall tabs.
+    inMasaGoster_ = true;
+    const QStringList halls = map_.hallTabs();
+    while (hallTabs_->count() > 0)
+        hallTabs_->removeTab(0);
+    for (const QString &h : halls)
+        hallTabs_->addTab(h);
+    hallTabs_->setVisible(!halls.isEmpty());
+    // A tab bar filled while its window is hidden does not tell its layout its new size.
+    hallTabs_->updateGeometry();
+    currentHall_ = halls.value(0);
+    inMasaGoster_ = false;
+    dm_.MRPageDuzenle();
+}
+
+void TFMain::applySettings()
+{
+    const ScreenSettings &s = logic_.settings();
+    left_->setFixedWidth(std::max(280, s.leftWidth) + 40);
+    pages_->tabBar()->setVisible(s.pageTabs);
+    deptStrip_->setVisible(s.departmentStrip);
+    cashButton_->setVisible(s.cashPanel);
+    letterTabs_->setVisible(s.letterSearch);
+    letterTabs_->setFixedHeight(std::min(120, std::max(92, s.letterTabHeight + 30)));
+    personTabs_->setVisible(s.personTabs);
+    barcodePanel_->setVisible(s.barcodePanel);
+    defineBarcode_->setVisible(s.barcodeDefine);
+    discountPanel_->setVisible(s.discountPanel);
+    fisli_->setVisible(s.fisliBox);
+    personsEdit_->setVisible(s.personsEditable);
+    decimalKey_->setVisible(s.decimalKey);
+    decimalKey_->setText(s.decimalKeyText);
+    oneHalfKey_->setVisible(s.oneAndHalfKey);
+    zKey_->setEnabled(!login_.tableMode);
+    actions_[int(Action::Siparis)]->setText(s.printAndLeave ? QStringLiteral("Ara &Hesap") : s.araHesapCaption);
+    actions_[int(Action::Kapat)]->setText(s.odemeAlCaption);
+    actions_[int(Action::Adisyon)]->setText(s.adisyonCaption);
+    if (s.hidePackageAndReturn)
+        sil_->setText(QStringLiteral("İade / Sil"));
+    else
+        sil_->setText(QStringLiteral("Sil"));
+    if (s.mars)
+        actions_[int(Action::Paket)]->setText(QStringLiteral("Mars"));
+    model_->setOptions(s.personTabs, s.mars, s.lineDiscountColumn, s.lineAmountColumn, s.lineFontSize);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->horizontalHeader()->setSectionResizeMode(
+            c, c == (s.personTabs ? 1 : 0) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    mapWidget_->setLargeIcons(s.largePictures);
+    if (s.picturesFromFiles)
+        loadPictureFiles();
+    else
+        mapWidget_->clearPictureFiles();
+    for (int a = 0; a < 5; ++a)
+        setActionHandler(Action(a), handlers_[a]);
+    refreshCheck();
+}
+
+void TFMain::loadPictureFiles()
+{
+    QVector<QPixmap> pics;
+    for (const QString &suffix : tablePictureSuffixes()) {
+        const QString file = db_.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Masa Resim Dosyasi ") + suffix, QString());
+        QPixmap px;
+        if (!file.isEmpty() && QFileInfo::exists(file))
+            px.load(file);
+        pics << px;
+    }
+    mapWidget_->setPictureFiles(pics);
+}
+
+void TFMain::setActionHandler(Action a, std::function<void()> fn)
+{
+    handlers_[int(a)] = std::move(fn);
+    QPushButton *b = actions_[int(a)];
+    bool visible = bool(handlers_[int(a)]);
+    const ScreenSettings &s = logic_.settings();
+    if (a == Action::Siparis)
+        visible = visible && logic_.siparisVisible();
+    if (a == Action::Adisyon)
+        visible = visible && logic_.adisyonVisible();
+    if (a == Action::Paket)
+        visible = visible && !s.hidePackageAndReturn;
+    b->setVisible(visible);
+}
+
+QPushButton *TFMain::actionButton(Action a) const { return actions_[int(a)]; }
+
+MainPage TFMain::currentPage() const { return MainPage(pages_->currentIndex()); }
+
+void TFMain::showPage(MainPage p)
+{
+    if (pages_->currentIndex() != int(p))
+        pages_->setCurrentIndex(int(p)); // runs MRChange
+    else
+        MRChange(int(p));
+}
+
+void TFMain::MRChange(int page)
+{
+    switch (MainPage(page)) {
+    case MainPage::Tables:
+        MasaGoster();
+        break;
+    case MainPage::Menu:
+        MenuGoster();
+        break;
+    case MainPage::Waiters:
+        GarsonGoster();
+        break;
+    }
+}
+
+MapGeometry TFMain::mapGeometry() const
+{
+    MapGeometry g;
+    g.cell = mapWidget_->cellSize();
+    g.width = std::max(g.cell.width(), mapScroll_->viewport()->width());
+    return g;
+}
+
+void TFMain::MasaGoster()
+{
+    if (dm_.hasCheck()) {
+        if (pages_->currentIndex() != int(MainPage::Menu))
+            pages_->setCurrentIndex(int(MainPage::Menu));
+        return;
+    }
+    if (login_.department.isEmpty())
+        return;
+    inMasaGoster_ = true;
+    mapWidget_->setIcons(map_.MasaGoster(currentHall_, mapGeometry()));
+    pages_->setCurrentIndex(int(MainPage::Tables));
+    inMasaGoster_ = false;
+}
+
+void TFMain::reloadProducts(bool force)
+{
+    const MenuGroup g = logic_.groups().value(groupIndex_);
+    const QString key = g.code + QLatin1Char('|') + QString::number(typeTab_);
+    if (!force && key == productFilterKey_)
+        return;
+    productFilterKey_ = key;
+    products_ = logic_.products(g.code, typeTab_);
+    productOffset_ = 0;
+}
+
+void TFMain::MenuGoster()
+{
+    if (login_.department.isEmpty())
+        return;
+    reloadProducts(false);
+    fillProductGrid();
+    if (logic_.settings().mars) {
+        QPushButton *p = actions_[int(Action::Paket)];
+        const int mars = int(dm_.header().integer(QStringLiteral("MARS")));
+        p->setText(mars > 0 ? QStringLiteral("Mars\n") + dm_.header().dateTime(QStringLiteral("MARSSAATI")).toString(QStringLiteral("HH:mm"))
+                            : QStringLiteral("Mars"));
+        mainstyle::font(p, mars > 0 ? 12 : 14, true);
+    }
+    inMasaGoster_ = true;
+    pages_->setCurrentIndex(int(MainPage::Menu));
+    inMasaGoster_ = false;
+}
+
+void TFMain::GarsonGoster()
+{
+    QString message;
+    waiters_ = logic_.waiters(&message);
+    waiterMessage_->setText(message);
+    waiterOffset_ = 0;
+    armedWaiter_.clear();
+    waiterPassword_->clear();
+    fillWaiterGrid();
+    inMasaGoster_ = true;
+    pages_->setCurrentIndex(int(MainPage::Waiters));
+    inMasaGoster_ = false;
+    waiterPassword_->setFocus();
+}
+
+void TFMain::NesneKontrol(bool enabled)
+{
+    for (QPushButton *b : {artir_, azalt_, sil_, actions_[int(Action::Siparis)], actions_[int(Action::Adisyon)],
+                           actions_[int(Action::Kapat)]})
+        b->setEnabled(enabled);
+}
+
+// ---- grids -----------------------------------------------------------------------------
+
+void TFMain::fillGroupGrid()
+{
+    const ScreenSettings &s = logic_.settings();
+    qDeleteAll(groupButtons_);
+    groupButtons_.clear();
+    const QList<MenuGroup> &groups = logic_.groups();
+    const int cells = s.groupColumns * s.groupRows;
+    // The group grid gets at most two rows of touch-sized buttons on small screens.
+    const int rows = std::min(s.groupRows, std::max(1, (s.groupGridHeight / kTouch)));
+    const int shown = std::min(cells, rows * s.groupColumns);
+    for (int i = 0; i < shown && groupOffset_ + i < groups.size(); ++i) {
+        const int gi = groupOffset_ + i;
+        auto *b = touch(groups[gi].name.trimmed(), nullptr, 60);
+        b->setObjectName(QStringLiteral("group_") + groups[gi].code);
+        b->setCheckable(true);
+        b->setChecked(gi == groupIndex_);
+        b->setStyleSheet(QStringLiteral("QPushButton{background:#455a64;color:white;border-radius:4px}"
+                                        "QPushButton:checked{background:#ff8f00;color:black}"));
+        mainstyle::font(b, std::max(10, s.menuFontSize + 2), true);
+        connect(b, &QPushButton::clicked, this, [this, gi] { groupTouched(gi); });
+        groupGrid_->addWidget(b, i / s.groupColumns, i % s.groupColumns);
+        b->show();
+        groupButtons_ << b;
+    }
+}
+
+void TFMain::fillProductGrid()
+{
+    const ScreenSettings &s = logic_.settings();
+    qDeleteAll(productButtons_);
+    productButtons_.clear();
+    const int cells = s.productColumns * s.productRows;
+    for (int i = 0; i < cells; ++i) {
+        const int pi = productOffset_ + i;
+        auto *b = touch(QString(), nullptr, 60);
+        b->setMinimumHeight(std::max(kTouch, 60));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        mainstyle::font(b, std::max(10, s.menuFontSize + 2), true);
+        if (pi < products_.size()) {
+            b->setText(products_[pi].name + QLatin1Char('\n') + products_[pi].priceText);
+            b->setObjectName(QStringLiteral("product_") + QString::number(products_[pi].stokId));
+            b->setStyleSheet(QStringLiteral("QPushButton{background:#fff8e1;border:1px solid #bcaaa4;border-radius:4px}"
+                                            "QPushButton:pressed{background:#ffe082}"));
+            connect(b, &QPushButton::clicked, this, [this, pi] { productTouched(pi); });
+        } else {
+            b->setEnabled(false);
+            b->setFlat(true);
+        }
+        productGrid_->addWidget(b, i / s.productColumns, i % s.productColumns);
+        b->show();
+        productButtons_ << b;
+    }
+}
+
+QStringList TFMain::productTexts() const
+{
+    QStringList r;
+    for (QPushButton *b : productButtons_)
+        if (b->isEnabled())
+            r << b->text();
+    return r;
+}
+
+void TFMain::fillWaiterGrid()
+{
+    qDeleteAll(waiterButtons_);
+    waiterButtons_.clear();
+    const int step = logic_.settings().groupStep;
+    const int cols = 4;
+    for (int i = 0; i < step && waiterOffset_ + i < waiters_.size(); ++i) {
+        const int wi = waiterOffset_ + i;
+        auto *b = touch(waiters_[wi].name + QLatin1Char('\n') + waiters_[wi].code, nullptr, 120);
+        b->setMinimumHeight(64);
+        connect(b, &QPushButton::clicked, this, [this, wi] { waiterTouched(wi); });
+        waiterGrid_->addWidget(b, i / cols, i % cols);
+        b->show();
+        waiterButtons_ << b;
+    }
+}
+
+void TFMain::fillDepartmentStrip()
+{
+    qDeleteAll(deptButtons_);
+    deptButtons_.clear();
+    if (!logic_.settings().departmentStrip)
+        return;
+    for (const DepartmentEntry &d : logic_.departmentStrip()) {
+        auto *b = touch(d.name, deptStrip_, 90);
+        b->setCheckable(true);
+        b->setChecked(d.code == login_.department);
+        connect(b, &QPushButton::clicked, this, [this, d] {
+            if (dm_.hasCheck())
+                return;
+            logic_.chooseDepartment(d);
+            session_.departmentCode = login_.department;
+            session_.departmentName = login_.departmentName;
+            DepAyarlari();
+        });
+        deptStripLayout_->addWidget(b);
+        b->show();
+        deptButtons_ << b;
+    }
+}
+
+// ---- actions --------------------------------------------------------------------------
+
+void TFMain::tableTouched(const QString &key)
+{
+    if (mapWidget_->placementMode())
+        return; // placement mode only selects
+    guarded([&] {
+        switch (click_.click(key)) {
+        case TableClick::Outcome::Loaded:
+            syncSessionWaiter();
+            refreshCheck();
+            break;
+        case TableClick::Outcome::OpenDialog:
+            openTableDialog(key);
+            break;
+        case TableClick::Outcome::Refused:
+        case TableClick::Outcome::Cancelled:
+            MasaGoster();
+            break;
+        }
+    });
+}
+
+void TFMain::emptyMapTouched()
+{
+    if (mapWidget_->placementMode())
+        return;
+    dm_.MRPageDuzenle();
+    if (currentPage() == MainPage::Tables && rights_.hasOperationRight(QStringLiteral("CEK ACMA")))
+        openTableDialog(QString());
+}
+
+int TFMain::openTableDialog(const QString &tableNo)
+{
+    TFMasaIslem d(db_, dm_, map_, rights_, login_, tableNo, this);
+    const int r = runTableDialog(d);
+    if (r == TFMasaIslem::TableChanged) {
+        MasaGoster();
+        dm_.UnloadCheck();
+        dm_.MRPageDuzenle();
+    } else if (r == TFMasaIslem::CheckOpened) {
+        syncSessionWaiter();
+        refreshCheck();
+    } else if (!dm_.hasCheck()) {
+        dm_.UnloadCheck();
+        MasaGoster();
+    }
+    return r;
+}
+
+void TFMain::openCashCheck()
+{
+    if (dm_.hasCheck())
+        return;
+    guarded([&] {
+        dm_.openCashCheck();
+        refreshCheck();
+    });
+}
+
+void TFMain::groupTouched(int index)
+{
+    groupIndex_ = index;
+    for (QPushButton *b : groupButtons_)
+        b->setChecked(b->objectName() == QStringLiteral("group_") + logic_.groups().value(index).code);
+    MenuGoster();
+}
+
+void TFMain::productTouched(int index)
+{
+    if (index < 0 || index >= products_.size())
+        return;
+    const qint64 id = products_[index].stokId;
+    guarded([&] { afterLineAction(dm_.AddProduct(id)); });
+}
+
+void TFMain::afterLineAction(bool)
+{
+    refreshCheck();
+}
+
+void TFMain::letterPicked(int tab)
+{
+    if (tab <= 0)
+        return;
+    if (tab > 26)
+        return;
+    const QString letter = QString(QLatin1Char(char('A' + tab - 1)));
+    QString q = dm_.quantityText();
+    if (q == QLatin1String("1"))
+        q.clear();
+    q += letter;
+    dm_.setQuantityText(q);
+    quantity_->setText(q);
+    const int at = MainScreenLogic::findByPrefix(products_, q);
+    if (at >= 0) {
+        productOffset_ = at;
+        fillProductGrid();
+    }
+}
+
+void TFMain::typeTabPicked(int tab)
+{
+    typeTab_ = tab;
+    if (login_.department.isEmpty())
+        return;
+    DepAyarlari();
+    if (dm_.hasCheck())
+        MenuGoster();
+}
+
+void TFMain::keypad(const QString &key)
+{
+    if (key.size() == 1 && key[0].isDigit())
+        dm_.keyDigit(key[0]);
+    else if (key == QLatin1String(","))
+        dm_.keyDecimal();
+    else if (key == QLatin1String("1,5"))
+        dm_.keyOneAndHalf();
+    else if (key == QLatin1String("0.5"))
+        dm_.keyHalf();
+    else if (key == QLatin1String("0.25"))
+        dm_.keyQuarter();
+    else if (key == QLatin1String("-"))
+        dm_.keyMinus();
+    else if (key == QLatin1String("Sil"))
+        dm_.keyClear();
+    quantity_->setText(dm_.quantityText());
+}
+
+void TFMain::barcodeEntered()
+{
+    const QString code = barcode_->text();
+    barcode_->clear();
+    guarded([&] { afterLineAction(dm_.AddBarcode(code)); });
+}
+
+void TFMain::waiterPasswordEntered()
+{
+    const QString typed = waiterPassword_->text();
+    waiterPassword_->clear();
+    armedWaiter_.clear();
+    if (typed.isEmpty())
+        return;
+    const std::optional<Waiter> w = FindWaiterBySecret(db_, CleanPassword(db_, typed));
+    if (!w) {
+        db_.ui().ShowPosMessage(QStringLiteral("Kart Onaylanmadı..."), false, 16, QStringLiteral("blue"));
+        return;
+    }
+    if (!logic_.mayWorkHere(w->depCodes)) {
+        db_.ui().ShowPosMessage(QStringLiteral("Bu Departmanda Çalışma İzniniz Yok ..."), false, 16, QStringLiteral("blue"));
+        return;
+    }
+    armedWaiter_ = w->code;
+}
+
+void TFMain::waiterTouched(int index)
+{
+    if (!dm_.hasCheck()) {
+        dm_.MRPageDuzenle();
+        return;
+    }
+    const QString code = !armedWaiter_.isEmpty() ? armedWaiter_ : waiters_.value(index).code;
+    armedWaiter_.clear();
+    if (code.isEmpty())
+        return;
+    dm_.setCheckWaiter(code);
+    syncSessionWaiter();
+    MenuGoster();
+}
+
+void TFMain::syncSessionWaiter()
+{
+    if (login_.waiter.isEmpty() || login_.waiter == session_.waiterCode)
+        return;
+    session_.waiterCode = login_.waiter;
+    session_.waiterName = db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {login_.waiter});
+}
+
+void TFMain::changeCheckWaiter()
+{
+    if (!dm_.hasCheck() || dm_.isClosed())
+        return;
+    if (!rights_.hasOperationRight(QStringLiteral("GARSON DEGISTIR")))
+        return;
+    const QList<WaiterEntry> list = logic_.waiters();
+    QStringList items;
+    for (const WaiterEntry &w : list)
+        items << w.code + QStringLiteral("  ") + w.name;
+    const int i = db_.ui().AskChoice(QStringLiteral("Garson Seç"), items);
+    if (i < 0 || i >= list.size())
+        return;
+    const WaiterEntry w = list[i];
+    if (!db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name + QStringLiteral("\n Olarak Değiştirilecektir; Onaylayınız"),
+                                 true, 14, QString()))
+        return;
+    guarded([&] {
+        dm_.setCheckWaiter(w.code);
+        dm_.SaveCheck();
+        dm_.WriteCheckNote(QStringLiteral("Garson : ") + w.name);
+        syncSessionWaiter();
+        if (db_.settingOn(QStringLiteral("Aksiyon"), QStringLiteral("Adisyonda Garson Değiştirince Çıktı Ver"))
+            && handlers_[int(Action::Siparis)])
+            handlers_[int(Action::Siparis)]();
+        db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name + QStringLiteral("\n Olarak Değiştirildi"), false, 16,
+                                QStringLiteral("red"));
+        refreshCheck();
+    });
+}
+
+void TFMain::refreshCheck()
+{
+    const bool has = dm_.hasCheck();
+    const Record &h = dm_.header();
+    tableNo_->setText(has ? dm_.tableNo() : QString());
+    persons_->setText(has ? QString::number(h.integer(QStringLiteral("KISI"))) : QString());
+    date_->setText(has ? h.dateTime(QStringLiteral("TARIH")).toString(QStringLiteral("dd.MM.yyyy")) : QString());
+    opened_->setText(has ? h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("HH:mm")) : QString());
+    customer_->setText(has ? h.str(QStringLiteral("MUSTERIADI")) : QString());
+    if (has && !personsEdit_->hasFocus())
+        personsEdit_->setText(QString::number(h.integer(QStringLiteral("KISI"))));
+    fisli_->setChecked(has && h.flag(QStringLiteral("FISLI")));
+    total_->setText(has ? money(h.num(QStringLiteral("TOPLAM"))) + QStringLiteral(" TL") : QString());
+    serviceAmount_->setText(has ? money(h.num(QStringLiteral("SERVISTUTAR"))) : QString());
+    discountAmount_->setText(has ? money(h.num(QStringLiteral("INDTUTAR"))) + QStringLiteral(" / ")
+                                       + money(h.num(QStringLiteral("INDTOPLAM")))
+                                 : QString());
+    netTotal_->setText(has ? QStringLiteral("Net Toplam\n") + money(h.num(QStringLiteral("TOPLAM"))) : QStringLiteral("Net Toplam"));
+    if (has) {
+        serviceRate_->setCurrentText(QString::number(h.num(QStringLiteral("SERVISORAN"))));
+        discountRate_->setCurrentText(QString::number(h.num(QStringLiteral("INDORAN"))));
+    }
+    waiterLabel_->setText(QStringLiteral("Garson  ") + (has ? dm_.waiterName() : session_.waiterName));
+    cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
+    deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept") : login_.departmentName);
+    NesneKontrol(has && !dm_.isClosed());
+    vazgec_->setEnabled(dm_.checkButtonsEnabled());
+    const ScreenSettings &s = logic_.settings();
+    ekIstek_->setVisible(dm_.dialogs != nullptr);
+    iade_->setVisible(dm_.dialogs != nullptr && !s.hidePackageAndReturn && !s.mars && !s.printAndLeave);
+    ekIstek_->setEnabled(has);
+    iade_->setEnabled(has);
+    quantity_->setText(dm_.quantityText());
+    model_->reload();
+    if (dm_.currentLine() >= 0) {
+        grid_->selectRow(dm_.currentLine());
+        grid_->scrollTo(model_->index(dm_.currentLine(), 0));
+    }
+    lineText_->setEnabled(has);
+    if (!lineText_->hasFocus())
+        lineText_->setText(has && dm_.currentLine() >= 0 ? dm_.line(dm_.currentLine()).str(QStringLiteral("ACIKLAMA")) : QString());
+}
+
+void TFMain::updateClock() { clock_->setText(db_.clock().now().toString(QStringLiteral("HH:mm"))); }
+
+// ---- options and menu --------------------------------------------------------------------
+
+bool TFMain::optionsUseSecond() const
+{
+    const ScreenSettings &s = logic_.settings();
+    return s.opsiyon2 || (!s.printAndLeave && s.integrationMode != 0);
+}
+
+void TFMain::addOption(const QString &first, const QString &second, const QString &right, std::function<void()> fn)
+{
+    options_.append({first, second, right, std::move(fn)});
+}
+
+void TFMain::builtInOptions()
+{
+    builtIn_ = {
+        {QStringLiteral("Prog. &Kapat"), QStringLiteral("Prog. &Kapat"), QString(), [this] { close(); }},
+        {QStringLiteral("Adisyon &No Yaz"), QStringLiteral("Adisyon &No Yaz"), QString(),
+         [this] {
+             if (!dm_.hasCheck())
+                 return;
+             const std::optional<QString> name = db_.ui().AskText(QStringLiteral("Adisyon No Ver"), QStringLiteral("Adı"),
+                                                                  dm_.header().str(QStringLiteral("ADISYONNO")));
+             if (name)
+                 dm_.setCheckName(*name, dm_.header().str(QStringLiteral("ODERSERINO")));
+         }},
+        {QStringLiteral("&Yeni Çek Aç"), QStringLiteral("&Yeni Çek Aç"), QStringLiteral("CEK ACMA"),
+         [this] {
+             if (!dm_.hasCheck())
+                 openTableDialog(QString());
+         }},
+        {QString(), QStringLiteral("&Masa Çağır"), QStringLiteral("MASA CAGIR"),
+         [this] {
+             std::unique_ptr<Rows> r = db_.OpenQueryOn(
+                 QStringLiteral("SELECT FISCOUNTER, MASANO, KISI, TOPLAM, GARSONKODU FROM ADISYON WHERE DEPKODU = ? "
+                                "AND MASANO NOT LIKE 'Z%' ORDER BY MASANO"),
+                 {login_.department});
+             if (!r || r->isEmpty())
+                 return;
+             QStringList items;
+             for (int i = 0; i < r->count(); ++i)
+                 items << r->value(i, QStringLiteral("MASANO")).toString() + QStringLiteral("  ")
+                         + money(r->value(i, QStringLiteral("TOPLAM")).toDouble()) + QStringLiteral(" TL  ")
+                         + r->value(i, QStringLiteral("GARSONKODU")).toString();
+             const int i = db_.ui().AskChoice(QStringLiteral("Açık Masalar"), items);
+             if (i >= 0 && dm_.LoadCheck(QString(), r->value(i, QStringLiteral("FISCOUNTER")).toLongLong())) {
+                 dm_.MRPageDuzenle();
+                 refreshCheck();
+             }
+         }},
+    };
+}
+
+void TFMain::openOptions()
+{
+    if (!rights_.hasOperationRight(QStringLiteral("OPSIYONLARA GIRIS")))
+        return;
+    const bool second = optionsUseSecond();
+    QList<TFOpsiyon::Item> items;
+    for (const QList<Option> *list : {&builtIn_, &options_})
+        for (const Option &o : *list) {
+            const QString cap = second ? o.second : o.first;
+            if (!cap.isEmpty() && o.fn)
+                items.append({cap, o.right, o.fn});
+        }
+    if (touchLogin)
+        items.append({second ? QStringLiteral("&Depart Değiştir") : QStringLiteral("Depart De&ğiştir"),
+                      QStringLiteral("DEPARTMAN DEGISTIR"), [this] {
+                          if (!dm_.hasCheck() && touchLogin())
+                              startWork();
+                      }});
+    TFOpsiyon d(second ? QStringLiteral("İşlem Seçiniz") : QStringLiteral("Opsiyonlar"), items, rights_, this);
+    d.exec();
+    if (d.chosen())
+        guarded(d.chosen());
+    if (currentPage() != MainPage::Waiters && login_.tableMode && !dm_.hasCheck())
+        MasaGoster();
+}
+
+void TFMain::fillMainMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->clear();
+    mainstyle::font(bar, 13, true);
+    bar->setVisible(session_.mainMenuVisible());
+    QMenu *system = bar->addMenu(QStringLiteral("Sistem"));
+    connect(system, &QMenu::aboutToShow, this, [this, system] {
+        if (db_.settingOn(QStringLiteral("Guvenlik"), QStringLiteral("Sistem Menusune Giris Sifreli"))
+            && !rights_.hasOperationRight(QStringLiteral("SISTEM MENUSU")))
+            system->close();
+    });
+    if (touchLogin)
+        system->addAction(QStringLiteral("Departman Seç"), this, [this] {
+            session_.manualDepartmentChoice = true;
+            if (!dm_.hasCheck() && touchLogin())
+                startWork();
+            session_.manualDepartmentChoice = false;
+        });
+    if (openHallDefinitions)
+        system->addAction(QStringLiteral("Salon Masa ve Garson"), this, [this] {
+            if (rights_.askNamedPassword(QStringLiteral("Salon Masa Garson"))) {
+                openHallDefinitions();
+                DepAyarlari();
+            }
+        });
+    QMenu *tables = bar->addMenu(QStringLiteral("Masa İşlemleri"));
+    tables->addAction(QStringLiteral("Yeni Masa"), this, [this] {
+        if (!dm_.hasCheck() && rights_.hasOperationRight(QStringLiteral("CEK ACMA")))
+            openTableDialog(QString());
+    });
+    tables->addAction(QStringLiteral("Masa Listesi"), this, [this] {
+        if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
+            builtIn_[3].fn();
+    });
+    bar->addAction(QStringLiteral("Kapat"), this, [this] { close(); });
+}
+
+void TFMain::closeEvent(QCloseEvent *e)
+{
+    if (!MayCloseProgram(db_, session_)) {
+        e->ignore();
+        return;
+    }
+    // The current check is dropped unsaved.
+    dm_.UnloadCheck();
+    e->accept();
+}
+
+void TFMain::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (currentPage() == MainPage::Tables && !dm_.hasCheck() && !login_.department.isEmpty())
+        QTimer::singleShot(0, this, [this] {
+            if (currentPage() == MainPage::Tables && !dm_.hasCheck())
+                MasaGoster();
+        });
+}
+
+} // namespace zadu

@@ -1,0 +1,376 @@
+// The main screen driven through a waiter's evening, offscreen, on both engines: log in,
+// open table 5 for two, add products by group and product buttons and by barcode,
+// change quantities, go back to the map and see the table occupied with its amount,
+// reopen it, abandon an empty check, open a cash check.
+
+#include "check/tfdm.h"
+#include "db/gateway.h"
+#include "login/session.h"
+#include "login/touchlogin.h"
+#include "login/waiters.h"
+#include "support/dbtest.h"
+#include "ui/TFMain.h"
+#include "ui/TFMasaIslem.h"
+#include "ui/TFMasaMap.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zadu;
+using zadu::test::DbTest;
+
+namespace {
+
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class MainScreenUi : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db->exec("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'Restoran', 'B', 1)");
+        db->exec("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID, DEPKODU, POS) VALUES ('G1', 'Ali', ?, '', 1, '', 1)",
+                 {WaiterSecretForm(*db, "1234")});
+        db->exec("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID, DEPKODU, POS) VALUES ('G2', 'Berk', ?, '', 1, '02', 1)",
+                 {WaiterSecretForm(*db, "5678")});
+        for (int i = 1; i <= 12; ++i)
+            db->exec("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) VALUES ('01', ?, 4, 0, 0, 0, ?)",
+                     {QString::number(i), i <= 8 ? "Salon" : "Teras"});
+        db->exec("INSERT INTO STOKGRUP (KODU, ADI, POSAKTIF) VALUES ('10', 'Yemekler', 1)");
+        db->exec("INSERT INTO STOKGRUP (KODU, ADI, POSAKTIF) VALUES ('20', 'Icecekler', 1)");
+        auto product = [&](int id, const char *name, const char *grp, double price, const char *type, const char *barcode) {
+            db->exec("INSERT INTO STOK (STOKID, KODU, ADI, GRUP, SFIYAT1, POSTURU, TURU, GGRUP, BARKOD, HLISTE) "
+                     "VALUES (?,?,?,?,?,?,'Mamul','1',?,0)",
+                     {id, QString("K%1").arg(id), name, grp, price, type, barcode});
+        };
+        product(1, "Adana Kebap", "10", 120, "1", "");
+        product(2, "Ayran", "20", 15, "2", "8690001");
+        product(3, "Kola", "20", 25, "2", "8690002");
+        db->WriteSetting("Sistem", "Cash Adisyon Paneli Aktif", "1");
+        db->WriteSetting("Görünüm", "Barkod Paneli Aktif", "1");
+        db->WriteSetting("Adisyon", "Vazgeç tuşunda onay alsın", "0");
+
+        TouchLogin login(*db, session);
+        login.begin();
+        ASSERT_TRUE(login.checkWaiter("1234"));
+        ASSERT_EQ(login.confirm("1234", "01"), TouchLogin::Outcome::LoggedIn);
+
+        w = std::make_unique<TFMain>(*db, session);
+        // The order dispatch is not part of this screen; its stand-in saves the check
+        // and goes back to the map, as the dispatch does after printing.
+        w->setActionHandler(TFMain::Action::Siparis, [this] {
+            w->dm().SaveCheck();
+            w->dm().UnloadCheck();
+            w->dm().MRPageDuzenle();
+        });
+        ASSERT_TRUE(w->startWork());
+        w->resize(1024, 768);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->MasaGoster();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        DbTest::TearDown();
+    }
+
+    // Touches the icon of a table on the map.
+    void touchTable(const QString &key)
+    {
+        const QPoint at = w->map()->iconCentre(key);
+        ASSERT_FALSE(at.isNull()) << key.toStdString();
+        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
+    }
+    // The table dialog opens a check for persons with waiter G1.
+    void openWith(const QString &persons, const char *shotName = nullptr)
+    {
+        w->runTableDialog = [this, persons, shotName](TFMasaIslem &d) {
+            d.resize(1000, 700);
+            d.show();
+            dialogTable = d.tableField()->text();
+            d.personsField()->setEditText(persons);
+            d.waiterField()->setCurrentIndex(d.waiterField()->findText("G1:Ali"));
+            if (shotName)
+                shot(&d, shotName);
+            QTest::mouseClick(d.button("&Yeni Çek Aç"), Qt::LeftButton);
+            return d.result();
+        };
+    }
+    QPushButton *productButton(const QString &name)
+    {
+        for (QPushButton *b : w->productButtons())
+            if (b->text().section('\n', 0, 0) == name)
+                return b;
+        return nullptr;
+    }
+    QPushButton *groupButton(const QString &name)
+    {
+        for (QPushButton *b : w->groupButtons())
+            if (b->text() == name)
+                return b;
+        return nullptr;
+    }
+    QStringList gridColumn(int col)
+    {
+        QStringList r;
+        auto *m = w->lineGrid()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            r << m->index(i, col).data().toString();
+        return r;
+    }
+    QString caption(const QString &key)
+    {
+        const TableIcon *i = w->map()->icon(key);
+        return i ? i->caption : QString();
+    }
+
+    Session session;
+    std::unique_ptr<TFMain> w;
+    QString dialogTable;
+};
+
+TEST_P(MainScreenUi, EveningRoad)
+{
+    // The map of the department, with its halls.
+    EXPECT_EQ(w->currentPage(), MainPage::Tables);
+    EXPECT_EQ(w->map()->icons().size(), 12);
+    EXPECT_EQ(caption("5"), "5:(4)");
+    EXPECT_TRUE(w->hallTabs()->isVisible());
+    EXPECT_EQ(w->hallTabs()->tabText(2), "Salon");
+    EXPECT_GE(w->hallTabs()->height(), 44);
+    EXPECT_LE(w->width(), 1024) << "the screen fits 1024 × 768";
+    EXPECT_FALSE(w->actionButton(TFMain::Action::Adisyon)->isVisible()) << "no handler, no button";
+    EXPECT_FALSE(w->actionButton(TFMain::Action::Kapat)->isVisible());
+    EXPECT_TRUE(w->actionButton(TFMain::Action::Siparis)->isVisible());
+    shot(w.get(), "mainscreen_map");
+
+    // Table 5 for two.
+    openWith("2", "mainscreen_table_dialog");
+    touchTable("5");
+    EXPECT_EQ(dialogTable, "5");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->dm().tableNo(), "5");
+    EXPECT_EQ(w->currentPage(), MainPage::Menu);
+    EXPECT_EQ(w->tableLabel()->text(), "5");
+
+    // Groups and products by touch.
+    ASSERT_EQ(w->groupButtons().size(), 4);
+    EXPECT_EQ(w->groupButtons()[0]->text(), "HIZLI LISTE");
+    QTest::mouseClick(groupButton("Yemekler"), Qt::LeftButton);
+    EXPECT_EQ(w->productTexts(), QStringList({"Adana Kebap\n120 TL"}));
+    QTest::mouseClick(productButton("Adana Kebap"), Qt::LeftButton);
+    QTest::mouseClick(productButton("Adana Kebap"), Qt::LeftButton);
+    QTest::mouseClick(groupButton("Icecekler"), Qt::LeftButton);
+    EXPECT_EQ(w->productTexts(), QStringList({"Ayran\n15 TL", "Kola\n25 TL"}));
+    QTest::mouseClick(w->findChild<QPushButton *>("key3"), Qt::LeftButton);
+    EXPECT_EQ(w->quantityField()->text(), "3");
+    QTest::mouseClick(productButton("Kola"), Qt::LeftButton);
+    EXPECT_TRUE(w->quantityField()->text().isEmpty());
+    // And by barcode.
+    QTest::keyClicks(w->barcodeField(), "8690001");
+    QTest::keyClick(w->barcodeField(), Qt::Key_Return);
+
+    EXPECT_EQ(gridColumn(0), QStringList({"Adana Kebap", "Kola", "Ayran"}));
+    EXPECT_EQ(gridColumn(1), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(w->totalLabel()->text(), "330.00 TL");
+    shot(w.get(), "mainscreen_menu");
+
+    // Quantities: the Kola line up by one, then down by two.
+    w->lineGrid()->selectRow(1);
+    QTest::mouseClick(w->button("A&rtır"), Qt::LeftButton);
+    EXPECT_EQ(gridColumn(1), QStringList({"2", "4", "1"}));
+    EXPECT_EQ(w->totalLabel()->text(), "355.00 TL");
+    QTest::mouseClick(w->button("A&zalt"), Qt::LeftButton);
+    QTest::mouseClick(w->button("A&zalt"), Qt::LeftButton);
+    EXPECT_EQ(gridColumn(1), QStringList({"2", "2", "1"}));
+    EXPECT_EQ(w->totalLabel()->text(), "305.00 TL");
+
+    // Back to the map: table 5 is occupied with its amount.
+    clock.advanceSecs(12 * 60);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    EXPECT_FALSE(w->dm().hasCheck());
+    EXPECT_EQ(w->currentPage(), MainPage::Tables);
+    EXPECT_EQ(caption("5"), "5:(2 G1) Sure:00:12 305.00 TL");
+    EXPECT_EQ(w->map()->icon("5")->picture, PicUnprinted);
+    EXPECT_EQ(db->value("SELECT STATU FROM MASALAR WHERE MASANO = '5'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(db->value("SELECT TOPLAM FROM ADISYON WHERE MASANO = '5'").toDouble(), 305);
+    EXPECT_EQ(db->value("SELECT KISI FROM ADISYON WHERE MASANO = '5'").toInt(), 2);
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                        "WHERE A.MASANO = '5'")
+                  .toInt(),
+              3);
+    EXPECT_DOUBLE_EQ(db->value("SELECT SUM(ADET) FROM ADSSATIR").toDouble(), 5);
+
+    // Reopen it: the check comes back with its lines, no dialog.
+    w->runTableDialog = [](TFMasaIslem &) {
+        ADD_FAILURE() << "the dialog must not open for an occupied table";
+        return 0;
+    };
+    touchTable("5");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->currentPage(), MainPage::Menu);
+    EXPECT_EQ(gridColumn(0), QStringList({"Adana Kebap", "Kola", "Ayran"}));
+    EXPECT_EQ(w->totalLabel()->text(), "305.00 TL");
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+
+    // An empty check abandoned leaves nothing behind.
+    openWith("3");
+    touchTable("7");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->dm().tableNo(), "7");
+    QTest::mouseClick(w->button("&Vazgeç"), Qt::LeftButton);
+    EXPECT_FALSE(w->dm().hasCheck());
+    EXPECT_EQ(w->currentPage(), MainPage::Tables);
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM ADISYON WHERE MASANO = '7'").toInt(), 0);
+    EXPECT_EQ(caption("7"), "7:(4)");
+    EXPECT_EQ(w->map()->icon("7")->picture, PicFree);
+
+    // A cash check.
+    QTest::mouseClick(w->button("CASH ADİSYON"), Qt::LeftButton);
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->dm().tableNo(), "P9999");
+    QTest::mouseClick(groupButton("Icecekler"), Qt::LeftButton);
+    QTest::mouseClick(productButton("Ayran"), Qt::LeftButton);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    ASSERT_TRUE(w->map()->icon("P9999"));
+    EXPECT_EQ(caption("P9999"), "P9999:(1 0) Sure:00:00 15.00 TL");
+    EXPECT_EQ(w->map()->icon("P9999")->masaId, 0);
+
+    // The open-tables tab shows the two occupied places only.
+    w->hallTabs()->setCurrentIndex(1);
+    QStringList keys;
+    for (const TableIcon &i : w->map()->icons())
+        keys << i.tableNo;
+    EXPECT_EQ(keys, QStringList({"5", "P9999"}));
+}
+
+TEST_P(MainScreenUi, TableDialogReservesAndCleansAndFindsCards)
+{
+    db->exec("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO) VALUES (7, 'C7', 'Deniz Ltd', 'C-100')");
+    db->exec("INSERT INTO CARIISL (CARIID, BORC, ALACAK) VALUES (7, 500, 0)");
+    db->exec("INSERT INTO CARIISL (CARIID, BORC, ALACAK) VALUES (7, 0, 120.5)");
+    QStringList seen;
+    w->runTableDialog = [&](TFMasaIslem &d) {
+        d.show();
+        // The keyboard types into the focused field; "Sil" empties it.
+        d.nameField()->setFocus();
+        for (const char *k : {"key_A", "key_Y", "key_Z", "key_Sil", "key_A", "key_L", "key_I"})
+            QTest::mouseClick(d.findChild<QPushButton *>(k), Qt::LeftButton);
+        d.cardField()->setText("C-100");
+        QTest::mouseClick(d.findChild<QPushButton *>("findCard"), Qt::LeftButton);
+        seen << d.statusLine()->text() << d.infoLine(0)->text() << d.infoLine(1)->text();
+        d.cardField()->setText("nope");
+        d.findCard();
+        seen << d.statusLine()->text();
+        d.personsField()->setEditText("4");
+        QTest::mouseClick(d.button("Masa &Rezerv "), Qt::LeftButton);
+        return d.result();
+    };
+    touchTable("9");
+    EXPECT_EQ(seen, QStringList({"Cari Kart Bulundu", "Deniz Ltd", "Bakiye : 379.50", "Kart Tanımsız"}));
+    EXPECT_EQ(db->value("SELECT STATU FROM MASALAR WHERE MASANO = '9'").toInt(), 4);
+    EXPECT_EQ(caption("9"), "9: ( 4 Kişi -> ALI )");
+    EXPECT_EQ(w->map()->icon("9")->picture, PicReserved);
+    EXPECT_EQ(w->currentPage(), MainPage::Tables);
+
+    w->runTableDialog = [](TFMasaIslem &d) {
+        QTest::mouseClick(d.button("Masa &Temizle"), Qt::LeftButton);
+        return d.result();
+    };
+    touchTable("9");
+    EXPECT_EQ(caption("9"), "9:(4)");
+    EXPECT_EQ(w->map()->icon("9")->picture, PicFree);
+}
+
+TEST_P(MainScreenUi, PlacementModeMovesATableAfterTheQuestion)
+{
+    db->WriteSetting("Menu", "Masaları X Y Pos Gore Yerlestir", "1");
+    w->MasaGoster();
+    w->findChild<QCheckBox *>("placement")->setChecked(true);
+    const TableIcon before = *w->map()->icon("3");
+    const QPoint from = w->map()->iconCentre("3");
+    // A touch only selects; nothing opens.
+    w->runTableDialog = [](TFMasaIslem &) {
+        ADD_FAILURE() << "placement mode opens nothing";
+        return 0;
+    };
+    auto drag = [&](QPoint to) {
+        QTest::mousePress(w->map(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), w->map()->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w->map(), &move);
+        QTest::mouseRelease(w->map(), Qt::LeftButton, {}, to);
+    };
+    ui.answers << false;
+    drag(from + QPoint(300, 200));
+    EXPECT_EQ(ui.texts("confirm"), QStringList({"3 Nolu Masa Buraya Taşınacak ; Emin misiniz ?"}));
+    EXPECT_EQ(w->map()->icon("3")->place, before.place);
+    ui.answers << true;
+    drag(from + QPoint(300, 200));
+    EXPECT_EQ(w->map()->icon("3")->place, before.place + QPoint(300, 200));
+    EXPECT_EQ(db->value("SELECT XPOS FROM MASALAR WHERE MASANO = '3'").toInt(), before.place.x() + 300);
+    EXPECT_FALSE(w->dm().hasCheck());
+}
+
+TEST_P(MainScreenUi, WaiterPageChecksThePasswordAndCompletesTheCheck)
+{
+    db->WriteSetting("Garson", "Yeni Adisyon Açarken Garson Seç", "1");
+    w->runTableDialog = [](TFMasaIslem &d) {
+        d.personsField()->setEditText("2");
+        d.openCheck();
+        return d.result();
+    };
+    touchTable("4");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->currentPage(), MainPage::Waiters) << "no waiter chosen in the dialog";
+    ASSERT_EQ(w->waiterButtons().size(), 2);
+
+    QTest::keyClicks(w->waiterPasswordField(), "0000");
+    QTest::keyClick(w->waiterPasswordField(), Qt::Key_Return);
+    QTest::keyClicks(w->waiterPasswordField(), "5678");
+    QTest::keyClick(w->waiterPasswordField(), Qt::Key_Return);
+    EXPECT_EQ(ui.texts("pos"), QStringList({"Kart Onaylanmadı...", "Bu Departmanda Çalışma İzniniz Yok ..."}));
+    EXPECT_EQ(ui.lastPosColour, "blue");
+
+    QTest::keyClicks(w->waiterPasswordField(), "1234");
+    QTest::keyClick(w->waiterPasswordField(), Qt::Key_Return);
+    // Armed: touching any waiter picks the one whose password was typed.
+    QTest::mouseClick(w->waiterButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(w->dm().header().str("GARSONKODU"), "G1");
+    EXPECT_EQ(w->currentPage(), MainPage::Menu);
+}
+
+TEST_P(MainScreenUi, LooksRightAtFullHd)
+{
+    w->resize(1920, 1080);
+    QTest::qWait(10);
+    w->MasaGoster();
+    EXPECT_GT(w->map()->icon("12")->place.y(), 0);
+    shot(w.get(), "mainscreen_map_1920");
+}
+
+ZADU_DB_TEST_SUITE(MainScreenUi);
+
+} // namespace
