@@ -55,7 +55,7 @@ const QStringList &FormActionCaptions()
     return c;
 }
 
-Rights::Rights(Gateway &g)
+ScreenRights::ScreenRights(Gateway &g)
     : g_(g)
 {
     recording_ = g.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"),
@@ -83,7 +83,7 @@ Rows formRows(Gateway &g, const QString &subject, const QString &formKey)
 }
 } // namespace
 
-Rights::Match Rights::lookup(const QString &subject, const QString &formKey, const char *column)
+ScreenRights::Match ScreenRights::lookup(const QString &subject, const QString &formKey, const char *column)
 {
     Match m;
     const Rows rows = formRows(g_, subject, formKey);
@@ -96,14 +96,14 @@ Rights::Match Rights::lookup(const QString &subject, const QString &formKey, con
     return m;
 }
 
-bool Rights::check(const QString &subject, const QString &caption, const char *column, bool byLevel)
+bool ScreenRights::check(const QString &subject, const QString &caption, const char *column, bool byLevel)
 {
     RecordFormName(caption);
     const Match m = lookup(subject, FormKey(caption), column);
     return m.found ? m.granted : byLevel;
 }
 
-bool Rights::HasListRight(const QString &subject, const QString &caption, int level)
+bool ScreenRights::HasListRight(const QString &subject, const QString &caption, int level)
 {
     const bool ok = check(subject, caption, "LISTE", level > 0);
     g_.ui().ShowStatus(subject + QStringLiteral(" İçin ") + caption
@@ -112,7 +112,7 @@ bool Rights::HasListRight(const QString &subject, const QString &caption, int le
     return ok;
 }
 
-bool Rights::HasRefreshRight(const QString &subject, const QString &caption, int level)
+bool ScreenRights::HasRefreshRight(const QString &subject, const QString &caption, int level)
 {
     const bool ok = check(subject, caption, "YENILE", level > 2);
     g_.ui().ShowStatus(subject + QStringLiteral(" İçin ") + caption
@@ -121,12 +121,12 @@ bool Rights::HasRefreshRight(const QString &subject, const QString &caption, int
     return ok;
 }
 
-bool Rights::HasSelectRight(const QString &subject, const QString &caption, int level)
+bool ScreenRights::HasSelectRight(const QString &subject, const QString &caption, int level)
 {
     return check(subject, caption, "SEC", level > 2);
 }
 
-FormRights Rights::ApplyFormRights(const QString &subject, const QString &caption, int level,
+FormRights ScreenRights::ApplyFormRights(const QString &subject, const QString &caption, int level,
                                    int menuItems)
 {
     FormRights fr;
@@ -163,7 +163,7 @@ FormRights Rights::ApplyFormRights(const QString &subject, const QString &captio
     return fr;
 }
 
-void Rights::RecordFormName(const QString &caption)
+void ScreenRights::RecordFormName(const QString &caption)
 {
     if (!recording_ || caption.isEmpty())
         return;
@@ -190,7 +190,7 @@ void Rights::RecordFormName(const QString &caption)
     out.commit();
 }
 
-void Rights::RecordFormNameNow(const QString &caption)
+void ScreenRights::RecordFormNameNow(const QString &caption)
 {
     recording_ = g_.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"),
                                 QStringLiteral("0"))
@@ -198,7 +198,7 @@ void Rights::RecordFormNameNow(const QString &caption)
     RecordFormName(caption);
 }
 
-void Rights::refuse(const QString &subject, const QString &caption, bool dotted, bool custom)
+void ScreenRights::refuse(const QString &subject, const QString &caption, bool dotted, bool custom)
 {
     if (custom && !customRefusal_.isEmpty()) {
         g_.ui().ShowInfo(customRefusal_);
@@ -212,7 +212,7 @@ void Rights::refuse(const QString &subject, const QString &caption, bool dotted,
                          + QStringLiteral(" Formunu Acma Yetkisi Yok"));
 }
 
-bool Rights::MayShowFormModal(ScreenKind kind, int page, const QString &subject,
+bool ScreenRights::MayShowFormModal(ScreenKind kind, int page, const QString &subject,
                               const QString &caption, int level)
 {
     if (kind == ScreenKind::Login || kind == ScreenKind::OtherWindow)
@@ -226,7 +226,7 @@ bool Rights::MayShowFormModal(ScreenKind kind, int page, const QString &subject,
     return ok;
 }
 
-bool Rights::MayOpenForm(ScreenKind kind, int mode, const QString &subject, const QString &caption,
+bool ScreenRights::MayOpenForm(ScreenKind kind, int mode, const QString &subject, const QString &caption,
                          int level)
 {
     bool ok;
@@ -243,7 +243,7 @@ bool Rights::MayOpenForm(ScreenKind kind, int mode, const QString &subject, cons
     return ok;
 }
 
-bool Rights::MayPickFromForm(ScreenKind kind, const QString &subject, const QString &caption, int level)
+bool ScreenRights::MayPickFromForm(ScreenKind kind, const QString &subject, const QString &caption, int level)
 {
     const bool ok = kind == ScreenKind::ListScreen ? HasListRight(subject, caption, level)
                                                    : HasRefreshRight(subject, caption, level);
@@ -254,7 +254,7 @@ bool Rights::MayPickFromForm(ScreenKind kind, const QString &subject, const QStr
     return ok;
 }
 
-bool Rights::MayOpenTableList(const QString &table, const QString &subject, int level)
+bool ScreenRights::MayOpenTableList(const QString &table, const QString &subject, int level)
 {
     const QString caption = table + QStringLiteral(" Listesi");
     const bool ok = HasListRight(subject, caption, level);

@@ -39,11 +39,11 @@ enum class ScreenKind {
     Login,        // the touch login ("FLogin"): always opens
 };
 
-class Rights
+class ScreenRights
 {
 public:
     // Reads the recording mode and the custom refusal text once (they are read at start).
-    explicit Rights(Gateway &g);
+    explicit ScreenRights(Gateway &g);
 
     bool HasListRight(const QString &subject, const QString &caption, int level);
     bool HasRefreshRight(const QString &subject, const QString &caption, int level);

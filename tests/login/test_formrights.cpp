@@ -38,7 +38,7 @@ TEST(FormKey, FoldsTheTwelveTurkishLettersThenUpperCasesAToZ)
 
 TEST_P(FormRightsTest, CaptionMatchesRowsWrittenInCapitalsOrWithoutTurkishLetters)
 {
-    Rights rights(*db);
+    ScreenRights rights(*db);
     const QString caption = QStringLiteral("Ödeme Tahsilat Planı");
     const QString forms[] = {QStringLiteral("ÖDEME TAHSİLAT PLANI"), QStringLiteral("ODEME TAHSILAT PLANI"),
                              QStringLiteral("ödeme tahsilat planı")};
@@ -57,7 +57,7 @@ TEST_P(FormRightsTest, CaptionMatchesRowsWrittenInCapitalsOrWithoutTurkishLetter
 
 TEST_P(FormRightsTest, WithoutARowTheLevelDecides)
 {
-    Rights rights(*db);
+    ScreenRights rights(*db);
     struct Case
     {
         int level;
@@ -73,7 +73,7 @@ TEST_P(FormRightsTest, WithoutARowTheLevelDecides)
 
 TEST_P(FormRightsTest, RowsGrantWithOneOrMinusOneAndAnyMatchingRowGrants)
 {
-    Rights rights(*db);
+    ScreenRights rights(*db);
     add({"G1", "Ekran", {0, 0, 0, 0, -1, 0, 0, 0, 0}});
     add({"G1", "EKRAN", {1, 0, 0, 0, 0, 0, 0, 0, 0}}); // a second terminal's duplicate
     add({"G2", "Ekran", {2, 0, 0, 0, 0, 0, 0, 0, 0}}); // 2 is not a form of true
@@ -87,7 +87,7 @@ TEST_P(FormRightsTest, RowsGrantWithOneOrMinusOneAndAnyMatchingRowGrants)
 
 TEST_P(FormRightsTest, ActionsAndMenuFollowLevelWithoutRows)
 {
-    Rights rights(*db);
+    ScreenRights rights(*db);
     // Level 2: add, pick, copy, print, list and detail; no change, no delete; all menus.
     FormRights fr = rights.ApplyFormRights("G1", "Ekran", 2, 4);
     const std::array<bool, 8> level2 = {true, false, false, true, true, true, true, true};
@@ -112,7 +112,7 @@ TEST_P(FormRightsTest, ActionsAndMenuFollowLevelWithoutRows)
 
 TEST_P(FormRightsTest, ActionsFollowTheRowAndMenuItemsFromTheTenthFollowRapor)
 {
-    Rights rights(*db);
+    ScreenRights rights(*db);
     //                       LISTE EKLE YENILE SIL SEC COGALT YAZDIR DETAY RAPOR
     add({"G1", "Ekran", {1, 1, 0, 0, 1, 0, 1, 0, 1}});
     add({"G1", "EKRAN MENU", {1, 0, 1, 0, 1, 0, 1, 0, 1}});
@@ -131,7 +131,7 @@ TEST_P(FormRightsTest, ActionsFollowTheRowAndMenuItemsFromTheTenthFollowRapor)
 TEST_P(FormRightsTest, OpenersCheckTheirRightAndShowTheirRefusal)
 {
     add({"G1", "Ekran", {0, 0, 0, 0, 0, 0, 0, 0, 0}});
-    Rights rights(*db);
+    ScreenRights rights(*db);
     EXPECT_FALSE(rights.MayShowFormModal(ScreenKind::ListScreen, 0, "G1", "Ekran", 7));
     EXPECT_EQ(ui.texts("info").last(), QStringLiteral("G1 Kodlu Grup veya Kullanicinin Ekran Formunu Acma Yetkisi Yok"));
     EXPECT_FALSE(rights.MayOpenForm(ScreenKind::ListScreen, 1, "G1", "Ekran", 7));
@@ -154,7 +154,7 @@ TEST_P(FormRightsTest, OpenersCheckTheirRightAndShowTheirRefusal)
 TEST_P(FormRightsTest, CustomRefusalTextIsReadOnceAndNotUsedByTheTableList)
 {
     db->WriteSetting("Sistem", "Ozel Yetkiniz Yok Mesajı", "Yetkiniz yok, müdüre başvurun");
-    Rights rights(*db);
+    ScreenRights rights(*db);
     db->WriteSetting("Sistem", "Ozel Yetkiniz Yok Mesajı", "Değişti");
     EXPECT_FALSE(rights.MayShowFormModal(ScreenKind::FormScreen, 1, "G1", "Ekran", 0));
     EXPECT_EQ(ui.texts("info").last(), QStringLiteral("Yetkiniz yok, müdüre başvurun"));
@@ -166,12 +166,12 @@ TEST_P(FormRightsTest, RecordFormNameKeepsEachCaptionOnceInOrder)
 {
     const QString path = db->homePath("Users.Cfg");
     {
-        Rights off(*db);
+        ScreenRights off(*db);
         off.HasListRight("G1", "Birinci", 7);
         EXPECT_FALSE(QFile::exists(path));
     }
     db->WriteSetting("Sistem", "Form Adı Kaydet Modu", "1");
-    Rights rights(*db);
+    ScreenRights rights(*db);
     for (const char *c : {"Birinci", "İkinci Ekran", "Birinci", "Üçüncü"})
         rights.HasListRight("G1", QString::fromUtf8(c), 7);
     rights.MayShowFormModal(ScreenKind::FormScreen, 1, "G1", QStringLiteral("İkinci Ekran"), 7);

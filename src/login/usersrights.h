@@ -1,0 +1,57 @@
+#pragma once
+
+// Maintenance of users, groups and their screen rights (USER, USERD): the buttons of
+// the group screen and of the rights screen, the password change, deleting a user,
+// and the suite user login.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zadu {
+
+class Gateway;
+struct Session;
+
+inline constexpr const char *kRightColumns[] = {"LISTE", "EKLE", "YENILE", "SIL", "SEC",
+                                                "COGALT", "YAZDIR", "DETAY", "RAPOR"};
+
+// The nine rights of one USERD row become on or off.
+bool SetAllRights(Gateway &g, qint64 userdId, bool on);
+
+// "Tüm Modülleri Ekle": for every line of Users.Cfg the group lacks, a row for the
+// screen (rights by the group's level, or all off) and one for its menu (all on).
+// Returns the number of rows added; stops with the message when Users.Cfg is missing.
+int AddAllModules(Gateway &g, const QString &group);
+
+// "Başka Grubun Detaylarını Al": asks for the source group and copies its rows.
+// Returns the number of rows copied (0 when cancelled or refused).
+int CopyGroupDetails(Gateway &g, const QString &group);
+
+// "Grupları Ekle" / "Kullanıcıları Ekle" of "Yetki Tanımlama": a row with all rights
+// for every group (or user) that has none for the caption. Returns the rows added.
+int AddSubjectsForForm(Gateway &g, const QString &caption, bool groups);
+
+// The filter of the rows "Yetki Tanımlama" lists for a caption (FORM is the caption or the
+// caption + " Menu", compared exactly).
+QString RightsScreenFilter(const QString &caption);
+
+// Deleting a user: confirmation, then its USERD rows, then the row. False when
+// refused ("İşlem iptal Edildi") or failed.
+bool DeleteUser(Gateway &g, const QString &code);
+
+// The password change dialog's "&Değiştir". Stops (OperationStopped) with the
+// message of the first failing step; false when the user declined the confirmation.
+bool ChangeUserPassword(Gateway &g, const QString &code, const QString &oldPassword,
+                        const QString &newPassword, const QString &repeat);
+
+// The stored password of a USER row compared with what was typed (deciphered first
+// when SIFRESIFRELI is true on the row).
+bool UserPasswordMatches(Gateway &g, const QString &code, const QString &typed);
+
+// The suite user login's "&Tamam". Stops with the message of the failing step; on
+// success the session and the gateway hold the suite user.
+void SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &password,
+                    const QString &language);
+
+} // namespace zadu

@@ -1,0 +1,87 @@
+#pragma once
+
+// The small dialogs of the login and rights: the override "Kasiyer Şifre", the system
+// password "Şifre Giriş", the waiter identification "Yetki Kontrol" and the program date
+// "Program Tarihi".
+
+#include <QDialog>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zadu {
+
+class Gateway;
+struct Session;
+
+// "Kasiyer Şifre": "&Devam" hands the typed password to tryPassword; a wrong one
+// empties the field and the dialog stays, a right one closes it accepted.
+class TFKasiyerSifre : public QDialog
+{
+    Q_OBJECT
+public:
+    TFKasiyerSifre(const QString &text, const QString &operation, std::function<bool(const QString &)> tryPassword,
+                   QWidget *parent = nullptr);
+    QLineEdit *passwordField() const { return password_; }
+    QPushButton *continueButton() const { return continue_; }
+
+private:
+    void tryIt();
+    std::function<bool(const QString &)> try_;
+    QLineEdit *password_;
+    QPushButton *continue_;
+};
+
+// "Şifre Giriş": a masked field; only "&Tamam" (or Enter) confirms.
+class TFSifreGiris : public QDialog
+{
+    Q_OBJECT
+public:
+    TFSifreGiris(const QString &caption, const QString &panel, QWidget *parent = nullptr);
+    QLineEdit *passwordField() const { return password_; }
+
+private:
+    QLineEdit *password_;
+};
+
+// "Yetki Kontrol": identifies a waiter by password or card; accepted = the waiter is
+// now the current waiter of the session.
+class TFYetkiKontrol : public QDialog
+{
+    Q_OBJECT
+public:
+    TFYetkiKontrol(Gateway &g, Session &s, QWidget *parent = nullptr);
+    QLineEdit *codeField() const { return code_; }
+    QLabel *label() const { return label_; }
+    void ok();
+
+private:
+    Gateway &g_;
+    Session &s_;
+    QLineEdit *code_;
+    QLabel *label_;
+};
+
+// "Program Tarihi" with "&Değiştir".
+class TFProgramTarihi : public QDialog
+{
+    Q_OBJECT
+public:
+    TFProgramTarihi(Gateway &g, const QString &userCode, QWidget *parent = nullptr);
+    QDateEdit *dateField() const { return date_; }
+    void change();
+
+private:
+    Gateway &g_;
+    QString user_;
+    QDateEdit *date_;
+};
+
+// Installs the dialogs above as the prompts of the rights logic (override and
+// system/named passwords), parented to the given window.
+void InstallLoginPrompts(QWidget *parent);
+
+} // namespace zadu

@@ -1,0 +1,529 @@
+#include "userscreens.h"
+
+#include "db/ddsetmodel.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "db/schema.h"
+#include "login/passwordcipher.h"
+#include "login/passwords.h"
+#include "login/session.h"
+#include "login/usersrights.h"
+#include "touchwidgets.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+// Runs an action of a screen and shows the message of a stopped one: the event boundary.
+template <typename F>
+void guarded(Gateway &g, F &&f)
+{
+    try {
+        f();
+    } catch (const OperationStopped &e) {
+        g.ui().ShowInfo(e.message());
+    }
+}
+
+bool hasColumn(Gateway &g, const QString &table, const QString &column)
+{
+    for (const QString &c : TableColumns(g, table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// PickCodes: a check list of the rows of a one-column query; returns the ticked codes
+// as a code list, or the current list when cancelled.
+QString PickCodes(Gateway &g, const QString &sql, const QString &current, QWidget *parent)
+{
+    QDialog d(parent);
+    d.setWindowTitle(QStringLiteral("Liste"));
+    auto *lay = new QVBoxLayout(&d);
+    auto *list = new QListWidget(&d);
+    setTouchFont(list, 14);
+    if (auto r = g.OpenQueryOn(sql)) {
+        for (int i = 0; i < r->count(); ++i) {
+            const QString text = r->value(i, 0).toString();
+            auto *item = new QListWidgetItem(text, list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked : Qt::Unchecked);
+            item->setSizeHint(QSize(0, 44));
+        }
+    }
+    lay->addWidget(list);
+    auto *buttons = new QDialogButtonBox(&d);
+    auto *ok = buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole);
+    auto *cancel = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
+    ok->setMinimumHeight(kLoginTouchSize);
+    cancel->setMinimumHeight(kLoginTouchSize);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    lay->addWidget(buttons);
+    if (d.exec() != QDialog::Accepted)
+        return current;
+    QStringList codes;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            codes << ItemCode(list->item(i)->text());
+    return MakeCodeList(codes);
+}
+} // namespace
+
+// ---- users ----------------------------------------------------------------------------
+
+TFKullanici::TFKullanici(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+    : TFStdList(g, s, r, QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("USER"), parent)
+{
+    setFields({{"KODU", QStringLiteral("Kodu")},
+               {"SIFRESI", QStringLiteral("Şifresi"), false, true, true},
+               {"GOREVI", QStringLiteral("Görevi")},
+               {"ADI", QStringLiteral("Adı")},
+               {"DEPT", QStringLiteral("Departman")},
+               {"YETKISI", QStringLiteral("Yetki"), true, false},
+               {"DIL", QStringLiteral("Dil")},
+               {"GRUBU", QStringLiteral("Yetki Grubu")},
+               {"SKODU", QStringLiteral("Çalışabildiği Şubeler")},
+               {"DEPOID", QStringLiteral("Depo")},
+               {"SUBEID", QStringLiteral("Varsayılan Şube")},
+               {"YGRUBU", QStringLiteral("Grup Kartı")}});
+    // "Grup" beside the group code, with the group's name.
+    auto *row = new QWidget(recordPage());
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto *groupBtn = makeTouchButton(QStringLiteral("Grup"), row, 100);
+    groupName_ = new QLabel(row);
+    h->addWidget(groupBtn);
+    h->addWidget(groupName_, 1);
+    auto *branches = makeTouchButton(QStringLiteral("Şubeler..."), row, 120);
+    h->addWidget(branches);
+    recordForm()->addRow(QString(), row);
+    connect(groupBtn, &QPushButton::clicked, this, &TFKullanici::groupButton);
+    connect(branches, &QPushButton::clicked, this, &TFKullanici::pickBranches);
+}
+
+void TFKullanici::prepareDataset(TDDSet &ds)
+{
+    ds.eFilter = QStringLiteral("YGRUBU IS NULL OR YGRUBU = 0");
+    ds.eOrder = QStringLiteral("KODU");
+}
+
+void TFKullanici::onNewRecord(TDDSet &ds)
+{
+    ds.setValue(QStringLiteral("YGRUBU"), 0);
+    ds.setValue(QStringLiteral("YETKISI"), 7);
+}
+
+void TFKullanici::printList()
+{
+    gateway().ui().ShowInfo(QStringLiteral("Güvenlik Açısından Bu Bilgiler Yazdırılamaz"));
+}
+
+bool TFKullanici::beforeDelete()
+{
+    Gateway &g = gateway();
+    if (!g.ui().AskConfirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))) {
+        g.ui().ShowInfo(QStringLiteral("İşlem iptal Edildi"));
+        return false;
+    }
+    g.ExecuteSql(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {dataset().str(QStringLiteral("KODU"))});
+    return true;
+}
+
+bool TFKullanici::storeEditedValues()
+{
+    // The suite keeps SIFRESI enciphered where its other modules added SIFRESIFRELI;
+    // this program never adds that column, and without it the password stays as typed.
+    TDDSet &ds = dataset();
+    QLineEdit *pw = editor(QStringLiteral("SIFRESI"));
+    if (!pw || !ds.hasField(QStringLiteral("SIFRESIFRELI")))
+        return true;
+    const QString typed = pw->text();
+    if (typed == ds.oldValue(QStringLiteral("SIFRESI")).toString() && ds.state() != TDDSet::State::Insert)
+        return true;
+    const QString stored = EncipherPassword(gateway(), typed);
+    if (stored.size() > 15) {
+        gateway().ui().ShowInfo(QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));
+        return false;
+    }
+    ds.setValue(QStringLiteral("SIFRESI"), stored);
+    ds.setValue(QStringLiteral("SIFRESIFRELI"), typed.isEmpty() ? 0 : 1);
+    return true;
+}
+
+void TFKullanici::afterRowLoaded()
+{
+    if (!groupName_)
+        return;
+    const QString group = dataset().isOpen() ? dataset().str(QStringLiteral("GRUBU")) : QString();
+    groupName_->setText(group.isEmpty() ? QString()
+                                        : gateway().LookupString(QStringLiteral("SELECT ADI FROM ") + Dialect::q(QStringLiteral("USER"))
+                                                                     + QStringLiteral(" WHERE KODU = ?"),
+                                                                 {group}));
+}
+
+void TFKullanici::groupButton()
+{
+    const QString group = dataset().str(QStringLiteral("GRUBU"));
+    ScreenRights rights(gateway());
+    TFGrup screen(gateway(), session(), rights, this);
+    if (!group.isEmpty()) {
+        OpenForm(&screen, rights, session(), 1, QStringLiteral("KODU = ") + Gateway::QuoteSql(group));
+    } else if (PickFromForm(&screen, rights, session(), QString()) == kPicked) {
+        const QString picked = screen.dataset().str(QStringLiteral("KODU"));
+        if (auto *e = editor(QStringLiteral("GRUBU")))
+            e->setText(picked);
+    }
+}
+
+void TFKullanici::pickBranches()
+{
+    QLineEdit *e = editor(QStringLiteral("SKODU"));
+    if (!e)
+        return;
+    const QString list = PickCodes(gateway(), QStringLiteral("SELECT SUBEKODU || ' ' || COALESCE(SUBEADI, '') FROM SUBELER ORDER BY SUBEKODU"),
+                                   e->text(), this);
+    e->setText(list);
+}
+
+// ---- groups ---------------------------------------------------------------------------
+
+TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+    : TFStdList(g, s, r, QStringLiteral("Grup Tanımları"), QStringLiteral("USER"), parent)
+    , details_(std::make_unique<TDDSet>(g, QStringLiteral("USERD")))
+{
+    setFields({{"KODU", QStringLiteral("Grup Kodu")},
+               {"ADI", QStringLiteral("Grup Adı")},
+               {"YETKISI", QStringLiteral("Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)")},
+               {"YGRUBU", QStringLiteral("Yetki Grubudur")},
+               {"SATINALMA", QStringLiteral("Satınalma"), false, true, false, true},
+               {"STOK", QStringLiteral("Stok"), false, true, false, true},
+               {"RAPORLAR", QStringLiteral("Raporlar"), false, true, false, true},
+               {"MUHASEBE", QStringLiteral("Muhasebe"), false, true, false, true},
+               {"ONBURO", QStringLiteral("OTEL"), true, true, false, true},
+               {"PELINOR", QStringLiteral("PELINOR"), true, true, false, true},
+               {"MVX", QStringLiteral("MVX"), true, true, false, true},
+               {"PERSONEL", QStringLiteral("PERSONEL"), true, true, false, true},
+               {"POS", QStringLiteral("POS"), true, true, false, true}});
+    entryBox_ = new QGroupBox(recordPage());
+    auto *eb = new QVBoxLayout(entryBox_);
+    entryLabel_ = new QLabel(QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), entryBox_);
+    levelLabel_ = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"), entryBox_);
+    eb->addWidget(entryLabel_);
+    eb->addWidget(levelLabel_);
+    recordForm()->addRow(entryBox_);
+
+    // Detail page: the group's USERD rows with the four maintenance buttons.
+    auto *page = new QWidget(this);
+    auto *v = new QVBoxLayout(page);
+    detailGrid_ = new QTableView(page);
+    detailGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    detailGrid_->verticalHeader()->setDefaultSectionSize(36);
+    v->addWidget(detailGrid_, 1);
+    auto *h = new QHBoxLayout;
+    auto *off = makeTouchButton(QStringLiteral("Seçili Satıdaki Tüm Yetkileri Kaldır"), page, 150);
+    auto *on = makeTouchButton(QStringLiteral("Seçili Satıdaki Tüm  Yetkileri Ver"), page, 150);
+    auto *all = makeTouchButton(QStringLiteral("Tüm Modülleri Ekle"), page, 150);
+    auto *copy = makeTouchButton(QStringLiteral("Başka Grubun Detaylarını Al"), page, 150);
+    for (auto *b : {off, on, all, copy}) {
+        setTouchFont(b, 10, true);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    addDetailPage(QStringLiteral("Detay"), page);
+    connect(off, &QPushButton::clicked, this, [this] { setAllRights(false); });
+    connect(on, &QPushButton::clicked, this, [this] { setAllRights(true); });
+    connect(all, &QPushButton::clicked, this, &TFGrup::addAllModules);
+    connect(copy, &QPushButton::clicked, this, &TFGrup::copyFromGroup);
+}
+
+TFGrup::~TFGrup()
+{
+    detailGrid_->setModel(nullptr);
+    delete detailModel_;
+}
+
+void TFGrup::prepareDataset(TDDSet &ds)
+{
+    ds.eFilter = QStringLiteral("YGRUBU <> 0");
+    ds.eOrder = QStringLiteral("KODU");
+    details_->eFilter = QStringLiteral("KODU = :KODU");
+    details_->eOrder = QStringLiteral("USERDID");
+    details_->setMaster(&ds);
+}
+
+void TFGrup::onNewRecord(TDDSet &ds)
+{
+    ds.setValue(QStringLiteral("YGRUBU"), 1);
+    ds.setValue(QStringLiteral("YETKISI"), 7);
+}
+
+void TFGrup::showEvent(QShowEvent *e)
+{
+    Gateway &g = gateway();
+    const bool entry = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"));
+    const bool levels = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"));
+    entryBox_->setTitle(entry ? QStringLiteral("Giriş İzinleri") : QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
+    entryLabel_->setVisible(!entry);
+    levelLabel_->setVisible(!levels);
+    if (entry && levels
+        && !g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"))) {
+        const QString user = Dialect::q(QStringLiteral("USER"));
+        for (const char *c : {"YETKISIOTEL", "YETKISIPOS", "YETKISIMVX", "YETKISIPERSONEL", "YETKISIPELINOR"}) {
+            const QString col = QString::fromLatin1(c);
+            if (!hasColumn(g, QStringLiteral("USER"), col))
+                g.TrySql(QStringLiteral("ALTER TABLE ") + user + QStringLiteral(" ADD ") + col + QStringLiteral(" SMALLINT"));
+            g.TrySql(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET ") + col + QStringLiteral(" = YETKISI WHERE ") + col
+                     + QStringLiteral(" IS NULL"));
+        }
+        g.WriteSetting(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"),
+                       QStringLiteral("1"));
+    }
+    TFStdList::showEvent(e);
+    if (!detailModel_ && details_->isOpen()) {
+        detailModel_ = new TDDSetModel(*details_, this);
+        detailModel_->setEditable(formRights().enabled(FormAction::Yenile));
+        detailGrid_->setModel(detailModel_);
+        connect(detailGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &cur) {
+                    if (cur.isValid())
+                        details_->seek(cur.row());
+                });
+    }
+}
+
+void TFGrup::setAllRights(bool on)
+{
+    TDDSet &d = *details_;
+    if (d.isEmpty())
+        return;
+    const int row = detailGrid_->currentIndex().isValid() ? detailGrid_->currentIndex().row() : d.recNo();
+    d.seek(row);
+    for (const char *c : kRightColumns)
+        d.setValue(QString::fromLatin1(c), on ? 1 : 0);
+    if (!d.post())
+        return;
+    // Walk down so that repeated presses go through the list; the last row stays.
+    const int next = std::min(row + 1, d.recordCount() - 1);
+    d.seek(next);
+    if (detailModel_)
+        detailGrid_->setCurrentIndex(detailModel_->index(next, 0));
+}
+
+void TFGrup::addAllModules()
+{
+    guarded(gateway(), [this] {
+        AddAllModules(gateway(), dataset().str(QStringLiteral("KODU")));
+        details_->CloseOpen();
+    });
+}
+
+void TFGrup::copyFromGroup()
+{
+    guarded(gateway(), [this] {
+        if (CopyGroupDetails(gateway(), dataset().str(QStringLiteral("KODU"))) > 0)
+            details_->CloseOpen();
+    });
+}
+
+// ---- rights of one screen ---------------------------------------------------------------
+
+TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r, const QString &formCaption, bool listVariant,
+                                   QWidget *parent)
+    : TFStdList(g, s, r, QStringLiteral("Yetki Tanımlama"), QStringLiteral("USERD"), parent)
+    , form_(formCaption)
+    , listVariant_(listVariant)
+{
+    setFields({{"KODU", QStringLiteral("Kodu")},
+               {"FORM", QStringLiteral("Form")},
+               {"LISTE", QStringLiteral("Liste")},
+               {"EKLE", QStringLiteral("Ekle")},
+               {"YENILE", QStringLiteral("Yenile")},
+               {"SIL", QStringLiteral("Sil")},
+               {"SEC", QStringLiteral("Seç")},
+               {"COGALT", QStringLiteral("Çoğalt")},
+               {"YAZDIR", QStringLiteral("Yazdır")},
+               {"DETAY", QStringLiteral("Detay")},
+               {"RAPOR", QStringLiteral("Listele")}});
+    panel_ = new QLabel(formCaption + QStringLiteral(" Yetkileri"), this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    setTouchFont(panel_, 14, true);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, panel_);
+    buildMenus(menuBar());
+}
+
+void TFYetkiTanimlama::prepareDataset(TDDSet &ds)
+{
+    ds.eFilter = RightsScreenFilter(form_);
+    ds.eOrder = QStringLiteral("KODU, FORM");
+}
+
+void TFYetkiTanimlama::onNewRecord(TDDSet &ds)
+{
+    ds.setValue(QStringLiteral("FORM"), form_);
+}
+
+void TFYetkiTanimlama::buildMenus(QMenuBar *bar)
+{
+    QMenu *m = bar->addMenu(QStringLiteral("&İşlemler"));
+    m->addAction(QStringLiteral("Grupları Ekle"), this, &TFYetkiTanimlama::addGroups);
+    QAction *users = m->addAction(QStringLiteral("Kullanıcıları Ekle"), this, &TFYetkiTanimlama::addUsers);
+    users->setVisible(false);
+    m->addAction(QStringLiteral("Kullanıcıya Tüm Yetkileri Ver"), this, [this] { giveAll(true); });
+    m->addAction(QStringLiteral("Kullanıcıdan Tüm Yetkileri Al"), this, [this] { giveAll(false); });
+    QAction *form = m->addAction(QStringLiteral("Kullanıcı Tanımları Formu"), this, [this] {
+        ScreenRights r(gateway());
+        TFKullanici users(gateway(), session(), r, this);
+        OpenForm(&users, r, session(), 0, QString());
+    });
+    form->setVisible(listVariant_);
+}
+
+void TFYetkiTanimlama::addGroups()
+{
+    if (AddSubjectsForForm(gateway(), form_, true) > 0 || dataset().isOpen())
+        refreshList();
+}
+
+void TFYetkiTanimlama::addUsers()
+{
+    if (AddSubjectsForForm(gateway(), form_, false) > 0 || dataset().isOpen())
+        refreshList();
+}
+
+void TFYetkiTanimlama::giveAll(bool on)
+{
+    TDDSet &d = dataset();
+    if (d.isEmpty()) {
+        gateway().ui().ShowInfo(on ? QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")
+                                   : QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz..."));
+        return;
+    }
+    const int row = currentDatasetRow() >= 0 ? currentDatasetRow() : d.recNo();
+    d.seek(row);
+    for (const char *c : kRightColumns)
+        d.setValue(QString::fromLatin1(c), on ? 1 : 0);
+    if (!d.post())
+        return;
+    selectDatasetRow(std::min(row + 1, d.recordCount() - 1));
+}
+
+// ---- settings list ----------------------------------------------------------------------
+
+TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly, QWidget *parent)
+    : TFStdList(g, s, r, QStringLiteral("Konfigürasyon Tablosu"), QStringLiteral("CONFIG"), parent)
+    , terminalOnly_(terminalOnly)
+{
+    setFields({{"SECTIONSTR", QStringLiteral("Bölüm")},
+               {"KEYNAME", QStringLiteral("Parametre Adı")},
+               {"VALUESTR", QStringLiteral("Değeri")}});
+    auto *db = new QLabel(g.config().serverMode ? g.config().databaseName : g.config().filePath, this);
+    db->setObjectName(QStringLiteral("databaseName"));
+    layout()->addWidget(db);
+}
+
+void TFKonfigurasyon::prepareDataset(TDDSet &ds)
+{
+    QString f = QStringLiteral("PROGNAME = 'ZADU'");
+    if (terminalOnly_)
+        f += QStringLiteral(" AND SECTIONSTR LIKE ") + Gateway::QuoteSql(gateway().host().computerName + QStringLiteral("%"));
+    ds.eFilter = f;
+    ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
+}
+
+void TFKonfigurasyon::closeEvent(QCloseEvent *e)
+{
+    TFStdList::closeEvent(e);
+    gateway().ClearSettingsCache();
+}
+
+void TFKonfigurasyon::done(int r)
+{
+    TFStdList::done(r);
+    gateway().ClearSettingsCache();
+}
+
+// ---- openers ------------------------------------------------------------------------------
+
+int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QString &filter, bool modal)
+{
+    if (!r.MayOpenForm(ScreenKind::ListScreen, mode, s.rightsSubject, screen->caption(), s.rightsLevel))
+        return 0;
+    screen->setExtraFilter(filter);
+    screen->setOpenMode(mode);
+    screen->pages()->setCurrentIndex(std::min(std::abs(mode), screen->pages()->count() - 1));
+    if (!modal) {
+        screen->show();
+        return 0;
+    }
+    return screen->exec();
+}
+
+int PickFromForm(TFStdList *screen, ScreenRights &r, Session &s, const QString &filter)
+{
+    if (!r.MayPickFromForm(ScreenKind::ListScreen, s.rightsSubject, screen->caption(), s.rightsLevel))
+        return 0;
+    screen->setExtraFilter(filter);
+    screen->setPickMode(true);
+    screen->pages()->setCurrentIndex(0);
+    return screen->exec();
+}
+
+int ShowFormModal(QDialog *screen, ScreenKind kind, ScreenRights &r, Session &s, int page)
+{
+    if (!r.MayShowFormModal(kind, page, s.rightsSubject, screen->windowTitle(), s.rightsLevel))
+        return 0;
+    if (auto *list = qobject_cast<TFStdList *>(screen))
+        list->pages()->setCurrentIndex(std::min(page, list->pages()->count() - 1));
+    return screen->exec();
+}
+
+void InstallRightsScreen()
+{
+    TFStdList::rightsScreenOpener = [](Gateway &g, Session &s, ScreenRights &r, const QString &caption, bool listVariant,
+                                       QWidget *parent) {
+        TFYetkiTanimlama screen(g, s, r, caption, listVariant, parent);
+        screen.exec();
+    };
+}
+
+void OpenUsersScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+{
+    TFKullanici screen(g, s, r, parent);
+    OpenForm(&screen, r, s, 0, QString());
+}
+
+void OpenGroupsScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+{
+    TFGrup screen(g, s, r, parent);
+    OpenForm(&screen, r, s, 0, QString());
+}
+
+void OpenSettingsList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+{
+    if (!AskSystemPassword(g))
+        return;
+    const int choice = g.ui().AskChoice(QStringLiteral("Konfigürasyon Tablosu"),
+                                        {QStringLiteral("Tüm Parametreler"), QStringLiteral("Bu Terminalin Parametreleri")});
+    if (choice < 0)
+        return;
+    TFKonfigurasyon screen(g, s, r, choice == 1, parent);
+    OpenForm(&screen, r, s, 0, QString());
+}
+
+} // namespace zadu

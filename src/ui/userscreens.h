@@ -1,0 +1,121 @@
+#pragma once
+
+// The list screens of users, groups and rights, the settings list, and the screen
+// openers that check a right before a screen is shown.
+
+#include "listscreen.h"
+
+class QLabel;
+class QGroupBox;
+
+namespace zadu {
+
+class TDDSetModel;
+
+// "Kullanıcı Tanımları": USER rows that are users (YGRUBU null or 0).
+class TFKullanici : public TFStdList
+{
+    Q_OBJECT
+public:
+    TFKullanici(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
+    void printList() override;
+    // "Grup": the user's group screen, or the group list to pick one.
+    void groupButton();
+    // The button of "Çalışabildiği Şubeler".
+    void pickBranches();
+
+protected:
+    void prepareDataset(TDDSet &ds) override;
+    void onNewRecord(TDDSet &ds) override;
+    bool beforeDelete() override;
+    bool storeEditedValues() override;
+    void afterRowLoaded() override;
+
+private:
+    QLabel *groupName_ = nullptr;
+};
+
+// "Grup Tanımları": USER rows that are groups, with their USERD rows on the detail page.
+class TFGrup : public TFStdList
+{
+    Q_OBJECT
+public:
+    TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
+    ~TFGrup() override;
+    TDDSet &details() { return *details_; }
+    QTableView *detailGrid() const { return detailGrid_; }
+    // The four maintenance buttons of the detail page.
+    void setAllRights(bool on);
+    void addAllModules();
+    void copyFromGroup();
+    QGroupBox *entryBox() const { return entryBox_; }
+
+protected:
+    void prepareDataset(TDDSet &ds) override;
+    void onNewRecord(TDDSet &ds) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    std::unique_ptr<TDDSet> details_;
+    TDDSetModel *detailModel_ = nullptr;
+    QTableView *detailGrid_ = nullptr;
+    QGroupBox *entryBox_ = nullptr;
+    QLabel *entryLabel_ = nullptr;
+    QLabel *levelLabel_ = nullptr;
+};
+
+// "Yetki Tanımlama": the USERD rows of one screen caption (and its menu).
+class TFYetkiTanimlama : public TFStdList
+{
+    Q_OBJECT
+public:
+    TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r, const QString &formCaption, bool listVariant,
+                     QWidget *parent = nullptr);
+    void addGroups();
+    void addUsers();
+    void giveAll(bool on);
+    QLabel *panel() const { return panel_; }
+
+protected:
+    void prepareDataset(TDDSet &ds) override;
+    void onNewRecord(TDDSet &ds) override;
+    void buildMenus(QMenuBar *bar) override;
+
+private:
+    QString form_;
+    bool listVariant_;
+    QLabel *panel_ = nullptr;
+};
+
+// "Konfigürasyon Tablosu": the settings of this program, all or this terminal's own.
+class TFKonfigurasyon : public TFStdList
+{
+    Q_OBJECT
+public:
+    TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly, QWidget *parent = nullptr);
+
+protected:
+    void prepareDataset(TDDSet &ds) override;
+    void closeEvent(QCloseEvent *e) override;
+    void done(int r) override;
+
+private:
+    bool terminalOnly_;
+};
+
+// ---- the screen openers -------------------------------------------------------------
+// Each checks the right of the login, shows the refusal and returns 0 when refused.
+
+int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QString &filter, bool modal = true);
+int PickFromForm(TFStdList *screen, ScreenRights &r, Session &s, const QString &filter);
+int ShowFormModal(QDialog *screen, ScreenKind kind, ScreenRights &r, Session &s, int page = 0);
+
+// Installs "Yetki Tanımlama" as the rights screen of every list screen.
+void InstallRightsScreen();
+
+// Menu entries of the terminal: each asks what its Part asks before opening.
+void OpenUsersScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent);
+void OpenGroupsScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent);
+void OpenSettingsList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent);
+
+} // namespace zadu

@@ -1,0 +1,338 @@
+#include "db/secrets.h"
+#include "listscreen.h"
+#include "logindialogs.h"
+#include "login/operationright.h"
+#include "login/session.h"
+#include "support/dbtest.h"
+#include "tflogin.h"
+#include "userscreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Runs fn once the modal dialog of the given class is up (for exec()-based screens).
+template <typename T>
+void whenShown(std::function<void(T *)> fn)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<T *>(w); d && d->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                fn(d);
+                return;
+            }
+    });
+    timer->start();
+}
+} // namespace
+
+class LoginScreenTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!db)
+            return;
+        db->exec("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('1', 'RESTORAN', 'B', 1)");
+        db->exec("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('2', 'BAR', 'B', 1)");
+        db->exec("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID) VALUES (?, ?, ?, ?, ?)",
+                 {"W1", QStringLiteral("AYŞE"), HashSecret(*db, "4711"), "7", 3});
+    }
+    void press(TFLogin &d, const QString &key)
+    {
+        QPushButton *b = d.button(key);
+        ASSERT_NE(b, nullptr) << key.toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    Session session;
+};
+
+TEST_P(LoginScreenTest, WaiterLogsInByKeypadAndThePresetDepartmentConfirms)
+{
+    TFLogin dlg(*db, session);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (const char *k : {"4", "7", "1", "1"})
+        press(dlg, k);
+    EXPECT_EQ(dlg.passwordField()->text(), "4711");
+    EXPECT_EQ(dlg.passwordField()->echoMode(), QLineEdit::Password);
+    shot(&dlg, "login-typed");
+    // Every button can be hit with a finger.
+    for (QPushButton *b : dlg.findChildren<QPushButton *>())
+        if (b->isVisible())
+            EXPECT_GE(b->height(), 48) << b->text().toStdString();
+    press(dlg, "Login");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(session.waiterCode, "W1");
+    EXPECT_EQ(session.departmentCode, "1");
+    EXPECT_EQ(session.departmentName, "RESTORAN");
+}
+
+TEST_P(LoginScreenTest, WrongPasswordShowsTheRefusalAndEmptiesTheField)
+{
+    TFLogin dlg(*db, session);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (const char *k : {"1", "2", "00"})
+        press(dlg, k);
+    EXPECT_EQ(dlg.passwordField()->text(), "1200");
+    press(dlg, "Login");
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Kart Onaylanmadı..."));
+    EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
+    shot(&dlg, "login-refused");
+    press(dlg, "9");
+    press(dlg, "Sil");
+    EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
+    press(dlg, "&Vazgeç");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(session.loggedIn());
+}
+
+TEST_P(LoginScreenTest, ManualChoiceWaitsForTheDepartmentAndRefusesAnotherOne)
+{
+    session.manualDepartmentChoice = true;
+    TFLogin dlg(*db, session);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClicks(dlg.passwordField(), "4711");
+    QTest::keyClick(dlg.passwordField(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Kartınız Onaylandı. Departman Seçiniz...."));
+    ASSERT_EQ(dlg.departmentField()->count(), 2);
+    dlg.departmentField()->hidePopup();
+    shot(&dlg, "login-department");
+    dlg.departmentField()->setEditText("9");
+    press(dlg, "&Tamam");
+    EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Bu terminalde geçersiz departman..."));
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.departmentField()->setCurrentIndex(1);
+    press(dlg, "&Tamam");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(session.departmentCode, "2");
+}
+
+TEST_P(LoginScreenTest, OverrideDialogStaysOnAWrongPassword)
+{
+    QStringList tried;
+    TFKasiyerSifre dlg(QStringLiteral("Yetkiniz Yok Devam Şifresini Giriniz ..."), "URUN IKRAM",
+                       [&](const QString &pw) {
+                           tried << pw;
+                           return pw == "9999";
+                       });
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClicks(dlg.passwordField(), "1234");
+    QTest::mouseClick(dlg.continueButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
+    shot(&dlg, "kasiyer-sifre");
+    QTest::keyClicks(dlg.passwordField(), "9999");
+    QTest::mouseClick(dlg.continueButton(), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(tried, QStringList({"1234", "9999"}));
+}
+
+TEST_P(LoginScreenTest, YetkiKontrolMakesTheIdentifiedWaiterCurrent)
+{
+    TFYetkiKontrol dlg(*db, session);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.ok(); // empty: nothing
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::keyClicks(dlg.codeField(), "47");
+    dlg.ok();
+    EXPECT_EQ(dlg.label()->text(), QStringLiteral("Tanımsız Kod ! Lütfen Yeniden Deneyiniz..."));
+    EXPECT_TRUE(dlg.codeField()->text().isEmpty());
+    QTest::keyClicks(dlg.codeField(), "4711");
+    dlg.ok();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(session.waiterCode, "W1");
+    EXPECT_EQ(session.waiterName, QStringLiteral("AYŞE"));
+}
+
+// ---- list screens ---------------------------------------------------------------------
+
+class ListScreenTest : public LoginScreenTest
+{
+protected:
+    void addGroup(const QString &code, const QString &name, int level)
+    {
+        db->exec(QString("INSERT INTO %1 (KODU, ADI, YETKISI, YGRUBU) VALUES (?, ?, ?, 1)").arg(db->dialect().q("USER")),
+                 {code, name, level});
+    }
+};
+
+TEST_P(ListScreenTest, ActionsFollowTheLevelAndARecordIsAddedThroughTheRecordPage)
+{
+    addGroup("KASA", "Kasiyerler", 3);
+    session.rightsSubject = "SEF";
+    session.rightsLevel = 2;
+    ScreenRights rights(*db);
+    TFGrup screen(*db, session, rights);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    auto enabled = [&](FormAction a) { return screen.actionButton(a)->isEnabled(); };
+    EXPECT_TRUE(enabled(FormAction::Ekle));
+    EXPECT_FALSE(enabled(FormAction::Yenile));
+    EXPECT_FALSE(enabled(FormAction::Sil));
+    EXPECT_TRUE(enabled(FormAction::Listele));
+    for (QAction *m : screen.menuBar()->actions())
+        EXPECT_TRUE(m->isEnabled());
+    EXPECT_EQ(screen.grid()->model()->rowCount(), 1);
+    shot(&screen, "list-groups");
+
+    QTest::mouseClick(screen.actionButton(FormAction::Ekle), Qt::LeftButton);
+    EXPECT_EQ(screen.pages()->currentIndex(), 1);
+    QTest::keyClicks(screen.editor("KODU"), "GARSON");
+    QTest::keyClicks(screen.editor("ADI"), QStringLiteral("Garsonlar"));
+    screen.editor("YETKISI")->setText("1");
+    ASSERT_NE(screen.checkEditor("POS"), nullptr);
+    screen.checkEditor("POS")->setChecked(true);
+    EXPECT_TRUE(screen.checkEditor("YGRUBU")->isChecked()); // a new group row
+    shot(&screen, "list-groups-record");
+    ASSERT_TRUE(screen.saveRecord());
+    const Rows r = db->query(QString("SELECT * FROM %1 WHERE KODU = 'GARSON'").arg(db->dialect().q("USER")));
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.value(0, "ADI").toString(), "Garsonlar");
+    EXPECT_EQ(r.value(0, "YETKISI").toInt(), 1);
+    EXPECT_EQ(r.value(0, "POS").toInt(), 1);
+    EXPECT_EQ(r.value(0, "YGRUBU").toInt(), 1);
+    EXPECT_EQ(screen.grid()->model()->rowCount(), 2);
+
+    // The filter field narrows the grid.
+    QTest::keyClicks(screen.filterField(), "kasiy");
+    EXPECT_EQ(screen.grid()->model()->rowCount(), 1);
+}
+
+TEST_P(ListScreenTest, GridIsExportedToXlsxAsShown)
+{
+    addGroup("KASA", QStringLiteral("Kasiyerler Şube"), 3);
+    addGroup("BAR", "Barmenler", 2);
+    session.rightsSubject = "SEF";
+    ScreenRights rights(*db);
+    TFGrup screen(*db, session, rights);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    screen.filterField()->setText(QStringLiteral("şube"));
+    const QString path = home.filePath("gruplar.xlsx");
+    QString error;
+    ASSERT_TRUE(screen.exportXlsx(path, &error)) << error.toStdString();
+    QProcess py;
+    py.start("python3", {"-c",
+                         "import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
+                         "print(z.read('xl/sharedStrings.xml').decode());print(z.read('xl/worksheets/sheet1.xml').decode())",
+                         path});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    const QString xml = QString::fromUtf8(py.readAllStandardOutput());
+    EXPECT_TRUE(xml.contains(QStringLiteral("Grup Kodu"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("Kasiyerler Şube")));
+    EXPECT_FALSE(xml.contains("Barmenler")); // filtered out
+    EXPECT_TRUE(xml.contains("<v>3</v>"));   // the level as a number
+    EXPECT_FALSE(screen.exportXlsx(home.filePath("no/such/dir/x.xlsx"), &error));
+}
+
+TEST_P(ListScreenTest, RefusedScreenIsNotShownAndPickModeReturnsTheRow)
+{
+    addGroup("KASA", "Kasiyerler", 3);
+    addGroup("BAR", "Barmenler", 2);
+    session.rightsSubject = "SEF";
+    db->exec("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('SEF', ?, 0)", {QStringLiteral("GRUP TANIMLARI")});
+    ScreenRights rights(*db);
+    {
+        TFGrup screen(*db, session, rights);
+        EXPECT_EQ(OpenForm(&screen, rights, session, 0, QString()), 0);
+        EXPECT_FALSE(screen.isVisible());
+        EXPECT_EQ(ui.texts("info").last(),
+                  QStringLiteral("SEF Kodlu Grup veya Kullanıcının Grup Tanımları Formunu Açma Yetkisi Yok"));
+    }
+    db->exec("UPDATE USERD SET LISTE = 1, SEC = 1");
+    TFGrup screen(*db, session, rights);
+    whenShown<TFGrup>([](TFGrup *s) {
+        s->selectDatasetRow(1); // ordered by KODU: BAR, KASA
+        QTest::mouseClick(s->actionButton(FormAction::Sec), Qt::LeftButton);
+    });
+    EXPECT_EQ(PickFromForm(&screen, rights, session, QString()), TFStdList::kPicked);
+    EXPECT_EQ(screen.dataset().str("KODU"), "KASA");
+}
+
+TEST_P(ListScreenTest, RightsScreenAddsMissingGroupsAndGivesAndTakesRights)
+{
+    addGroup("KASA", "Kasiyerler", 3);
+    addGroup("BAR", "Barmenler", 2);
+    db->exec("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('BAR', ?, 0)", {QStringLiteral("ÖDEME TAHSİLAT PLANI")});
+    session.rightsSubject = "SEF";
+    ScreenRights rights(*db);
+    TFYetkiTanimlama screen(*db, session, rights, QStringLiteral("Ödeme Tahsilat Planı"), false);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_EQ(screen.panel()->text(), QStringLiteral("Ödeme Tahsilat Planı Yetkileri"));
+    ui.answers = {true};
+    screen.addGroups();
+    // BAR has a row under the folded form key already; only KASA is added.
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM USERD").toInt(), 2);
+    ASSERT_EQ(screen.dataset().recordCount(), 1);
+    EXPECT_EQ(screen.dataset().str("KODU"), "KASA");
+    shot(&screen, "rights-screen");
+    screen.giveAll(false);
+    EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 0);
+    screen.giveAll(true); // the last row stays current and is saved again
+    EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 3);
+}
+
+TEST_P(ListScreenTest, SettingsListShowsThisProgramAndEmptiesTheCacheOnClose)
+{
+    db->WriteSetting("Sistem", "Deneme", "1");
+    db->WriteTerminalSetting("Manyetik", " Manyetik Okuyucu Aktif", "0");
+    db->WriteSetting("Sistem", "Baska", "x", "DIGER");
+    ScreenRights rights(*db);
+    session.rightsSubject = "SEF";
+    TFKonfigurasyon all(*db, session, rights, false);
+    all.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&all));
+    const int allRows = all.grid()->model()->rowCount();
+    EXPECT_GE(allRows, 2);
+    TFKonfigurasyon mine(*db, session, rights, true);
+    mine.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mine));
+    EXPECT_EQ(mine.grid()->model()->rowCount(), 1);
+    shot(&all, "settings-list");
+
+    EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "1");
+    db->exec("UPDATE CONFIG SET VALUESTR = '2' WHERE KEYNAME = 'Deneme'");
+    EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "1"); // cached
+    all.close();
+    EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "2");
+}
+
+ZADU_DB_TEST_SUITE(LoginScreenTest);
+ZADU_DB_TEST_SUITE(ListScreenTest);
