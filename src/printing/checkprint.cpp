@@ -86,20 +86,20 @@ CheckPrintData checkPrintData(Gateway &g, qint64 fis, bool byPerson)
     return d;
 }
 
-CheckPrinter::CheckPrinter(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue)
+CheckPrinting::CheckPrinting(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue)
     : g_(g)
     , dispatch_(dispatch)
     , queue_(queue)
 {
 }
 
-bool CheckPrinter::designerWanted(const QString &designerName) const
+bool CheckPrinting::designerWanted(const QString &designerName) const
 {
     const PageLayoutRunner &r = pageLayoutRunner();
     return r.print && r.has && r.has(designerName);
 }
 
-void CheckPrinter::PrintCheck(TFDM &dm, CheckPrintKind kind)
+void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
 {
     if (!dm.hasCheck())
         return;
@@ -166,7 +166,7 @@ void CheckPrinter::PrintCheck(TFDM &dm, CheckPrintKind kind)
     dm.LoadCheck(QString(), fis);
 }
 
-void CheckPrinter::PrintLeaveBill(TFDM &dm)
+void CheckPrinting::PrintLeaveBill(TFDM &dm)
 {
     if (!dm.hasCheck())
         return;
@@ -206,7 +206,7 @@ void CheckPrinter::PrintLeaveBill(TFDM &dm)
     dm.LoadCheck(QString(), fis);
 }
 
-bool CheckPrinter::AdisyonButton(TFDM &dm, Rights &rights)
+bool CheckPrinting::AdisyonButton(TFDM &dm, Rights &rights)
 {
     if (!dm.hasCheck())
         return false;
@@ -232,7 +232,7 @@ bool CheckPrinter::AdisyonButton(TFDM &dm, Rights &rights)
     return true;
 }
 
-CheckPrinter::ReprintResult CheckPrinter::Reprint(TFDM &dm, const QString &cardNo)
+CheckPrinting::ReprintResult CheckPrinting::Reprint(TFDM &dm, const QString &cardNo)
 {
     Gateway &g = g_;
     const QString card = cardNo.trimmed();
@@ -279,7 +279,7 @@ CheckPrinter::ReprintResult CheckPrinter::Reprint(TFDM &dm, const QString &cardN
     return ReprintResult::Printed;
 }
 
-int CheckPrinter::ScanChecks(const QString &department, qint64 skipFis)
+int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
 {
     Gateway &g = g_;
     QString sql = QStringLiteral("SELECT A.FISCOUNTER FROM ADISYON A WHERE A.DIRTY = 0");

@@ -57,10 +57,10 @@ Rows checkPrintLines(Gateway &g, qint64 fisCounter, bool byPerson);
 // The whole data of a check for a layout.
 CheckPrintData checkPrintData(Gateway &g, qint64 fisCounter, bool byPerson = false);
 
-class CheckPrinter
+class CheckPrinting
 {
 public:
-    CheckPrinter(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue);
+    CheckPrinting(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue);
 
     // PrintCheck: prints the current check of dm.
     void PrintCheck(TFDM &dm, CheckPrintKind kind);

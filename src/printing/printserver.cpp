@@ -49,7 +49,7 @@ int printServerIntervalMs(Gateway &g)
     return (ok && s > 0 ? s : 5) * 1000;
 }
 
-PrintServer::PrintServer(Gateway &g, TicketQueue &queue, CheckPrinter &checks)
+PrintServer::PrintServer(Gateway &g, TicketQueue &queue, CheckPrinting &checks)
     : g_(g)
     , queue_(queue)
     , checks_(checks)

@@ -17,7 +17,7 @@ class QTimer;
 
 namespace zadu {
 
-class CheckPrinter;
+class CheckPrinting;
 class Gateway;
 class OrderDispatch;
 class TicketQueue;
@@ -32,7 +32,7 @@ int printServerIntervalMs(Gateway &g);
 class PrintServer
 {
 public:
-    PrintServer(Gateway &g, TicketQueue &queue, CheckPrinter &checks);
+    PrintServer(Gateway &g, TicketQueue &queue, CheckPrinting &checks);
     ~PrintServer();
 
     QString department;
@@ -55,7 +55,7 @@ public:
 private:
     Gateway &g_;
     TicketQueue &queue_;
-    CheckPrinter &checks_;
+    CheckPrinting &checks_;
     std::unique_ptr<QTimer> timer_;
     bool busy_ = false;
 };

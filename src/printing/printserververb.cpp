@@ -66,7 +66,7 @@ int printServerVerb(CliContext &c)
     TicketQueue queue(g);
     TicketQueue::setInstance(&queue);
     OrderDispatch dispatch(g, queue);
-    CheckPrinter checks(g, dispatch, queue);
+    CheckPrinting checks(g, dispatch, queue);
     PrintServer server(g, queue, checks);
     server.department = department;
     queue.start();

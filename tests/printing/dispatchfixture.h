@@ -157,7 +157,7 @@ protected:
         exec("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', '5', 0), ('1', '6', 0), ('1', '7', 0)");
         queue = std::make_unique<TicketQueue>(*db);
         dispatch = std::make_unique<OrderDispatch>(*db, *queue);
-        checks = std::make_unique<CheckPrinter>(*db, *dispatch, *queue);
+        checks = std::make_unique<CheckPrinting>(*db, *dispatch, *queue);
         login.department = QStringLiteral("1");
         login.departmentName = QStringLiteral("RESTORAN");
         login.waiter = QStringLiteral("G1");
@@ -245,7 +245,7 @@ protected:
     AllowAllRights rights;
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<OrderDispatch> dispatch;
-    std::unique_ptr<CheckPrinter> checks;
+    std::unique_ptr<CheckPrinting> checks;
     std::unique_ptr<TFDM> dm;
     int checkNo_ = 0;
 };

@@ -158,12 +158,12 @@ TEST_P(CheckPrint, ReprintOfAMembersLastCheck)
     login.department = QStringLiteral("1");
 
     // Wrong card.
-    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("999")), CheckPrinter::ReprintResult::WrongCard);
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("999")), CheckPrinting::ReprintResult::WrongCard);
     EXPECT_TRUE(ui.saw(QStringLiteral("Kart Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz")));
     EXPECT_EQ(ui.lastPosColour, QStringLiteral("red"));
 
     // The last closed check prints again.
-    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinter::ReprintResult::Printed);
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinting::ReprintResult::Printed);
     EXPECT_TRUE(bill().startsWith(QStringLiteral("ADISYON Z5"))) << bill().toStdString();
     EXPECT_FALSE(dm->hasCheck());
 
@@ -171,7 +171,7 @@ TEST_P(CheckPrint, ReprintOfAMembersLastCheck)
     QFile::remove(filePath(QStringLiteral("bill.txt")));
     const qint64 open = makeCheck(QStringLiteral("6"), {{1}});
     exec("UPDATE ADISYON SET MUSTERIID = 7, FISNO = 11 WHERE FISCOUNTER = ?", {open});
-    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinter::ReprintResult::NotClosed);
+    EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinting::ReprintResult::NotClosed);
     EXPECT_TRUE(ui.saw(QStringLiteral("Kapanmamış Adisyon. İşlem İptal Edildi...")));
     EXPECT_TRUE(bill().isEmpty());
 }
