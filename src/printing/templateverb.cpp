@@ -86,8 +86,11 @@ int templateVerb(CliContext &c)
         return 1;
     }
     const QStringList out = pageTextLines(r.lines, r.pageHeader1, r.pageHeader2, textPagingFromSettings(g));
-    for (const QString &l : out)
-        std::fputs((l + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    // Printer commands may hold NUL bytes: write by length, never as C strings.
+    for (const QString &l : out) {
+        const QByteArray b = (l + QLatin1Char('\n')).toUtf8();
+        std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+    }
     std::fflush(stdout);
     return 0;
 }

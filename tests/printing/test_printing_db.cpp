@@ -1,0 +1,250 @@
+// Printing against a real database on both engines: the printer definitions, the
+// query marker through the gateway, whole template prints into a file printer and
+// the technicians' render verb.
+
+#include "support/dbtest.h"
+
+#include "printing/printers.h"
+#include "printing/reporttemplate.h"
+#include "printing/templatefiles.h"
+#include "printing/textprint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace zadu;
+
+namespace {
+
+class PrintingDb : public zadu::test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        printState() = PrintState();
+        printScreens() = PrintScreens();
+    }
+    QString readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    QByteArray readBytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeTemplate(const QString &name, const QString &text)
+    {
+        QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
+        QFile f(home.path() + QStringLiteral("/Tsr/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    const QString sec = QStringLiteral("Yazici Ayarlari");
+};
+
+TEST_P(PrintingDb, CheckPrinterSettingForms)
+{
+    db->WriteSetting(sec, QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"), QStringLiteral("kasa"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("kasa"));
+
+    // Per OS user, falling back to the department's printer when the user has none.
+    db->WriteSetting(sec, QStringLiteral("Departman Yazicisi NetworkUserName Gore"), QStringLiteral("1"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("kasa"));
+    db->WriteSetting(sec, db->host().osUser + QStringLiteral(" 01 Nolu Departman Adisyon Yazıcısı"), QStringLiteral("kullanici"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("kullanici"));
+    db->WriteSetting(sec, QStringLiteral("Departman Yazicisi NetworkUserName Gore"), QStringLiteral("0"));
+
+    // Per computer: its own section first, then the computer-prefixed key.
+    db->WriteSetting(sec, QStringLiteral("Yazicilar Bilgisayar Ismine Gore Tanimlansin"), QStringLiteral("1"));
+    const QString pc = db->host().computerName;
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("kasa"));
+    db->WriteSetting(sec, pc + QStringLiteral(" 01 Nolu Departman Adisyon Yazıcısı"), QStringLiteral("pc-eski"));
+    db->ClearSettingsCache();
+    // The first read above stored the per-computer key with the old default; a new
+    // terminal section value wins over both.
+    db->WriteSetting(pc + QStringLiteral(" Yazici Ayarlari"), QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"),
+                     QStringLiteral("pc"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("pc"));
+    db->WriteSetting(sec, QStringLiteral("Yazicilar Bilgisayar Ismine Gore Tanimlansin"), QStringLiteral("0"));
+
+    // Own printer per check type.
+    db->WriteSetting(sec, QStringLiteral("01 Nolu Departman PAKET Yazicisi Farkli"), QStringLiteral("1"));
+    db->WriteSetting(sec, QStringLiteral("01 Nolu Departman PAKET Yazicisi"), QStringLiteral("paket"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("PAKET")), QStringLiteral("paket"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS")), QStringLiteral("kasa"));
+
+    // Table-group mode: the prefix is the table group, a blank and the department.
+    db->WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"), QStringLiteral("1"));
+    db->WriteSetting(sec, QStringLiteral("BAHCE 01 Nolu Departman Adisyon Yazıcısı"), QStringLiteral("bahce"));
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS"), QStringLiteral("BAHCE")),
+              QStringLiteral("bahce"));
+}
+
+TEST_P(PrintingDb, GroupPrinterAndPreselection)
+{
+    db->WriteSetting(sec, QStringLiteral("01 Nolu Departman 2.GrupYazicisi"), QStringLiteral("socket://10.0.0.5:9100"));
+    EXPECT_EQ(ResolveGroupPrinter(*db, QStringLiteral("01"), 2), QStringLiteral("socket://10.0.0.5:9100"));
+    EXPECT_EQ(ResolveGroupPrinter(*db, QStringLiteral("01"), 3), QString()); // place without printer
+    EXPECT_TRUE(availablePrinters(*db).contains(QStringLiteral("socket://10.0.0.5:9100")));
+
+    const QStringList printers = {QStringLiteral("Mutfak-1"), QStringLiteral("Bar"), QStringLiteral("Mutfak-2")};
+    EXPECT_EQ(preselectPrinter(printers, QStringLiteral("Bar")), QStringLiteral("Bar"));
+    EXPECT_EQ(preselectPrinter(printers, QStringLiteral("Mutfak")), QStringLiteral("Mutfak-2")); // last match
+    EXPECT_EQ(preselectPrinter(printers, QStringLiteral("Yok")), QString());
+    // No match opens the chooser; cancelling it prints nothing.
+    ui.answers << -1;
+    EXPECT_FALSE(ChoosePrinter(*db, QStringLiteral("Yok")).has_value());
+    EXPECT_EQ(ui.texts(QStringLiteral("choice")).size() + ui.texts(QStringLiteral("error")).size(), 1);
+}
+
+TEST_P(PrintingDb, QueryMarkerRunsThroughTheGatewayWithBoundProgramDate)
+{
+    db->SetProgramDate(QDate(2026, 12, 14));
+    db->exec(QStringLiteral("CREATE TABLE TSATIS (ADI VARCHAR(20), TARIH %1, TUTAR %2)")
+                 .arg(engine() == Engine::SQLite ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP"),
+                      engine() == Engine::SQLite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION")));
+    const QString ins = QStringLiteral("INSERT INTO TSATIS (ADI, TARIH, TUTAR) VALUES (?, ?, ?)");
+    db->exec(ins, {QStringLiteral("ÇAY"), QDateTime(QDate(2026, 12, 14), QTime(0, 0)), 5.0});
+    db->exec(ins, {QStringLiteral("KAHVE"), QDateTime(QDate(2026, 12, 14), QTime(0, 0)), 12.5});
+    db->exec(ins, {QStringLiteral("DÜN"), QDateTime(QDate(2026, 12, 13), QTime(0, 0)), 99.0});
+    writeTemplate(QStringLiteral("GUN.LST"), QStringLiteral(">>>>>>>>>>>>>>>\n"
+                                                            "SELECT ADI, TUTAR FROM TSATIS WHERE TARIH = BUGUN ORDER BY ADI\n"
+                                                            "Tarih: [BUGUN     ]\n"
+                                                            "{[ADI   ][~2TUTAR ]}\n"));
+    const FillResult r = fillTemplateFile(*db, QStringLiteral("GUN.LST"), nullptr, nullptr);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QStringList expected = {
+        QStringLiteral("Tarih: 14.12.2026  "), QStringLiteral(" KAHVE        12,50 "), QStringLiteral(" ÇAY           5,00 "),
+        QStringLiteral(" ==================="),  QStringLiteral("              17,50 "), QStringLiteral(" "),
+        QStringLiteral(" _______________"),    QStringLiteral(" Listelenen    2"),   QStringLiteral(" "),
+    };
+    // Engines sort "Ç" differently; compare as sets for the two item rows.
+    ASSERT_EQ(r.lines.size(), expected.size());
+    EXPECT_EQ(r.lines[0], expected[0]);
+    EXPECT_EQ(QSet<QString>(r.lines.begin() + 1, r.lines.begin() + 3), QSet<QString>(expected.begin() + 1, expected.begin() + 3));
+    EXPECT_EQ(r.lines.mid(3), expected.mid(3));
+
+    writeTemplate(QStringLiteral("BOZUK.LST"), QStringLiteral(">>>>>>>>>>>>>>>\nSELECT * FROM YOK_BOYLE_TABLO\n{[A]}\n"));
+    const FillResult bad = fillTemplateFile(*db, QStringLiteral("BOZUK.LST"), nullptr, nullptr);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.error.startsWith(QLatin1String("Şablondaki sorgu çalışmadı: "))) << bad.error.toStdString();
+}
+
+TEST_P(PrintingDb, MissingTemplateAndNamesWithFolders)
+{
+    const QString names[] = {QStringLiteral("YOK.RPF"), QStringLiteral("../Database.Ini"), QStringLiteral("/etc/passwd")};
+    for (const QString &n : names) {
+        const FillResult r = fillTemplateFile(*db, n, nullptr, nullptr);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, home.path() + QStringLiteral("/Tsr/") + n + QStringLiteral(" Form Dosyasi Bulunamadi"));
+    }
+}
+
+TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
+{
+    ASSERT_FALSE(shippedTemplatesDir().isEmpty()) << "ZADU_SOURCE_DIR not set";
+    EXPECT_EQ(SeedTemplates(home.path(), shippedTemplatesDir()).size(), shippedTemplateNames().size());
+    db->WriteSetting(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QStringLiteral("ZADU LOKANTA"));
+    const QString out = home.path() + QStringLiteral("/printer.bin");
+    db->WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"),
+                     QStringLiteral("file:") + out);
+
+    Rows header;
+    header.setColumns({"FISCOUNTER", "MASANO", "TARIH", "ASAATI", "GARSONKODU", "KISI", "STOPLAM", "INDTOPLAM",
+                       "INDTUTAR", "SERVISTUTAR", "TOPLAM", "FYAZIYLA"});
+    header.append({1000007, QStringLiteral("12"), QDateTime(QDate(2026, 12, 14), QTime(0, 0)),
+                   QDateTime(QDate(2026, 12, 14), QTime(19, 5)), QStringLiteral("01"), 2, 23.0, 0.0, 0.0, 0.0, 23.0,
+                   QStringLiteral("YİRMİÜÇTL-SIFIRKR")});
+    Rows lines;
+    lines.setColumns({"URUNADI", "ADET", "BIRIMFIYAT"});
+    lines.append({QStringLiteral("HAMBURGER"), 2.0, 10.0});
+    lines.append({QStringLiteral("ÇAY"), 1.0, 3.0});
+
+    const QString printer = ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS"));
+    ASSERT_TRUE(PrintReportTemplate(*db, QStringLiteral("ADISYON.RPF"), &header, &lines, printer));
+    EXPECT_EQ(printState().outputType, OutputPrinter);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+
+    // The printed check, as the receipt printer gets it before the code page.
+    const QStringList printed = {
+        QStringLiteral("\x1b@        \x0f"), // ESC @ keeps the command's width as blanks; condensed print
+        QStringLiteral("               ZADU LOKANTA             "),
+    };
+    const QByteArray expected = spoolBytes(printed, QStringLiteral("CP857"));
+    const QByteArray got = readBytes(out);
+    EXPECT_EQ(got, expected);
+    if (got != expected) {
+        QFile dump(qEnvironmentVariable("ZADU_SHOTS", QDir::tempPath()) + QStringLiteral("/adisyon-got.txt"));
+        if (dump.open(QIODevice::WriteOnly))
+            dump.write(got);
+        const QList<QByteArray> a = got.split('\n'), b = expected.split('\n');
+        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (a.value(i) != b.value(i))
+                ADD_FAILURE() << "line " << i << ": got [" << a.value(i).toHex().toStdString() << "] want ["
+                              << b.value(i).toHex().toStdString() << "]";
+    }
+}
+
+TEST_P(PrintingDb, SeedingNeverOverwrites)
+{
+    const QString src = shippedTemplatesDir();
+    ASSERT_FALSE(src.isEmpty());
+    writeTemplate(QStringLiteral("ADISYON.RPF"), QStringLiteral("KENDI SABLONUM\n"));
+    const QStringList copied = SeedTemplates(home.path(), src);
+    EXPECT_FALSE(copied.contains(QStringLiteral("ADISYON.RPF")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("SIPARIS.RPF")));
+    EXPECT_EQ(readFile(home.path() + QStringLiteral("/Tsr/ADISYON.RPF")), QStringLiteral("KENDI SABLONUM\n"));
+    EXPECT_TRUE(SeedTemplates(home.path(), src).isEmpty());
+}
+
+TEST_P(PrintingDb, FieldListTemplate)
+{
+    Rows r;
+    r.setColumns({"KODU", "ADI"});
+    const QString path = WriteFieldListTemplate(*db, r, QStringLiteral("../STOKLISTESI"));
+    EXPECT_EQ(path, home.path() + QStringLiteral("/Tsr/STOKLIST.Rpf"));
+    EXPECT_EQ(readFile(path), QStringLiteral("KODU       :        [KODU]\nADI       :        [ADI]\n"));
+}
+
+TEST_P(PrintingDb, RenderVerbPrintsFilledLines)
+{
+    const QString bin = qEnvironmentVariable("ZADU_BIN");
+    if (bin.isEmpty() || !QFile::exists(bin))
+        GTEST_SKIP() << "zadu executable not built";
+    writeTemplate(QStringLiteral("DENEME.RPF"), QStringLiteral("Masa [MASANO]\n{[ADI  ][>N ]}\n"));
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("0"));
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("0"));
+    const DbConfig cfg = db->config();
+    QStringList args = {QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), db->host().computerName};
+    if (cfg.serverMode)
+        args << cfg.databaseName << cfg.serverName << cfg.loginName << cfg.password;
+    else
+        args << cfg.filePath;
+    db->closeMain();
+    args << QStringLiteral("template") << QStringLiteral("render") << QStringLiteral("DENEME.RPF")
+         << QStringLiteral("--header-sql") << QStringLiteral("SELECT '7' AS MASANO")
+         << QStringLiteral("--sql") << QStringLiteral("SELECT 'ÇAY' AS ADI, 3 AS N UNION ALL SELECT 'SU', 4");
+    QProcess p;
+    p.start(bin, args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(out, QStringLiteral("Masa 7       \n ÇAY        3 \n SU         4 \n =============\n              \n \n"));
+
+    args.replace(args.indexOf(QStringLiteral("DENEME.RPF")), QStringLiteral("YOK.RPF"));
+    p.start(bin, args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("Form Dosyasi Bulunamadi")));
+}
+
+ZADU_DB_TEST_SUITE(PrintingDb);
+
+} // namespace
