@@ -238,15 +238,9 @@ bool TFStdList::openData()
     proxy_->setFilterKeyColumn(-1);
     proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     grid_->setModel(proxy_);
-    // Only the listed columns appear, secrets never.
-    for (int c = 0; c < ds_->columns().size(); ++c) {
-        const QString name = ds_->columns().at(c);
-        bool shown = fields_.isEmpty();
-        for (const ListField &f : fields_)
-            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-                shown = f.inGrid && !f.secret;
-        grid_->setColumnHidden(c, !shown);
-    }
+    applyColumns();
+    // A reset of the model (the dataset reopened) shows every column again.
+    connect(proxy_, &QAbstractItemModel::modelReset, this, &TFStdList::applyColumns);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         const int row = currentDatasetRow();
         if (row >= 0 && !editing_) {
@@ -263,6 +257,23 @@ bool TFStdList::openData()
         selectDatasetRow(0);
     loadEditors();
     return true;
+}
+
+void TFStdList::applyColumns()
+{
+    // Only the listed columns appear, secrets never.
+    for (int c = 0; c < ds_->columns().size(); ++c) {
+        const QString name = ds_->columns().at(c);
+        bool shown = fields_.isEmpty();
+        for (const ListField &f : fields_)
+            if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+                shown = f.inGrid && !f.secret;
+        grid_->setColumnHidden(c, !shown);
+    }
+    grid_->resizeColumnsToContents();
+    for (int c = 0; c < proxy_->columnCount(); ++c)
+        if (grid_->columnWidth(c) > 320)
+            grid_->setColumnWidth(c, 320);
 }
 
 int TFStdList::currentDatasetRow() const

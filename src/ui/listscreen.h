@@ -147,6 +147,7 @@ public:
 private:
     void buildUi();
     void buildRecordPage();
+    void applyColumns();
     void datasetChanged();
 
     Gateway &g_;

@@ -201,3 +201,151 @@ void InstallLoginPrompts(QWidget *parent)
 }
 
 } // namespace zadu
+
+// ---- password change and suite user login ------------------------------------------------
+
+#include "db/errors.h"
+#include "login/usersrights.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace zadu {
+
+TFSifreDegistir::TFSifreDegistir(Gateway &g, QWidget *parent)
+    : QDialog(parent)
+    , g_(g)
+{
+    setWindowTitle(QStringLiteral("Şifre Değiştirme"));
+    setTouchFont(this, 14);
+    auto *form = new QGridLayout(this);
+    const QStringList labels = {QStringLiteral("Kullanıcı Kodu"), QStringLiteral("Eski Şifre"), QStringLiteral("Yeni Şifre"),
+                                QStringLiteral("Yeni Şifre (Tekrar)")};
+    for (int i = 0; i < 4; ++i) {
+        fields_[i] = new QLineEdit(this);
+        fields_[i]->setMinimumHeight(48);
+        if (i > 0)
+            fields_[i]->setEchoMode(QLineEdit::Password);
+        // Typed in capitals, as the suite keeps codes and passwords.
+        connect(fields_[i], &QLineEdit::textEdited, fields_[i], [e = fields_[i]](const QString &t) {
+            const int pos = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(pos);
+        });
+        form->addWidget(new QLabel(labels[i], this), i, 0);
+        form->addWidget(fields_[i], i, 1);
+    }
+    auto *change = makeTouchButton(QStringLiteral("&Değiştir"), this, 160);
+    form->addWidget(change, 4, 1, Qt::AlignRight);
+    connect(change, &QPushButton::clicked, this, &TFSifreDegistir::change);
+}
+
+void TFSifreDegistir::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (e->modifiers() & Qt::ShiftModifier)
+            focusPreviousChild();
+        else
+            focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TFSifreDegistir::change()
+{
+    if (fields_[0]->text().isEmpty()) {
+        fields_[0]->setFocus();
+        return;
+    }
+    try {
+        if (ChangeUserPassword(g_, fields_[0]->text(), fields_[1]->text(), fields_[2]->text(), fields_[3]->text()))
+            accept();
+    } catch (const OperationStopped &e) {
+        g_.ui().ShowInfo(e.message());
+    }
+}
+
+TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
+    : QDialog(parent)
+    , g_(g)
+    , s_(s)
+{
+    setWindowTitle(QStringLiteral("Kullanıcı Girişi"));
+    setTouchFont(this, 14);
+    auto *form = new QGridLayout(this);
+    code_ = new QLineEdit(g.ReadLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"), QStringLiteral("Son Kullanici")), this);
+    password_ = new QLineEdit(this);
+    password_->setEchoMode(QLineEdit::Password);
+    language_ = new QComboBox(this);
+    language_->addItems({QStringLiteral("TR"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("RU")});
+    for (QWidget *w : std::initializer_list<QWidget *>{code_, password_, language_})
+        w->setMinimumHeight(48);
+    form->addWidget(new QLabel(QStringLiteral("Kullanıcı Kodu"), this), 0, 0);
+    form->addWidget(code_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Şifre"), this), 1, 0);
+    form->addWidget(password_, 1, 1);
+    auto *langLabel = new QLabel(QStringLiteral("Dil"), this);
+    form->addWidget(langLabel, 2, 0);
+    form->addWidget(language_, 2, 1);
+    langLabel->setVisible(g.config().serverMode);
+    language_->setVisible(g.config().serverMode);
+    auto *row = new QHBoxLayout;
+    auto *ok = makeTouchButton(QStringLiteral("&Tamam"), this, 140);
+    auto *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    form->addLayout(row, 3, 0, 1, 2);
+    connect(ok, &QPushButton::clicked, this, &TFUserLogin::ok);
+    connect(cancel, &QPushButton::clicked, this, &TFUserLogin::giveUp);
+    s_.suiteUser.clear();
+    s_.suiteGroup.clear();
+    s_.suiteUserName.clear();
+    // Leaving the code field selects that user's language.
+    connect(code_, &QLineEdit::editingFinished, this, [this] {
+        const QString lang = g_.LookupString(QStringLiteral("SELECT DIL FROM ") + Dialect::q(QStringLiteral("USER"))
+                                                 + QStringLiteral(" WHERE KODU = ?"),
+                                             {code_->text()});
+        const int i = language_->findText(lang, Qt::MatchFixedString);
+        if (i >= 0)
+            language_->setCurrentIndex(i);
+    });
+    (code_->text().isEmpty() ? code_ : password_)->setFocus();
+}
+
+void TFUserLogin::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier))
+        return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (focusWidget() == password_ || focusWidget() == language_)
+            ok();
+        else
+            focusNextChild();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void TFUserLogin::ok()
+{
+    try {
+        SuiteUserLogin(g_, s_, code_->text(), password_->text(), language_->isVisible() ? language_->currentText() : QString());
+    } catch (const OperationStopped &e) {
+        g_.ui().ShowInfo(e.message());
+        return;
+    }
+    g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code_->text());
+    accept();
+}
+
+void TFUserLogin::giveUp()
+{
+    if (g_.ui().AskConfirm(QStringLiteral("Program Kapanacaktır ; Emin misiniz ?")))
+        reject();
+}
+
+} // namespace zadu

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -83,5 +84,48 @@ private:
 // Installs the dialogs above as the prompts of the rights logic (override and
 // system/named passwords), parented to the given window.
 void InstallLoginPrompts(QWidget *parent);
+
+} // namespace zadu
+
+namespace zadu {
+
+// "Şifre Değiştirme": a suite user changes the password.
+class TFSifreDegistir : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSifreDegistir(Gateway &g, QWidget *parent = nullptr);
+    QLineEdit *field(int i) const { return fields_[i]; }
+    void change(); // "&Değiştir"
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Gateway &g_;
+    QLineEdit *fields_[4];
+};
+
+// The suite user login: user code, password and, on a server database, the language.
+class TFUserLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    TFUserLogin(Gateway &g, Session &s, QWidget *parent = nullptr);
+    QLineEdit *codeField() const { return code_; }
+    QLineEdit *passwordField() const { return password_; }
+    void ok();      // "&Tamam"
+    void giveUp();  // "&Vazgeç"
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Gateway &g_;
+    Session &s_;
+    QLineEdit *code_;
+    QLineEdit *password_;
+    QComboBox *language_;
+};
 
 } // namespace zadu

@@ -137,8 +137,17 @@ public:
             d.exec();
         });
         system->addAction(QStringLiteral("Veritabanını Belirle"), this, [this] {
-            if (SelectDatabaseDialog(g_))
-                g_.readConfiguration();
+            if (!SelectDatabaseDialog(g_) || !g_.readConfiguration())
+                return;
+            TFUserLogin login(g_, s_, this);
+            if (login.exec() != QDialog::Accepted) {
+                closingForced_ = true;
+                close();
+            }
+        });
+        system->addAction(QStringLiteral("Şifre Değiştir"), this, [this] {
+            TFSifreDegistir d(g_, this);
+            ShowFormModal(&d, ScreenKind::FormScreen, rights_, s_, 0);
         });
         systemMenu_ = system->menuAction();
         QMenu *file = menuBar()->addMenu(QStringLiteral("&Terminal"));

@@ -180,6 +180,47 @@ TEST_P(LoginScreenTest, YetkiKontrolMakesTheIdentifiedWaiterCurrent)
     EXPECT_EQ(session.waiterName, QStringLiteral("AYŞE"));
 }
 
+TEST_P(LoginScreenTest, PasswordChangeDialogStopsWithTheMessageAndKeepsTheValues)
+{
+    db->exec(QString("INSERT INTO %1 (KODU, ADI, SIFRESI, YGRUBU) VALUES ('ALI', 'Ali', 'ESKI', 0)").arg(db->dialect().q("USER")));
+    TFSifreDegistir dlg(*db);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClicks(dlg.field(0), "ali");
+    EXPECT_EQ(dlg.field(0)->text(), "ALI"); // typed in capitals
+    QTest::keyClicks(dlg.field(1), "eski");
+    QTest::keyClicks(dlg.field(2), "yeni");
+    QTest::keyClicks(dlg.field(3), "yenx");
+    dlg.change();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.field(2)->text(), "YENI");
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("uyuşmamaktadır")));
+    dlg.field(3)->setText("YENI");
+    ui.answers = {true};
+    dlg.change();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(db->dialect().q("USER"))).toString(), "YENI");
+}
+
+TEST_P(LoginScreenTest, SuiteUserLoginDialogCreatesTheFirstUserAndLogsIn)
+{
+    TFUserLogin dlg(*db, session);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.ok();
+    EXPECT_TRUE(ui.saw(QStringLiteral("Kullanıcı Kodunu Giriniz")));
+    dlg.codeField()->setText("S");
+    dlg.ok();
+    EXPECT_TRUE(ui.saw(QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(session.suiteUser, "S");
+    ui.answers = {false};
+    TFUserLogin again(*db, session);
+    again.show();
+    again.giveUp();
+    EXPECT_TRUE(again.isVisible());
+}
+
 // ---- list screens ---------------------------------------------------------------------
 
 class ListScreenTest : public LoginScreenTest
@@ -302,6 +343,9 @@ TEST_P(ListScreenTest, RightsScreenAddsMissingGroupsAndGivesAndTakesRights)
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM USERD").toInt(), 2);
     ASSERT_EQ(screen.dataset().recordCount(), 1);
     EXPECT_EQ(screen.dataset().str("KODU"), "KASA");
+    // The reopened list still hides the columns that are not listed.
+    EXPECT_TRUE(screen.grid()->isColumnHidden(screen.dataset().columnIndex("USERDID")));
+    EXPECT_FALSE(screen.grid()->isColumnHidden(screen.dataset().columnIndex("LISTE")));
     shot(&screen, "rights-screen");
     screen.giveAll(false);
     EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 0);
