@@ -452,7 +452,7 @@ bool TFDM::setOTicket4(double points)
         return false;
     }
     const double balance = db_.LookupFloat(
-        QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) FROM POSPARAPUAN WHERE MUSTERIID = ?"),
+        QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) FROM POSPARAPUAN WHERE CARIID = ?"),
         {customer});
     if (balance < points) {
         refuse(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));

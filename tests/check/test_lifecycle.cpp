@@ -158,6 +158,29 @@ TEST_P(Lifecycle, CustomerCardFillsTheCustomer)
     EXPECT_EQ(dm->header().str("MUSKARTNO"), "CARD-1");
 }
 
+TEST_P(Lifecycle, CustomerAndPointsValidators)
+{
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, ADRES1, VD, VDNO) VALUES (7, 'C7', 'Acme Ltd', 'Cad. 1', 'Kadıköy', '123')");
+    run("INSERT INTO POSPARAPUAN (CARIID, PUAN, HARCAMA) VALUES (7, 50, 10), (7, 5, NULL)");
+    db->WriteSetting("Adisyon", "Carinin Fatura Bilgilerini Al", "1");
+    db->WriteSetting("Sistem", "Para Puan Uygulamasi Aktif", "1");
+    openTable();
+    dm->header().set("OTICKET4", 9.0);
+    dm->setMusteriId(7);
+    EXPECT_EQ(dm->header().str("FUNVANI"), "Acme Ltd");
+    EXPECT_EQ(dm->header().str("FADRESI1"), "Cad. 1");
+    EXPECT_EQ(dm->header().str("FVD"), "Kadıköy");
+    EXPECT_EQ(dm->header().num("OTICKET4"), 0);
+    EXPECT_TRUE(dm->setOTicket4(45));
+    EXPECT_FALSE(dm->setOTicket4(46));
+    dm->setMusteriId(99); // no such account: the invoice fields are emptied
+    EXPECT_EQ(dm->header().str("FUNVANI"), "");
+    dm->header().set("MUSTERIID", 0);
+    EXPECT_FALSE(dm->setOTicket4(1));
+    EXPECT_EQ(dm->header().num("OTICKET4"), 1); // the value stays
+    EXPECT_EQ(pos(), (QStringList{"Bu Kadar Birikmiş Puanınız Yok!", "Lütfen Kartınızı Okutunuz!"}));
+}
+
 TEST_P(Lifecycle, HotelDayEndRefusesNewChecks)
 {
     run("INSERT INTO OTEL (GUNSONUALINIYOR) VALUES (1)");

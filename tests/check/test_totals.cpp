@@ -2,6 +2,7 @@
 // amount in words and the quantity field.
 
 #include "check/money.h"
+#include "check/rates.h"
 #include "check/totals.h"
 
 #include <QStringList>
@@ -217,4 +218,23 @@ TEST(Foreign, RemainingAmountText)
     EXPECT_EQ(foreignRemainingText("1.000", 2.5, 100), "2,400.00");
     EXPECT_EQ(foreignRemainingText("", 2.5, 100), "");
     EXPECT_EQ(foreignRemainingText("x", 2.5, 100), "");
+}
+
+TEST(ProductCost, CostPercentageAndTargetPrice)
+{
+    struct Case
+    {
+        double maliyet, sfiyat1, kdv, hedef;
+        bool round;
+        double gcost, target;
+    } cases[] = {
+        {4, 11.8, 18, 30, true, 40, 15.73},          // 4 / 0.3 × 1.18 = 15.7333...
+        {4, 11.8, 18, 30, false, 40, 4 / 0.3 * 1.18},
+        {4, 0, 18, 0, true, 0, 0},                   // no price, no target: both 0
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(costPercentage(c.maliyet, c.sfiyat1, c.kdv), c.gcost, 1e-9);
+        EXPECT_NEAR(targetPrice(c.maliyet, c.hedef, c.kdv, c.round), c.target, 1e-9);
+    }
+    EXPECT_DOUBLE_EQ(recipeCost(0.25, 12), 3);
 }
