@@ -24,7 +24,7 @@ public:
     // The interim copy of an open check ("&Ara Çıktı").
     virtual bool printInterim(TFDM &dm, QString *error) = 0;
     // A text document (the invoice) on the check printer.
-    virtual bool printText(const QString &text, QString *error) = 0;
+    virtual bool printText(TFDM &dm, const QString &text, QString *error) = 0;
 };
 
 // Sends the unsent lines of the current check to the kitchen as "&Sipariş" does.

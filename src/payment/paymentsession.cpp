@@ -500,7 +500,7 @@ void PaymentSession::printInvoice()
     const QString text = invoiceText();
     pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), QStringLiteral("maroon"));
     QString error;
-    if (services_.printer && !services_.printer->printText(text, &error)) {
+    if (services_.printer && !services_.printer->printText(dm_, text, &error)) {
         afterClose_ << error;
         db().ui().ShowError(error);
     }

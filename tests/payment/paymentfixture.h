@@ -38,7 +38,7 @@ public:
         interims << dm.tableNo();
         return true;
     }
-    bool printText(const QString &text, QString *) override
+    bool printText(TFDM &, const QString &text, QString *) override
     {
         texts << text;
         return true;

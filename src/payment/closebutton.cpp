@@ -1,0 +1,72 @@
+#include "closebutton.h"
+
+#include "check/tfdm.h"
+#include "db/gateway.h"
+
+namespace zadu {
+
+CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::function<void()> &printCheck)
+{
+    CloseButtonDecision d;
+    Gateway &db = dm.db();
+    if (!rights.hasOperationRight(QStringLiteral("CEK KAPAT")))
+        return d;
+    if (!dm.hasCheck()) {
+        if (dm.hooks.checkChanged)
+            dm.hooks.checkChanged();
+        return d;
+    }
+    if (!dm.SaveCheck())
+        return d;
+    if (dm.lineCount() == 0)
+        return d;
+    const LoginValues &login = dm.login();
+    if (login.tableMode && !login.printAndLeave
+        && db.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon yazdirmadan kapatilirsa uyar"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && dm.header().isNull(QStringLiteral("KSAATI"))) {
+        if (!db.ui().AskConfirm(
+                QStringLiteral("Adisyon Yazdırılmadan Ödeme Alınamaz; Önce Adisyonu Yazdırmak İster misiniz ?")))
+            return d;
+        if (printCheck)
+            printCheck();
+    }
+    if (db.ReadSetting(QStringLiteral("Odeme Al"), QStringLiteral("Kapanmis Cekte Odeme Tekrar Alinamaz"), QStringLiteral("1"))
+            == QLatin1String("1")
+        && dm.isClosed()) {
+        db.ui().ShowPosMessage(QStringLiteral("Kapanmış Çekte Ödeme Alınamaz."), false, 20, QStringLiteral("red"));
+        dm.UnloadCheck();
+        return d;
+    }
+    const Record &h = dm.header();
+    if (dm.isClosed() && !h.isNull(QStringLiteral("MKNO"))
+        && db.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND COALESCE(FATID, 0) > 0 "
+                                           "AND %1 = ? AND ILKKNO = ?")
+                                .arg(db.dialect().dayOf(QStringLiteral("TARIH"))),
+                            {dm.fisCounter(), h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("yyyy-MM-dd")),
+                             h.num(QStringLiteral("MKNO"))})
+            > 0) {
+        db.ui().ShowError(QStringLiteral("Adisyon faturalandığı için işlem yapılamaz."));
+        return d;
+    }
+    dm.AdisyonToplamHesapla();
+
+    QString mode = db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
+    if (db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Entegrasyon Departmana Gore"), QStringLiteral("0"))
+        == QLatin1String("1"))
+        mode = db.ReadSetting(QStringLiteral("Entegrasyon"),
+                              login.department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"), mode);
+    const qint64 customer = dm.header().integer(QStringLiteral("MUSTERIID"));
+    if (customer > 0)
+        d.preloadCardNo = db.LookupString(QStringLiteral("SELECT KARTNO FROM CARI WHERE CARIID = ?"), {customer});
+    if (mode == QLatin1String("0")) {
+        d.hotelMode = true;
+        const double stay = dm.header().num(QStringLiteral("MKNO"));
+        if (stay > 0)
+            d.preloadRoom = db.LookupString(QStringLiteral("SELECT ODANO FROM CIN WHERE KNO = ?"), {stay});
+    }
+    d.openDialog = true;
+    return d;
+}
+
+} // namespace zadu
