@@ -1,9 +1,12 @@
 #include "cli.h"
+#include "printing/printserver.h"
 #include "printing/templateverb.h"
+#include "reports/dayend.h"
 #include "ui/terminal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTextStream>
 #include <cstring>
 
 namespace {
@@ -11,6 +14,13 @@ namespace {
 void registerVerbs()
 {
     zadu::extraVerbs()[QStringLiteral("template")] = zadu::templateVerb;
+    zadu::extraVerbs()[QStringLiteral("print-server")] = zadu::printServerVerb;
+    zadu::extraVerbs()[QStringLiteral("report")] = [](zadu::CliContext &c) {
+        if (!c.open())
+            return 1;
+        QTextStream out(stdout), err(stderr);
+        return zadu::RunReportVerb(*c.gateway, c.args, out, err);
+    };
 }
 
 bool namesVerb(int argc, char **argv)

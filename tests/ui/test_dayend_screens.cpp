@@ -1,0 +1,130 @@
+#include "dayendtest.h"
+
+#include "login/session.h"
+#include "reports/dayend.h"
+#include "ui/TFXRapor.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class DayEndScreens : public DayEndTest
+{
+protected:
+    void SetUp() override
+    {
+        DayEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        session.departmentCode = QStringLiteral("1");
+        session.departmentName = QStringLiteral("SALON");
+        session.userName = QStringLiteral("KASIYER");
+        CheckSpec a;
+        a.fc = 1000001;
+        a.lines = {{1, 2, 40}, {2, 1, 5}};
+        insertCheck(*db, a);
+        CheckSpec b;
+        b.fc = 1000002;
+        b.kk = 30;
+        b.kkturu = QStringLiteral("VISA");
+        b.lines = {{4, 3, 10}};
+        insertCheck(*db, b);
+    }
+
+    void shot(QWidget &w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    Session session;
+};
+
+TEST_P(DayEndScreens, TimeWindowKeypad)
+{
+    TFXRaporSaat w(QStringLiteral("SALON"));
+    w.show();
+    w.startField()->setFocus();
+    QTest::mouseClick(w.button(QStringLiteral("Sil")), Qt::LeftButton);
+    for (const char *k : {"9", ":", "3", "0"})
+        QTest::mouseClick(w.button(QLatin1String(k)), Qt::LeftButton);
+    EXPECT_EQ(w.startField()->text(), QStringLiteral("9:30"));
+    shot(w, QStringLiteral("dayend_time_window"));
+    QTest::mouseClick(w.button(QStringLiteral("&Raporu Hazırla")), Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.start(), QStringLiteral("09:30:00"));
+    EXPECT_EQ(w.end(), QStringLiteral("23:59:59"));
+}
+
+TEST_P(DayEndScreens, ReportWindowSavesAndTakesTheZReport)
+{
+    XReportRequest r;
+    r.department = QStringLiteral("1");
+    TFXRapor w(*db, session, r);
+    ui.answers << QString(); // no X report password set: the empty entry opens it
+    w.prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString text = w.textView()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nSALON\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("VISA                    30,00")));
+    shot(w, QStringLiteral("dayend_x_report"));
+
+    QTest::mouseClick(w.button(QStringLiteral("&Dosyala")), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/ZRAP/115122026231005.ZRP")));
+
+    clock.advanceSecs(2);
+    ui.answers << QStringLiteral("4711") << true;
+    QTest::mouseClick(w.button(QStringLiteral("Z Raporu")), Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(placementOf(*db, 1000001).archived, 1);
+    EXPECT_EQ(placementOf(*db, 1000002).archived, 1);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT XRAP FROM XRAP")).toString(), text);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Z Raporu Tamamlandı.")));
+}
+
+TEST_P(DayEndScreens, WrongPasswordDisablesTheButtons)
+{
+    StorePassword(*db, QStringLiteral("ZURO"), QStringLiteral("X Raporu"), QStringLiteral("22"));
+    StorePassword(*db, QStringLiteral("ZURO"), QStringLiteral("X Raporu Sadece Fişli"), QStringLiteral("11"));
+    XReportRequest r;
+    r.department = QStringLiteral("1");
+    TFXRapor w(*db, session, r);
+    ui.answers << QStringLiteral("5");
+    w.prepare();
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yetkiniz Yok")));
+    EXPECT_TRUE(w.textView()->toPlainText().isEmpty());
+    for (const char *b : {"&X Raporu", "&Yazdır", "&Dosyala", "Z Raporu"})
+        EXPECT_FALSE(w.button(QLatin1String(b))->isEnabled()) << b;
+    EXPECT_TRUE(w.button(QStringLiteral("&Kapat"))->isEnabled());
+}
+
+TEST_P(DayEndScreens, StartUpQuestion)
+{
+    // Same day: no question.
+    EXPECT_FALSE(OfferDayEnd(*db, QStringLiteral("1")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("yesno")).isEmpty());
+    clock.set(QDateTime(day.addDays(1), QTime(8, 0)));
+    ui.answers << true;
+    EXPECT_TRUE(OfferDayEnd(*db, QStringLiteral("1")));
+    EXPECT_EQ(ui.texts(QStringLiteral("yesno")),
+              QStringList{QStringLiteral("Program tarihi 15.12.2026 Yenilemek İçin Z Raporu Almak İster misiniz ?")});
+    // Hotel mode: the hotel closes the day.
+    db->WriteSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("0"));
+    EXPECT_FALSE(OfferDayEnd(*db, QStringLiteral("1")));
+    EXPECT_EQ(ui.texts(QStringLiteral("yesno")).size(), 1);
+}
+
+} // namespace
+
+ZADU_DB_TEST_SUITE(DayEndScreens);
