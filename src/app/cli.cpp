@@ -111,8 +111,21 @@ int verbInit(CliContext &c)
         err(QStringLiteral("bilinmeyen seçenek: ") + c.args.join(QLatin1Char(' ')));
         return 2;
     }
-    if (!c.open())
-        return 1;
+    if (!c.open()) {
+        // A server without the configured database yet: create it, then carry on.
+        if (!c.gateway || !c.gateway->config().serverMode)
+            return 1;
+        const QString name = c.gateway->config().databaseName;
+        QString createError;
+        if (c.gateway->DatabaseExists(name) || !c.gateway->CreateDatabaseRaw(name, &createError)) {
+            if (!createError.isEmpty())
+                err(createError);
+            return 1;
+        }
+        out(QStringLiteral("Veritabanı oluşturuldu: ") + name);
+        if (!c.open())
+            return 1;
+    }
     QString error;
     if (!InitializeDatabase(*c.gateway, o, &error)) {
         err(error);
