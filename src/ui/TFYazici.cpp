@@ -1,0 +1,146 @@
+#include "TFYazici.h"
+
+#include "db/gateway.h"
+#include "printing/printers.h"
+#include "printing/printsink.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+const QString kSection = QStringLiteral("Yazici Ayarlari");
+}
+
+TFYazici::TFYazici(Gateway &g, QWidget *parent)
+    : QDialog(parent)
+    , g_(g)
+{
+    setObjectName(QStringLiteral("TFYazici"));
+    setWindowTitle(QStringLiteral("Yazıcı Ayarları"));
+    auto *h = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Departman"), this));
+    departments_ = new QListWidget(this);
+    if (auto rows = g_.OpenQueryOn(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE TUR = ? ORDER BY KODU"), {QStringLiteral("B")})) {
+        for (rows->first(); !rows->eof(); rows->next()) {
+            auto *item = new QListWidgetItem(rows->str(QStringLiteral("KODU")) + QStringLiteral(" - ") + rows->str(QStringLiteral("ADI")));
+            item->setData(Qt::UserRole, rows->str(QStringLiteral("KODU")));
+            departments_->addItem(item);
+        }
+    }
+    left->addWidget(departments_);
+    if (g_.settingOn(QStringLiteral("Sistem"), QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"))) {
+        left->addWidget(new QLabel(QStringLiteral("Masa Grubu"), this));
+        groups_ = new QListWidget(this);
+        if (auto rows = g_.OpenQueryOn(QStringLiteral("SELECT DISTINCT MASAGRUP FROM MASALAR ORDER BY MASAGRUP"))) {
+            for (rows->first(); !rows->eof(); rows->next())
+                groups_->addItem(rows->str(QStringLiteral("MASAGRUP")));
+        }
+        left->addWidget(groups_);
+        connect(groups_, &QListWidget::currentRowChanged, this, &TFYazici::load);
+    }
+    h->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QStringLiteral("0"))
+        != QLatin1String("0");
+    mode_ = new QLabel(dos ? QStringLiteral("Dos Çıktı Modu") : QStringLiteral("Windows Çıktı Modu"), this);
+    right->addWidget(mode_);
+    auto *form = new QFormLayout;
+    const QStringList captions = {QStringLiteral("Adisyon Yazicisi"),
+                                  QStringLiteral("Fatura Yazicisi"),
+                                  QStringLiteral("I. Siparis Çiktisi Yazicisi "),
+                                  QStringLiteral("II. Siparis Çiktisi Yazicisi "),
+                                  QStringLiteral("III. Siparis Çiktisi Yazicisi "),
+                                  QStringLiteral("IV. Siparis Çiktisi Yazicisi ")};
+    // The chooser's printers include direct ones (socket://, file:); the system's are
+    // the CUPS queues. Both lists stay editable so a new network printer can be typed.
+    const QStringList printers = dos ? availablePrinters(g_) : cupsPrinterNames();
+    for (int i = 0; i < 6; ++i) {
+        boxes_[i] = new QComboBox(this);
+        boxes_[i]->setEditable(true);
+        boxes_[i]->addItem(QString());
+        boxes_[i]->addItems(printers);
+        boxes_[i]->setMinimumWidth(280);
+        form->addRow(captions[i], boxes_[i]);
+    }
+    right->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    ok->setMinimumHeight(40);
+    cancel->setMinimumHeight(40);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    right->addStretch();
+    right->addLayout(buttons);
+    h->addLayout(right, 1);
+    connect(ok, &QPushButton::clicked, this, &TFYazici::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(departments_, &QListWidget::currentRowChanged, this, &TFYazici::load);
+    if (departments_->count() > 0)
+        departments_->setCurrentRow(0);
+}
+
+QString TFYazici::prefix() const
+{
+    const QListWidgetItem *d = departments_->currentItem();
+    if (!d)
+        return {};
+    const QString dep = d->data(Qt::UserRole).toString();
+    if (groups_) {
+        const QListWidgetItem *t = groups_->currentItem();
+        return (t ? t->text() : QString()) + QLatin1Char(' ') + dep;
+    }
+    return dep;
+}
+
+QStringList TFYazici::tails() const
+{
+    return {checkPrinterTail(), invoicePrinterTail(), groupPrinterTail(1), groupPrinterTail(2), groupPrinterTail(3),
+            groupPrinterTail(4)};
+}
+
+void TFYazici::load()
+{
+    const QString p = prefix();
+    if (p.isEmpty())
+        return;
+    const QStringList t = tails();
+    for (int i = 0; i < 6; ++i) {
+        // The value shown now is the default of the read, so a missing definition is
+        // stored with it.
+        const QString v = g_.ReadSetting(kSection, p + t[i], boxes_[i]->currentText());
+        boxes_[i]->setCurrentText(v);
+    }
+}
+
+void TFYazici::save()
+{
+    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QStringLiteral("0"))
+        != QLatin1String("0");
+    g_.ui().ShowInfo(dos ? QStringLiteral("Çalışma Paremetrelerine Göre Dos Çıktısı Kullanılacaktır")
+                         : QStringLiteral("Çalışma Paremetrelerine Göre Windows Çıktısı Kullanılacaktır"));
+    if (!g_.ui().AskConfirm(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Aktarılacaktır, Emin misiniz ?")))
+        return;
+    const QString p = prefix();
+    if (p.isEmpty())
+        return;
+    const QStringList t = tails();
+    for (int i = 0; i < 6; ++i) {
+        g_.WriteSetting(kSection, p + t[i], boxes_[i]->currentText().trimmed());
+        boxes_[i]->setCurrentText(QString());
+    }
+    g_.ui().ShowInfo(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. Lütfen Konfig den kontrol ediniz."));
+    accept();
+}
+
+} // namespace zadu

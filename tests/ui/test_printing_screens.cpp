@@ -1,0 +1,209 @@
+// The printing screens driven offscreen: the report preview "Rapor Çiktisi" with its
+// keys, the setup screen, the printer definitions and the choosers.
+
+#include "support/dbtest.h"
+
+#include "printingchooser.h"
+#include "printingpreview.h"
+#include "printingsetup.h"
+#include "TFYazici.h"
+
+#include "printing/printers.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QUrlQuery>
+
+using namespace zadu;
+
+namespace {
+
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class PrintingScreens : public zadu::test::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        printState() = PrintState();
+        printScreens() = PrintScreens();
+    }
+    QStringList report(int n)
+    {
+        QStringList l = {QStringLiteral("        GÜNLÜK SATIŞ RAPORU"), QString(), QStringLiteral(" Ürün            Adet     Tutar"),
+                         QStringLiteral(" --------------- ---- ---------")};
+        for (int i = 0; i < n; ++i)
+            l << QStringLiteral(" ÜRÜN %1           %2    %3,00").arg(i, 3).arg(i % 9 + 1).arg(i * 3, 5);
+        l << QStringLiteral(" ===============================");
+        return l;
+    }
+};
+
+TEST_P(PrintingScreens, PreviewKeysSaveMailAndLineCount)
+{
+    TFCikti w(*db, QStringLiteral("SATIS.LST"), report(40));
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("SATIS.LST"));
+    EXPECT_TRUE(w.editor()->isReadOnly()); // "Ekran Ciktisina Mudahale Edilemesin" defaults to 1
+    shot(w, QStringLiteral("printing_preview"));
+
+    // F1: saved under Text/ after the confirmation.
+    const QString path = home.path() + QStringLiteral("/Text/rapor");
+    QString askedFolder;
+    w.askFile = [&](const QString &folder, bool save) {
+        askedFolder = folder;
+        EXPECT_TRUE(save);
+        return path;
+    };
+    ui.answers << true;
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(askedFolder, home.path() + QStringLiteral("/Text"));
+    EXPECT_TRUE(ui.saw(path + QStringLiteral(".TXT Kaydedilsin mi ?")));
+    QFile f(path + QStringLiteral(".TXT"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), report(40).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+
+    // F3 opens it again.
+    w.setLines({QStringLiteral("x")});
+    w.askFile = [&](const QString &, bool) { return path + QStringLiteral(".TXT"); };
+    QTest::keyClick(&w, Qt::Key_F3);
+    EXPECT_EQ(w.lines(), report(40));
+
+    // F7: a mailto with the report as body.
+    QUrl mail;
+    w.openUrl = [&](const QUrl &u) {
+        mail = u;
+        return true;
+    };
+    QTest::keyClick(&w, Qt::Key_F7);
+    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
+    EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+              report(40).join(QStringLiteral("\r\n")));
+
+    // F6 and the tool bar's double click.
+    QTest::keyClick(&w, Qt::Key_F6);
+    EXPECT_TRUE(ui.saw(QStringLiteral("Filitreleme Ekranindayken Cikti Turu Olarak Excel Seciniz")));
+    QToolBar *bar = w.findChild<QToolBar *>();
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 5, bar->height() / 2));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Satir Sayisi: 45\nYaklaşık Sayfa Sayısı: 0")));
+
+    // F9 closes.
+    QTest::keyClick(&w, Qt::Key_F9);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_P(PrintingScreens, PreviewPagePrintingIntoPdf)
+{
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"), QStringLiteral("50"));
+    TFCikti w(*db, QString(), report(120));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = home.path() + QStringLiteral("/rapor.pdf");
+    printer.setOutputFileName(pdf);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    w.paintPages(printer);
+    // 125 lines at 50 a page: the first page holds 48, later ones three lines fewer.
+    EXPECT_EQ(w.lastPageCount(), 3);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // A report wider than the limit asks for landscape printing.
+    QStringList wide = report(5);
+    wide[0] = QString(130, QLatin1Char('X'));
+    w.setLines(wide);
+    w.askPrinter = [&](QPrinter &p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(home.path() + QStringLiteral("/genis.pdf"));
+        return true;
+    };
+    ui.answers << true;
+    w.printPages();
+    EXPECT_TRUE(ui.saw(QStringLiteral("130 : Rapor genişliği çok fazla, yatay baskı yapılsın mı ?")));
+}
+
+TEST_P(PrintingScreens, SetupScreenWritesChosenValuesAndOutputType)
+{
+    TFCikti preview(*db, QString(), report(3));
+    TFPrnSetup s(*db, &preview);
+    s.show();
+    shot(s, QStringLiteral("printing_setup"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Ekran ve Yazici Ayarlari"));
+    s.box(QStringLiteral("DOS Çıktı Satır Sayısı"))->setCurrentText(QStringLiteral("60"));
+    s.box(QStringLiteral("Ekran Çıktı Font Büyüklüğü"))->setCurrentText(QStringLiteral("14"));
+    s.box(QStringLiteral("Windows Çıktısındaki Font Adı"))->setCurrentText(QString()); // empty: not written
+    s.outputType()->button(2)->setChecked(true);
+    QObject::connect(&s, &TFPrnSetup::saved, &preview, &TFCikti::applySettings);
+    s.save();
+    EXPECT_EQ(db->ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("DOS Çıktı Satır Sayısı"), QString()), QStringLiteral("60"));
+    EXPECT_EQ(db->ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısındaki Font Adı"), QStringLiteral("yok")),
+              QStringLiteral("Courier New"));
+    EXPECT_EQ(printState().outputType, OutputSpreadsheet);
+    EXPECT_EQ(preview.editor()->font().pointSize(), 14); // the open preview took the new font
+}
+
+TEST_P(PrintingScreens, PrinterDefinitionsPerDepartment)
+{
+    db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES (?, ?, ?)"), {QStringLiteral("01"), QStringLiteral("RESTORAN"), QStringLiteral("B")});
+    db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES (?, ?, ?)"), {QStringLiteral("02"), QStringLiteral("BAR"), QStringLiteral("B")});
+    db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES (?, ?, ?)"), {QStringLiteral("99"), QStringLiteral("DEPO"), QStringLiteral("D")});
+    db->WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("02 Nolu Departman 1.GrupYazicisi"), QStringLiteral("socket://10.0.0.9:9100"));
+    TFYazici w(*db);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Yazıcı Ayarları"));
+    EXPECT_EQ(w.departments()->count(), 2);
+    EXPECT_EQ(w.modeLabel()->text(), QStringLiteral("Windows Çıktı Modu"));
+    w.departments()->setCurrentRow(1);
+    EXPECT_EQ(w.printerBox(2)->currentText(), QStringLiteral("socket://10.0.0.9:9100"));
+    shot(w, QStringLiteral("printing_definitions"));
+    w.printerBox(0)->setCurrentText(QStringLiteral("file:/tmp/bar-adisyon"));
+    ui.answers << true;
+    w.save();
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Aktarılacaktır, Emin misiniz ?")));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. Lütfen Konfig den kontrol ediniz.")));
+    db->ClearSettingsCache();
+    EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("02"), QStringLiteral("SATIS")), QStringLiteral("file:/tmp/bar-adisyon"));
+    EXPECT_EQ(ResolveGroupPrinter(*db, QStringLiteral("02"), 1), QStringLiteral("socket://10.0.0.9:9100"));
+}
+
+TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
+{
+    TFDosCikti d({QStringLiteral("Kasa"), QStringLiteral("Mutfak")}, QStringLiteral("Mutfak"));
+    d.show();
+    shot(d, QStringLiteral("printing_chooser"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Yazici Seçimi"));
+    EXPECT_EQ(d.printer(), QStringLiteral("Mutfak"));
+
+    QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
+    for (const char *n : {"ADISYON.RPF", "SATIS.LST", "notlar.txt"}) {
+        QFile f(home.path() + QStringLiteral("/Tsr/") + QString::fromLatin1(n));
+        f.open(QIODevice::WriteOnly);
+    }
+    TFFormSec s(*db, false);
+    s.show();
+    shot(s, QStringLiteral("printing_formsec"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("Formu Seçiniz"));
+    EXPECT_EQ(s.list()->count(), 2);
+    EXPECT_FALSE(s.addButton()->isEnabled()); // no design right
+    s.list()->setCurrentRow(1);
+    EXPECT_EQ(s.chosen(), QStringLiteral("SATIS.LST"));
+}
+
+ZADU_DB_TEST_SUITE(PrintingScreens);
+
+} // namespace
