@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,7 @@ TEST_P(MainScreenUi, EveningRoad)
     for (const TableIcon &i : w->map()->icons())
         keys << i.tableNo;
     EXPECT_EQ(keys, QStringList({"5", "P9999"}));
+    shot(w.get(), "mainscreen_map_open");
 }
 
 TEST_P(MainScreenUi, TableDialogReservesAndCleansAndFindsCards)
@@ -369,6 +371,43 @@ TEST_P(MainScreenUi, LooksRightAtFullHd)
     w->MasaGoster();
     EXPECT_GT(w->map()->icon("12")->place.y(), 0);
     shot(w.get(), "mainscreen_map_1920");
+}
+
+// The nine built-in pictures side by side, for the eye: each state must be told apart
+// without its colour too (the shot is also saved in grey).
+TEST(TablePictures, NineStatesDrawDifferently)
+{
+    QList<QImage> grey;
+    for (int pic = 0; pic < kTablePictureCount; ++pic) {
+        QImage img(96, 72, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        drawTablePicture(p, img.rect(), pic);
+        p.end();
+        grey << img.convertToFormat(QImage::Format_Grayscale8);
+    }
+    for (int a = 0; a < grey.size(); ++a)
+        for (int b = a + 1; b < grey.size(); ++b)
+            EXPECT_NE(grey[a], grey[b]) << a << " and " << b << " look the same in grey";
+
+    TFMasaMap map;
+    QList<TableIcon> icons;
+    for (int pic = 0; pic < kTablePictureCount; ++pic) {
+        TableIcon i;
+        i.tableNo = QString::number(pic + 1);
+        i.caption = i.tableNo + QStringLiteral(":(4) ") + tablePictureSuffixes()[pic];
+        i.picture = pic;
+        i.splitBase = pic == 1;
+        i.place = QPoint((pic % 5) * map.cellSize().width(), (pic / 5) * map.cellSize().height());
+        icons << i;
+    }
+    map.setIcons(icons);
+    map.resize(map.minimumSize());
+    shot(&map, "mainscreen_pictures");
+    QImage g = map.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (!dir.isEmpty())
+        g.save(dir + QStringLiteral("/mainscreen_pictures_grey.png"));
 }
 
 ZADU_DB_TEST_SUITE(MainScreenUi);
