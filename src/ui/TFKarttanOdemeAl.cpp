@@ -1,0 +1,472 @@
+#include "TFKarttanOdemeAl.h"
+
+#include "check/tfdm.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+constexpr int kTouch = 56;
+
+QString money(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+}
+
+// Amounts are typed with a comma or a point; thousands separators are not typed.
+double parseAmount(const QString &text)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+void touchFont(QWidget *w, int pt, bool bold = false)
+{
+    QFont f = w->font();
+    f.setPointSize(pt);
+    f.setBold(bold);
+    w->setFont(f);
+}
+} // namespace
+
+QString TFKarttanOdemeAl::tr2(const char *turkish, const char *english) const
+{
+    return english_ ? QString::fromUtf8(english) : QString::fromUtf8(turkish);
+}
+
+QPushButton *TFKarttanOdemeAl::addButton(const QString &name, const QString &text, const std::function<void()> &fn)
+{
+    auto *b = new QPushButton(text, this);
+    b->setObjectName(name);
+    b->setMinimumHeight(kTouch);
+    b->setFocusPolicy(Qt::NoFocus); // the keypad writes into the field that had the focus
+    touchFont(b, 12, true);
+    connect(b, &QPushButton::clicked, this, [this, fn] { act(fn); });
+    buttons_.insert(name, b);
+    return b;
+}
+
+QPushButton *TFKarttanOdemeAl::button(const QString &objectName) const
+{
+    return buttons_.value(objectName);
+}
+
+TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &preloadCardNo, QWidget *parent)
+    : QDialog(parent)
+    , s_(session)
+{
+    setObjectName(QStringLiteral("TFKarttanOdemeAl"));
+    english_ = s_.englishCaptions();
+    setWindowTitle(tr2("Ödeme Al", "Payment"));
+    touchFont(this, 12);
+    Gateway &db = s_.dm().db();
+
+    auto *root = new QVBoxLayout(this);
+    // The totals.
+    auto *top = new QHBoxLayout;
+    gross_ = new QLabel(this);
+    discount_ = new QLabel(this);
+    net_ = new QLabel(this);
+    net_->setObjectName(QStringLiteral("net"));
+    for (QLabel *l : {gross_, discount_, net_})
+        touchFont(l, 16, true);
+    net_->setStyleSheet(QStringLiteral("color: #b00000"));
+    top->addWidget(gross_);
+    top->addWidget(discount_);
+    top->addWidget(net_);
+    top->addStretch();
+    auto *docLabel = new QLabel(QStringLiteral("A. No"), this);
+    docNo_ = new QLineEdit(this);
+    docNo_->setObjectName(QStringLiteral("ADISYONNO"));
+    docNo_->installEventFilter(this);
+    connect(docNo_, &QLineEdit::editingFinished, this,
+            [this] { s_.header().set(QStringLiteral("ADISYONNO"), docNo_->text().trimmed().left(25)); });
+    const bool docShown = db.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"), QStringLiteral("0"))
+        == QLatin1String("1");
+    docLabel->setVisible(docShown);
+    docNo_->setVisible(docShown);
+    top->addWidget(docLabel);
+    top->addWidget(docNo_);
+    root->addLayout(top);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(buildColumns(), 3);
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(buildAccountPage(), tr2("Açık Hesap", "Account"));
+    tabs_->addTab(buildCurrencyPage(), tr2("Döviz", "Currency"));
+    tabs_->addTab(buildChangePage(), tr2("Para Üstü", "Money"));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { act([this] { recomputeCurrency(); }); });
+    middle->addWidget(tabs_, 4);
+    root->addLayout(middle, 1);
+    root->addWidget(buildKeypad());
+
+    // The close buttons.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(addButton(QStringLiteral("Vazgec"), tr2("&Vazgeç", "Cancel"), [this] {
+        s_.cancel();
+        done_ = true;
+        reject();
+    }));
+    bottom->addStretch();
+    QPushButton *interim = addButton(QStringLiteral("AraCikti"), tr2("&Ara Çıktı", "Print"), [this] {
+        s_.interimPrint();
+        done_ = true;
+        accept();
+    });
+    interim->setVisible(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"), QStringLiteral("0"))
+                        == QLatin1String("1"));
+    bottom->addWidget(interim);
+    QPushButton *printExit = addButton(QStringLiteral("YazdirCik"), tr2("&Yazdır && Çık", "Print2"), [this] {
+        if (s_.printAndClose()) {
+            logoff_ = true;
+            done_ = true;
+            accept();
+        }
+    });
+    printExit->setVisible(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Odeme Alda Yazdir Cik Aktif"),
+                                         QStringLiteral("0"))
+                          == QLatin1String("1"));
+    bottom->addWidget(printExit);
+    QPushButton *printClose = addButton(QStringLiteral("YazdirKapat"), tr2("&Yazdır+Kapat", "Print"), [this] {
+        if (s_.printAndClose()) {
+            done_ = true;
+            accept();
+        }
+    });
+    printClose->setMinimumWidth(200);
+    printClose->setStyleSheet(QStringLiteral("background: #2e7d32; color: white"));
+    printClose->setVisible(db.ReadSetting(QStringLiteral("Gorunum"),
+                                          s_.dm().login().department
+                                              + QStringLiteral(" Kodlu Departmanda Odeme Alda Yazdir Aktif"),
+                                          QStringLiteral("1"))
+                           == QLatin1String("1"));
+    bottom->addWidget(printClose);
+    root->addLayout(bottom);
+
+    resize(1024, 700);
+    tabs_->setCurrentIndex(s_.defaultTab());
+    act([this, preloadCardNo] {
+        s_.open(preloadCardNo);
+        cardNo_->setText(preloadCardNo);
+    });
+    if (tabs_->currentIndex() == 0)
+        cardNo_->setFocus();
+    refresh();
+}
+
+QWidget *TFKarttanOdemeAl::buildColumns()
+{
+    auto *box = new QGroupBox(tr2("Ödeme", "Payment"), this);
+    auto *g = new QGridLayout(box);
+    Gateway &db = s_.dm().db();
+    const bool cardShown = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Kredi Karti Kısmı Aktif"), QStringLiteral("1"))
+        == QLatin1String("1");
+    const bool ticketShown = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket Kısmı Aktif"), QStringLiteral("1"))
+        == QLatin1String("1");
+    const bool points = s_.pointsActive();
+    struct Row
+    {
+        PayColumn c;
+        QString caption;
+        bool shown;
+    };
+    const QList<Row> rows = {
+        {PayColumn::Nakit, tr2("&Nakit", "Cash"), true},
+        {PayColumn::KrediKarti, QStringLiteral("&K.Kartı"), cardShown},
+        {PayColumn::Ticket1, QStringLiteral("&") + s_.ticketCaption(1), ticketShown},
+        {PayColumn::Ticket2, s_.ticketCaption(2), ticketShown},
+        {PayColumn::Ticket3, s_.ticketCaption(3), ticketShown},
+        {PayColumn::Puan, points ? QStringLiteral("Bonus Kullan") : QStringLiteral("Puan Kullan"), points},
+        {PayColumn::Acik, tr2("A&çık", "Account"), true},
+    };
+    int r = 0;
+    for (const Row &row : rows) {
+        const PayColumn c = row.c;
+        const QString col = payColumnName(c);
+        QPushButton *full = addButton(QStringLiteral("full_") + col, row.caption, [this, c] {
+            if (c == PayColumn::Ticket1)
+                s_.ticketOne();
+            else if (c == PayColumn::Puan)
+                s_.usePoints();
+            else
+                s_.fullAmount(c);
+        });
+        full->setMinimumWidth(150);
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(col);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMinimumHeight(kTouch - 8);
+        touchFont(edit, 16);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::editingFinished, this, [this, c] { act([this, c] { columnEdited(c); }); });
+        g->addWidget(full, r, 0);
+        g->addWidget(edit, r, 1);
+        fulls_.insert(int(c), full);
+        amounts_.insert(int(c), edit);
+        if (c != PayColumn::Puan) {
+            QPushButton *rest = addButton(QStringLiteral("rest_") + col, tr2("Kalan", "Left"), [this, c] { s_.rest(c); });
+            g->addWidget(rest, r, 2);
+            rests_.insert(int(c), rest);
+            rest->setVisible(row.shown);
+        }
+        full->setVisible(row.shown);
+        edit->setVisible(row.shown);
+        ++r;
+    }
+    if (points) {
+        QPushButton *statement = addButton(QStringLiteral("PuanEkstre"), QStringLiteral("Puan Ekstre"), [this] {
+            if (s_.header().integer(QStringLiteral("MUSTERIID")) == 0)
+                s_.dm().db().ui().ShowPosMessage(QStringLiteral("Kartı Okutunuz!"), false, 20, QStringLiteral("red"));
+        });
+        g->addWidget(statement, r, 0, 1, 3);
+    }
+    return box;
+}
+
+QWidget *TFKarttanOdemeAl::buildAccountPage()
+{
+    auto *w = new QWidget(this);
+    auto *g = new QGridLayout(w);
+    cardNo_ = new QLineEdit(w);
+    cardNo_->setObjectName(QStringLiteral("KartNo"));
+    cardNo_->setMinimumHeight(kTouch - 8);
+    cardNo_->installEventFilter(this);
+    touchFont(cardNo_, 16);
+    connect(cardNo_, &QLineEdit::returnPressed, this, [this] { act([this] { s_.readCard(cardNo_->text(), true); }); });
+    g->addWidget(new QLabel(tr2("Kart No", "Card No"), w), 0, 0);
+    g->addWidget(cardNo_, 0, 1, 1, 2);
+    g->addWidget(addButton(QStringLiteral("KartOku"), tr2("Kart Ok&u", "Read CardNo"),
+                           [this] { s_.readCard(cardNo_->text()); }),
+                 1, 1);
+    QPushButton *cash = addButton(QStringLiteral("Pesin"), tr2("Pe&şin", "Cash"), [this] {
+        cardNo_->clear();
+        s_.pesin();
+    });
+    cash->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Peşin Al Tusu Aktif"),
+                                              QStringLiteral("1"))
+                     == QLatin1String("1"));
+    g->addWidget(cash, 1, 2);
+    accName_ = new QLabel(w);
+    accName_->setObjectName(QStringLiteral("accountName"));
+    accLimit_ = new QLabel(w);
+    accBalance_ = new QLabel(w);
+    accRate_ = new QLabel(w);
+    const QList<QPair<QString, QLabel *>> rows = {{tr2("Adı", "Name"), accName_},
+                                                 {tr2("Kart Limiti", "Limit"), accLimit_},
+                                                 {tr2("Kart Bakiyesi", "Balance"), accBalance_},
+                                                 {tr2("İndirim %", "Disc%"), accRate_}};
+    int r = 2;
+    for (const auto &row : rows) {
+        g->addWidget(new QLabel(row.first, w), r, 0);
+        touchFont(row.second, 14, true);
+        g->addWidget(row.second, r++, 1, 1, 2);
+    }
+    g->setRowStretch(r, 1);
+    return w;
+}
+
+QWidget *TFKarttanOdemeAl::buildCurrencyPage()
+{
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    currencies_ = new QTabBar(w);
+    currencies_->setObjectName(QStringLiteral("currencies"));
+    for (const char *c : {"TL", "EURO", "USD", "GBP", "SEK", "JPY", "CAD", "DKK"})
+        currencies_->addTab(QString::fromLatin1(c));
+    connect(currencies_, &QTabBar::currentChanged, this, [this](int) { act([this] { recomputeCurrency(); }); });
+    v->addWidget(currencies_);
+    auto *g = new QGridLayout;
+    const QStringList captions = {tr2("Nakit", "Cash"), QStringLiteral("K.Kartı"), QStringLiteral("Ticket"),
+                                  tr2("Açık", "Account")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *value = new QLabel(w);
+        value->setAlignment(Qt::AlignRight);
+        touchFont(value, 14, true);
+        auto *unit = new QLabel(w);
+        g->addWidget(new QLabel(captions[i], w), i, 0);
+        g->addWidget(value, i, 1);
+        g->addWidget(unit, i, 2);
+        currencyValues_ << value;
+        currencyUnits_ << unit;
+    }
+    foreign_ = new QLineEdit(w);
+    foreign_->setObjectName(QStringLiteral("DOVIZTOPLAM"));
+    foreign_->installEventFilter(this);
+    foreign_->setMinimumHeight(kTouch - 8);
+    touchFont(foreign_, 16);
+    foreignChange_ = new QLabel(w);
+    foreignChange_->setObjectName(QStringLiteral("foreignChange"));
+    touchFont(foreignChange_, 16, true);
+    connect(foreign_, &QLineEdit::textEdited, this,
+            [this](const QString &t) { foreignChange_->setText(s_.foreignChangeText(t)); });
+    g->addWidget(new QLabel(tr2("Alınan Döviz", "Given"), w), 4, 0);
+    g->addWidget(foreign_, 4, 1);
+    g->addWidget(new QLabel(tr2("Para Üstü", "Change"), w), 5, 0);
+    g->addWidget(foreignChange_, 5, 1);
+    v->addLayout(g);
+    v->addStretch();
+    return w;
+}
+
+QWidget *TFKarttanOdemeAl::buildChangePage()
+{
+    auto *w = new QWidget(this);
+    auto *v = new QVBoxLayout(w);
+    auto *notes = new QHBoxLayout;
+    for (int note : {0, 10, 20, 50, 100, 200}) {
+        const QString caption = note == 0 ? QStringLiteral("Sil") : QString::number(note);
+        notes->addWidget(addButton(QStringLiteral("note_") + caption, caption, [this, note] { s_.addGivenNote(note); }));
+    }
+    v->addLayout(notes);
+    auto *g = new QGridLayout;
+    given_ = new QLineEdit(w);
+    given_->setObjectName(QStringLiteral("VPARA"));
+    given_->installEventFilter(this);
+    given_->setMinimumHeight(kTouch - 8);
+    touchFont(given_, 16);
+    connect(given_, &QLineEdit::editingFinished, this, [this] {
+        act([this] {
+            s_.header().set(QStringLiteral("VPARA"), parseAmount(given_->text()));
+            s_.computeChange();
+        });
+    });
+    change_ = new QLabel(w);
+    change_->setObjectName(QStringLiteral("PUSTU"));
+    touchFont(change_, 20, true);
+    g->addWidget(new QLabel(tr2("Verilen", "Given"), w), 0, 0);
+    g->addWidget(given_, 0, 1);
+    g->addWidget(addButton(QStringLiteral("Hesapla"), tr2("Hesap&la", "Calculate"),
+                           [this] {
+                               s_.header().set(QStringLiteral("VPARA"), parseAmount(given_->text()));
+                               s_.computeChange();
+                           }),
+                 0, 2);
+    g->addWidget(new QLabel(tr2("Para Üstü", "Change"), w), 1, 0);
+    g->addWidget(change_, 1, 1);
+    v->addLayout(g);
+    v->addStretch();
+    return w;
+}
+
+QWidget *TFKarttanOdemeAl::buildKeypad()
+{
+    auto *w = new QWidget(this);
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}) {
+        const QString key = QString::fromLatin1(k);
+        QPushButton *b = addButton(QStringLiteral("key_") + key, key, [this, key] { keypadKey(key); });
+        b->setMinimumWidth(kTouch);
+        h->addWidget(b);
+    }
+    return w;
+}
+
+bool TFKarttanOdemeAl::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto *edit = qobject_cast<QLineEdit *>(o))
+            lastEdit_ = edit;
+    return QDialog::eventFilter(o, e);
+}
+
+void TFKarttanOdemeAl::keypadKey(const QString &key)
+{
+    if (!lastEdit_)
+        return;
+    if (key == QLatin1String("Sil"))
+        lastEdit_->clear();
+    else
+        lastEdit_->setText(lastEdit_->text() + key);
+    lastEdit_->setFocus();
+    // A keypad entry counts as typing: the field's value goes into the check at once.
+    emit lastEdit_->editingFinished();
+}
+
+void TFKarttanOdemeAl::columnEdited(PayColumn c)
+{
+    QLineEdit *e = amounts_.value(int(c));
+    if (!e)
+        return;
+    const double v = parseAmount(e->text());
+    if (qFuzzyCompare(1.0 + v, 1.0 + s_.header().num(payColumnName(c))))
+        return;
+    s_.setColumn(c, v);
+}
+
+void TFKarttanOdemeAl::recomputeCurrency()
+{
+    const QString code = currencies_->tabText(currencies_->currentIndex());
+    const CurrencyView v = s_.DovizHesapla(code);
+    const QList<double> values = {v.cash, v.card, v.ticket, v.account};
+    for (int i = 0; i < currencyValues_.size(); ++i) {
+        currencyValues_[i]->setText(money(values[i]));
+        currencyUnits_[i]->setText(code);
+    }
+}
+
+void TFKarttanOdemeAl::act(const std::function<void()> &fn)
+{
+    Ui &ui = s_.dm().db().ui();
+    try {
+        fn();
+    } catch (const OperationStopped &e) {
+        ui.ShowError(e.message());
+    } catch (const SqlFailure &e) {
+        s_.dm().db().ReportError(e.message());
+    }
+    if (!done_)
+        refresh();
+}
+
+void TFKarttanOdemeAl::refresh()
+{
+    if (!s_.dm().hasCheck())
+        return;
+    const Record &h = s_.header();
+    gross_->setText(tr2("Toplam", "Total") + QStringLiteral(": ") + money(h.num(QStringLiteral("STOPLAM"))));
+    discount_->setText(tr2("İndirim", "Disc") + QStringLiteral(": ")
+                       + money(h.num(QStringLiteral("INDTOPLAM")) + h.num(QStringLiteral("INDTUTAR"))));
+    net_->setText(tr2("Net", "Net") + QStringLiteral(": ") + money(h.num(QStringLiteral("TOPLAM"))));
+    for (auto it = amounts_.constBegin(); it != amounts_.constEnd(); ++it)
+        it.value()->setText(money(h.num(payColumnName(PayColumn(it.key())))));
+    if (const auto &a = s_.account()) {
+        accName_->setText(a->name);
+        accLimit_->setText(money(a->limit));
+        accBalance_->setText(money(a->balance));
+        accRate_->setText(QString::number(a->discountRate));
+    } else {
+        accName_->clear();
+        accLimit_->clear();
+        accBalance_->clear();
+        accRate_->clear();
+    }
+    given_->setText(money(h.num(QStringLiteral("VPARA"))));
+    change_->setText(money(s_.change()));
+    docNo_->setText(h.str(QStringLiteral("ADISYONNO")));
+}
+
+void TFKarttanOdemeAl::closeEvent(QCloseEvent *e)
+{
+    if (!done_) {
+        s_.cancel();
+        done_ = true;
+    }
+    QDialog::closeEvent(e);
+}
+
+} // namespace zadu

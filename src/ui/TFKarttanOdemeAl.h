@@ -1,0 +1,84 @@
+#pragma once
+
+// The payment dialog: the seven payment columns of the current check with their
+// full-amount and rest buttons, the account, currency and change pages, the keypad,
+// and the close buttons. The work is done by PaymentSession; this window only binds
+// the controls to it and shows the header's values after every action.
+
+#include "payment/paymentsession.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTabWidget;
+
+namespace zadu {
+
+class TFKarttanOdemeAl : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFKarttanOdemeAl(PaymentSession &session, const QString &preloadCardNo = QString(),
+                              QWidget *parent = nullptr);
+
+    // "&Yazdır && Çık" closed the check: the caller opens the waiter login.
+    bool logoffRequested() const { return logoff_; }
+
+    // Controls, for tests and for the main screen.
+    QLineEdit *amountField(PayColumn c) const { return amounts_.value(int(c)); }
+    QPushButton *fullButton(PayColumn c) const { return fulls_.value(int(c)); }
+    QPushButton *restButton(PayColumn c) const { return rests_.value(int(c)); }
+    QPushButton *button(const QString &objectName) const;
+    QLineEdit *cardField() const { return cardNo_; }
+    QLineEdit *givenField() const { return given_; }
+    QLineEdit *foreignField() const { return foreign_; }
+    QLineEdit *documentField() const { return docNo_; }
+    QTabWidget *pages() const { return tabs_; }
+    QTabBar *currencyTabs() const { return currencies_; }
+    QLabel *netLabel() const { return net_; }
+    QLabel *changeLabel() const { return change_; }
+    QLabel *accountNameLabel() const { return accName_; }
+
+    // Shows the header's values again.
+    void refresh();
+
+private:
+    // Runs a user action and shows what stopped it.
+    void act(const std::function<void()> &fn);
+    QPushButton *addButton(const QString &name, const QString &text, const std::function<void()> &fn);
+    QWidget *buildColumns();
+    QWidget *buildAccountPage();
+    QWidget *buildCurrencyPage();
+    QWidget *buildChangePage();
+    QWidget *buildKeypad();
+    void columnEdited(PayColumn c);
+    void keypadKey(const QString &key);
+    void recomputeCurrency();
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    QString tr2(const char *turkish, const char *english) const;
+
+    PaymentSession &s_;
+    bool english_ = false;
+    bool logoff_ = false;
+    bool done_ = false;
+    QHash<int, QLineEdit *> amounts_;
+    QHash<int, QPushButton *> fulls_, rests_;
+    QHash<QString, QPushButton *> buttons_;
+    QPointer<QLineEdit> lastEdit_;
+    QTabWidget *tabs_ = nullptr;
+    QTabBar *currencies_ = nullptr;
+    QLabel *gross_ = nullptr, *discount_ = nullptr, *net_ = nullptr;
+    QLineEdit *cardNo_ = nullptr, *given_ = nullptr, *foreign_ = nullptr, *docNo_ = nullptr;
+    QLabel *accName_ = nullptr, *accLimit_ = nullptr, *accBalance_ = nullptr, *accRate_ = nullptr;
+    QLabel *change_ = nullptr, *foreignChange_ = nullptr;
+    QList<QLabel *> currencyValues_;
+    QList<QLabel *> currencyUnits_;
+};
+
+} // namespace zadu

@@ -1,0 +1,102 @@
+#include "TFOnOdeme.h"
+
+#include "check/tfdm.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "payment/prepayment.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+double amount(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+QString money(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+}
+} // namespace
+
+TFOnOdeme::TFOnOdeme(TFDM &dm, QWidget *parent)
+    : QDialog(parent)
+    , dm_(dm)
+{
+    setObjectName(QStringLiteral("TFOnOdeme"));
+    setWindowTitle(QStringLiteral("Ara Ödeme"));
+    Gateway &db = dm.db();
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    auto *total = new QLabel(money(dm.header().num(QStringLiteral("TOPLAM"))), this);
+    QFont f = total->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    total->setFont(f);
+    form->addRow(QStringLiteral("Adisyon Toplamı :"), total);
+    const std::optional<Prepayment> p = loadPrepayment(db, dm.fisCounter());
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("ONAKIT"), QStringLiteral("Nakit")},
+        {QStringLiteral("OKK"), QStringLiteral("K.Kartı")},
+        {QStringLiteral("OTICKET"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 1 Tusun Adi"), QStringLiteral("Sodexho"))},
+        {QStringLiteral("OTICKET2"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 2 Tusun Adi"), QStringLiteral("Ticket"))},
+        {QStringLiteral("OTICKET3"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 3 Tusun Adi"), QStringLiteral("Multinet"))}};
+    const QList<double> values = p ? QList<double>{p->nakit, p->kk, p->ticket1, p->ticket2, p->ticket3}
+                                   : QList<double>{0, 0, 0, 0, 0};
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *e = new QLineEdit(money(values[i]), this);
+        e->setObjectName(rows[i].first);
+        e->setMinimumHeight(48);
+        e->setAlignment(Qt::AlignRight);
+        fields_.insert(rows[i].first, e);
+        form->addRow(rows[i].second, e);
+    }
+    root->addLayout(form);
+    auto *bottom = new QHBoxLayout;
+    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    auto *save = new QPushButton(QStringLiteral("Kaydet"), this);
+    for (QPushButton *b : {cancel, save})
+        b->setMinimumHeight(56);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (this->save())
+            accept();
+    });
+    bottom->addWidget(cancel);
+    bottom->addStretch();
+    bottom->addWidget(save);
+    root->addLayout(bottom);
+}
+
+bool TFOnOdeme::save()
+{
+    Gateway &db = dm_.db();
+    std::optional<Prepayment> old = loadPrepayment(db, dm_.fisCounter());
+    Prepayment p = old.value_or(Prepayment{});
+    p.nakit = amount(fields_.value(QStringLiteral("ONAKIT")));
+    p.kk = amount(fields_.value(QStringLiteral("OKK")));
+    p.ticket1 = amount(fields_.value(QStringLiteral("OTICKET")));
+    p.ticket2 = amount(fields_.value(QStringLiteral("OTICKET2")));
+    p.ticket3 = amount(fields_.value(QStringLiteral("OTICKET3")));
+    try {
+        savePrepayment(db, dm_.fisCounter(), dm_.header().num(QStringLiteral("TOPLAM")), p);
+    } catch (const OperationStopped &e) {
+        db.ui().ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        db.ReportError(e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zadu

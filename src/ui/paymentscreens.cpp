@@ -1,0 +1,99 @@
+#include "paymentscreens.h"
+
+#include "TFFisFaturaSec.h"
+#include "TFKKSec.h"
+#include "TFKarttanOdemeAl.h"
+#include "check/tfdm.h"
+#include "db/gateway.h"
+#include "payment/closebutton.h"
+
+namespace zadu {
+
+std::optional<QString> QtPaymentDialogs::chooseCardType(const QList<CardType> &types)
+{
+    TFKKSec d(types, ui_, parent_);
+    if (d.exec() != QDialog::Accepted || d.chosenCode().isEmpty())
+        return std::nullopt;
+    return d.chosenCode();
+}
+
+ReceiptChoice QtPaymentDialogs::receiptOrInvoice(bool cancelShown)
+{
+    TFFisFaturaSec d(cancelShown, parent_);
+    d.exec();
+    return d.choice();
+}
+
+bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
+                      const std::function<void()> &printCheck, bool *logoff)
+{
+    const CloseButtonDecision d = BtnOdemeAlClick(dm, rights, printCheck);
+    if (!d.openDialog)
+        return false;
+    QtPaymentDialogs dialogs(dm.db().ui(), parent);
+    if (!services.dialogs)
+        services.dialogs = &dialogs;
+    PaymentSession session(dm, rights, services);
+    TFKarttanOdemeAl dialog(session, d.preloadCardNo, parent);
+    const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
+    if (logoff)
+        *logoff = closed && dialog.logoffRequested();
+    if (dm.hooks.checkChanged)
+        dm.hooks.checkChanged();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return closed;
+}
+
+} // namespace zadu
+
+#include "TFMain.h"
+#include "TFOnOdeme.h"
+#include "db/errors.h"
+#include "payment/printingbridge.h"
+#include "printing/checkprint.h"
+
+namespace zadu {
+
+struct PaymentHookup
+{
+    PaymentHookup(CheckPrinting &printing, OrderDispatch &dispatch)
+        : printer(printing)
+        , orders(dispatch)
+    {
+    }
+    PrintingCheckPrinter printer;
+    DispatchOrders orders;
+};
+
+std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch,
+                                              std::function<void()> logoff)
+{
+    auto hook = std::make_shared<PaymentHookup>(printing, dispatch);
+    PaymentHookup *p = hook.get();
+    TFDM &dm = w.dm();
+    w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &printing, p, logoff] {
+        Gateway &db = dm.db();
+        try {
+            PaymentServices s;
+            s.printer = &p->printer;
+            s.orders = &p->orders;
+            bool out = false;
+            runPaymentDialog(dm, rights, s, &w, [&] { printing.AdisyonButton(dm, rights); }, &out);
+            w.refreshCheck();
+            if (out && logoff)
+                logoff();
+        } catch (const OperationStopped &e) {
+            db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
+        }
+    });
+    w.addOption(QStringLiteral("Ara Ödeme"), QString(), QStringLiteral("ON ODEME"), [&w, &dm] {
+        if (!dm.hasCheck())
+            return;
+        TFOnOdeme d(dm, &w);
+        d.exec();
+    });
+    return hook;
+}
+
+} // namespace zadu

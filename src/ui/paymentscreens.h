@@ -1,0 +1,60 @@
+#pragma once
+
+// Binds the payment logic to the screens: the Qt dialogs behind PaymentDialogs, and
+// the whole "&Kapat" road (checks of the close button, then the payment dialog).
+
+#include "payment/paymentservices.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace zadu {
+
+class Rights;
+class TFDM;
+class Ui;
+
+class QtPaymentDialogs : public PaymentDialogs
+{
+public:
+    QtPaymentDialogs(Ui &ui, QWidget *parent)
+        : ui_(ui)
+        , parent_(parent)
+    {
+    }
+    std::optional<QString> chooseCardType(const QList<CardType> &types) override;
+    ReceiptChoice receiptOrInvoice(bool cancelShown) override;
+    // The invoice-details dialog belongs to the room payment; until it exists the
+    // invoice goes out with the check's invoice fields as they are.
+    bool invoiceDetails(TFDM &) override { return true; }
+
+private:
+    Ui &ui_;
+    QWidget *parent_;
+};
+
+// "&Kapat": runs the close button's checks and, when they pass, the payment dialog
+// modally. Returns true when the check was closed; *logoff is set when the cashier
+// chose "&Yazdır && Çık". printCheck prints the check as "&Adisyon" does.
+bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
+                      const std::function<void()> &printCheck, bool *logoff = nullptr);
+
+} // namespace zadu
+
+namespace zadu {
+
+class CheckPrinting;
+class OrderDispatch;
+class TFMain;
+struct PaymentHookup;
+
+// Joins the payment to the main window: "&Kapat" runs the payment dialog with the
+// check printing and kitchen dispatch of the terminal, and the options get "Ara Ödeme"
+// (right "ON ODEME"). The returned object owns the adapters; keep it as long as the
+// window lives. logoff is called after "&Yazdır && Çık".
+std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch,
+                                              std::function<void()> logoff = {});
+
+} // namespace zadu

@@ -1,0 +1,1 @@
+zadu_add_test(test_payment_ui WIDGETS SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_payment_ui.cpp LIBS zadu_ui zadu_payment Qt6::Test)

@@ -1,0 +1,206 @@
+// The payment screens offscreen: the payment dialog driven through its buttons, fields
+// and keypad, the card type choice and the prepayment dialog.
+
+#include "payment/paymentfixture.h"
+#include "ui/TFKKSec.h"
+#include "ui/TFKasaHesap.h"
+#include "ui/TFKarttanOdemeAl.h"
+#include "ui/TFOnOdeme.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+void type(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+    emit e->editingFinished();
+}
+
+class PaymentScreens : public PaymentTest
+{
+protected:
+    void standardCheck() { openCheck({{1, "2"}, {2, ""}, {3, "2"}}); }
+};
+
+} // namespace
+
+TEST_P(PaymentScreens, TheCashierSplitsTheTotalAndClosesTheCheck)
+{
+    standardCheck();
+    const qint64 fis = dm->fisCounter();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.pages()->currentIndex(), 2); // the change page by default
+    EXPECT_TRUE(dlg.netLabel()->text().endsWith("60,00"));
+    EXPECT_FALSE(dlg.button("AraCikti")->isVisible());
+    EXPECT_FALSE(dlg.documentField()->isVisible());
+
+    type(dlg.amountField(PayColumn::KrediKarti), "22,5");
+    QTest::mouseClick(dlg.restButton(PayColumn::Nakit), Qt::LeftButton);
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "37,50");
+    EXPECT_DOUBLE_EQ(h().num("OKK"), 22.5);
+
+    // Money handed over through the note buttons and the keypad.
+    QTest::mouseClick(dlg.button("note_50"), Qt::LeftButton);
+    dlg.givenField()->setFocus();
+    QTest::mouseClick(dlg.button("key_0"), Qt::LeftButton); // "50,00" + "0"
+    QTest::mouseClick(dlg.button("note_Sil"), Qt::LeftButton);
+    QTest::mouseClick(dlg.button("note_20"), Qt::LeftButton);
+    QTest::mouseClick(dlg.button("note_20"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(h().num("VPARA"), 40);
+    EXPECT_EQ(dlg.changeLabel()->text(), "2,50");
+    shot(dlg, "payment_dialog_split");
+
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "Z5");
+    EXPECT_EQ(folioRows(fis).last(), "|91|-22.50|");
+    EXPECT_EQ(printer.finals, QStringList{"Z5"});
+}
+
+TEST_P(PaymentScreens, AWrongSumKeepsTheDialogOpen)
+{
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    type(dlg.amountField(PayColumn::Nakit), "59,99");
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(ui.saw("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}).toString(), "5");
+    // A cash amount over the total is reset when the field is left.
+    type(dlg.amountField(PayColumn::Nakit), "75");
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "0,00");
+}
+
+TEST_P(PaymentScreens, ACardReadOnTheAccountPagePutsTheCheckOnTheAccount)
+{
+    db->WriteSetting("OdemeAl", "Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)", "0");
+    db->WriteSetting("DIL", "English Active", "1");
+    run("INSERT INTO MVX_CARI (CARIID, UNVANI, KARTNO, KARTTURU, KLIMITI, TIP) VALUES (500, 'Ahmet Yılmaz', '4455', 'VIP', 750, 'CARI')");
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.pages()->currentIndex(), 0);
+    EXPECT_EQ(dlg.pages()->tabText(0), "Account");
+    dlg.cardField()->setText("4455");
+    QTest::keyClick(dlg.cardField(), Qt::Key_Return);
+    EXPECT_EQ(dlg.accountNameLabel()->text(), "Ahmet Yılmaz");
+    EXPECT_EQ(dlg.amountField(PayColumn::Acik)->text(), "60,00");
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "0,00");
+    shot(dlg, "payment_dialog_account");
+
+    // The currency page converts with the rate of the program date.
+    run("INSERT INTO DOVIZISL (TARIH, KODU, KUR1) VALUES (?, 'USD', 40)", {QDate(2026, 12, 15)});
+    dlg.pages()->setCurrentIndex(1);
+    dlg.currencyTabs()->setCurrentIndex(2);
+    EXPECT_EQ(h().str("DTURU"), "USD");
+    EXPECT_DOUBLE_EQ(h().num("DOVIZKURU"), 40);
+    shot(dlg, "payment_dialog_currency");
+
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CARIISL WHERE CARIID = 500 AND BORC = 60"), 1);
+}
+
+TEST_P(PaymentScreens, CancelDropsTheDialogsEdits)
+{
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    QTest::mouseClick(dlg.fullButton(PayColumn::KrediKarti), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(h().num("OKK"), 60);
+    QTest::mouseClick(dlg.button("Vazgec"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    ASSERT_TRUE(dm->hasCheck());
+    EXPECT_DOUBLE_EQ(h().num("OKK"), 0);
+}
+
+TEST_P(PaymentScreens, TheCardTypeIsChosenAndConfirmed)
+{
+    TFKKSec d(pay->cardTypes(), ui);
+    d.show();
+    ASSERT_EQ(d.typeButtons().size(), 2);
+    EXPECT_EQ(d.typeButtons()[0]->text(), "Amex");
+    d.save(); // nothing marked yet
+    EXPECT_TRUE(d.chosenCode().isEmpty());
+    QTest::mouseClick(d.typeButtons()[1], Qt::LeftButton);
+    ui.answers << false;
+    d.save();
+    EXPECT_TRUE(d.chosenCode().isEmpty()); // cancelled: the dialog stays
+    ui.answers << true;
+    d.save();
+    EXPECT_TRUE(ui.saw("Visa Seçtiniz ; Lütfen Onaylayınız"));
+    EXPECT_EQ(d.chosenCode(), "KK1");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    shot(d, "card_types");
+}
+
+TEST_P(PaymentScreens, ThePrepaymentDialogRefusesMoreThanTheTotal)
+{
+    standardCheck();
+    TFOnOdeme d(*dm);
+    d.show();
+    type(d.field("ONAKIT"), "50");
+    type(d.field("OKK"), "15");
+    EXPECT_FALSE(d.save());
+    EXPECT_TRUE(ui.texts("error").contains("Ara Ödeme Toplamı Adisyon Toplamından Büyük Olamaz!"));
+    type(d.field("OKK"), "10");
+    EXPECT_TRUE(d.save());
+    shot(d, "prepayment");
+    TFKarttanOdemeAl dlg(*pay);
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "50,00");
+    EXPECT_EQ(dlg.amountField(PayColumn::KrediKarti)->text(), "10,00");
+}
+
+TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
+{
+    standardCheck();
+    pay->fullAmount(PayColumn::Nakit);
+    ASSERT_TRUE(pay->printAndClose());
+    openCheck({{3, "2"}}, "6"); // still open: 10,00
+    run("INSERT INTO MVX_CARI (CARIID, UNVANI, TIP) VALUES (700, 'Müşteri', 'CARI')");
+    db->WriteSetting("Kasa Hesap", "MVX Kasa Hesabını Nakite Ekle", "1");
+    TFKasaHesap k(*db, login, rights);
+    k.show();
+    EXPECT_EQ(k.value("Nakit/Tutar")->text(), "60,00");
+    EXPECT_EQ(k.value("Nakit/Adet")->text(), "1");
+    EXPECT_EQ(k.value("Açık Adisyon/Tutar")->text(), "10,00");
+    EXPECT_EQ(k.value("Toplam/Tutar")->text(), "60,00");
+    k.openChecksBox()->click();
+    EXPECT_EQ(k.value("Toplam/Tutar")->text(), "70,00");
+    ui.answers << 0 << "25,5" << "T-9" << "Kasaya giriş";
+    k.tillEntry(false);
+    EXPECT_EQ(k.value("Cariden Gelen/Tutar")->text(), "25,50");
+    EXPECT_EQ(k.value("Toplam/Tutar")->text(), "95,50");
+    EXPECT_TRUE(k.reportLines().join("\n").contains("95,50"));
+    shot(k, "till_summary");
+}
+
+ZADU_DB_TEST_SUITE(PaymentScreens);
