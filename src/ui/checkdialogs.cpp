@@ -356,7 +356,7 @@ TFEk::TFEk(TFDM &dm, QWidget *parent)
         b->setObjectName(QStringLiteral("key_") + k);
         connect(b, &QPushButton::clicked, this, [this, k] {
             QString t = text_->text();
-            if (k == QLatin1String("Boşluk"))
+            if (k == QStringLiteral("Boşluk"))
                 t += QLatin1Char(' ');
             else if (k == QLatin1String("<-"))
                 t.chop(1);
