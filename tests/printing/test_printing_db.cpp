@@ -134,7 +134,7 @@ TEST_P(PrintingDb, QueryMarkerRunsThroughTheGatewayWithBoundProgramDate)
     writeTemplate(QStringLiteral("BOZUK.LST"), QStringLiteral(">>>>>>>>>>>>>>>\nSELECT * FROM YOK_BOYLE_TABLO\n{[A]}\n"));
     const FillResult bad = fillTemplateFile(*db, QStringLiteral("BOZUK.LST"), nullptr, nullptr);
     EXPECT_FALSE(bad.ok);
-    EXPECT_TRUE(bad.error.startsWith(QLatin1String("Şablondaki sorgu çalışmadı: "))) << bad.error.toStdString();
+    EXPECT_TRUE(bad.error.startsWith(QStringLiteral("Şablondaki sorgu çalışmadı: "))) << bad.error.toStdString();
 }
 
 TEST_P(PrintingDb, MissingTemplateAndNamesWithFolders)
@@ -174,8 +174,33 @@ TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
 
     // The printed check, as the receipt printer gets it before the code page.
     const QStringList printed = {
-        QStringLiteral("\x1b@        \x0f"), // ESC @ keeps the command's width as blanks; condensed print
+        QStringLiteral("\x1b""@        \x0f"""),
         QStringLiteral("               ZADU LOKANTA             "),
+        QStringLiteral("               ADİSYON"),
+        QStringLiteral("Masa : 12            No :        1000007"),
+        QStringLiteral("Tarih: 14.12.2026    Saat:19:05   "),
+        QStringLiteral("Garson: 01                Kişi:        2"),
+        QStringLiteral("----------------------------------------"),
+        QStringLiteral("Ürün"),
+        QStringLiteral("    Adet            Fiyat         Tutar"),
+        QStringLiteral(" -------   -------------- -------------"),
+        QStringLiteral(" HAMBURGER                             "),
+        QStringLiteral("       2            10,00         20,00 "),
+        QStringLiteral(" ÇAY                                   "),
+        QStringLiteral("       1             3,00          3,00 "),
+        QStringLiteral(" ======================================="),
+        QStringLiteral("                                       "),
+        QStringLiteral("                                        "),
+        QStringLiteral(" "),
+        QStringLiteral("Ara Toplam        :                23,00"),
+        QStringLiteral("Satır İndirimi    :                 0,00"),
+        QStringLiteral("İndirim           :                 0,00"),
+        QStringLiteral("Servis            :                 0,00"),
+        QStringLiteral("TOPLAM            :                23,00"),
+        QStringLiteral("YİRMİÜÇTL-SIFIRKR                       "),
+        QStringLiteral("        Afiyet olsun, yine bekleriz"),
+        QStringLiteral("\x1b""d\x04""           \x1d""VB\x00""              "),
+        QStringLiteral("\x0c"""),
     };
     const QByteArray expected = spoolBytes(printed, QStringLiteral("CP857"));
     const QByteArray got = readBytes(out);
