@@ -13,7 +13,7 @@ namespace zadu {
 class TFDM;
 
 // The values the touch login sets (current department, waiter, cashier ...). The
-// check code reads them and, where the spec says so, changes the current waiter.
+// check code reads them and, where the rules say so, changes the current waiter.
 struct LoginValues
 {
     QString department;     // DEPART.KODU, spaces removed

@@ -14,7 +14,7 @@
 // changes in one transaction; UnloadCheck and Vazgec throw unsent changes away.
 //
 // Refusals: every public user action shows its refusals in the large message window
-// (Ui::ShowPosMessage, the spec's Turkish texts) and returns; nothing throws out of
+// (Ui::ShowPosMessage, with the program's Turkish texts) and returns; nothing throws out of
 // them. The lower-level calls (newHeaderRow, applyUnitPrice ...) throw OperationStopped.
 //
 // Caller guarantees: one TFDM per terminal, used from the user-interface thread; the
