@@ -1341,6 +1341,8 @@ void TFMain::fillMainMenu()
         if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
             builtIn_[3].fn();
     });
+    if (extendMenuBar)
+        extendMenuBar(bar, system);
     bar->addAction(QStringLiteral("Kapat"), this, [this] { close(); });
 }
 

@@ -30,6 +30,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
@@ -88,6 +89,9 @@ public:
     std::function<bool()> askWaiterPassword;
     // The hall, table and waiter definitions (behind their named password).
     std::function<void()> openHallDefinitions;
+    // Adds the menus of the other parts of the program (users, settings, reports ...)
+    // each time the main menu is rebuilt; system is the "Sistem" menu.
+    std::function<void(QMenuBar *bar, QMenu *system)> extendMenuBar;
     // Runs the table dialog (exec by default; tests drive it directly).
     std::function<int(TFMasaIslem &)> runTableDialog;
 

@@ -18,6 +18,14 @@
 #include "tflogin.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
+#include "TFMain.h"
+#include "TFSiparis.h"
+#include "TFXRapor.h"
+#include "paymentscreens.h"
+#include "printingchooser.h"
+#include "printingsetup.h"
+#include "TFYazici.h"
+#include "printing/templatefiles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +40,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QShortcut>
+#include <memory>
 
 namespace zadu {
 
@@ -97,154 +107,82 @@ bool SelectDatabaseDialog(Gateway &g)
     return true;
 }
 
-// The window the terminal shows after the login until the main screen takes its place:
-// the login values, a clock, and the menu of the screens that exist.
-class TerminalWindow : public QMainWindow
+// The touch login (and the department choice of an already logged-in terminal). False
+// when nobody logged in; leaving the department choice keeps the login that was there.
+bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
 {
-public:
-    TerminalWindow(Gateway &g, Session &s)
-        : g_(g)
-        , s_(s)
-        , rights_(g)
-    {
-        setWindowTitle(QStringLiteral("ZADU"));
-        auto *central = new QWidget(this);
-        auto *v = new QVBoxLayout(central);
-        clock_ = new QLabel(central);
-        setTouchFont(clock_, 28, true);
-        dept_ = new QLabel(central);
-        setTouchFont(dept_, 18, true);
-        waiter_ = new QLabel(central);
-        setTouchFont(waiter_, 18);
-        v->addWidget(clock_);
-        v->addWidget(dept_);
-        v->addWidget(waiter_);
-        v->addStretch(1);
-        setCentralWidget(central);
-        auto *timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [this] { clock_->setText(g_.clock().now().toString(QStringLiteral("hh:mm"))); });
-        timer->start(1000);
-        clock_->setText(g_.clock().now().toString(QStringLiteral("hh:mm")));
-
-        QMenu *system = menuBar()->addMenu(QStringLiteral("&Sistem"));
-        system->addAction(QStringLiteral("Kullanıcı Tanımları"), this, [this] { OpenUsersScreen(g_, s_, rights_, this); });
-        system->addAction(QStringLiteral("Grup Tanımları"), this, [this] { OpenGroupsScreen(g_, s_, rights_, this); });
-        system->addAction(QStringLiteral("Konfigürasyon Tablosu"), this, [this] { OpenSettingsList(g_, s_, rights_, this); });
-        system->addAction(QStringLiteral("Program Tarihi Değiştir"), this, [this] {
-            if (!AskSystemPassword(g_))
-                return;
-            TFProgramTarihi d(g_, s_.waiterCode, this);
-            d.exec();
-        });
-        system->addAction(QStringLiteral("Veritabanını Belirle"), this, [this] {
-            if (!SelectDatabaseDialog(g_) || !g_.readConfiguration())
-                return;
-            TFUserLogin login(g_, s_, this);
-            if (login.exec() != QDialog::Accepted) {
-                closingForced_ = true;
-                close();
-            }
-        });
-        system->addAction(QStringLiteral("Şifre Değiştir"), this, [this] {
-            TFSifreDegistir d(g_, this);
-            ShowFormModal(&d, ScreenKind::FormScreen, rights_, s_, 0);
-        });
-        systemMenu_ = system->menuAction();
-        QMenu *file = menuBar()->addMenu(QStringLiteral("&Terminal"));
-        file->addAction(QStringLiteral("Departman Seç"), this, [this] { touchLogin(true); });
-        file->addAction(QStringLiteral("Kapat"), this, &QWidget::close);
-        resize(1024, 768);
+    s.manualDepartmentChoice = manual;
+    const Session before = s;
+    TFLogin login(g, s, parent);
+    if (terminalHooks().openHallDefinitions)
+        login.openHallDefinitions = [&g, &s] { terminalHooks().openHallDefinitions(g, s); };
+    std::unique_ptr<SerialCardReader> reader;
+    if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        reader.reset(SerialCardReader::fromSettings(g));
+        if (!reader->open())
+            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + reader->errorString(), 0);
+        login.setCardReader(reader.get());
     }
-
-    // Runs the start-up steps; false when the program must end (no login).
-    bool start()
-    {
-        auto &h = terminalHooks();
-        systemMenu_->setVisible(!g_.settingOn(QStringLiteral("Guvenlik"), QStringLiteral("Sistem Menusune Giris Sifreli"))
-                                || HasOperationRight(g_, s_, QStringLiteral("SISTEM MENUSU")));
-        if (h.readTerminalSettings)
-            h.readTerminalSettings(g_, s_);
-        RunPosSchemaMaintenance(g_);
-        if (!touchLogin(false))
-            return false;
-        if (h.readExchangeRates)
-            h.readExchangeRates(g_, s_);
-        const QString integration = g_.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
-                                                   QStringLiteral("1"));
-        const QDate programDate = g_.ProgramDate();
-        if (integration != QLatin1String("0") && programDate != g_.clock().today()
-            && g_.ui().AskConfirm(QStringLiteral("Program tarihi ") + programDate.toString(QStringLiteral("dd.MM.yyyy"))
-                                  + QStringLiteral(" Yenilemek İçin Z Raporu Almak İster misiniz ?"))
-            && h.openEndOfDayReport)
-            h.openEndOfDayReport(g_, s_);
-        return true;
+    const bool ok = login.exec() == QDialog::Accepted;
+    s.manualDepartmentChoice = false;
+    if (!ok && manual) {
+        s = before;
+        return false;
     }
+    if (!ok)
+        return false;
+    auto &h = terminalHooks();
+    if (h.translateForms)
+        h.translateForms(g, s);
+    s.departmentCode.remove(QLatin1Char(' '));
+    if (h.applyDepartmentSettings)
+        h.applyDepartmentSettings(g, s);
+    return true;
+}
 
-    bool touchLogin(bool manual)
-    {
-        s_.manualDepartmentChoice = manual;
-        const Session before = s_;
-        TFLogin login(g_, s_, this);
-        if (terminalHooks().openHallDefinitions)
-            login.openHallDefinitions = [this] { terminalHooks().openHallDefinitions(g_, s_); };
-        if (g_.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
-            == QLatin1String("1")) {
-            auto *reader = SerialCardReader::fromSettings(g_);
-            if (!reader->open())
-                g_.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + reader->errorString(), 0);
-            login.setCardReader(reader);
-        }
-        const bool ok = login.exec() == QDialog::Accepted;
-        if (!ok && manual) {
-            // Leaving the department choice keeps the login that was there.
-            s_ = before;
-            return true;
-        }
-        if (!ok)
-            return false;
-        auto &h = terminalHooks();
-        if (h.translateForms)
-            h.translateForms(g_, s_);
-        s_.departmentCode.remove(QLatin1Char(' '));
-        if (h.applyDepartmentSettings)
-            h.applyDepartmentSettings(g_, s_);
-        menuBar()->setVisible(s_.mainMenuVisible());
-        dept_->setText(QStringLiteral("Dept : ") + s_.departmentName);
-        waiter_->setText(QStringLiteral("Kasiyer : ") + s_.userName);
-        return true;
-    }
-
-protected:
-    void closeEvent(QCloseEvent *e) override
-    {
-        if (!closingForced_ && !MayCloseProgram(g_, s_)) {
-            e->ignore();
+// The menus of the screens that live outside the main screen.
+void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, QMenuBar *bar, QMenu *system)
+{
+    system->addSeparator();
+    system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w, [&] { OpenUsersScreen(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Grup Tanımları"), &w, [&] { OpenGroupsScreen(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Konfigürasyon Tablosu"), &w, [&] { OpenSettingsList(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Program Tarihi Değiştir"), &w, [&] {
+        if (!AskSystemPassword(g))
             return;
-        }
-        e->accept();
-    }
-    void keyReleaseEvent(QKeyEvent *e) override
-    {
-        if (e->key() == Qt::Key_Y && (e->modifiers() & Qt::ControlModifier) && (e->modifiers() & Qt::AltModifier)) {
-            if (AskSystemPassword(g_) && TFStdList::rightsScreenOpener)
-                TFStdList::rightsScreenOpener(g_, s_, rights_, windowTitle(), false, this);
+        TFProgramTarihi d(g, s.waiterCode, &w);
+        d.exec();
+    });
+    system->addAction(QStringLiteral("Şifre Değiştir"), &w, [&] {
+        TFSifreDegistir d(g, &w);
+        ShowFormModal(&d, ScreenKind::FormScreen, rights, s, 0);
+    });
+    system->addAction(QStringLiteral("Yazıcı Ayarları"), &w, [&] {
+        TFYazici d(g, &w);
+        d.exec();
+    });
+    system->addAction(QStringLiteral("Ekran ve Yazici Ayarlari"), &w, [&] {
+        TFPrnSetup d(g, &w);
+        d.exec();
+    });
+    system->addAction(QStringLiteral("Adisyon Tablo ve View Düzelt"), &w, [&] {
+        if (AskSystemPassword(g))
+            AdisyonTabloVeViewDuzelt(g);
+    });
+    system->addAction(QStringLiteral("Veritabanını Belirle"), &w, [&] {
+        if (!SelectDatabaseDialog(g) || !g.readConfiguration())
             return;
-        }
-        QMainWindow::keyReleaseEvent(e);
-    }
-
-public:
-    bool closingForced_ = false;
-
-private:
-    Gateway &g_;
-    Session &s_;
-    ScreenRights rights_;
-    QLabel *clock_;
-    QLabel *dept_;
-    QLabel *waiter_;
-    QAction *systemMenu_ = nullptr;
-};
+        TFUserLogin login(g, s, &w);
+        if (login.exec() != QDialog::Accepted)
+            QApplication::exit(0);
+    });
+    QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
+    reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
+    reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w, [&] { OpenXReport(g, s, true, &w); });
+    reports->addAction(QStringLiteral("Eski X Raporlarını Gör"), &w, [&] { OpenOldXReports(g, &w); });
+    reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w, [&] { ArchiveOldChecksCommand(g); });
+}
 
 QString terminalHome(const QStringList &args)
 {
@@ -284,17 +222,44 @@ int runTerminal(QApplication &app)
     if (!g.readConfiguration())
         return 1;
     g.readStartSettings();
+    SeedTemplates(home, shippedTemplatesDir());
 
     Session session;
     InstallRightsScreen();
-    TerminalWindow w(g, session);
+    TFMain w(g, session);
     InstallLoginPrompts(&w);
+    installPrintingScreens(g, &w);
     ui.setMainWindow(&w, {});
+    ScreenRights screenRights(g);
+    SessionRights rights(g, session);
+    w.touchLogin = [&] { return runTouchLogin(g, session, &w, session.manualDepartmentChoice); };
+    w.extendMenuBar = [&](QMenuBar *bar, QMenu *system) { addTerminalMenus(w, g, session, screenRights, bar, system); };
+    auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
+    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&] {
+        if (AskSystemPassword(g) && TFStdList::rightsScreenOpener)
+            TFStdList::rightsScreenOpener(g, session, screenRights, w.windowTitle(), false, &w);
+    });
+    w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString(),
+                [&] { OpenXReport(g, session, false, &w); });
+    auto dispatch = connectDispatch(w, g, rights);
+    auto payment = connectPayment(w, rights, dispatch->checks, dispatch->dispatch, [&] {
+        // "&Yazdır && Çık": the next waiter logs in.
+        session.manualDepartmentChoice = false;
+        if (runTouchLogin(g, session, &w, false))
+            w.startWork();
+    });
+    w.resize(1024, 768);
     w.show();
-    if (!w.start()) {
-        w.closingForced_ = true;
+
+    auto &h = terminalHooks();
+    if (h.readTerminalSettings)
+        h.readTerminalSettings(g, session);
+    RunPosSchemaMaintenance(g);
+    if (!runTouchLogin(g, session, &w, false) || !w.startWork())
         return 0;
-    }
+    if (h.readExchangeRates)
+        h.readExchangeRates(g, session);
+    OfferDayEndAtStartup(g, session, &w);
     return app.exec();
 }
 
