@@ -105,7 +105,7 @@ TEST_P(DayEndScreens, WrongPasswordDisablesTheButtons)
     EXPECT_TRUE(ui.saw(QStringLiteral("Yetkiniz Yok")));
     EXPECT_TRUE(w.textView()->toPlainText().isEmpty());
     for (const char *b : {"&X Raporu", "&Yazdır", "&Dosyala", "Z Raporu"})
-        EXPECT_FALSE(w.button(QLatin1String(b))->isEnabled()) << b;
+        EXPECT_FALSE(w.button(QString::fromUtf8(b))->isEnabled()) << b;
     EXPECT_TRUE(w.button(QStringLiteral("&Kapat"))->isEnabled());
 }
 
