@@ -1,3 +1,4 @@
+#include "support/ptypair.h"
 #include "devices/magneticcard.h"
 #include "devices/serialcardreader.h"
 #include "devices/serialsettings.h"
@@ -95,43 +96,7 @@ TEST(SerialSettings, MapsStoredTextsOntoThePort)
 }
 
 namespace {
-// A pseudo-terminal pair made by socat: the reader opens one end, the test writes to
-// the other.
-class PtyPair
-{
-public:
-    PtyPair()
-    {
-        proc_.setProgram("socat");
-        proc_.setArguments({"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
-        proc_.start();
-        if (!proc_.waitForStarted(5000))
-            return;
-        static const QRegularExpression re("PTY is (\\S+)");
-        QString err;
-        for (int i = 0; i < 50 && ends_.size() < 2; ++i) {
-            proc_.waitForReadyRead(100);
-            err += QString::fromLocal8Bit(proc_.readAllStandardError());
-            ends_.clear();
-            for (auto it = re.globalMatch(err); it.hasNext();)
-                ends_ << it.next().captured(1);
-        }
-        // socat accepts connections only once both ends exist; give it a moment.
-        QTest::qWait(100);
-    }
-    ~PtyPair()
-    {
-        proc_.terminate();
-        proc_.waitForFinished(2000);
-    }
-    bool ok() const { return ends_.size() == 2; }
-    QString readerEnd() const { return ends_.value(0); }
-    QString deviceEnd() const { return ends_.value(1); }
-
-private:
-    QProcess proc_;
-    QStringList ends_;
-};
+using zadu::test::PtyPair;
 } // namespace
 
 class SerialCardReaderTest : public DbTest
@@ -142,7 +107,7 @@ TEST_P(SerialCardReaderTest, ReadsACardByteByByteThroughAPseudoTerminal)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.ok()) << "socat did not start";
-    db->WriteTerminalSetting("ComPort Okuyucu", "Port", pty.readerEnd());
+    db->WriteTerminalSetting("ComPort Okuyucu", "Port", pty.programEnd());
     db->WriteTerminalSetting("ComPort Okuyucu", "Hız", "9600");
     db->WriteSetting("Manyetik", "KartNo Karakter Sayisi", "8");
     std::unique_ptr<SerialCardReader> reader(SerialCardReader::fromSettings(*db));
@@ -172,7 +137,7 @@ TEST_P(SerialCardReaderTest, ExactParityTextsSetTheParity)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
-    db->WriteTerminalSetting("ComPort Okuyucu", "Port", pty.readerEnd());
+    db->WriteTerminalSetting("ComPort Okuyucu", "Port", pty.programEnd());
     db->WriteTerminalSetting("ComPort Okuyucu", "Eşlik", "TEK");
     std::unique_ptr<SerialCardReader> reader(SerialCardReader::fromSettings(*db));
     ASSERT_TRUE(reader->open()) << reader->errorString().toStdString();

@@ -1,6 +1,7 @@
 // The fiscal cash register: the GS1 check digit, the three item formats with their
 // limits, and the byte stream as it arrives at the other end of a serial line.
 
+#include "support/ptypair.h"
 #include "db/errors.h"
 #include "devices/fiscalregister.h"
 #include "support/dbtest.h"
@@ -75,42 +76,7 @@ TEST(FiscalItemFormat, AmountsOverTheLimitAreRefused)
 
 namespace {
 
-// A pseudo-terminal pair made by socat: the register writes to one end, the test reads
-// the other.
-class PtyPair
-{
-public:
-    PtyPair()
-    {
-        proc_.setProgram("socat");
-        proc_.setArguments({"-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"});
-        proc_.start();
-        if (!proc_.waitForStarted(5000))
-            return;
-        static const QRegularExpression re("PTY is (\\S+)");
-        QString err;
-        for (int i = 0; i < 50 && ends_.size() < 2; ++i) {
-            proc_.waitForReadyRead(100);
-            err += QString::fromLocal8Bit(proc_.readAllStandardError());
-            ends_.clear();
-            for (auto it = re.globalMatch(err); it.hasNext();)
-                ends_ << it.next().captured(1);
-        }
-        QTest::qWait(100);
-    }
-    ~PtyPair()
-    {
-        proc_.terminate();
-        proc_.waitForFinished(2000);
-    }
-    bool ok() const { return ends_.size() == 2; }
-    QString registerEnd() const { return ends_.value(0); }
-    QString deviceEnd() const { return ends_.value(1); }
-
-private:
-    QProcess proc_;
-    QStringList ends_;
-};
+using zadu::test::PtyPair;
 
 // The real serial register, with its pauses recorded instead of slept.
 class PausesRecorded : public SerialFiscalRegister
@@ -140,7 +106,7 @@ TEST(FiscalSerialLine, EveryFormatArrivesByteByByte)
     QSerialPort device(pty.deviceEnd());
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
 
-    PausesRecorded reg(pty.registerEnd(), 9600);
+    PausesRecorded reg(pty.programEnd(), 9600);
     QStringList logged;
     const auto log = [&](const QString &t) { logged << t; };
     using F = FiscalItemFormat;
@@ -178,7 +144,7 @@ TEST(FiscalSerialLine, AnItemOverTheLimitSendsNothingButKeepsWhatWasSent)
     ASSERT_TRUE(pty.ok()) << "socat did not start";
     QSerialPort device(pty.deviceEnd());
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-    PausesRecorded reg(pty.registerEnd(), 19200);
+    PausesRecorded reg(pty.programEnd(), 19200);
     FiscalItemFormat f;
     f.kind = FiscalItemFormat::Gramaj;
     FiscalTransfer t(reg, f);
