@@ -6,6 +6,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Objects are cached by ccache relative to the checkout, so another clone or build
+# folder of the same sources reuses them.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
 
 .PHONY: run test build deps configure clean bench
 
