@@ -86,7 +86,7 @@ void registerReferenceTables(SchemaRegistry &r)
          << Column{"AI", T::Bit} << Column{"UAI", T::Bit} << Column{"HLISTE", T::Bit}
          << Column{"ACKZORUNLU", T::SmallInt} << Column{"INDGRUP", T::SmallInt} << Column{"KONTURLU", T::SmallInt}
          << Column{"MALIYET", T::Float} << Column{"SONMALIYET", T::Float} << Column{"SALISFIYAT", T::Float}
-         << Column{"BIRIM", T::Text, 15};
+         << Column{"BIRIM", T::Text, 15} << Column{"OZELKOD1", T::Text, 50};
     r.add({QStringLiteral("STOK"),
            stok,
            {"STOKID"},

@@ -198,6 +198,20 @@ QString cari(const Dialect &)
     return QStringLiteral("SELECT %1 FROM MVX_CARI C").arg(allOf(QStringLiteral("MVX_CARI"), QStringLiteral("C")));
 }
 
+// The preparation places of each product for the fire command: every place listed in
+// SIPYAZICI (",1,3,") when the list is filled, the product's HYERI otherwise.
+QString qposUrunSipyazici(const Dialect &)
+{
+    QStringList places;
+    for (int p = 1; p <= 20; ++p)
+        places << QStringLiteral("(%1)").arg(p);
+    return QStringLiteral("SELECT S.STOKID, N.column1 AS HYERI FROM STOK S JOIN (VALUES %1) N "
+                          "ON S.SIPYAZICI LIKE '%,' || CAST(N.column1 AS VARCHAR(5)) || ',%' "
+                          "UNION ALL SELECT S.STOKID, S.HYERI FROM STOK S "
+                          "WHERE COALESCE(S.SIPYAZICI, '') NOT LIKE '%,%,%'")
+        .arg(places.join(QLatin1Char(',')));
+}
+
 QString cariIslem(const Dialect &)
 {
     return QStringLiteral("SELECT %1 FROM CARIISL I").arg(allOf(QStringLiteral("CARIISL"), QStringLiteral("I")));
@@ -257,6 +271,7 @@ void registerPosViews(SchemaRegistry &r)
     r.addView({QStringLiteral("QMVX_ADISYON"), qmvxAdisyon, DbKind::Main, QStringLiteral("25")});
     r.addView({QStringLiteral("CIN"), cin, DbKind::Main, QStringLiteral("1")});
     r.addView({QStringLiteral("CARI"), cari, DbKind::Main, QStringLiteral("1"), QStringLiteral("MVX_CARI")});
+    r.addView({QStringLiteral("QPOS_URUN_SIPYAZICI"), qposUrunSipyazici, DbKind::Main, QStringLiteral("1")});
     r.addView({QStringLiteral("CARIISLEM"), cariIslem, DbKind::Main, QStringLiteral("2")});
     r.addView({QStringLiteral("QMVX_CARIISLEM"), qmvxCariIslem, DbKind::Main, QStringLiteral("1")});
     r.addView({QStringLiteral("VWREZPUAN"), vwRezPuan, DbKind::Main, QStringLiteral("1")});

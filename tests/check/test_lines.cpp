@@ -479,6 +479,13 @@ TEST_P(Lines, PriceChange)
     ui.clear();
     EXPECT_FALSE(dm->ChangePrice());
     EXPECT_EQ(pos(), QStringList{"Ürünün Fiyatı Değiştirilemez!"});
+    // A product marked for changing prices may still be changed.
+    run("UPDATE STOK SET OZELKOD1 = 'DEGISENFIYAT' WHERE STOKID = 1");
+    ui.clear();
+    dialogs.typed = QStringList{"9"};
+    EXPECT_TRUE(dm->ChangePrice());
+    EXPECT_TRUE(pos().isEmpty());
+    EXPECT_DOUBLE_EQ(price(0), 9);
     rights.denied << "FIYAT DEGISTIR";
     ui.clear();
     EXPECT_FALSE(dm->ChangePrice());

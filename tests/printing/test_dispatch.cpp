@@ -344,6 +344,29 @@ TEST_P(Dispatch, FireCommandPrintsOncePerPlaceThenMarksPackages)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 2);
 }
 
+TEST_P(Dispatch, WithTheFireCommandThePlacesComeFromThePrinterListsWhenTheViewIsChosen)
+{
+    // With the fire command on, only the places found for the check's products get a
+    // ticket. BAKLAVA is made at place 1 but listed for places 1 and 3: only the view
+    // over the printer lists finds place 3.
+    setting(QStringLiteral("Gorunum"), QStringLiteral("Mars Komutu Devrede"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("SIPYAZICI Alanini Kullan"), QStringLiteral("1"));
+    for (const bool view : {false, true}) {
+        SCOPED_TRACE(view ? "view" : "STOK");
+        setting(QStringLiteral("Siparis"), QStringLiteral("HYERI Icin QPOS_URUN_SIPYAZICI Kullan"), view ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString tag = view ? QStringLiteral("v") : QStringLiteral("s");
+        for (int place = 1; place <= 3; ++place)
+            placePrinter(place, filePrinter(QStringLiteral("p%1%2.txt").arg(place).arg(tag)));
+        const qint64 fis = makeCheck(QStringLiteral("6"), {{5}, {1}});
+        dispatch->SendOrders(fis);
+        ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
+        EXPECT_EQ(unsent(fis), 0);
+        EXPECT_TRUE(fileText(filePath(QStringLiteral("p1%1.txt").arg(tag))).contains(QStringLiteral("BAKLAVA")));
+        EXPECT_EQ(fileText(filePath(QStringLiteral("p3%1.txt").arg(tag))).contains(QStringLiteral("BAKLAVA")), view);
+        EXPECT_TRUE(fileText(filePath(QStringLiteral("p2%1.txt").arg(tag))).isEmpty());
+    }
+}
+
 TEST_P(Dispatch, PackageMarkWithoutFireCommand)
 {
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
