@@ -30,6 +30,7 @@ struct Session
 
     // Suite user login.
     QString suiteUser;
+    QString suitePassword; // as typed, in memory only: a database switch checks it again
     QString suiteGroup;
     QString suiteUserName;
     int suiteUserId = 0;

@@ -49,9 +49,22 @@ bool ChangeUserPassword(Gateway &g, const QString &code, const QString &oldPassw
 // when SIFRESIFRELI is true on the row).
 bool UserPasswordMatches(Gateway &g, const QString &code, const QString &typed);
 
+// The one-time upgrade of the user table when the suite login is shown (journal
+// ("Guncelleme", "User Tablosu 4Guncellendi")): the row number USERID where the table
+// lacks it, and the module-access flags that are still empty set to 1.
+void UpgradeUserTableOnce(Gateway &g);
+
 // The suite user login's "&Tamam". Stops with the message of the failing step; on
-// success the session and the gateway hold the suite user.
-void SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &password,
+// success the session and the gateway hold the suite user. Returns true when the
+// password typed is the administrator's temporary password ("Kurulum", "Gecici
+// Kullanici Sifresi", kept hashed): the user was told and must change it now.
+bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &password,
                     const QString &language);
+
+// After the database was switched: the logged-in suite user must exist in the new
+// database as a user with the same password (or none). True with the session's group
+// (GRUBU, or the code when empty), name and rights level taken from that row; false
+// when there is no such row and the login dialog must be shown.
+bool RecheckSuiteUser(Gateway &g, Session &s);
 
 } // namespace zadu

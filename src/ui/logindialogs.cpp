@@ -302,6 +302,8 @@ TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
     s_.suiteUser.clear();
     s_.suiteGroup.clear();
     s_.suiteUserName.clear();
+    s_.suitePassword.clear();
+    UpgradeUserTableOnce(g_);
     // Leaving the code field selects that user's language.
     connect(code_, &QLineEdit::editingFinished, this, [this] {
         const QString lang = g_.LookupString(QStringLiteral("SELECT DIL FROM ") + Dialect::q(QStringLiteral("USER"))
@@ -332,14 +334,24 @@ void TFUserLogin::keyPressEvent(QKeyEvent *e)
 
 void TFUserLogin::ok()
 {
+    bool temporary = false;
     try {
-        SuiteUserLogin(g_, s_, code_->text(), password_->text(), language_->isVisible() ? language_->currentText() : QString());
+        temporary = SuiteUserLogin(g_, s_, code_->text(), password_->text(),
+                                   language_->isVisible() ? language_->currentText() : QString());
     } catch (const OperationStopped &e) {
         g_.ui().ShowInfo(e.message());
         return;
     }
     g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code_->text());
     accept();
+    if (temporary) {
+        TFSifreDegistir change(g_, parentWidget());
+        change.field(0)->setText(code_->text());
+        if (changePasswordHook)
+            changePasswordHook(change);
+        else
+            change.exec();
+    }
 }
 
 void TFUserLogin::giveUp()

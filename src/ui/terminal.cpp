@@ -6,6 +6,7 @@
 #include "terminal.h"
 
 #include "db/gateway.h"
+#include "databasedialog.h"
 #include "db/maintenance.h"
 #include "devices/serialcardreader.h"
 #include "logindialogs.h"
@@ -14,6 +15,7 @@
 #include "login/passwords.h"
 #include "login/programrules.h"
 #include "login/session.h"
+#include "login/usersrights.h"
 #include "qtui.h"
 #include "tflogin.h"
 #include "touchwidgets.h"
@@ -53,60 +55,6 @@ TerminalHooks &terminalHooks()
 
 namespace {
 
-// "Database Operations": where the database is. Writes Database.Ini; the password is
-// kept scrambled as the gateway reads it.
-bool SelectDatabaseDialog(Gateway &g)
-{
-    if (g.isConnected() && !AskSystemPassword(g))
-        return false;
-    QDialog d;
-    d.setWindowTitle(QStringLiteral("Database Operations"));
-    setTouchFont(&d, 12);
-    auto *form = new QFormLayout(&d);
-    auto *mode = new QComboBox(&d);
-    mode->addItems({QStringLiteral("Dosya (SQLite)"), QStringLiteral("Sunucu (PostgreSQL)")});
-    mode->setCurrentIndex(g.config().serverMode ? 1 : 0);
-    auto *file = new QLineEdit(g.config().filePath, &d);
-    auto *server = new QLineEdit(g.config().serverName, &d);
-    auto *database = new QLineEdit(g.config().databaseName, &d);
-    auto *login = new QLineEdit(g.config().loginName, &d);
-    auto *password = new QLineEdit(&d);
-    password->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("Tür"), mode);
-    form->addRow(QStringLiteral("Veri Tabanı Dosyası"), file);
-    form->addRow(QStringLiteral("Server Name"), server);
-    form->addRow(QStringLiteral("Database Name"), database);
-    form->addRow(QStringLiteral("Login Name"), login);
-    form->addRow(QStringLiteral("Password"), password);
-    auto *buttons = new QDialogButtonBox(&d);
-    buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole)->setMinimumHeight(kLoginTouchSize);
-    buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole)->setMinimumHeight(kLoginTouchSize);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    form->addRow(buttons);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    const QString ini = QStringLiteral("Database");
-    const bool serverMode = mode->currentIndex() == 1;
-    g.WriteLocalSetting(ini, QStringLiteral("Database"), QStringLiteral("SQL Server 2000"),
-                        serverMode ? QStringLiteral("1") : QStringLiteral("0"));
-    if (serverMode) {
-        g.WriteLocalSetting(ini, QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), server->text());
-        g.WriteLocalSetting(ini, QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), database->text());
-        g.WriteLocalSetting(ini, QStringLiteral("SQL Server Params"), QStringLiteral("Login Name"), login->text());
-        if (!password->text().isEmpty())
-            g.WriteLocalSetting(ini, QStringLiteral("SQL Server Params"), QStringLiteral("Pswd Encrypted"),
-                                ScramblePassword(password->text()));
-    } else {
-        g.WriteLocalSetting(ini, QStringLiteral("Hotel"), QStringLiteral("Veri Tabanı Dosyası"),
-                            QDir(g.home()).relativeFilePath(file->text()));
-    }
-    QFile::setPermissions(g.homePath(QStringLiteral("Database.Ini")), QFile::ReadOwner | QFile::WriteOwner);
-    g.closeMain();
-    g.ClearSettingsCache();
-    return true;
-}
-
 // The touch login (and the department choice of an already logged-in terminal). False
 // when nobody logged in; leaving the department choice keeps the login that was there.
 bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
@@ -141,6 +89,32 @@ bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
     return true;
 }
 
+// "Veritabanını Belirle" / "Yeni Veritabanı Yarat": behind the system password; after a
+// switch the suite user must exist in the new database, else the suite login asks.
+void SwitchDatabaseFromMenu(Gateway &g, Session &s, QWidget *parent)
+{
+    if (!AskSystemPassword(g) || !RunDatabaseDialog(g, parent))
+        return;
+    if (RecheckSuiteUser(g, s))
+        return;
+    TFUserLogin login(g, s, parent);
+    if (login.exec() != QDialog::Accepted)
+        QApplication::exit(0);
+}
+
+// At start: while the configured database cannot be opened, the selection dialog
+// offers another; cancelling it ends the program.
+bool ConnectAtStart(Gateway &g)
+{
+    QString error;
+    while (!g.connect(&error)) {
+        g.ui().ShowError(QStringLiteral("Veritabanına bağlanılamadı: ") + error);
+        if (!RunDatabaseDialog(g))
+            return false;
+    }
+    return true;
+}
+
 // The menus of the screens that live outside the main screen.
 void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, QMenuBar *bar, QMenu *system)
 {
@@ -170,13 +144,8 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
         if (AskSystemPassword(g))
             AdisyonTabloVeViewDuzelt(g);
     });
-    system->addAction(QStringLiteral("Veritabanını Belirle"), &w, [&] {
-        if (!SelectDatabaseDialog(g) || !g.readConfiguration())
-            return;
-        TFUserLogin login(g, s, &w);
-        if (login.exec() != QDialog::Accepted)
-            QApplication::exit(0);
-    });
+    system->addAction(QStringLiteral("Veritabanını Belirle"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
+    system->addAction(QStringLiteral("Yeni Veritabanı Yarat"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w, [&] { OpenXReport(g, s, true, &w); });
@@ -217,9 +186,9 @@ int runTerminal(QApplication &app)
     SystemClock clock;
     QtUi ui;
     Gateway g(home, host, clock, ui);
-    g.onSelectDatabase = [](Gateway &gw) { return SelectDatabaseDialog(gw); };
+    g.onSelectDatabase = [](Gateway &gw) { return RunDatabaseDialog(gw); };
     g.setCommandLine(positional);
-    if (!g.readConfiguration())
+    if (!g.readConfiguration() || !ConnectAtStart(g))
         return 1;
     g.readStartSettings();
     SeedTemplates(home, shippedTemplatesDir());
