@@ -1,5 +1,6 @@
 #include "db/errors.h"
 #include "login/passwordcipher.h"
+#include "login/passwords.h"
 #include "login/session.h"
 #include "login/usersrights.h"
 #include "support/dbtest.h"
@@ -192,6 +193,70 @@ TEST_P(UsersRightsTest, SuiteLoginCreatesTheFirstUserAndChecksCodeAndPassword)
     db->WriteSetting("Yetkilendirme", "Modul Bazinda Giris Sinirlamasi Devrede", "1");
     db->exec(QString("UPDATE %1 SET POS = 0 WHERE KODU = 'GENEL'").arg(user()));
     EXPECT_THROW(SuiteUserLogin(*db, s, "S", "gizli", ""), OperationStopped);
+}
+
+TEST_P(UsersRightsTest, SuiteLoginTellsUnreadMessagesAndForcesTheTemporaryPasswordToChange)
+{
+    addUser("AHMET", "gecici1", "KASA", 4);
+    addUser("KASA", "", "", 3, 1);
+    db->exec("INSERT INTO MESAJ (GONDEREN, ALAN, MESAJ, OKUNDU) VALUES ('S', 'AHMET', 'a', 0), ('S', 'AHMET', 'b', NULL), "
+             "('S', 'AHMET', 'c', 1), ('S', 'BASKA', 'd', 0)");
+    Session s;
+    // Both rules off by default: no balloon, no forced change.
+    EXPECT_FALSE(SuiteUserLogin(*db, s, "AHMET", "gecici1", ""));
+    EXPECT_TRUE(ui.texts("balloon").isEmpty());
+
+    db->WriteSetting("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");
+    StorePassword(*db, "Kurulum", "Gecici Kullanici Sifresi", "gecici1");
+    EXPECT_TRUE(db->ReadSetting("Kurulum", "Gecici Kullanici Sifresi").startsWith("h1$"));
+    ui.clear();
+    EXPECT_TRUE(SuiteUserLogin(*db, s, "AHMET", "gecici1", ""));
+    EXPECT_EQ(ui.texts("balloon"), QStringList{QStringLiteral("2 Adet Okunmamış Mesajınız Var")});
+    EXPECT_TRUE(ui.saw(QStringLiteral("Geçiçi olarak verilmiş şifreyi değiştirmek zorundasınız.")));
+
+    // Another password, or an empty one while a user has none, is no temporary password.
+    db->exec(QString("UPDATE %1 SET SIFRESI = 'kalici' WHERE KODU = 'AHMET'").arg(user()));
+    EXPECT_FALSE(SuiteUserLogin(*db, s, "AHMET", "kalici", ""));
+    db->exec(QString("UPDATE %1 SET SIFRESI = '' WHERE KODU = 'AHMET'").arg(user()));
+    EXPECT_FALSE(SuiteUserLogin(*db, s, "AHMET", "", ""));
+}
+
+TEST_P(UsersRightsTest, SwitchedDatabaseKeepsTheUserOnlyWithTheSameCodeAndPassword)
+{
+    addUser("AHMET", "gizli", "KASA", 4);
+    addUser("BERK", "", "", 0);
+    Session s;
+    EXPECT_FALSE(RecheckSuiteUser(*db, s)); // nobody logged in yet
+    SuiteUserLogin(*db, s, "AHMET", "gizli", "");
+    s.suiteGroup = s.suiteUserName = "eski";
+    s.rightsLevel = 1;
+    ASSERT_TRUE(RecheckSuiteUser(*db, s));
+    EXPECT_EQ(s.suiteGroup, "KASA");
+    EXPECT_EQ(s.rightsSubject, "KASA");
+    EXPECT_EQ(s.suiteUserName, "AHMET ADI");
+    EXPECT_EQ(s.rightsLevel, 4);
+
+    db->exec(QString("UPDATE %1 SET SIFRESI = 'baska' WHERE KODU = 'AHMET'").arg(user()));
+    EXPECT_FALSE(RecheckSuiteUser(*db, s));
+    // A user without a password passes, and without a group is its own subject.
+    s.suiteUser = "BERK";
+    ASSERT_TRUE(RecheckSuiteUser(*db, s));
+    EXPECT_EQ(s.rightsSubject, "BERK");
+    EXPECT_EQ(s.rightsLevel, 0);
+    s.suiteUser = "YOK";
+    EXPECT_FALSE(RecheckSuiteUser(*db, s));
+}
+
+TEST_P(UsersRightsTest, UserTableUpgradeFillsEmptyModuleFlagsOnce)
+{
+    db->exec(QString("INSERT INTO %1 (KODU, POS, STOK) VALUES ('A', NULL, 0)").arg(user()));
+    UpgradeUserTableOnce(*db);
+    EXPECT_EQ(db->value(QString("SELECT POS FROM %1 WHERE KODU = 'A'").arg(user())).toInt(), 1);
+    EXPECT_EQ(db->value(QString("SELECT STOK FROM %1 WHERE KODU = 'A'").arg(user())).toInt(), 0); // set by hand: kept
+    EXPECT_EQ(db->ReadSetting("Guncelleme", "User Tablosu 4Guncellendi"), "1");
+    db->exec(QString("INSERT INTO %1 (KODU, POS) VALUES ('B', NULL)").arg(user()));
+    UpgradeUserTableOnce(*db);
+    EXPECT_TRUE(db->value(QString("SELECT POS FROM %1 WHERE KODU = 'B'").arg(user())).isNull());
 }
 
 TEST_P(UsersRightsTest, SetAllRightsTurnsTheNineOver)
