@@ -5,6 +5,16 @@
 
 namespace zadu {
 
+QString integrationMode(Gateway &db, const QString &department)
+{
+    QString mode = db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
+    if (db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Entegrasyon Departmana Gore"), QStringLiteral("0"))
+        == QLatin1String("1"))
+        mode = db.ReadSetting(QStringLiteral("Entegrasyon"),
+                              department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"), mode);
+    return mode;
+}
+
 CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::function<void()> &printCheck)
 {
     CloseButtonDecision d;
@@ -51,11 +61,7 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
     }
     dm.AdisyonToplamHesapla();
 
-    QString mode = db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
-    if (db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Entegrasyon Departmana Gore"), QStringLiteral("0"))
-        == QLatin1String("1"))
-        mode = db.ReadSetting(QStringLiteral("Entegrasyon"),
-                              login.department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"), mode);
+    const QString mode = integrationMode(db, login.department);
     const qint64 customer = dm.header().integer(QStringLiteral("MUSTERIID"));
     if (customer > 0)
         d.preloadCardNo = db.LookupString(QStringLiteral("SELECT KARTNO FROM CARI WHERE CARIID = ?"), {customer});

@@ -8,6 +8,7 @@
 
 namespace zadu {
 
+class Gateway;
 class TFDM;
 class Rights;
 
@@ -20,6 +21,10 @@ struct CloseButtonDecision
     QString preloadCardNo; // KARTNO of the check's account
     QString preloadRoom;   // hotel mode: the stay's room
 };
+
+// The integration mode ("Entegrasyon", "Otel/Restoran/Uye (0/1/2)"), per department when
+// "Entegrasyon Departmana Gore" is "1": "0" hotel, "1" restaurant, "2" members.
+QString integrationMode(Gateway &db, const QString &department);
 
 // Runs the checks of the close button on dm's check. printCheck prints the check as
 // the main screen's check button does (used when the cashier agrees to print first).

@@ -3,6 +3,7 @@
 #include "check/money.h"
 #include "check/tfdm.h"
 #include "check/totals.h"
+#include "closebutton.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "devices/fiscalregister.h"
@@ -434,6 +435,11 @@ bool PaymentSession::closeInTransaction()
             post.PesinHesabaYaz(h, cardType_);
         if (shares.account != 0)
             post.CariHesabaIsle(h);
+        // The remaining credit is read after the postings: it is what is left after
+        // this check.
+        post.fillRemainingCredit(header(), integrationMode(db(), dm_.login().department) == QLatin1String("0"));
+        if (!dm_.SaveCheck())
+            throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
         db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {dm_.fisCounter()});
         tx.commit();
     } catch (const OperationStopped &e) {

@@ -5,11 +5,15 @@
 // standard folios that receive them.
 //
 // Every posting first deletes what an earlier close of the same check wrote, so paying
-// a closed check again replaces its rows. All statements are strict (they throw
-// SqlFailure) and refusals throw OperationStopped: the caller runs them inside the
-// Transaction of the close, so a posting that fails half-way leaves nothing behind.
-// Nothing here asks the user anything; questions (card type, account limit) are asked
-// by the close before its transaction starts.
+// a closed check again replaces its rows (the personnel posting excepted). All
+// statements are strict (they throw SqlFailure) and refusals throw OperationStopped:
+// the caller runs them inside the Transaction of the close, so a posting that fails
+// half-way leaves nothing behind.
+// The cash and account postings ask nothing; the card type and the account limit are
+// asked by the restaurant close before its transaction starts. The personnel and the
+// guest postings of the room close ask their questions themselves (through the Ui)
+// because the answers depend on sums they compute; a cancelled question throws, and
+// the room close rolls its transaction back.
 
 #include "check/record.h"
 #include "check/session.h"
@@ -21,6 +25,23 @@
 namespace zadu {
 
 class Gateway;
+
+// The spending limit L and the folio ceiling C of a personnel or member account, as the
+// room dialog computes them (KLIMITI and KLIMITI x (1 + ASIMORAN / 100)).
+struct PersonnelLimits
+{
+    double limit = 0;
+    double ceiling = 0;
+};
+
+// What the personnel posting found and did (for the dialog and for tests).
+struct PersonnelPosting
+{
+    double payable = 0;    // Pp: net of the lines whose product is payable
+    double nonPayable = 0; // Po: net of the lines whose product has ODENMEZ = 1
+    double balance = 0;    // B: the account's balance
+    bool payableToFolio = false; // the payable lines went to the personnel folio
+};
 
 class Postings
 {
@@ -49,6 +70,37 @@ public:
     // made sure an account was read and asked the limit question.
     void CariHesabaIsle(const Record &header);
 
+    // OdenmezKontrolIsle: personnel and non-payable posting of the room close, for checks
+    // whose TUR is not "SATIS" or that carry an account. openShare is OACIK / TOPLAM.
+    // Payable lines go to the account (CARIISL, one row per income group) while the
+    // account stays within its limit, else -- when the cashier agrees -- to the
+    // personnel folio; non-payable lines always go to the personnel folio. Throws
+    // OperationStopped when the folio ceiling or (account-only mode) the limit is passed
+    // or the cashier refuses. Returns true when the posting ran.
+    bool OdenmezKontrolIsle(const Record &header, double openShare, const PersonnelLimits &limits,
+                            PersonnelPosting *result = nullptr);
+    // MisafirFolyosunaIsle: guest folio posting of the room close into the stay MKNO
+    // (rows per income group of net(openShare)), followed by the folio routing when it
+    // is on. False when nothing was posted (not a sale, or the cashier declined because
+    // lines have no income group).
+    bool MisafirFolyosunaIsle(const Record &header, double openShare);
+    // Moves the check's folio rows of the program date that are not invoiced to the
+    // target stays of the routing rules that fit them. A failure is shown and undone;
+    // the posting before it stays.
+    void routeFolioRows(const Record &header);
+    // The highest REZKISIID of the persons holding this turnstile card (not checked out,
+    // of a stay of room "TURNIKE"); null when none.
+    QVariant turnstilePerson(const QString &cardNo);
+    // The remaining credit of the check's payer (KALANKREDI) and the total of its
+    // non-payable lines (ODENMEZTOPLAM, only for checks that are not sales), filled
+    // into header. hotelMode is integration mode "0".
+    void fillRemainingCredit(Record &header, bool hotelMode);
+    // OdaKartLimitBul: the room's HLIMITI, or the person's KLIMITI with per-person limits.
+    double OdaKartLimitBul(const Record &header);
+    // OdaKartBakiyeBul: what the room (or the person, or the turnstile card) has spent
+    // on the folio MKNO.
+    double OdaKartBakiyeBul(const Record &header);
+
     // Makes sure the general agency, the cash folio and the personnel folio exist.
     void StdFolyolariAc();
     // Next stay key from the one-row table KNO; re-reads until the stored value is
@@ -59,7 +111,31 @@ public:
     qint64 statements() const { return statements_; }
 
 private:
-    struct RowBase;
+    enum class LineKind { All, Payable, NonPayable };
+    // One insert-from-select of folio rows per income group.
+    struct FolioRows
+    {
+        double folio = 0;
+        double share = 0;
+        double borcFactor = 1, dovizFactor = 1;
+        QString dovizCode;
+        // The cash folio marks a group whose gross sum is not positive; the personnel
+        // and guest folios only a negative one.
+        bool refundWhenNotPositive = false;
+        LineKind payable = LineKind::All;
+        QString kisiNo;         // empty: the check's person
+        bool receiptNo = false; // ENO = FISNO whatever the ENO setting says
+        QVariant cariId, note, recId;
+    };
+    void insertFolioRows(const Record &h, const FolioRows &r);
+    // Payable lines to the account: CARIISL rows per income group.
+    void insertAccountRows(const Record &h, double share);
+    // Net amount of the check's lines of one kind, discounts and service included.
+    double linesNet(const Record &h, LineKind kind);
+    // Folio amount factors: the folio currency's rate when it differs from the main one.
+    void applyFolioCurrency(FolioRows &r);
+    QString checkDepartmentName(const Record &h);
+    bool isSet(const QString &section, const QString &key, const QString &def = QStringLiteral("0"));
     int exec(const QString &sql, const QVariantList &params);
     QString p(const char *type) const; // a bound parameter, typed on PostgreSQL
     QString setting(const QString &section, const QString &key, const QString &def);
