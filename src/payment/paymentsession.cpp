@@ -144,6 +144,19 @@ double PaymentSession::pointsBalance(qint64 cariId)
         .toDouble();
 }
 
+std::optional<Rows> PaymentSession::pointsStatement()
+{
+    const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+    if (customer == 0) {
+        pos(QStringLiteral("Kartı Okutunuz!"));
+        return std::nullopt;
+    }
+    Rows r = db().query(QStringLiteral("SELECT TARIH, SAAT, ADISYONFISCOUNTER, PUAN, HARCAMA FROM POSPARAPUAN "
+                                       "WHERE CARIID = ? ORDER BY TARIH, SAAT, COUNTER"),
+                        {customer});
+    return r;
+}
+
 bool PaymentSession::usePoints()
 {
     const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));

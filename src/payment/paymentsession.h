@@ -21,6 +21,7 @@
 
 #include "check/record.h"
 #include "check/session.h"
+#include "db/rows.h"
 #include "paymentcolumns.h"
 #include "paymentservices.h"
 
@@ -59,6 +60,7 @@ public:
     PaymentSession(TFDM &dm, Rights &rights, PaymentServices services = {});
 
     TFDM &dm() { return dm_; }
+    Rights &rights() { return rights_; }
     Record &header();
 
     // ---- opening ------------------------------------------------------------------
@@ -86,6 +88,10 @@ public:
     bool setPoints(double value);
     // Sum of PUAN - HARCAMA of the customer's POSPARAPUAN rows.
     double pointsBalance(qint64 cariId);
+    // "Puan Ekstre": the customer's points rows (TARIH, SAAT as hh:mm:ss text,
+    // ADISYONFISCOUNTER, PUAN, HARCAMA) in date order; nullopt, with the refusal
+    // shown, when no customer is on the check.
+    std::optional<Rows> pointsStatement();
 
     // ---- customer card -------------------------------------------------------------
     // "Kart Ok&u" / Enter in the card field (fromEnter strips the configured strings).

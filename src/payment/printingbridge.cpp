@@ -1,6 +1,7 @@
 #include "printingbridge.h"
 
 #include "check/tfdm.h"
+#include "db/errors.h"
 #include "db/gateway.h"
 #include "printing/checkprint.h"
 #include "printing/orderdispatch.h"
@@ -11,10 +12,84 @@
 
 namespace zadu {
 
-bool PrintingCheckPrinter::printFinal(TFDM &dm, QString *)
+namespace {
+// The check printing reports a printer problem as an error of the Ui and goes on.
+// While the closing copy prints, the errors are kept here instead, so that the close
+// can tell the cashier in one message that the check is closed and its copy must be
+// printed again. Everything else passes through to the terminal's Ui.
+class ErrorWatch : public Ui
 {
-    printing_.PrintCheck(dm, CheckPrintKind::Final);
-    return true;
+public:
+    explicit ErrorWatch(Ui &inner)
+        : inner_(inner)
+    {
+    }
+    QStringList errors;
+
+    void ShowInfo(const QString &m) override { inner_.ShowInfo(m); }
+    bool AskConfirm(const QString &m) override { return inner_.AskConfirm(m); }
+    void ShowWarning(const QString &m) override { inner_.ShowWarning(m); }
+    void ShowError(const QString &m) override { errors << m; }
+    bool AskYesNoCancel(const QString &m) override { return inner_.AskYesNoCancel(m); }
+    void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &kind,
+                     const QString &text) override
+    {
+        inner_.ShowBalloon(x, y, caption, maxWidth, seconds, kind, text);
+    }
+    void ShowStatus(const QString &text, int panel) override { inner_.ShowStatus(text, panel); }
+    void ShowPlain(const QString &m) override { inner_.ShowPlain(m); }
+    bool ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour) override
+    {
+        return inner_.ShowPosMessage(text, withCancel, fontSize, colour);
+    }
+    std::optional<QString> AskText(const QString &caption, const QString &prompt, const QString &initial,
+                                   bool secret) override
+    {
+        return inner_.AskText(caption, prompt, initial, secret);
+    }
+    int AskChoice(const QString &caption, const QStringList &items) override { return inner_.AskChoice(caption, items); }
+
+private:
+    Ui &inner_;
+};
+
+// Puts the watch in front of the gateway's Ui for one scope.
+class UiSwap
+{
+public:
+    UiSwap(Gateway &g, Ui &ui)
+        : g_(g)
+        , old_(g.ui())
+    {
+        g_.setUi(ui);
+    }
+    ~UiSwap() { g_.setUi(old_); }
+
+private:
+    Gateway &g_;
+    Ui &old_;
+};
+} // namespace
+
+bool PrintingCheckPrinter::printFinal(TFDM &dm, QString *error)
+{
+    Gateway &g = dm.db();
+    ErrorWatch watch(g.ui());
+    {
+        UiSwap swap(g, watch);
+        try {
+            printing_.PrintCheck(dm, CheckPrintKind::Final);
+        } catch (const OperationStopped &e) {
+            watch.errors << e.message();
+        } catch (const SqlFailure &e) {
+            watch.errors << e.message();
+        }
+    }
+    if (watch.errors.isEmpty())
+        return true;
+    if (error)
+        *error = watch.errors.join(QStringLiteral("; "));
+    return false;
 }
 
 bool PrintingCheckPrinter::printInterim(TFDM &dm, QString *)

@@ -17,8 +17,9 @@ public:
         : printing_(printing)
     {
     }
-    // PrintCheck reports its own printer problems; a copy that did not come out is
-    // reprinted from the closed checks.
+    // The closing copy. The printer problems PrintCheck reports come back through
+    // error instead of being shown, so that the close reports them once, with the
+    // advice to reprint the closed check.
     bool printFinal(TFDM &dm, QString *error) override;
     bool printInterim(TFDM &dm, QString *error) override;
     // The invoice text on the check printer of the terminal's department.

@@ -1,5 +1,8 @@
 #include "TFKarttanOdemeAl.h"
 
+#include "TFCariKartlar.h"
+#include "TFPuanEkstre.h"
+
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -229,8 +232,10 @@ QWidget *TFKarttanOdemeAl::buildColumns()
     }
     if (points) {
         QPushButton *statement = addButton(QStringLiteral("PuanEkstre"), QStringLiteral("Puan Ekstre"), [this] {
-            if (s_.header().integer(QStringLiteral("MUSTERIID")) == 0)
-                s_.dm().db().ui().ShowPosMessage(QStringLiteral("Kartı Okutunuz!"), false, 20, QStringLiteral("red"));
+            if (const std::optional<Rows> rows = s_.pointsStatement()) {
+                TFPuanEkstre w(*rows, this);
+                w.exec();
+            }
         });
         g->addWidget(statement, r, 0, 1, 3);
     }
@@ -260,6 +265,14 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
                                               QStringLiteral("1"))
                      == QLatin1String("1"));
     g->addWidget(cash, 1, 2);
+    // The account list; its named password is asked each time.
+    g->addWidget(addButton(QStringLiteral("Kartlar"), QStringLiteral("Ka&rtlar"),
+                           [this] {
+                               if (!s_.rights().askNamedPassword(QStringLiteral("Cari Kartlar Listesi")))
+                                   return;
+                               OpenCariKartlar(s_.dm().db(), s_.dm().login(), this, QStringLiteral("TIP='CARI' "));
+                           }),
+                 1, 0);
     accName_ = new QLabel(w);
     accName_->setObjectName(QStringLiteral("accountName"));
     accLimit_ = new QLabel(w);
@@ -364,14 +377,27 @@ QWidget *TFKarttanOdemeAl::buildChangePage()
 
 QWidget *TFKarttanOdemeAl::buildKeypad()
 {
+    // Digits with the decimal comma on the first row, the letters and "/" on two more:
+    // card numbers and document numbers may hold letters.
     auto *w = new QWidget(this);
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}) {
-        const QString key = QString::fromLatin1(k);
-        QPushButton *b = addButton(QStringLiteral("key_") + key, key, [this, key] { keypadKey(key); });
-        b->setMinimumWidth(kTouch);
-        h->addWidget(b);
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    QStringList rows[3];
+    for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"})
+        rows[0] << QString::fromLatin1(k);
+    for (char c = 'A'; c <= 'Z'; ++c)
+        rows[c <= 'M' ? 1 : 2] << QString(QLatin1Char(c));
+    rows[2] << QStringLiteral("/");
+    for (const QStringList &keys : rows) {
+        auto *h = new QHBoxLayout;
+        for (const QString &key : keys) {
+            QPushButton *b = addButton(QStringLiteral("key_") + key, key, [this, key] { keypadKey(key); });
+            b->setMinimumWidth(key.size() > 1 ? kTouch : 40);
+            b->setMinimumHeight(44);
+            h->addWidget(b);
+        }
+        v->addLayout(h);
     }
     return w;
 }

@@ -47,10 +47,15 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 
 } // namespace zadu
 
+#include "TFCariKartlar.h"
+#include "TFKasaHesap.h"
 #include "TFMain.h"
 #include "TFOnOdeme.h"
 #include "db/errors.h"
+#include "payment/postings.h"
 #include "payment/printingbridge.h"
+
+#include <QSet>
 #include "printing/checkprint.h"
 
 namespace zadu {
@@ -64,6 +69,8 @@ struct PaymentHookup
     }
     PrintingCheckPrinter printer;
     DispatchOrders orders;
+    // Departments whose standard folios were made sure of in this run.
+    QSet<QString> foliosReady;
 };
 
 std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch,
@@ -75,6 +82,13 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
     w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &printing, p, logoff] {
         Gateway &db = dm.db();
         try {
+            // The standard folios receive the cash sales of the department; they are
+            // made sure of once per department, the first time a check is paid there.
+            const QString dep = dm.login().department;
+            if (!p->foliosReady.contains(dep)) {
+                Postings(db, dm.login()).StdFolyolariAc();
+                p->foliosReady.insert(dep);
+            }
             PaymentServices s;
             s.printer = &p->printer;
             s.orders = &p->orders;
@@ -85,6 +99,8 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
                 logoff();
         } catch (const OperationStopped &e) {
             db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
+        } catch (const SqlFailure &e) {
+            db.ReportError(e.message());
         }
     });
     w.addOption(QStringLiteral("Ara Ödeme"), QString(), QStringLiteral("ON ODEME"), [&w, &dm] {
@@ -92,6 +108,15 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             return;
         TFOnOdeme d(dm, &w);
         d.exec();
+    });
+    w.addOption(QStringLiteral("Kasa Rap&oru"), QStringLiteral("Kasa Rap&oru"), QStringLiteral("KASA TOPLAM"),
+                [&w, &dm, &rights] {
+                    TFKasaHesap d(dm.db(), dm.login(), rights, &w);
+                    d.exec();
+                });
+    w.addOption(QStringLiteral("&Cari Hesaplar"), QStringLiteral("&Cari Hesaplar"), QString(), [&w, &dm, &rights] {
+        if (rights.askNamedPassword(QStringLiteral("Cari Kartlar Listesi")))
+            OpenCariKartlar(dm.db(), dm.login(), &w);
     });
     return hook;
 }

@@ -1,0 +1,159 @@
+#include "TFCariKartlar.h"
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "login/session.h"
+#include "payment/tilldesk.h"
+#include "touchwidgets.h"
+#include "userscreens.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace zadu {
+
+Session sessionOf(const LoginValues &login)
+{
+    Session s;
+    s.departmentCode = login.department;
+    s.departmentName = login.departmentName;
+    s.waiterCode = login.waiter;
+    s.cashierCode = login.cashier;
+    s.userName = login.userName;
+    // The touch login looks the screens' rights up under the waiter's name.
+    s.rightsSubject = login.userName;
+    s.rightsLevel = login.rightsLevel;
+    s.tableMode = login.tableMode;
+    return s;
+}
+
+TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login, QWidget *parent)
+    : TFStdList(g, s, r, QStringLiteral("Cari Kartlar"), QStringLiteral("MVX_CARI"), parent)
+    , login_(login)
+{
+    setFields({{"CARIID", QStringLiteral("Cari No"), true, false},
+               {"KODU", QStringLiteral("Cari Kodu")},
+               {"UNVANI", QStringLiteral("Ünvanı")},
+               {"KARTNO", QStringLiteral("Kart No")},
+               {"KARTTURU", QStringLiteral("Kart Türü")},
+               {"CGRUBU", QStringLiteral("Cari Grubu")},
+               {"KLIMITI", QStringLiteral("Kredi Limiti")},
+               {"ASIMORAN", QStringLiteral("Aşım Oranı %"), false},
+               {"STDIND", QStringLiteral("Standart İndirim %"), false},
+               {"INDORAN", QStringLiteral("İndirim Oranı"), false},
+               {"YETKILI", QStringLiteral("Yetkili"), false},
+               {"ADRES1", QStringLiteral("Adres 1"), false},
+               {"ADRES2", QStringLiteral("Adres 2"), false},
+               {"SEHIR", QStringLiteral("Şehir"), false},
+               {"TEL1", QStringLiteral("Telefon"), true},
+               {"CEPTEL", QStringLiteral("Cep Telefonu"), false},
+               {"EMAIL", QStringLiteral("E-Posta"), false},
+               {"VD", QStringLiteral("Vergi Dairesi"), false},
+               {"VDNO", QStringLiteral("Vergi No"), false}});
+
+    // The group button sits in the row below the group field.
+    groupButton_ = makeTouchButton(QStringLiteral("Cari Grupları..."), recordPage(), 180);
+    groupButton_->setObjectName(QStringLiteral("CariGruplari"));
+    connect(groupButton_, &QPushButton::clicked, this, &TFCariKartlar::pickGroup);
+    int row = -1;
+    QFormLayout::ItemRole role;
+    recordForm()->getWidgetPosition(editor(QStringLiteral("CGRUBU")), &row, &role);
+    recordForm()->insertRow(row + 1, QString(), groupButton_);
+
+    entry_ = makeTouchButton(QStringLiteral("Cari İşlem"), this, 160);
+    entry_->setObjectName(QStringLiteral("CariIslem"));
+    connect(entry_, &QPushButton::clicked, this, [this] { accountEntry(); });
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(entry_);
+    bottom->addStretch();
+    static_cast<QBoxLayout *>(layout())->addLayout(bottom);
+}
+
+void TFCariKartlar::prepareDataset(TDDSet &ds)
+{
+    ds.eFilter = QStringLiteral("TIP = 'CARI'");
+    ds.eOrder = QStringLiteral("UNVANI");
+}
+
+void TFCariKartlar::onNewRecord(TDDSet &ds)
+{
+    ds.setValue(QStringLiteral("CARIID"), gateway().NextCounter(QStringLiteral("CARI")));
+    ds.setValue(QStringLiteral("TIP"), QStringLiteral("CARI"));
+}
+
+bool TFCariKartlar::storeEditedValues()
+{
+    if (!dataset().str(QStringLiteral("KARTNO")).trimmed().isEmpty())
+        return true;
+    if (!gateway().ui().AskConfirm(QStringLiteral("POS sisteminde kullanmak için KartNosunu vermek ister misiniz ?")))
+        return true;
+    if (QLineEdit *e = editor(QStringLiteral("KARTNO")))
+        e->setFocus();
+    return false;
+}
+
+void TFCariKartlar::pickGroup()
+{
+    QLineEdit *e = editor(QStringLiteral("CGRUBU"));
+    if (!e || !e->isEnabled())
+        return;
+    const Rows r = gateway().query(QStringLiteral("SELECT DISTINCT CGRUBU FROM MVX_CARI WHERE COALESCE(CGRUBU, '') <> '' "
+                                                  "ORDER BY CGRUBU"));
+    QStringList groups;
+    for (int i = 0; i < r.count(); ++i)
+        groups << r.value(i, QStringLiteral("CGRUBU")).toString();
+    const int pick = gateway().ui().AskChoice(QStringLiteral("Cari Grupları"), groups);
+    if (pick >= 0 && pick < groups.size())
+        e->setText(groups.at(pick));
+}
+
+bool TFCariKartlar::accountEntry()
+{
+    TDDSet &ds = dataset();
+    const int row = currentDatasetRow();
+    if (row < 0 || ds.isEmpty())
+        return false;
+    ds.seek(row);
+    const qint64 account = ds.value(QStringLiteral("CARIID")).toLongLong();
+    Ui &ui = gateway().ui();
+    const int kind = ui.AskChoice(QStringLiteral("Cari İşlem"),
+                                  {QStringLiteral("Cari Hesaba Ödeme"), QStringLiteral("Cari Hesaptan Tahsilat")});
+    if (kind < 0)
+        return false;
+    const bool payment = kind == 0;
+    const QString title = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
+    const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
+    if (!amount)
+        return false;
+    const std::optional<QString> doc = ui.AskText(title, QStringLiteral("Evrak  No"));
+    if (!doc)
+        return false;
+    const std::optional<QString> text = ui.AskText(title, QStringLiteral("Açıklama"));
+    if (!text)
+        return false;
+    QString a = amount->trimmed();
+    a.replace(QLatin1Char(','), QLatin1Char('.'));
+    try {
+        TillDesk(gateway(), login_).tillEntry(payment, account, a.toDouble(), *doc, *text);
+    } catch (const OperationStopped &e) {
+        ui.ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        gateway().ReportError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void OpenCariKartlar(Gateway &g, const LoginValues &login, QWidget *parent, const QString &filter)
+{
+    Session s = sessionOf(login);
+    ScreenRights rights(g);
+    TFCariKartlar screen(g, s, rights, login, parent);
+    OpenForm(&screen, rights, s, 0, filter);
+}
+
+} // namespace zadu

@@ -1,0 +1,47 @@
+#pragma once
+
+// "Cari Kartlar": the customer accounts (CARI rows of TIP "CARI") as a list screen.
+// New cards get TIP "CARI" and a key from the counter "CARI". A card saved without a
+// card number is questioned, because the terminal finds accounts by that number.
+// "Cari İşlem" books a payment to or a collection from the current account through
+// the till; the button beside the account group offers the groups in use.
+
+#include "check/session.h"
+#include "listscreen.h"
+
+class QPushButton;
+
+namespace zadu {
+
+class TFCariKartlar : public TFStdList
+{
+    Q_OBJECT
+public:
+    TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login, QWidget *parent = nullptr);
+
+    QPushButton *groupButton() const { return groupButton_; }
+    QPushButton *accountEntryButton() const { return entry_; }
+    // "Cari İşlem" for the current account: kind, amount, document number and text are
+    // asked through the Ui. False when nothing was booked.
+    bool accountEntry();
+    // The account group button: picks one of the groups in use into the group field.
+    void pickGroup();
+
+protected:
+    void prepareDataset(TDDSet &ds) override;
+    void onNewRecord(TDDSet &ds) override;
+    bool storeEditedValues() override;
+
+private:
+    LoginValues login_;
+    QPushButton *groupButton_ = nullptr;
+    QPushButton *entry_ = nullptr;
+};
+
+// The session values the list screens need, taken from the login of the check screens.
+Session sessionOf(const LoginValues &login);
+
+// Opens "Cari Kartlar" (or refuses by the screen rights) with a further filter.
+void OpenCariKartlar(Gateway &g, const LoginValues &login, QWidget *parent, const QString &filter = QString());
+
+} // namespace zadu
