@@ -8,6 +8,7 @@
 #include "touchwidgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -175,7 +176,12 @@ void TFStdList::buildRecordPage()
             continue;
         const Column *c = def ? def->column(f.name) : nullptr;
         QWidget *w;
-        if ((c && c->type == ColType::Bit) || f.check) {
+        if (!f.choices.isEmpty()) {
+            auto *cb = new QComboBox(recordPage_);
+            cb->addItems(f.choices);
+            cb->setMinimumHeight(40);
+            w = cb;
+        } else if ((c && c->type == ColType::Bit) || f.check) {
             w = new QCheckBox(recordPage_);
         } else {
             auto *e = new QLineEdit(recordPage_);
@@ -208,6 +214,14 @@ QCheckBox *TFStdList::checkEditor(const QString &field) const
     for (const auto &e : editors_)
         if (e.first == field.toUpper())
             return qobject_cast<QCheckBox *>(e.second);
+    return nullptr;
+}
+
+QComboBox *TFStdList::choiceEditor(const QString &field) const
+{
+    for (const auto &e : editors_)
+        if (e.first == field.toUpper())
+            return qobject_cast<QComboBox *>(e.second);
     return nullptr;
 }
 
@@ -342,6 +356,8 @@ void TFStdList::loadEditors()
         const QVariant v = has ? ds_->value(e.first) : QVariant();
         if (auto *cb = qobject_cast<QCheckBox *>(e.second))
             cb->setChecked(v.toInt() != 0);
+        else if (auto *co = qobject_cast<QComboBox *>(e.second))
+            co->setCurrentIndex(v.isNull() ? -1 : co->findText(v.toString()));
         else if (auto *le = qobject_cast<QLineEdit *>(e.second))
             le->setText(v.isNull() ? QString() : v.toString());
     }
@@ -388,11 +404,14 @@ bool TFStdList::saveRecord()
     const TableDef *def = SchemaRegistry::instance().table(ds_->eTableName);
     for (const auto &e : editors_) {
         const Column *c = def ? def->column(e.first) : nullptr;
-        if (c && c->type == ColType::Identity)
+        // A column the table lacks (an editor for an optional column) is left alone.
+        if ((c && c->type == ColType::Identity) || !ds_->hasField(e.first))
             continue;
         QVariant v;
         if (auto *cb = qobject_cast<QCheckBox *>(e.second)) {
             v = cb->isChecked() ? 1 : 0;
+        } else if (auto *co = qobject_cast<QComboBox *>(e.second)) {
+            v = co->currentIndex() < 0 ? QVariant() : QVariant(co->currentText());
         } else if (auto *le = qobject_cast<QLineEdit *>(e.second)) {
             const QString t = le->text();
             const bool number = c && c->type != ColType::Text && c->type != ColType::Memo;

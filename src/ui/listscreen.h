@@ -22,6 +22,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,7 @@ struct ListField
     bool inRecord = true;
     bool secret = false; // masked on the record page, never in the grid
     bool check = false;  // a yes/no flag stored as a number: a check box
+    QStringList choices; // not empty: a list of these values (a level 0 to 7)
 };
 
 class TFStdList : public QDialog
@@ -85,6 +87,7 @@ public:
     QPushButton *actionButton(FormAction a) const { return actions_[int(a)]; }
     QLineEdit *editor(const QString &field) const;
     QCheckBox *checkEditor(const QString &field) const;
+    QComboBox *choiceEditor(const QString &field) const;
 
     // Rights applied when shown (and by tests): the eight actions and the menu.
     void applyRights();

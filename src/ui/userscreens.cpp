@@ -25,6 +25,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <QTimer>
+#include <QSortFilterProxyModel>
+#include <QMouseEvent>
+#include <QComboBox>
 
 namespace zadu {
 
@@ -203,13 +208,18 @@ void TFKullanici::pickBranches()
 
 // ---- groups ---------------------------------------------------------------------------
 
+namespace {
+const char *const kModuleLevelColumns[] = {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"};
+}
+
 TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Grup Tanımları"), QStringLiteral("USER"), parent)
     , details_(std::make_unique<TDDSet>(g, QStringLiteral("USERD")))
 {
+    const QStringList levels = {"0", "1", "2", "3", "4", "5", "6", "7"};
     setFields({{"KODU", QStringLiteral("Grup Kodu")},
                {"ADI", QStringLiteral("Grup Adı")},
-               {"YETKISI", QStringLiteral("Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)")},
+               {"YETKISI", QStringLiteral("Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"), true, true, false, false, levels},
                {"YGRUBU", QStringLiteral("Yetki Grubudur")},
                {"SATINALMA", QStringLiteral("Satınalma"), false, true, false, true},
                {"STOK", QStringLiteral("Stok"), false, true, false, true},
@@ -219,7 +229,12 @@ TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
                {"PELINOR", QStringLiteral("PELINOR"), true, true, false, true},
                {"MVX", QStringLiteral("MVX"), true, true, false, true},
                {"PERSONEL", QStringLiteral("PERSONEL"), true, true, false, true},
-               {"POS", QStringLiteral("POS"), true, true, false, true}});
+               {"POS", QStringLiteral("POS"), true, true, false, true},
+               // Per-module levels: the columns exist once the one-time addition ran.
+               {"YETKISIOTEL", QStringLiteral("OTEL Yetki Seviyesi"), false, true, false, false, levels},
+               {"YETKISIMVX", QStringLiteral("MVX Yetki Seviyesi"), false, true, false, false, levels},
+               {"YETKISIPOS", QStringLiteral("POS Yetki Seviyesi"), false, true, false, false, levels},
+               {"YETKISIPERSONEL", QStringLiteral("PERSONEL Yetki Seviyesi"), false, true, false, false, levels}});
     entryBox_ = new QGroupBox(recordPage());
     auto *eb = new QVBoxLayout(entryBox_);
     entryLabel_ = new QLabel(QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), entryBox_);
@@ -281,6 +296,9 @@ void TFGrup::showEvent(QShowEvent *e)
     entryBox_->setTitle(entry ? QStringLiteral("Giriş İzinleri") : QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
     entryLabel_->setVisible(!entry);
     levelLabel_->setVisible(!levels);
+    for (const char *c : kModuleLevelColumns)
+        if (QComboBox *list = choiceEditor(QString::fromLatin1(c)))
+            recordForm()->setRowVisible(list, levels);
     if (entry && levels
         && !g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"))) {
         const QString user = Dialect::q(QStringLiteral("USER"));
@@ -305,6 +323,32 @@ void TFGrup::showEvent(QShowEvent *e)
                         details_->seek(cur.row());
                 });
     }
+}
+
+bool TFGrup::saveRecord()
+{
+    // The per-module levels are columns the suite adds to USER later, outside the
+    // table's registered layout: the dataset does not write them, this screen does.
+    QStringList sets;
+    QVariantList params;
+    for (const char *c : kModuleLevelColumns) {
+        const QString col = QString::fromLatin1(c);
+        QComboBox *list = choiceEditor(col);
+        if (list && list->currentIndex() >= 0 && dataset().hasField(col)
+            && recordForm()->isRowVisible(list)) {
+            sets << col + QStringLiteral(" = ?");
+            params << list->currentText().toInt();
+        }
+    }
+    if (!TFStdList::saveRecord())
+        return false;
+    if (!sets.isEmpty()) {
+        params << dataset().str(QStringLiteral("KODU"));
+        gateway().ExecuteSql(QStringLiteral("UPDATE ") + Dialect::q(QStringLiteral("USER")) + QStringLiteral(" SET ")
+                                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE KODU = ?"),
+                             params);
+    }
+    return true;
 }
 
 void TFGrup::setAllRights(bool on)
@@ -365,6 +409,68 @@ TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r, cons
     setTouchFont(panel_, 14, true);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, panel_);
     buildMenus(menuBar());
+}
+
+void TFYetkiTanimlama::showEvent(QShowEvent *e)
+{
+    TFStdList::showEvent(e);
+    // The list variant selects several rows and turns a right over in all of them
+    // when the mouse is released on that right's cell; the other only selects.
+    if (listVariant_ && grid()->selectionMode() != QAbstractItemView::ExtendedSelection) {
+        grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grid()->viewport()->installEventFilter(this);
+    }
+}
+
+bool TFYetkiTanimlama::eventFilter(QObject *o, QEvent *e)
+{
+    if (listVariant_ && o == grid()->viewport() && e->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QModelIndex idx = grid()->indexAt(me->position().toPoint());
+        auto *proxy = qobject_cast<QSortFilterProxyModel *>(grid()->model());
+        if (idx.isValid() && proxy && me->button() == Qt::LeftButton) {
+            const int column = proxy->mapToSource(idx).column();
+            if (column >= 0 && column < dataset().columns().size()) {
+                const QString name = dataset().columns().at(column);
+                // The release ends the click that selected the row: flip after it.
+                QTimer::singleShot(0, this, [this, name] { flipRight(name); });
+            }
+        }
+    }
+    return TFStdList::eventFilter(o, e);
+}
+
+int TFYetkiTanimlama::flipRight(const QString &column)
+{
+    bool isRight = false;
+    for (const char *c : kRightColumns)
+        isRight = isRight || column.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(grid()->model());
+    if (!isRight || !proxy || !grid()->selectionModel())
+        return 0;
+    QList<int> rows;
+    for (const QModelIndex &i : grid()->selectionModel()->selectedRows())
+        rows << proxy->mapToSource(i).row();
+    std::sort(rows.begin(), rows.end());
+    TDDSet &d = dataset();
+    int changed = 0;
+    for (int r : rows) {
+        if (r < 0 || r >= d.recordCount())
+            continue;
+        d.seek(r);
+        const int v = d.value(column).toInt();
+        // Granted is 1 or -1; anything else turns into granted.
+        if (!d.setValue(column, (v == 1 || v == -1) ? 0 : 1) || !d.post())
+            break;
+        ++changed;
+    }
+    // The rows stay selected so that the next release turns them back.
+    for (int r : rows) {
+        const QModelIndex p = proxy->mapFromSource(proxy->sourceModel()->index(r, 0));
+        if (p.isValid())
+            grid()->selectionModel()->select(p, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return changed;
 }
 
 void TFYetkiTanimlama::prepareDataset(TDDSet &ds)

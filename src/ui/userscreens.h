@@ -49,6 +49,7 @@ public:
     void addAllModules();
     void copyFromGroup();
     QGroupBox *entryBox() const { return entryBox_; }
+    bool saveRecord() override;
 
 protected:
     void prepareDataset(TDDSet &ds) override;
@@ -74,12 +75,17 @@ public:
     void addGroups();
     void addUsers();
     void giveAll(bool on);
+    // The list variant: the right (one of the nine columns) turns over in every
+    // selected row. Returns the rows changed.
+    int flipRight(const QString &column);
     QLabel *panel() const { return panel_; }
 
 protected:
     void prepareDataset(TDDSet &ds) override;
     void onNewRecord(TDDSet &ds) override;
     void buildMenus(QMenuBar *bar) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QString form_;

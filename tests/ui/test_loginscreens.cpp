@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -256,7 +258,9 @@ TEST_P(ListScreenTest, ActionsFollowTheLevelAndARecordIsAddedThroughTheRecordPag
     EXPECT_EQ(screen.pages()->currentIndex(), 1);
     QTest::keyClicks(screen.editor("KODU"), "GARSON");
     QTest::keyClicks(screen.editor("ADI"), QStringLiteral("Garsonlar"));
-    screen.editor("YETKISI")->setText("1");
+    ASSERT_NE(screen.choiceEditor("YETKISI"), nullptr);
+    EXPECT_EQ(screen.choiceEditor("YETKISI")->count(), 8); // levels 0 to 7
+    screen.choiceEditor("YETKISI")->setCurrentText("1");
     ASSERT_NE(screen.checkEditor("POS"), nullptr);
     screen.checkEditor("POS")->setChecked(true);
     EXPECT_TRUE(screen.checkEditor("YGRUBU")->isChecked()); // a new group row
@@ -351,6 +355,98 @@ TEST_P(ListScreenTest, RightsScreenAddsMissingGroupsAndGivesAndTakesRights)
     EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 0);
     screen.giveAll(true); // the last row stays current and is saved again
     EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 3);
+}
+
+TEST_P(ListScreenTest, ListVariantOfTheRightsScreenFlipsTheReleasedRightInEverySelectedRow)
+{
+    for (const char *k : {"A", "B", "C"})
+        db->exec("INSERT INTO USERD (KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, COGALT, YAZDIR, DETAY, RAPOR) "
+                 "VALUES (?, 'Ekran', 1, 1, 1, 1, 1, 1, 1, 1, 1)",
+                 {QString::fromLatin1(k)});
+    db->exec("UPDATE USERD SET YENILE = -1 WHERE KODU = 'C'"); // the other form of true
+    session.rightsSubject = "SEF";
+    ScreenRights rights(*db);
+    auto right = [&](const char *kodu, const char *col) {
+        return db->value(QString("SELECT %1 FROM USERD WHERE KODU = ?").arg(col), {QString::fromLatin1(kodu)}).toInt();
+    };
+    {
+        TFYetkiTanimlama screen(*db, session, rights, QStringLiteral("Ekran"), true);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QTableView *grid = screen.grid();
+        auto cell = [&](int row, const char *col) {
+            const int c = screen.dataset().columnIndex(QString::fromLatin1(col));
+            auto *proxy = static_cast<QSortFilterProxyModel *>(grid->model());
+            return grid->visualRect(proxy->mapFromSource(proxy->sourceModel()->index(row, c))).center();
+        };
+        auto click = [&](int row, const char *col, Qt::KeyboardModifiers mods = {}) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, cell(row, col));
+            QTest::qWait(10);
+        };
+        // The release on A's "Liste" selects A and turns its LISTE over.
+        click(0, "LISTE");
+        EXPECT_EQ(right("A", "LISTE"), 0);
+        EXPECT_EQ(right("B", "LISTE"), 1);
+        // Ctrl adds C to the selection; its "Yenile" turns over in A and in C (-1 is true).
+        click(2, "YENILE", Qt::ControlModifier);
+        EXPECT_EQ(right("A", "YENILE"), 0);
+        EXPECT_EQ(right("C", "YENILE"), 0);
+        EXPECT_EQ(right("B", "YENILE"), 1);
+        shot(&screen, "rights-screen-list-variant");
+        // A release on a cell that is not a right changes nothing.
+        click(2, "KODU", Qt::ControlModifier);
+        EXPECT_EQ(db->value("SELECT SUM(LISTE + EKLE + YENILE + SIL + SEC + COGALT + YAZDIR + DETAY + RAPOR) FROM USERD").toInt(), 24);
+    }
+    // The other variant only selects.
+    TFYetkiTanimlama plain(*db, session, rights, QStringLiteral("Ekran"), false);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    const int c = plain.dataset().columnIndex("SIL");
+    auto *proxy = static_cast<QSortFilterProxyModel *>(plain.grid()->model());
+    QTest::mouseClick(plain.grid()->viewport(), Qt::LeftButton, {},
+                      plain.grid()->visualRect(proxy->mapFromSource(proxy->sourceModel()->index(1, c))).center());
+    QTest::qWait(10);
+    EXPECT_EQ(right("B", "SIL"), 1);
+}
+
+TEST_P(ListScreenTest, GroupLevelListsShowAndSaveOnlyWhilePerModuleLevelsAreOn)
+{
+    addGroup("KASA", "Kasiyerler", 3);
+    session.rightsSubject = "SEF";
+    ScreenRights rights(*db);
+    {
+        TFGrup screen(*db, session, rights);
+        screen.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        ASSERT_NE(screen.choiceEditor("YETKISIPOS"), nullptr);
+        EXPECT_FALSE(screen.recordForm()->isRowVisible(screen.choiceEditor("YETKISIPOS")));
+        EXPECT_EQ(screen.entryBox()->title(), QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
+        // Saving without the per-module columns leaves them out of the statement.
+        screen.editRecord();
+        screen.choiceEditor("YETKISI")->setCurrentText("5");
+        ASSERT_TRUE(screen.saveRecord());
+        EXPECT_EQ(db->value(QString("SELECT YETKISI FROM %1 WHERE KODU = 'KASA'").arg(db->dialect().q("USER"))).toInt(), 5);
+    }
+    db->WriteSetting("Yetkilendirme", "Modul Bazinda Giris Sinirlamasi Devrede", "1");
+    db->WriteSetting("Yetkilendirme", "Modul Bazinda Yetki Seviyeleri Devrede", "1");
+    TFGrup screen(*db, session, rights);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_EQ(screen.entryBox()->title(), QStringLiteral("Giriş İzinleri"));
+    for (const char *c : {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"}) {
+        ASSERT_NE(screen.choiceEditor(c), nullptr) << c;
+        EXPECT_TRUE(screen.recordForm()->isRowVisible(screen.choiceEditor(c))) << c;
+    }
+    // The one-time addition filled the new columns from YETKISI.
+    EXPECT_EQ(screen.choiceEditor("YETKISIPOS")->currentText(), "5");
+    screen.editRecord();
+    screen.choiceEditor("YETKISIPOS")->setCurrentText("2");
+    screen.pages()->setCurrentIndex(1);
+    shot(&screen, "list-groups-levels");
+    ASSERT_TRUE(screen.saveRecord());
+    const Rows r = db->query(QString("SELECT * FROM %1 WHERE KODU = 'KASA'").arg(db->dialect().q("USER")));
+    EXPECT_EQ(r.value(0, "YETKISIPOS").toInt(), 2);
+    EXPECT_EQ(r.value(0, "YETKISIMVX").toInt(), 5);
 }
 
 TEST_P(ListScreenTest, SettingsListShowsThisProgramAndEmptiesTheCacheOnClose)
