@@ -1,6 +1,10 @@
+#include "db/errors.h"
 #include "login/formrights.h"
+#include "login/passwords.h"
+#include "login/reportguard.h"
 #include "support/dbtest.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace zadu;
@@ -178,6 +182,45 @@ TEST_P(FormRightsTest, RecordFormNameKeepsEachCaptionOnceInOrder)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Birinci\nİkinci Ekran\nÜçüncü\n"));
+}
+
+TEST_P(FormRightsTest, MenuReportNeedsTheListRightWhenAskedThenThePasswordThenItsFile)
+{
+    const QString folder = home.path() + QStringLiteral("/Raporlar/");
+    QDir().mkpath(folder);
+    QFile f(folder + "Satis.rpt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    add({"KASA", "Satis.rpt", {0, 1, 1, 1, 1, 1, 1, 1, 1}});
+    ScreenRights rights(*db);
+    auto stopped = [&](const QString &report) {
+        try {
+            GuardMenuReport(*db, rights, "KASA", 7, report, folder);
+        } catch (const OperationStopped &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    // The list right counts only while the setting asks for it.
+    EXPECT_TRUE(GuardMenuReport(*db, rights, "KASA", 7, "Satis.rpt", folder));
+    db->WriteSetting("Raporlar", "Menudeki Raporlar Liste Yetkisi Ile Sinirli", "1");
+    EXPECT_EQ(stopped("Satis.rpt"), QStringLiteral("Satis.rpt raporunu almaya yetkili degilsiniz."));
+    EXPECT_TRUE(GuardMenuReport(*db, rights, "BAR", 1, "Satis.rpt", folder)); // no row: level 1 may list
+
+    // The named password is asked once it is set; a wrong one refuses quietly.
+    StorePassword(*db, "Sistem", QStringLiteral("Raporlama Şifresi"), "rapor");
+    ui.answers = {QStringLiteral("yanlis")};
+    EXPECT_FALSE(GuardMenuReport(*db, rights, "BAR", 1, "Satis.rpt", folder));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+    ui.answers = {QStringLiteral("rapor")};
+    EXPECT_TRUE(GuardMenuReport(*db, rights, "BAR", 1, "Satis.rpt", folder));
+
+    // A missing file, or a name that leaves the folder, stops with the folder and name.
+    db->WriteSetting("Raporlar", "Menudeki Raporlar Liste Yetkisi Ile Sinirli", "0");
+    ui.answers = {QStringLiteral("rapor")};
+    EXPECT_EQ(stopped("Yok.rpt"), folder + QStringLiteral("Yok.rpt Dosyası Bulunamadı"));
+    ui.answers = {QStringLiteral("rapor")};
+    EXPECT_EQ(stopped("../Raporlar/Satis.rpt"), folder + QStringLiteral("../Raporlar/Satis.rpt Dosyası Bulunamadı"));
 }
 
 TEST(CodeList, CommaFramedCodes)
