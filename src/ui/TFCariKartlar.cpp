@@ -56,12 +56,20 @@ TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const Logi
 
     // The group button sits in the row below the group field.
     groupButton_ = makeTouchButton(QStringLiteral("Cari Grupları..."), recordPage(), 180);
+    setTouchFont(groupButton_, 12, true);
+    groupButton_->setMinimumHeight(40);
+    groupButton_->setMaximumHeight(44);
     groupButton_->setObjectName(QStringLiteral("CariGruplari"));
     connect(groupButton_, &QPushButton::clicked, this, &TFCariKartlar::pickGroup);
     int row = -1;
     QFormLayout::ItemRole role;
     recordForm()->getWidgetPosition(editor(QStringLiteral("CGRUBU")), &row, &role);
-    recordForm()->insertRow(row + 1, QString(), groupButton_);
+    auto *holder = new QWidget(recordPage());
+    auto *hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 0, 0, 0);
+    hl->addWidget(groupButton_);
+    hl->addStretch();
+    recordForm()->insertRow(row + 1, QString(), holder);
 
     entry_ = makeTouchButton(QStringLiteral("Cari İşlem"), this, 160);
     entry_->setObjectName(QStringLiteral("CariIslem"));

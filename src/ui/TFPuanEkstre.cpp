@@ -40,8 +40,7 @@ TFPuanEkstre::TFPuanEkstre(const Rows &rows, QWidget *parent)
         cell(3, tr.toString(rows.value(i, QStringLiteral("PUAN")).toDouble(), 'f', 2), true);
         cell(4, tr.toString(rows.value(i, QStringLiteral("HARCAMA")).toDouble(), 'f', 2), true);
     }
-    grid_->resizeColumnsToContents();
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     root->addWidget(grid_, 1);
     QPushButton *close = makeTouchButton(QStringLiteral("&Kapat"), this, 140);
     close->setObjectName(QStringLiteral("Kapat"));

@@ -1,0 +1,231 @@
+// The account side of the payment dialog offscreen: the customer cards screen opened
+// from "Ka&rtlar", editing cards, the points statement and the letter keys.
+
+#include "login/formrights.h"
+#include "login/session.h"
+#include "payment/paymentfixture.h"
+#include "ui/TFCariKartlar.h"
+#include "ui/TFKarttanOdemeAl.h"
+#include "ui/TFPuanEkstre.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+// Runs fn on the modal window that the next action opens, then closes that window.
+template <class W>
+void onNextModal(const std::function<void(W &)> &fn, bool *seen)
+{
+    QTimer::singleShot(0, [fn, seen] {
+        auto *w = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        *seen = true;
+        QTest::qWaitForWindowExposed(w);
+        fn(*w);
+        w->reject();
+    });
+}
+
+class PaymentAccountScreens : public PaymentTest
+{
+protected:
+    void SetUp() override
+    {
+        PaymentTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        login.userName = QStringLiteral("Ali");
+        login.rightsLevel = 7;
+        run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, CGRUBU, KLIMITI, TIP) VALUES "
+            "(500, 'C500', 'Ahmet Yılmaz', '4455', 'UYE', 'DOKTOR', 750, 'CARI'), "
+            "(501, 'C501', 'Zeynep Kaya', '4456', 'PERSONEL', 'AVUKAT', 300, 'CARI'), "
+            "(900, 'KASA', 'TL KASA', NULL, NULL, NULL, 0, 'KASA')");
+    }
+    void standardCheck() { openCheck({{1, "2"}, {2, ""}, {3, "2"}}); }
+};
+
+} // namespace
+
+TEST_P(PaymentAccountScreens, TheCardsButtonOpensTheCustomerCardsBehindItsPassword)
+{
+    db->WriteSetting("OdemeAl", "Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)", "0");
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    shot(dlg, "payment_dialog_keys");
+
+    bool seen = false;
+    QStringList names;
+    onNextModal<TFCariKartlar>(
+        [&names](TFCariKartlar &w) {
+            for (int i = 0; i < w.dataset().recordCount(); ++i) {
+                w.dataset().seek(i);
+                names << w.dataset().str("UNVANI");
+            }
+            shot(w, "customer_cards");
+        },
+        &seen);
+    QTest::mouseClick(dlg.button("Kartlar"), Qt::LeftButton);
+    ASSERT_TRUE(seen) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(names, QStringList({"Ahmet Yılmaz", "Zeynep Kaya"})) << "till accounts are not customer cards";
+
+    // A wrong named password opens nothing.
+    rights.wrongPassword << "Cari Kartlar Listesi";
+    seen = false;
+    onNextModal<TFCariKartlar>([](TFCariKartlar &) {}, &seen);
+    QTest::mouseClick(dlg.button("Kartlar"), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(seen);
+}
+
+TEST_P(PaymentAccountScreens, ANewCardIsACustomerCardAndACardWithoutNumberIsQuestioned)
+{
+    Session s = sessionOf(login);
+    ScreenRights screenRights(*db);
+    TFCariKartlar w(*db, s, screenRights, login);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.dataset().recordCount(), 2);
+    ASSERT_TRUE(w.actionButton(FormAction::Ekle)->isEnabled());
+    QTest::mouseClick(w.actionButton(FormAction::Ekle), Qt::LeftButton);
+    w.editor("KODU")->setText("C777");
+    w.editor("UNVANI")->setText("Yeni Müşteri");
+
+    // The group button offers the groups in use.
+    ui.answers << 1;
+    QTest::mouseClick(w.groupButton(), Qt::LeftButton);
+    EXPECT_TRUE(ui.saw("Cari Grupları: AVUKAT|DOKTOR"));
+    EXPECT_EQ(w.editor("CGRUBU")->text(), "DOKTOR");
+    shot(w, "customer_card_record");
+
+    // Without a card number: Yes goes back to the number, No saves.
+    ui.answers << true;
+    EXPECT_FALSE(w.saveRecord());
+    EXPECT_TRUE(ui.saw("POS sisteminde kullanmak için KartNosunu vermek ister misiniz ?"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MVX_CARI WHERE KODU = 'C777'"), 0);
+    ui.answers << false;
+    ASSERT_TRUE(w.saveRecord());
+    const Rows r = db->query("SELECT CARIID, TIP, CGRUBU FROM MVX_CARI WHERE KODU = 'C777'");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.str("TIP"), "CARI");
+    EXPECT_EQ(r.str("CGRUBU"), "DOKTOR");
+    EXPECT_GT(r.integer("CARIID"), 0);
+    EXPECT_NE(r.integer("CARIID"), 500);
+
+    // A card with its number is saved without the question.
+    ui.clear();
+    QTest::mouseClick(w.actionButton(FormAction::Ekle), Qt::LeftButton);
+    w.editor("KODU")->setText("C778");
+    w.editor("KARTNO")->setText("9001");
+    ASSERT_TRUE(w.saveRecord());
+    EXPECT_TRUE(ui.texts("confirm").isEmpty());
+    EXPECT_NE(db->value("SELECT CARIID FROM MVX_CARI WHERE KODU = 'C778'").toLongLong(), r.integer("CARIID"));
+}
+
+TEST_P(PaymentAccountScreens, AnAccountEntryIsBookedThroughTheTill)
+{
+    Session s = sessionOf(login);
+    ScreenRights screenRights(*db);
+    TFCariKartlar w(*db, s, screenRights, login);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.selectDatasetRow(1); // Zeynep Kaya
+    ui.answers << 1 << "125,5" << "E-1" << "Avans";
+    ASSERT_TRUE(w.accountEntry()) << ui.texts().join(" / ").toStdString();
+    const Rows r = db->query("SELECT CARIID, CARIID2, ISLTUR, ALACAK, BORC, EVRAKNO, ACIKLAMA FROM CARIISL");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.integer("CARIID"), 501);
+    EXPECT_EQ(r.integer("CARIID2"), 900);
+    EXPECT_EQ(r.str("ISLTUR"), "KASA");
+    EXPECT_DOUBLE_EQ(r.num("ALACAK"), 125.5);
+    EXPECT_DOUBLE_EQ(r.num("BORC"), 0);
+    EXPECT_EQ(r.str("EVRAKNO"), "E-1");
+    EXPECT_EQ(r.str("ACIKLAMA"), "Avans");
+    // Cancelled at the amount: nothing booked.
+    ui.answers << 0 << QVariant();
+    EXPECT_FALSE(w.accountEntry());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CARIISL"), 1);
+}
+
+TEST_P(PaymentAccountScreens, ThePointsStatementListsTheCustomersMovements)
+{
+    db->WriteSetting("Sistem", "Para Puan Uygulamasi Aktif", "1");
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    bool seen = false;
+    onNextModal<TFPuanEkstre>([](TFPuanEkstre &) {}, &seen);
+    QTest::mouseClick(dlg.button("PuanEkstre"), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(ui.saw("Kartı Okutunuz!"));
+
+    run("INSERT INTO POSPARAPUAN (CARIID, TARIH, SAAT, ADISYONFISCOUNTER, PUAN, HARCAMA) VALUES "
+        "(500, ?, ?, 1000007, 12.5, 0), (500, ?, ?, 1000009, 0, 4), (501, ?, ?, 1000010, 99, 0)",
+        {QDateTime(QDate(2026, 12, 14), QTime()), QDateTime(QDate(2026, 12, 14), QTime(20, 15, 30)),
+         QDateTime(QDate(2026, 12, 15), QTime()), QDateTime(QDate(2026, 12, 15), QTime(13, 5, 0)),
+         QDateTime(QDate(2026, 12, 15), QTime()), QDateTime(QDate(2026, 12, 15), QTime(14, 0, 0))});
+    dlg.cardField()->setText("4455");
+    QTest::keyClick(dlg.cardField(), Qt::Key_Return);
+    ASSERT_EQ(h().integer("MUSTERIID"), 500);
+    QStringList rows;
+    onNextModal<TFPuanEkstre>(
+        [&rows](TFPuanEkstre &w) {
+            EXPECT_EQ(w.windowTitle(), "Para Puan Ekstre");
+            for (int r = 0; r < w.grid()->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < w.grid()->columnCount(); ++c)
+                    cells << w.grid()->item(r, c)->text();
+                rows << cells.join('|');
+            }
+            EXPECT_FALSE(w.grid()->editTriggers() & QAbstractItemView::DoubleClicked);
+            shot(w, "points_statement");
+        },
+        &seen);
+    QTest::mouseClick(dlg.button("PuanEkstre"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(rows, QStringList({"14.12.2026|20:15:30|1000007|12,50|0,00", "15.12.2026|13:05:00|1000009|0,00|4,00"}));
+}
+
+TEST_P(PaymentAccountScreens, TheKeypadWritesLettersIntoTheFocusedField)
+{
+    db->WriteSetting("OdemeAl", "Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)", "0");
+    standardCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.activateWindow();
+    dlg.cardField()->setFocus();
+    for (const char *k : {"key_Q", "key_/", "key_4", "key_Z"})
+        QTest::mouseClick(dlg.button(k), Qt::LeftButton);
+    EXPECT_EQ(dlg.cardField()->text(), "Q/4Z");
+    QTest::mouseClick(dlg.button("key_Sil"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.cardField()->text().isEmpty());
+    for (char c = 'A'; c <= 'Z'; ++c)
+        EXPECT_NE(dlg.button(QStringLiteral("key_") + QLatin1Char(c)), nullptr) << c;
+}
+
+ZADU_DB_TEST_SUITE(PaymentAccountScreens);
