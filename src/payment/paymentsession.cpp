@@ -307,6 +307,30 @@ QString PaymentSession::foreignChangeText(const QString &typedAmount)
                                 header().num(QStringLiteral("ONAKIT")));
 }
 
+QString PaymentSession::setForeignAmount(const QString &typedAmount)
+{
+    QString t = typedAmount;
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double amount = t.trimmed().toDouble(&ok);
+    header().set(QStringLiteral("DOVIZTOPLAM"), ok ? amount : 0.0);
+    return foreignChangeText(typedAmount);
+}
+
+bool PaymentSession::postEdits()
+{
+    return dm_.SaveCheck();
+}
+
+void PaymentSession::dropEdits()
+{
+    const QString table = dm_.tableNo();
+    const qint64 fis = dm_.fisCounter();
+    if (dm_.hasCheck() && dm_.header().isStored())
+        dm_.LoadCheck(table, fis);
+}
+
 void PaymentSession::addGivenNote(int note)
 {
     Record &h = header();

@@ -109,6 +109,14 @@ public:
     CurrencyView DovizHesapla(const QString &currency);
     // Change in local currency for a typed foreign amount ("Para Üstü" of the currency page).
     QString foreignChangeText(const QString &typedAmount);
+    // The foreign amount typed in a currency field: DOVIZTOPLAM takes it (dots removed,
+    // a comma as the decimal mark); returns the change text as foreignChangeText does.
+    QString setForeignAmount(const QString &typedAmount);
+    // "&Ödeme Al" of the foreign-currency dialog: the check's edits are stored.
+    bool postEdits();
+    // "&Vazgeç" of the foreign-currency dialog: the check is read again as stored and
+    // stays current.
+    void dropEdits();
     // The note tabs: "Sil" (0) clears VPARA, a note adds itself.
     void addGivenNote(int note);
     // Posts the check, returns PUSTU = VPARA - ONAKIT when positive, else 0.

@@ -5,6 +5,7 @@
 #include "login/session.h"
 #include "payment/paymentfixture.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDovizOdeme.h"
 #include "ui/TFKarttanOdemeAl.h"
 #include "ui/TFPuanEkstre.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -226,6 +229,53 @@ TEST_P(PaymentAccountScreens, TheKeypadWritesLettersIntoTheFocusedField)
     EXPECT_TRUE(dlg.cardField()->text().isEmpty());
     for (char c = 'A'; c <= 'Z'; ++c)
         EXPECT_NE(dlg.button(QStringLiteral("key_") + QLatin1Char(c)), nullptr) << c;
+}
+
+TEST_P(PaymentAccountScreens, TheForeignCurrencyDialogShowsTheRateAndTheChange)
+{
+    run("INSERT INTO DOVIZISL (TARIH, KODU, KUR1) VALUES (?, 'USD', 40), (?, 'EURO', 0)",
+        {QDate(2026, 12, 15), QDate(2026, 12, 15)});
+    standardCheck();
+    pay->fullAmount(PayColumn::Nakit);
+    const qint64 fis = dm->fisCounter();
+    {
+        TFDovizOdeme d(*pay);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.currencyTabs()->setCurrentIndex(2); // USD
+        EXPECT_EQ(d.valueLabel("Nakit")->text(), "1,50");
+        EXPECT_EQ(d.valueLabel("Toplam")->text(), "1,50");
+        EXPECT_EQ(d.unitLabel(4)->text(), "USD");
+        QTest::mouseClick(d.button("key_Sil"), Qt::LeftButton);
+        QTest::mouseClick(d.button("key_2"), Qt::LeftButton);
+        EXPECT_EQ(d.amountField()->text(), "2");
+        EXPECT_TRUE(d.changeLabel()->text().startsWith("20")) << d.changeLabel()->text().toStdString();
+        shot(d, "foreign_currency");
+        // A rate of 0 counts as 1.
+        d.currencyTabs()->setCurrentIndex(1);
+        EXPECT_EQ(d.valueLabel("Nakit")->text(), "60,00");
+        d.currencyTabs()->setCurrentIndex(2);
+        QTest::mouseClick(d.button("key_Sil"), Qt::LeftButton);
+        QTest::mouseClick(d.button("key_2"), Qt::LeftButton);
+        QTest::mouseClick(d.button("OdemeAl"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    const Rows r = db->query("SELECT DOVIZTOPLAM, DTURU, DOVIZKURU FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_DOUBLE_EQ(r.num("DOVIZTOPLAM"), 2);
+    EXPECT_EQ(r.str("DTURU"), "USD");
+    EXPECT_DOUBLE_EQ(r.num("DOVIZKURU"), 40);
+
+    // "&Vazgeç" drops what the dialog changed; the check stays current.
+    {
+        TFDovizOdeme d(*pay);
+        d.show();
+        d.currencyTabs()->setCurrentIndex(1); // EURO
+        QTest::mouseClick(d.button("Vazgec"), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    ASSERT_TRUE(dm->hasCheck());
+    EXPECT_EQ(h().str("DTURU"), "USD");
+    EXPECT_EQ(db->value("SELECT DTURU FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "USD");
 }
 
 ZADU_DB_TEST_SUITE(PaymentAccountScreens);

@@ -1,0 +1,148 @@
+#include "TFDovizOdeme.h"
+
+#include "check/tfdm.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "touchwidgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+QString money(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+}
+} // namespace
+
+TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
+    : QDialog(parent)
+    , s_(session)
+{
+    setObjectName(QStringLiteral("TFDovizOdeme"));
+    setWindowTitle(QStringLiteral("Dövizli Ödeme"));
+    setTouchFont(this, 12);
+    auto *root = new QVBoxLayout(this);
+    currencies_ = new QTabBar(this);
+    currencies_->setObjectName(QStringLiteral("currencies"));
+    for (const char *c : {"TL", "EURO", "USD", "GBP", "SEK", "JPY", "CAD", "DKK"})
+        currencies_->addTab(QString::fromLatin1(c));
+    root->addWidget(currencies_);
+
+    auto *g = new QGridLayout;
+    captions_ = {QStringLiteral("Nakit"), QStringLiteral("K.Kartı"), QStringLiteral("Ticket"), QStringLiteral("Açık"),
+                 QStringLiteral("Toplam")};
+    for (int i = 0; i < captions_.size(); ++i) {
+        auto *value = new QLabel(this);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setTouchFont(value, 16, true);
+        auto *unit = new QLabel(this);
+        setTouchFont(unit, 14);
+        unit->setMinimumWidth(64);
+        g->addWidget(new QLabel(captions_[i], this), i, 0);
+        g->addWidget(value, i, 1);
+        g->addWidget(unit, i, 2);
+        values_ << value;
+        units_ << unit;
+    }
+    amount_ = new QLineEdit(this);
+    amount_->setObjectName(QStringLiteral("DOVIZTOPLAM"));
+    amount_->setAlignment(Qt::AlignRight);
+    amount_->setMinimumHeight(48);
+    setTouchFont(amount_, 16);
+    change_ = new QLabel(this);
+    change_->setObjectName(QStringLiteral("paraUstu"));
+    change_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTouchFont(change_, 18, true);
+    const int r = int(captions_.size());
+    g->addWidget(new QLabel(QStringLiteral("Alınan Döviz"), this), r, 0);
+    g->addWidget(amount_, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("Para Üstü"), this), r + 1, 0);
+    g->addWidget(change_, r + 1, 1);
+    g->setColumnStretch(1, 1);
+    root->addLayout(g);
+
+    auto *keys = new QHBoxLayout;
+    for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}) {
+        const QString text = QString::fromLatin1(k);
+        QPushButton *b = makeTouchButton(text, this, 52);
+        b->setObjectName(QStringLiteral("key_") + text);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, text] { key(text); });
+        keys->addWidget(b);
+    }
+    root->addLayout(keys);
+
+    auto *bottom = new QHBoxLayout;
+    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
+    cancel->setObjectName(QStringLiteral("Vazgec"));
+    QPushButton *pay = makeTouchButton(QStringLiteral("&Ödeme Al"), this, 180);
+    pay->setObjectName(QStringLiteral("OdemeAl"));
+    pay->setStyleSheet(QStringLiteral("background: #2e7d32; color: white"));
+    bottom->addWidget(cancel);
+    bottom->addStretch();
+    bottom->addWidget(pay);
+    root->addLayout(bottom);
+
+    connect(currencies_, &QTabBar::currentChanged, this, [this](int) { recompute(); });
+    connect(amount_, &QLineEdit::textEdited, this,
+            [this](const QString &t) { change_->setText(s_.setForeignAmount(t)); });
+    connect(pay, &QPushButton::clicked, this, [this] {
+        if (s_.postEdits())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        s_.dropEdits();
+        reject();
+    });
+    recompute();
+    amount_->setFocus();
+    resize(640, 480);
+}
+
+QLabel *TFDovizOdeme::valueLabel(const QString &caption) const
+{
+    const int i = int(captions_.indexOf(caption));
+    return i < 0 ? nullptr : values_.value(i);
+}
+
+QPushButton *TFDovizOdeme::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+void TFDovizOdeme::recompute()
+{
+    try {
+        const QString code = currencies_->tabText(currencies_->currentIndex());
+        const CurrencyView v = s_.DovizHesapla(code);
+        const QList<double> amounts = {v.cash, v.card, v.ticket, v.account, v.total};
+        for (int i = 0; i < values_.size(); ++i) {
+            values_[i]->setText(money(amounts[i]));
+            units_[i]->setText(code);
+        }
+        amount_->setText(money(v.cash));
+        change_->clear();
+    } catch (const SqlFailure &e) {
+        s_.dm().db().ReportError(e.message());
+    }
+}
+
+void TFDovizOdeme::key(const QString &k)
+{
+    if (k == QLatin1String("Sil"))
+        amount_->clear();
+    else
+        amount_->setText(amount_->text() + k);
+    change_->setText(s_.setForeignAmount(amount_->text()));
+}
+
+} // namespace zadu
