@@ -2,6 +2,7 @@
 #include "printing/printserver.h"
 #include "printing/templateverb.h"
 #include "reports/dayend.h"
+#include "reports/dayendtables.h"
 #include "ui/terminal.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ namespace {
 // Verbs of the other parts of the program join here.
 void registerVerbs()
 {
+    // The day end's own tables are created with the rest by `zadu init` and at start.
+    zadu::registerDayEndTables();
     zadu::extraVerbs()[QStringLiteral("template")] = zadu::templateVerb;
     zadu::extraVerbs()[QStringLiteral("print-server")] = zadu::printServerVerb;
     zadu::extraVerbs()[QStringLiteral("report")] = [](zadu::CliContext &c) {
