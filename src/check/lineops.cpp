@@ -743,6 +743,41 @@ bool TFDM::ChangePrice()
     return changed;
 }
 
+bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
+{
+    if (!hasHeader_ || row < 0 || row >= lines_.size())
+        return false;
+    if (refuseIfClosed())
+        return false;
+    Record &l = lines_[row];
+    if (l.flag(QStringLiteral("SIP")))
+        return false; // the grid offers no editor on sent lines
+    const bool price = column == QLatin1String("BIRIMFIYAT");
+    if (!canEditLine(l, price))
+        return false;
+    double v = 0;
+    if (!parseLocaleNumber(text.trimmed(), decimalSeparator, &v))
+        return false;
+    if (column == QLatin1String("ADET")) {
+        l.set(QStringLiteral("ADET"), v);
+        if (v < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+            l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
+    } else if (price) {
+        if (!checkMaxPrice(v))
+            return false;
+        l.set(QStringLiteral("BIRIMFIYAT"), v);
+    } else if (column == QLatin1String("SERVIS")) {
+        if (v < 0 || v > 9 || v != std::floor(v))
+            return false;
+        l.set(QStringLiteral("SERVIS"), int(v));
+    } else {
+        return false;
+    }
+    current_ = row;
+    AdisyonToplamHesapla();
+    return true;
+}
+
 bool TFDM::MarkLineSent()
 {
     if (!hasHeader_ || current_ < 0)

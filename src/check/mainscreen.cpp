@@ -240,6 +240,18 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
     return out;
 }
 
+std::optional<qint64> MainScreenLogic::productIdByCode(const QString &code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    std::unique_ptr<Rows> r = db_.OpenQueryOn(
+        QStringLiteral("SELECT STOKID FROM STOK WHERE TURU = 'Mamul' AND UPPER(KODU) = UPPER(?) ORDER BY STOKID"), {c});
+    if (!r || r->isEmpty())
+        return std::nullopt;
+    return r->value(0, QStringLiteral("STOKID")).toLongLong();
+}
+
 int MainScreenLogic::findByPrefix(const QList<MenuProduct> &list, const QString &text)
 {
     if (text.isEmpty())

@@ -119,6 +119,8 @@ public:
     QList<MenuGroup> readGroups(int typeTab);
     // MenuGoster's product list for a group and type tab.
     QList<MenuProduct> products(const QString &groupCode, int typeTab);
+    // The product (TURU 'Mamul') whose code is typed, compared without case.
+    std::optional<qint64> productIdByCode(const QString &code);
     // The first product whose name begins with text (without case); -1 when none.
     static int findByPrefix(const QList<MenuProduct> &list, const QString &text);
 

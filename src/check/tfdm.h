@@ -198,6 +198,10 @@ public:
     bool ComplimentaryLine();  // "İkram Et"
     bool ChangePrice();        // double click on a line
     bool MarkLineSent();       // "Siparişi Verildi"
+    // In-place edit of a cell of the line grid: "ADET", "BIRIMFIYAT" or "SERVIS" from
+    // the typed text. Lines sent to the kitchen, printed lines and closed checks are
+    // refused; an unreadable number changes nothing. Recomputes the totals.
+    bool EditLineCell(int row, const QString &column, const QString &text);
     bool WasteFastMode();      // "Z"
     bool OpenExtraRequests();  // "Ek İstek"
 

@@ -148,6 +148,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     clockTimer_ = new QTimer(this);
     connect(clockTimer_, &QTimer::timeout, this, &TFMain::updateClock);
     clockTimer_->start(1000);
+    updateClock();
     builtInOptions();
     resize(1024, 768);
 }
@@ -201,13 +202,38 @@ void TFMain::buildLeft(QWidget *left)
     date_ = valueLabel(head, "date", 11);
     opened_ = valueLabel(head, "opened", 11);
     customer_ = valueLabel(head, "customer", 11);
-    g->addWidget(caption(QStringLiteral("Masa"), head), 0, 0);
+    tableCaption_ = caption(QStringLiteral("Masa"), head);
+    g->addWidget(tableCaption_, 0, 0);
     g->addWidget(tableNo_, 0, 1);
     g->addWidget(caption(QStringLiteral("Kişi"), head), 0, 2);
     g->addWidget(persons_, 0, 3);
     g->addWidget(date_, 1, 0, 1, 2);
     g->addWidget(opened_, 1, 2, 1, 2);
-    g->addWidget(customer_, 2, 0, 1, 4);
+    // "Hesap" (MODANO), the check type and MUSTERIKODU; the two account fields open the
+    // room dialogs when those are connected.
+    auto headerButton = [&](const char *name) {
+        auto *b = new QPushButton(head);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumHeight(30);
+        b->setStyleSheet(QStringLiteral("text-align:left;padding:0 2px"));
+        mainstyle::font(b, 11, true);
+        return b;
+    };
+    account_ = headerButton("account");
+    customerCode_ = headerButton("customerCode");
+    checkType_ = valueLabel(head, "checkType", 11);
+    connect(account_, &QPushButton::clicked, this, [this] { accountTapped(false); });
+    connect(customerCode_, &QPushButton::clicked, this, [this] { accountTapped(true); });
+    g->addWidget(caption(QStringLiteral("Hesap"), head), 2, 0);
+    g->addWidget(account_, 2, 1);
+    g->addWidget(checkType_, 2, 2);
+    g->addWidget(customerCode_, 2, 3);
+    g->addWidget(customer_, 4, 0, 1, 4);
+    // The table number (and its caption) renames the table when that dialog is connected.
+    tableNo_->installEventFilter(this);
+    tableCaption_->installEventFilter(this);
     fisli_ = new QCheckBox(QStringLiteral("FISLI"), head);
     fisli_->setEnabled(false);
     personsEdit_ = new QLineEdit(head);
@@ -230,7 +256,7 @@ void TFMain::buildLeft(QWidget *left)
     row->addWidget(opts, 1);
     row->addWidget(fisli_);
     row->addWidget(personsEdit_);
-    g->addLayout(row, 3, 0, 1, 4);
+    g->addLayout(row, 5, 0, 1, 4);
     v->addWidget(head);
 
     // Discount and service.
@@ -377,6 +403,12 @@ void TFMain::buildLeft(QWidget *left)
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setItemDelegate(new NextCellDelegate(grid_));
+    model_->addByCode = [this](const QString &code) {
+        // After the view has let go of the editor: the new line resets the rows.
+        QTimer::singleShot(0, this, [this, code] { addProductByCode(code); });
+        return true;
+    };
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(34);
     grid_->horizontalHeader()->setStretchLastSection(false);
@@ -724,6 +756,11 @@ void TFMain::applySettings()
     if (s.mars)
         actions_[int(Action::Paket)]->setText(QStringLiteral("Mars"));
     model_->setOptions(s.personTabs, s.mars, s.lineDiscountColumn, s.lineAmountColumn, s.lineFontSize);
+    model_->setEditing(s.listEntry, s.priceEditable);
+    // A touch on an editable cell starts editing it; typing starts it too.
+    grid_->setEditTriggers(model_->anyEditing() ? QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
+                                                      | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                                : QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < model_->columnCount(); ++c)
         grid_->horizontalHeader()->setSectionResizeMode(
             c, c == (s.personTabs ? 1 : 0) ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
@@ -832,6 +869,11 @@ void TFMain::MenuGoster()
         return;
     reloadProducts(false);
     fillProductGrid();
+    if (logic_.settings().listEntry && dm_.hasCheck()) {
+        grid_->setFocus();
+        if (model_->rowCount() > 0 && !grid_->currentIndex().isValid())
+            grid_->setCurrentIndex(model_->index(0, 0));
+    }
     if (logic_.settings().mars) {
         QPushButton *p = actions_[int(Action::Paket)];
         const int mars = int(dm_.header().integer(QStringLiteral("MARS")));
@@ -1102,6 +1144,16 @@ void TFMain::keypad(const QString &key)
     quantity_->setText(dm_.quantityText());
 }
 
+void TFMain::addProductByCode(const QString &code)
+{
+    guarded([&] {
+        if (const std::optional<qint64> id = logic_.productIdByCode(code))
+            afterLineAction(dm_.AddProduct(*id));
+        else
+            afterLineAction(dm_.AddBarcode(code));
+    });
+}
+
 void TFMain::barcodeEntered()
 {
     const QString code = barcode_->text();
@@ -1191,6 +1243,12 @@ void TFMain::refreshCheck()
     date_->setText(has ? h.dateTime(QStringLiteral("TARIH")).toString(QStringLiteral("dd.MM.yyyy")) : QString());
     opened_->setText(has ? h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("HH:mm")) : QString());
     customer_->setText(has ? h.str(QStringLiteral("MUSTERIADI")) : QString());
+    account_->setText(has ? h.str(QStringLiteral("MODANO")) : QString());
+    checkType_->setText(has ? h.str(QStringLiteral("TUR")) : QString());
+    customerCode_->setText(has ? h.str(QStringLiteral("MUSTERIKODU")) : QString());
+    // Without the room dialogs the two fields are plain text, not dead buttons.
+    for (QPushButton *b : {account_, customerCode_})
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, !roomDialog);
     if (has && !personsEdit_->hasFocus())
         personsEdit_->setText(QString::number(h.integer(QStringLiteral("KISI"))));
     fisli_->setChecked(has && h.flag(QStringLiteral("FISLI")));
@@ -1216,13 +1274,45 @@ void TFMain::refreshCheck()
     iade_->setEnabled(has);
     quantity_->setText(dm_.quantityText());
     model_->reload();
-    if (dm_.currentLine() >= 0) {
+    // While a cell's value is being stored the view moves on by itself.
+    if (dm_.currentLine() >= 0 && !model_->committing()) {
         grid_->selectRow(dm_.currentLine());
         grid_->scrollTo(model_->index(dm_.currentLine(), 0));
     }
     lineText_->setEnabled(has);
     if (!lineText_->hasFocus())
         lineText_->setText(has && dm_.currentLine() >= 0 ? dm_.line(dm_.currentLine()).str(QStringLiteral("ACIKLAMA")) : QString());
+}
+
+bool TFMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == tableNo_ || watched == tableCaption_) && event->type() == QEvent::MouseButtonRelease)
+        tableNameTapped();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFMain::tableNameTapped()
+{
+    if (!renameTable || !dm_.hasCheck() || dm_.isClosed())
+        return;
+    if (!rights_.hasOperationRight(QStringLiteral("MASA ADI DEGISTIR")))
+        return;
+    guarded(renameTable);
+    refreshCheck();
+}
+
+void TFMain::accountTapped(bool customerCode)
+{
+    if (!roomDialog || !dm_.hasCheck())
+        return;
+    if (!rights_.hasOperationRight(QStringLiteral("HESAP ALIRKEN ODA SOR")))
+        return;
+    // "Hesap": the room-number dialog with hotel integration, else the room/account
+    // query; the customer code always opens the query.
+    const RoomDialog kind
+        = !customerCode && logic_.settings().integrationMode == 0 ? RoomDialog::RoomNumber : RoomDialog::RoomQuery;
+    guarded([&] { roomDialog(kind); });
+    refreshCheck();
 }
 
 void TFMain::updateClock() { clock_->setText(db_.clock().now().toString(QStringLiteral("HH:mm"))); }
@@ -1332,15 +1422,18 @@ void TFMain::fillMainMenu()
                 DepAyarlari();
             }
         });
-    QMenu *tables = bar->addMenu(QStringLiteral("Masa İşlemleri"));
-    tables->addAction(QStringLiteral("Yeni Masa"), this, [this] {
-        if (!dm_.hasCheck() && rights_.hasOperationRight(QStringLiteral("CEK ACMA")))
-            openTableDialog(QString());
-    });
-    tables->addAction(QStringLiteral("Masa Listesi"), this, [this] {
-        if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
-            builtIn_[3].fn();
-    });
+    // The table menu belongs to list entry, where the map is not the way in.
+    if (logic_.settings().listEntry) {
+        QMenu *tables = bar->addMenu(QStringLiteral("Masa İşlemleri"));
+        tables->addAction(QStringLiteral("Yeni Masa"), this, [this] {
+            if (!dm_.hasCheck() && rights_.hasOperationRight(QStringLiteral("CEK ACMA")))
+                openTableDialog(QString());
+        });
+        tables->addAction(QStringLiteral("Masa Listesi"), this, [this] {
+            if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
+                builtIn_[3].fn();
+        });
+    }
     if (extendMenuBar)
         extendMenuBar(bar, system);
     bar->addAction(QStringLiteral("Kapat"), this, [this] { close(); });

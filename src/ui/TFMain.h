@@ -92,6 +92,13 @@ public:
     // Adds the menus of the other parts of the program (users, settings, reports ...)
     // each time the main menu is rebuilt; system is the "Sistem" menu.
     std::function<void(QMenuBar *bar, QMenu *system)> extendMenuBar;
+    // The rename-table dialog, opened by touching the table number of an open check
+    // (right "MASA ADI DEGISTIR"); not connected = the number is plain text.
+    std::function<void()> renameTable;
+    // The room dialogs, opened by touching "Hesap" or the customer code (right "HESAP
+    // ALIRKEN ODA SOR").
+    enum class RoomDialog { RoomNumber, RoomQuery };
+    std::function<void(RoomDialog)> roomDialog;
     // Runs the table dialog (exec by default; tests drive it directly).
     std::function<int(TFMasaIslem &)> runTableDialog;
 
@@ -119,11 +126,15 @@ public:
     void typeTabPicked(int tab);
     void keypad(const QString &key);
     void barcodeEntered();
+    // A product code (or barcode) typed into the empty last row of the line grid.
+    void addProductByCode(const QString &code);
     void waiterPasswordEntered();
     void waiterTouched(int index);
     void changeCheckWaiter();
     void openOptions();
     void refreshCheck();
+    void tableNameTapped();
+    void accountTapped(bool customerCode);
 
     // ---- what the screen shows (tests read these) -------------------------------------
     TFMasaMap *map() const { return mapWidget_; }
@@ -145,6 +156,7 @@ public:
     const QList<MenuProduct> &productList() const { return products_; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
@@ -195,6 +207,10 @@ private:
     QLabel *date_ = nullptr;
     QLabel *opened_ = nullptr;
     QLabel *customer_ = nullptr;
+    QLabel *tableCaption_ = nullptr;
+    QLabel *checkType_ = nullptr;
+    QPushButton *account_ = nullptr;
+    QPushButton *customerCode_ = nullptr;
     QLabel *total_ = nullptr;
     QCheckBox *fisli_ = nullptr;
     QLineEdit *personsEdit_ = nullptr;

@@ -4,6 +4,8 @@
 #include "check/totals.h"
 
 #include <QFont>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace zadu {
 
@@ -31,13 +33,69 @@ void CheckLineModel::setOptions(bool person, bool course, bool discount, bool am
     endResetModel();
 }
 
+void CheckLineModel::setEditing(bool listEntry, bool priceEditable)
+{
+    beginResetModel();
+    listEntry_ = listEntry;
+    priceEditable_ = priceEditable;
+    endResetModel();
+}
+
 void CheckLineModel::reload()
 {
+    // A reset while the view is committing an editor's value would pull the editor
+    // away under it; an in-place edit changes values only (the rows stay), unless the
+    // empty last row became a line.
+    if (inSetData_) {
+        if (rowCount() > 0 && columnCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
     beginResetModel();
     endResetModel();
 }
 
-int CheckLineModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : dm_.lineCount(); }
+bool CheckLineModel::appendRowShown() const { return listEntry_ && dm_.hasCheck() && !dm_.isClosed(); }
+
+int CheckLineModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : dm_.lineCount() + (appendRowShown() ? 1 : 0);
+}
+
+Qt::ItemFlags CheckLineModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !dm_.hasCheck() || dm_.isClosed())
+        return f;
+    const QString col = cols_.value(index.column());
+    if (index.row() >= dm_.lineCount())
+        return col == QLatin1String("URUNADI") ? f | Qt::ItemIsEditable : f;
+    const Record &l = dm_.line(index.row());
+    if (l.flag(QStringLiteral("SIP")) || l.flag(QStringLiteral("YAZ")))
+        return f;
+    const bool editable = (col == QLatin1String("ADET") && (listEntry_ || priceEditable_))
+        || (col == QLatin1String("BIRIMFIYAT") && priceEditable_) || col == QLatin1String("SERVIS");
+    return editable ? f | Qt::ItemIsEditable : f;
+}
+
+bool CheckLineModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString text = value.toString().trimmed();
+    if (index.row() >= dm_.lineCount()) {
+        // The empty last row: a product code adds that product (the rows change).
+        if (text.isEmpty() || !addByCode)
+            return false;
+        return addByCode(text);
+    }
+    inSetData_ = true;
+    const bool ok = dm_.EditLineCell(index.row(), cols_.value(index.column()), text);
+    inSetData_ = false;
+    if (ok)
+        emit dataChanged(index.siblingAtColumn(0), index.siblingAtColumn(columnCount() - 1));
+    return ok;
+}
 
 int CheckLineModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(cols_.size()); }
 
@@ -61,6 +119,13 @@ QVariant CheckLineModel::data(const QModelIndex &index, int role) const
         return {};
     const Record &l = dm_.line(index.row());
     const QString col = cols_.value(index.column());
+    if (role == Qt::EditRole) {
+        // The editor starts from the plain number, as it is typed back.
+        if (col == QLatin1String("ADET") || col == QLatin1String("BIRIMFIYAT"))
+            return QString::number(l.num(col), 'g', 10).replace(QLatin1Char('.'), dm_.decimalSeparator);
+        if (col == QLatin1String("SERVIS"))
+            return QString::number(l.integer(col));
+    }
     if (role == Qt::BackgroundRole) {
         // Sent: SIP neither empty nor 0.
         if (!l.isNull(QStringLiteral("SIP")) && l.flag(QStringLiteral("SIP")))
@@ -92,6 +157,20 @@ QVariant CheckLineModel::data(const QModelIndex &index, int role) const
     if (col == QLatin1String("IORAN"))
         return lineDiscountText(l);
     return l.value(col);
+}
+
+bool NextCellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto *editor = qobject_cast<QWidget *>(object);
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace zadu

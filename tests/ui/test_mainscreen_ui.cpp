@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -257,6 +258,8 @@ TEST_P(MainScreenUi, EveningRoad)
     QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
     ASSERT_TRUE(w->map()->icon("P9999"));
     EXPECT_EQ(caption("P9999"), "P9999:(1 0) Sure:00:00 15.00 TL");
+    // A cash check belongs to no waiter: "0", whoever opened it.
+    EXPECT_EQ(db->value("SELECT GARSONKODU FROM ADISYON WHERE MASANO = 'P9999'").toString(), "0");
     EXPECT_EQ(w->map()->icon("P9999")->masaId, 0);
 
     // The open-tables tab shows the two occupied places only.
@@ -362,6 +365,124 @@ TEST_P(MainScreenUi, WaiterPageChecksThePasswordAndCompletesTheCheck)
     QTest::mouseClick(w->waiterButtons()[1], Qt::LeftButton);
     EXPECT_EQ(w->dm().header().str("GARSONKODU"), "G1");
     EXPECT_EQ(w->currentPage(), MainPage::Menu);
+}
+
+// The cell editor the grid opened, if any.
+QLineEdit *cellEditor(QTableView *grid)
+{
+    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+TEST_P(MainScreenUi, LineGridEditsInPlaceWhereTheSettingsAllow)
+{
+    auto menuTitles = [&] {
+        QStringList r;
+        for (QAction *a : w->menuBar()->actions())
+            r << a->text();
+        return r;
+    };
+    EXPECT_FALSE(menuTitles().contains("Masa İşlemleri")) << "only with list entry";
+    db->WriteSetting("Gorunum", "Listeden Giris Aktif", "1");
+    db->WriteSetting("Adisyon", "01 Nolu Departmanda Urun Fiyati Elle Girilebilsin", "1");
+    ASSERT_TRUE(w->startWork());
+    EXPECT_TRUE(menuTitles().contains("Masa İşlemleri"));
+
+    openWith("2");
+    touchTable("5");
+    ASSERT_TRUE(w->dm().hasCheck());
+    QTest::mouseClick(groupButton("Yemekler"), Qt::LeftButton);
+    QTest::mouseClick(productButton("Adana Kebap"), Qt::LeftButton);
+    QTableView *grid = w->lineGrid();
+    QAbstractItemModel *m = grid->model();
+    ASSERT_EQ(m->rowCount(), 2) << "the line and the empty row for the next one";
+
+    // Touch the quantity, type, Enter: stored, and the price cell is next.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, 1)).center());
+    QLineEdit *ed = cellEditor(grid);
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, "3");
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w->dm().line(0).num("ADET"), 3);
+    EXPECT_EQ(w->totalLabel()->text(), "360.00 TL");
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 2));
+    ed = cellEditor(grid);
+    ASSERT_NE(ed, nullptr);
+    ed->selectAll();
+    QTest::keyClicks(ed, "100");
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(w->dm().line(0).num("BIRIMFIYAT"), 100);
+    EXPECT_EQ(w->totalLabel()->text(), "300.00 TL");
+    // The empty row takes a product code (any case) and adds that product.
+    EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
+    ed = cellEditor(grid);
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClicks(ed, "k3");
+    QTest::keyClick(ed, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(gridColumn(0), QStringList({"Adana Kebap", "Kola", ""}));
+    EXPECT_EQ(w->totalLabel()->text(), "325.00 TL");
+
+    // A price beyond the maximum is refused and the cell keeps its value.
+    EXPECT_FALSE(m->setData(m->index(1, 2), "5000"));
+    EXPECT_TRUE(ui.saw("Birim Fiyat Maximum Tutarı Aştı : 1000"));
+    EXPECT_DOUBLE_EQ(w->dm().line(1).num("BIRIMFIYAT"), 25);
+    // Text that is no number changes nothing.
+    EXPECT_FALSE(m->setData(m->index(1, 1), "iki"));
+    EXPECT_DOUBLE_EQ(w->dm().line(1).num("ADET"), 1);
+
+    // A line sent to the kitchen is not edited in place.
+    w->dm().setCurrentLine(0);
+    ASSERT_TRUE(w->dm().MarkLineSent());
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->setData(m->index(0, 1), "7"));
+    EXPECT_DOUBLE_EQ(w->dm().line(0).num("ADET"), 3);
+
+    // List entry alone leaves the price read-only.
+    db->WriteSetting("Adisyon", "01 Nolu Departmanda Urun Fiyati Elle Girilebilsin", "0");
+    w->DepAyarlari();
+    EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(1, 2)) & Qt::ItemIsEditable);
+    shot(w.get(), "mainscreen_list_entry");
+}
+
+TEST_P(MainScreenUi, HeaderTapsOpenTheConnectedDialogsOnly)
+{
+    openWith("2");
+    touchTable("5");
+    ASSERT_TRUE(w->dm().hasCheck());
+    // Nothing connected: the taps do nothing and ask nothing.
+    QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton *>("account"), Qt::LeftButton);
+    EXPECT_TRUE(ui.texts("pos").isEmpty());
+
+    int renames = 0;
+    QList<TFMain::RoomDialog> rooms;
+    w->renameTable = [&] { ++renames; };
+    w->roomDialog = [&](TFMain::RoomDialog d) { rooms << d; };
+    w->refreshCheck();
+    QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
+    EXPECT_EQ(renames, 1);
+    QTest::mouseClick(w->findChild<QPushButton *>("account"), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QPushButton *>("customerCode"), Qt::LeftButton);
+    EXPECT_EQ(rooms, QList<TFMain::RoomDialog>({TFMain::RoomDialog::RoomQuery, TFMain::RoomDialog::RoomQuery}));
+
+    // With hotel integration "Hesap" asks the room number.
+    db->WriteSetting("Entegrasyon", "Otel/Restoran/Uye (0/1/2)", "0");
+    w->DepAyarlari();
+    rooms.clear();
+    QTest::mouseClick(w->findChild<QPushButton *>("account"), Qt::LeftButton);
+    EXPECT_EQ(rooms, QList<TFMain::RoomDialog>({TFMain::RoomDialog::RoomNumber}));
+
+    // The rights are those of the waiter group: refused, nothing opens.
+    // (The first tap listed the operation for the group, granted.)
+    ASSERT_EQ(db->exec("UPDATE GARSONGRUPYETKI SET YETKIVAR = 0 WHERE GGRUPID = 1 AND ISLEMADI = 'MASA ADI DEGISTIR'"), 1);
+    ui.answers << QVariant(); // the override password is not given
+    QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
+    EXPECT_EQ(renames, 1);
 }
 
 TEST_P(MainScreenUi, LooksRightAtFullHd)
