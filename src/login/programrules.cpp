@@ -51,6 +51,13 @@ bool MayCloseProgram(Gateway &g, Session &s)
     return true;
 }
 
+void AfterProgramClosed(Gateway &g, const Session &s)
+{
+    if (!s.tableMode && !s.departmentCode.isEmpty()
+        && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil")))
+        DeleteEmptyChecks(g, s.departmentCode, s.waiterCode);
+}
+
 void RunStartupSchemaWork(Gateway &g, const std::function<bool(Gateway &)> &maintenance)
 {
     if (maintenance && !g.settingOn(QStringLiteral("Guncelleme"), QStringLiteral("Tablo ve View Guncelleme Yapildi 6"))) {

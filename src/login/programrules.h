@@ -21,6 +21,10 @@ bool ChangeProgramDate(Gateway &g, const QString &userCode, const QDate &newDate
 // waiter are deleted. True when the program may close.
 bool MayCloseProgram(Gateway &g, Session &s);
 
+// After the main window closed (its check unloaded): the deletion of MayCloseProgram
+// once more, under the same conditions.
+void AfterProgramClosed(Gateway &g, const Session &s);
+
 // The open checks (MASANO not beginning with "Z") of the department and waiter that
 // have no lines. Returns how many were deleted.
 int DeleteEmptyChecks(Gateway &g, const QString &department, const QString &waiter);

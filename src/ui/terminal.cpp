@@ -166,9 +166,56 @@ QString terminalHome(const QStringList &args)
 
 } // namespace
 
-int runTerminal(QApplication &app)
+struct Terminal::Parts
 {
-    const QStringList args = app.arguments().mid(1);
+    SystemClock clock;
+    QtUi qtUi;
+    std::unique_ptr<Gateway> g;
+    Session session;
+    std::unique_ptr<TFMain> w;
+    std::unique_ptr<ScreenRights> screenRights;
+    std::unique_ptr<SessionRights> rights;
+    std::unique_ptr<TerminalDispatch> dispatch;
+    std::shared_ptr<PaymentHookup> payment;
+};
+
+Terminal::Terminal()
+    : p_(std::make_unique<Parts>())
+{
+}
+
+Terminal::~Terminal()
+{
+    // The window goes before the gateway it works on.
+    p_->payment.reset();
+    p_->dispatch.reset();
+    p_->w.reset();
+}
+
+Gateway &Terminal::gateway() const
+{
+    return *p_->g;
+}
+
+Session &Terminal::session() const
+{
+    return p_->session;
+}
+
+QMainWindow *Terminal::window() const
+{
+    return p_->w.get();
+}
+
+void Terminal::closed()
+{
+    AfterProgramClosed(*p_->g, p_->session);
+}
+
+std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *exitCode)
+{
+    if (exitCode)
+        *exitCode = 0;
     Host host = Host::fromSystem();
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
@@ -183,35 +230,44 @@ int runTerminal(QApplication &app)
     }
     const QString home = terminalHome(args);
     QDir().mkpath(home);
-    SystemClock clock;
-    QtUi ui;
-    Gateway g(home, host, clock, ui);
+    std::unique_ptr<Terminal> t(new Terminal);
+    Terminal::Parts &p = *t->p_;
+    p.g = std::make_unique<Gateway>(home, host, p.clock, ui ? *ui : static_cast<Ui &>(p.qtUi));
+    Gateway &g = *p.g;
     g.onSelectDatabase = [](Gateway &gw) { return RunDatabaseDialog(gw); };
     g.setCommandLine(positional);
-    if (!g.readConfiguration() || !ConnectAtStart(g))
-        return 1;
+    if (!g.readConfiguration() || !ConnectAtStart(g)) {
+        if (exitCode)
+            *exitCode = 1;
+        return nullptr;
+    }
     g.readStartSettings();
     SeedTemplates(home, shippedTemplatesDir());
 
-    Session session;
+    Session &session = p.session;
     InstallRightsScreen();
-    TFMain w(g, session);
+    p.w = std::make_unique<TFMain>(g, session);
+    TFMain &w = *p.w;
     InstallLoginPrompts(&w);
     installPrintingScreens(g, &w);
-    ui.setMainWindow(&w, {});
-    ScreenRights screenRights(g);
-    SessionRights rights(g, session);
-    w.touchLogin = [&] { return runTouchLogin(g, session, &w, session.manualDepartmentChoice); };
-    w.extendMenuBar = [&](QMenuBar *bar, QMenu *system) { addTerminalMenus(w, g, session, screenRights, bar, system); };
+    if (!ui)
+        p.qtUi.setMainWindow(&w, {});
+    p.screenRights = std::make_unique<ScreenRights>(g);
+    p.rights = std::make_unique<SessionRights>(g, session);
+    ScreenRights &screenRights = *p.screenRights;
+    w.touchLogin = [&g, &session, &w] { return runTouchLogin(g, session, &w, session.manualDepartmentChoice); };
+    w.extendMenuBar = [&w, &g, &session, &screenRights](QMenuBar *bar, QMenu *system) {
+        addTerminalMenus(w, g, session, screenRights, bar, system);
+    };
     auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
-    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&] {
+    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
         if (AskSystemPassword(g) && TFStdList::rightsScreenOpener)
             TFStdList::rightsScreenOpener(g, session, screenRights, w.windowTitle(), false, &w);
     });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString(),
-                [&] { OpenXReport(g, session, false, &w); });
-    auto dispatch = connectDispatch(w, g, rights);
-    auto payment = connectPayment(w, rights, dispatch->checks, dispatch->dispatch, [&] {
+                [&g, &session, &w] { OpenXReport(g, session, false, &w); });
+    p.dispatch = connectDispatch(w, g, *p.rights);
+    p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch, [&g, &session, &w] {
         // "&Yazdır && Çık": the next waiter logs in.
         session.manualDepartmentChoice = false;
         if (runTouchLogin(g, session, &w, false))
@@ -225,11 +281,22 @@ int runTerminal(QApplication &app)
         h.readTerminalSettings(g, session);
     RunPosSchemaMaintenance(g);
     if (!runTouchLogin(g, session, &w, false) || !w.startWork())
-        return 0;
+        return nullptr;
     if (h.readExchangeRates)
         h.readExchangeRates(g, session);
     OfferDayEndAtStartup(g, session, &w);
-    return app.exec();
+    return t;
+}
+
+int runTerminal(QApplication &app)
+{
+    int exitCode = 0;
+    auto terminal = startTerminal(app.arguments().mid(1), nullptr, &exitCode);
+    if (!terminal)
+        return exitCode;
+    const int rc = app.exec();
+    terminal->closed();
+    return rc;
 }
 
 } // namespace zadu

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
+#include <memory>
 
 class QApplication;
 class QMainWindow;
@@ -8,6 +10,7 @@ class QMainWindow;
 namespace zadu {
 
 class Gateway;
+class Ui;
 struct Session;
 
 // Steps of the start-up that belong to other parts of the program. Each is optional:
@@ -22,6 +25,32 @@ struct TerminalHooks
     std::function<void(Gateway &, Session &)> openHallDefinitions;     // "Salon Masa Garson"
 };
 TerminalHooks &terminalHooks();
+
+// A started terminal: the gateway, the login values and the main window, alive until
+// the program ends.
+class Terminal
+{
+public:
+    ~Terminal();
+    Gateway &gateway() const;
+    Session &session() const;
+    QMainWindow *window() const;
+    // After the main window was really closed: the empty checks of this department and
+    // waiter are deleted once more (fast mode), as on the closing question.
+    void closed();
+
+private:
+    Terminal();
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+    friend std::unique_ptr<Terminal> startTerminal(const QStringList &, Ui *, int *);
+};
+
+// The start-up up to a logged-in waiter on the main window. args as after the program
+// name (--home, --computer-name, --os-user, database arguments); ui replaces the Qt
+// dialogs of the gateway when given (tests). Null when the program must end: no
+// database (exitCode 1) or nobody logged in (exitCode 0).
+std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui = nullptr, int *exitCode = nullptr);
 
 // Opens the terminal window on the configured database (command line as in
 // QApplication::arguments()) and runs the event loop until the program is closed.

@@ -1,0 +1,150 @@
+#include "db/clock.h"
+#include "db/dbsetup.h"
+#include "db/gateway.h"
+#include "login/session.h"
+#include "support/scriptedui.h"
+#include "terminal.h"
+#include "logindialogs.h"
+#include "tflogin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <utility>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+void shot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Types the password on the login's keypad and touches "Login" once the dialog is up.
+// Any other modal window that shows instead is recorded and closed, so that the test
+// fails instead of hanging.
+struct KeypadLogin
+{
+    QString password;
+    QString overridePassword; // typed once into "Kasiyer Şifre"
+    bool overrideSeen = false;
+    QStringList unexpected;
+    bool typed = false;
+    QTimer timer;
+
+    explicit KeypadLogin(const QString &pw)
+        : password(pw)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
+        timer.start();
+    }
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *override = qobject_cast<TFKasiyerSifre *>(modal); override && !overridePassword.isEmpty()) {
+            overrideSeen = true;
+            QTest::keyClicks(override->passwordField(), std::exchange(overridePassword, QString()));
+            QTest::mouseClick(override->continueButton(), Qt::LeftButton);
+            return;
+        }
+        auto *login = qobject_cast<TFLogin *>(modal);
+        if (!login) {
+            unexpected << modal->metaObject()->className() + QStringLiteral(" ") + modal->windowTitle();
+            modal->close();
+            return;
+        }
+        if (typed)
+            return;
+        typed = true;
+        shot(login, QStringLiteral("terminal_start_login"));
+        for (const QChar c : password)
+            QTest::mouseClick(login->button(QString(c)), Qt::LeftButton);
+        QTest::mouseClick(login->button(QStringLiteral("Login")), Qt::LeftButton);
+    }
+};
+} // namespace
+
+TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    {
+        // A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
+        ManualClock clock;
+        Gateway init(home.path(), Host{QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        ASSERT_TRUE(init.readConfiguration());
+        InitOptions o;
+        o.demo = true;
+        QString error;
+        ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+                          QStringLiteral("2"));
+        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"), QStringLiteral("1"));
+    }
+
+    KeypadLogin keypad(QStringLiteral("1111"));
+    int exitCode = -1;
+    auto t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+                           &ui, &exitCode);
+    keypad.timer.stop();
+    EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
+    ASSERT_TRUE(t) << "exit code " << exitCode << ": " << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(keypad.typed);
+    Session &s = t->session();
+    EXPECT_TRUE(s.loggedIn());
+    EXPECT_EQ(s.waiterCode, QStringLiteral("01"));
+    EXPECT_FALSE(s.departmentCode.isEmpty());
+    EXPECT_FALSE(s.tableMode);
+    ASSERT_NE(t->window(), nullptr);
+    EXPECT_TRUE(t->window()->isVisible());
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts(QStringLiteral("error")).join('|').toStdString();
+    shot(t->window(), QStringLiteral("terminal_start_main"));
+
+    // Leaving: empty open checks of this department and waiter go; a check with a line,
+    // a closed one and another waiter's stay. Checks left empty by the unload after the
+    // question go on the real close.
+    Gateway &g = t->gateway();
+    const QString dep = s.departmentCode;
+    auto addCheck = [&](qint64 id, const QString &table, const QString &waiter) {
+        g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, GARSONKODU, MASANO) VALUES (?, ?, ?, ?)"),
+               {id, dep, waiter, table});
+    };
+    addCheck(900001, QStringLiteral("P1"), QStringLiteral("01"));
+    addCheck(900002, QStringLiteral("P2"), QStringLiteral("01"));
+    g.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID) VALUES (900002, 1)"));
+    addCheck(900003, QStringLiteral("Z5"), QStringLiteral("01"));
+    addCheck(900004, QStringLiteral("P3"), QStringLiteral("02"));
+    // The waiter may not leave the program: the cashier's password lets him.
+    ui.answers = {true};
+    keypad.overridePassword = QStringLiteral("9999");
+    keypad.timer.start();
+    t->window()->close();
+    keypad.timer.stop();
+    EXPECT_TRUE(keypad.overrideSeen);
+    EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
+    EXPECT_FALSE(t->window()->isVisible());
+    EXPECT_TRUE(ui.saw(QStringLiteral("Programdan Çıkmak İstediğinize Emin misiniz?")));
+    EXPECT_EQ(g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = 900001")), 0);
+    addCheck(900005, QStringLiteral("P4"), QStringLiteral("01"));
+    t->closed();
+    const qint64 left = g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER IN (900002, 900003, 900004)"));
+    EXPECT_EQ(left, 3);
+    EXPECT_EQ(g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE GARSONKODU = '01' AND MASANO NOT LIKE 'Z%' "
+                                             "AND NOT EXISTS (SELECT 1 FROM ADSSATIR L WHERE L.FISCOUNTER = ADISYON.FISCOUNTER)")),
+              0);
+}
