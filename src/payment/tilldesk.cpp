@@ -41,6 +41,19 @@ qint64 TillDesk::prepareSummary()
     return till;
 }
 
+QPair<qint64, qint64> TillDesk::roomsAndPersons()
+{
+    const Rows r = db_.query(QStringLiteral("SELECT COALESCE(SUM(ODA), 0) AS ODA, COALESCE(SUM(KISI), 0) AS KISI FROM CIN"));
+    return {r.integer(QStringLiteral("ODA")), r.integer(QStringLiteral("KISI"))};
+}
+
+bool TillDesk::printDirectly(const QString &departmentName)
+{
+    return db_.ReadSetting(departmentName + QStringLiteral("Adisyon"), QStringLiteral("Kasa Heabı Direkt Yazdir"),
+                           QStringLiteral("0"))
+        != QLatin1String("0");
+}
+
 bool TillDesk::allowFiscalFilter(Rights &rights)
 {
     if (rights.askNamedPassword(QStringLiteral("Kasiyer Kasa Sifre Kontrol")))

@@ -6,6 +6,7 @@
 #include "check/session.h"
 #include "db/rows.h"
 
+#include <QPair>
 #include <QString>
 
 namespace zadu {
@@ -67,6 +68,11 @@ public:
     // Till account of the configured code; 0 when none.
     qint64 tillAccount();
     TillSummary summary(const TillSummaryFilter &f);
+    // Hotel mode: rooms (sum of ODA) and persons (sum of KISI) of the stays in house.
+    QPair<qint64, qint64> roomsAndPersons();
+    // The summary is printed without the preview when (department name + "Adisyon",
+    // "Kasa Heabı Direkt Yazdir", "0") is not "0".
+    bool printDirectly(const QString &departmentName);
     // Ticking the fiscal box: the named password "Kasiyer Kasa Sifre Kontrol". False
     // (and "Yanlış Şifre" raised after the refusal) when the password is wrong.
     bool allowFiscalFilter(Rights &rights);

@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/closebutton.h"
 #include "printing/printers.h"
 #include "printing/orderdispatch.h"
 #include "printing/textprint.h"
@@ -32,6 +33,7 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
 {
     setObjectName(QStringLiteral("TFKasaHesap"));
     setWindowTitle(QStringLiteral("Kasa Hesap"));
+    setMinimumSize(560, 440);
     auto *root = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
     dep_ = new QLabel(this);
@@ -42,6 +44,24 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
     head->addWidget(new QLabel(QStringLiteral("Kasiyer"), this));
     head->addWidget(cashierName_);
     root->addLayout(head);
+    // Hotel mode shows the rooms and persons in house.
+    rooms_ = new QLabel(this);
+    rooms_->setObjectName(QStringLiteral("oda"));
+    persons_ = new QLabel(this);
+    persons_->setObjectName(QStringLiteral("kisi"));
+    auto *house = new QHBoxLayout;
+    house->addWidget(rooms_);
+    house->addWidget(persons_);
+    house->addStretch();
+    root->addLayout(house);
+    if (integrationMode(db, login.department) == QLatin1String("0")) {
+        const QPair<qint64, qint64> n = desk_.roomsAndPersons();
+        rooms_->setText(QStringLiteral("Oda:") + QString::number(n.first));
+        persons_->setText(QStringLiteral("Kişi:") + QString::number(n.second));
+    } else {
+        rooms_->hide();
+        persons_->hide();
+    }
 
     auto *boxes = new QHBoxLayout;
     open_ = new QCheckBox(QStringLiteral("Açık Masalar Dahil"), this);
@@ -102,11 +122,9 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
     add(QStringLiteral("Ödeme"), [this] { tillEntry(true); });
     add(QStringLiteral("Tahsilat"), [this] { tillEntry(false); });
     buttons->addStretch();
-    add(QStringLiteral("&Yazdır"), [this] {
-        const QString printer = resolvePrinterName(db_, ResolveCheckPrinter(db_, login_.department, QString()));
-        PrintTextLines(db_, printer, reportLines());
-    });
+    add(QStringLiteral("&Yazdır"), [this] { printSummary(); });
     add(QStringLiteral("&Kapat"), [this] { accept(); });
+    root->addStretch(1);
     root->addLayout(buttons);
 
     try {
@@ -124,7 +142,7 @@ void TFKasaHesap::recompute()
     f.cashierOnly = cashier_->isChecked();
     f.fiscalOnly = fiscal_->isChecked();
     s_ = desk_.summary(f);
-    dep_->setText(s_.depName);
+    dep_->setText(s_.depName.isEmpty() ? login_.departmentName : s_.depName);
     cashierName_->setText(s_.cashierName);
     const auto set = [&](const QString &row, int n, double v) {
         values_.value(row + QStringLiteral("/Adet"))->setText(QString::number(n));
@@ -136,6 +154,17 @@ void TFKasaHesap::recompute()
     set(QStringLiteral("Açık Adisyon"), s_.acikAdet, s_.acikToplam);
     set(QStringLiteral("Cariden Gelen"), s_.tillRows.count(), s_.kasaToplam);
     set(QStringLiteral("Toplam"), s_.tAdet, s_.gToplam);
+}
+
+void TFKasaHesap::printSummary()
+{
+    const QString depName = s_.depName.isEmpty() ? login_.departmentName : s_.depName;
+    if (!desk_.printDirectly(depName) && printScreens().preview) {
+        printScreens().preview(windowTitle(), reportLines());
+        return;
+    }
+    const QString printer = resolvePrinterName(db_, ResolveCheckPrinter(db_, login_.department, QString()));
+    PrintTextLines(db_, printer, reportLines());
 }
 
 QStringList TFKasaHesap::reportLines() const

@@ -30,6 +30,10 @@ public:
     QCheckBox *cashierBox() const { return cashier_; }
     QCheckBox *fiscalBox() const { return fiscal_; }
     const TillSummary &summary() const { return s_; }
+    QLabel *roomsLabel() const { return rooms_; }
+    QLabel *personsLabel() const { return persons_; }
+    // "&Yazdır": straight to the check printer, or through the preview.
+    void printSummary();
     // "Ödeme" (payment = true) or "Tahsilat": account, amount, document number and text
     // asked through the Ui.
     void tillEntry(bool payment);
@@ -42,6 +46,7 @@ private:
     TillSummary s_;
     QCheckBox *open_, *cashier_, *fiscal_;
     QLabel *dep_, *cashierName_;
+    QLabel *rooms_ = nullptr, *persons_ = nullptr;
     QHash<QString, QLabel *> values_;
 };
 

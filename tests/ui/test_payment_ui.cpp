@@ -6,10 +6,12 @@
 #include "ui/TFKasaHesap.h"
 #include "ui/TFKarttanOdemeAl.h"
 #include "ui/TFOnOdeme.h"
+#include "printing/printers.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +203,38 @@ TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
     EXPECT_EQ(k.value("Toplam/Tutar")->text(), "95,50");
     EXPECT_TRUE(k.reportLines().join("\n").contains("95,50"));
     shot(k, "till_summary");
+}
+
+TEST_P(PaymentScreens, TheTillSummaryShowsTheHouseInHotelModeAndPrintsThroughThePreview)
+{
+    TFKasaHesap restaurant(*db, login, rights);
+    EXPECT_TRUE(restaurant.roomsLabel()->isHidden());
+
+    db->WriteSetting("Entegrasyon", "Otel/Restoran/Uye (0/1/2)", "0");
+    run("INSERT INTO RES (KNO, DURUM, ODANO, ODA, KISI) VALUES (101, 'I', '101', 1, 2), (102, 'I', '102', 1, 3), "
+        "(103, 'R', '103', 1, 4)");
+    TFKasaHesap hotel(*db, login, rights);
+    hotel.show();
+    EXPECT_FALSE(hotel.roomsLabel()->isHidden());
+    EXPECT_EQ(hotel.roomsLabel()->text(), "Oda:2");
+    EXPECT_EQ(hotel.personsLabel()->text(), "Kişi:5");
+    shot(hotel, "till_summary_hotel");
+
+    QStringList previewed;
+    auto old = printScreens().preview;
+    printScreens().preview = [&](const QString &caption, const QStringList &lines) { previewed << caption << lines; };
+    hotel.printSummary();
+    EXPECT_EQ(previewed.value(0), "Kasa Hesap");
+    EXPECT_TRUE(previewed.contains(hotel.reportLines().first()));
+    // Printed directly when the department's setting says so: no preview.
+    previewed.clear();
+    const QString out = home.path() + "/kasa.txt";
+    db->WriteSetting("Yazici Ayarlari", "1 Nolu Departman Adisyon Yazıcısı", "file:" + out);
+    db->WriteSetting("RESTORANAdisyon", "Kasa Heabı Direkt Yazdir", "1");
+    hotel.printSummary();
+    printScreens().preview = old;
+    EXPECT_TRUE(previewed.isEmpty());
+    EXPECT_TRUE(QFile::exists(out));
 }
 
 ZADU_DB_TEST_SUITE(PaymentScreens);
