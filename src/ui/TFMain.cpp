@@ -2,10 +2,13 @@
 
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
+#include "TFMasaTanim.h"
+#include "listscreen.h"
 #include "TFMainLines.h"
 #include "TFOpsiyon.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "login/formrights.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
@@ -59,6 +62,21 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 QString money(double v) { return QString::number(v, 'f', 2); }
 
+// The audit rows: read, never changed, whatever the screen rights would allow.
+class LogList : public TFStdList
+{
+public:
+    using TFStdList::TFStdList;
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        TFStdList::showEvent(e);
+        for (FormAction a : {FormAction::Ekle, FormAction::Yenile, FormAction::Sil, FormAction::Cogalt})
+            actionButton(a)->setEnabled(false);
+    }
+};
+
 } // namespace
 
 bool SessionRights::hasOperationRight(const QString &operation) { return HasOperationRight(db_, s_, operation); }
@@ -78,6 +96,10 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     setObjectName(QStringLiteral("TFMain"));
     setWindowTitle(QStringLiteral("ZADU"));
     runTableDialog = [](TFMasaIslem &d) { return d.exec(); };
+    openHallDefinitions = [this] {
+        ScreenRights rights(db_);
+        ShowHallDefinitions(db_, session_, rights, this);
+    };
 
     dm_.hooks.pageChanged = [this](MainPage p) { showPage(p); };
     dm_.hooks.redrawTableMap = [this] { MasaGoster(); };
@@ -1415,6 +1437,16 @@ void TFMain::fillMainMenu()
                 startWork();
             session_.manualDepartmentChoice = false;
         });
+    QMenu *settings = system->addMenu(QStringLiteral("Ayarlar"));
+    QAction *sqlLog = settings->addAction(QStringLiteral("SQL Loga Yaz"));
+    sqlLog->setObjectName(QStringLiteral("sqlLog"));
+    sqlLog->setCheckable(true);
+    sqlLog->setChecked(db_.sqlLog());
+    connect(sqlLog, &QAction::toggled, this, [this](bool on) { db_.setSqlLog(on); });
+    settings->addAction(QStringLiteral("Log Listesi"), this, [this] {
+        if (AskSystemPassword(db_))
+            openLogList();
+    });
     if (openHallDefinitions)
         system->addAction(QStringLiteral("Salon Masa ve Garson"), this, [this] {
             if (rights_.askNamedPassword(QStringLiteral("Salon Masa Garson"))) {
@@ -1437,6 +1469,33 @@ void TFMain::fillMainMenu()
     if (extendMenuBar)
         extendMenuBar(bar, system);
     bar->addAction(QStringLiteral("Kapat"), this, [this] { close(); });
+}
+
+int TFMain::openLogList(const std::function<void(TFStdList &)> &drive)
+{
+    ScreenRights rights(db_);
+    LogList list(db_, session_, rights, QStringLiteral("Log Listesi"), QStringLiteral("LOG"), this);
+    list.setFields({{"TARIH", QStringLiteral("Tarih")},
+                    {"SAAT", QStringLiteral("Saat")},
+                    {"USER", QStringLiteral("Kullanıcı")},
+                    {"ISLEM", QStringLiteral("İşlem")},
+                    {"TABLE", QStringLiteral("Tablo")},
+                    {"KAYITNO", QStringLiteral("Kayıt No")},
+                    {"DEGISIKLIK", QStringLiteral("Değişiklik")},
+                    {"ICERIK1", QStringLiteral("İçerik"), false, true}});
+    // The newest first.
+    list.dataset().eOrder = QStringLiteral("LOGID DESC");
+    list.dataset().eTop = QStringLiteral("2000");
+    list.dataset().AllowedUpdateKinds = {};
+    if (!rights.MayOpenForm(ScreenKind::ListScreen, 0, session_.rightsSubject, list.caption(), session_.rightsLevel))
+        return 0;
+    if (drive) {
+        list.show();
+        drive(list);
+        return 1;
+    }
+    list.exec();
+    return 1;
 }
 
 void TFMain::closeEvent(QCloseEvent *e)

@@ -43,6 +43,7 @@ namespace zadu {
 class Gateway;
 struct Session;
 class TFMasaIslem;
+class TFStdList;
 class TFMasaMap;
 class CheckLineModel;
 
@@ -87,7 +88,8 @@ public:
     std::function<bool()> touchLogin;
     // "Yetki Kontrol": asks a waiter code and makes that waiter current; true when given.
     std::function<bool()> askWaiterPassword;
-    // The hall, table and waiter definitions (behind their named password).
+    // The hall, table and waiter definitions (the menu asks their named password
+    // first); the definitions screen by default.
     std::function<void()> openHallDefinitions;
     // Adds the menus of the other parts of the program (users, settings, reports ...)
     // each time the main menu is rebuilt; system is the "Sistem" menu.
@@ -134,6 +136,9 @@ public:
     void openOptions();
     void refreshCheck();
     void tableNameTapped();
+    // "Log Listesi" (after the system password): the audit rows, newest first, read
+    // only. drive, when given, gets the shown list instead of a modal run (tests).
+    int openLogList(const std::function<void(TFStdList &)> &drive = {});
     void accountTapped(bool customerCode);
 
     // ---- what the screen shows (tests read these) -------------------------------------

@@ -5,6 +5,8 @@
 
 #include "check/tfdm.h"
 #include "db/gateway.h"
+#include "login/formrights.h"
+#include "login/passwords.h"
 #include "login/session.h"
 #include "login/touchlogin.h"
 #include "login/waiters.h"
@@ -12,6 +14,7 @@
 #include "ui/TFMain.h"
 #include "ui/TFMasaIslem.h"
 #include "ui/TFMasaMap.h"
+#include "ui/listscreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -483,6 +487,60 @@ TEST_P(MainScreenUi, HeaderTapsOpenTheConnectedDialogsOnly)
     ui.answers << QVariant(); // the override password is not given
     QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
     EXPECT_EQ(renames, 1);
+}
+
+TEST_P(MainScreenUi, SystemMenuOpensTheDefinitionsAndTheStatementLog)
+{
+    auto action = [&](QMenu *menu, const QString &text) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QMenu *system = nullptr;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->text() == "Sistem")
+            system = a->menu();
+    ASSERT_NE(system, nullptr);
+
+    // "Salon Masa ve Garson" asks its named password before the screen opens.
+    StorePassword(*db, "Sistem", "Salon Masa Garson", "4455");
+    int opened = 0;
+    w->openHallDefinitions = [&] { ++opened; };
+    QAction *halls = action(system, "Salon Masa ve Garson");
+    ASSERT_NE(halls, nullptr);
+    ui.answers << QString("1111");
+    halls->trigger();
+    EXPECT_EQ(opened, 0);
+    ui.answers << QString("4455");
+    halls->trigger();
+    EXPECT_EQ(opened, 1);
+
+    // "SQL Loga Yaz" switches the statement log; "Log Listesi" shows what it wrote.
+    QMenu *settings = action(system, "Ayarlar") ? action(system, "Ayarlar")->menu() : nullptr;
+    ASSERT_NE(settings, nullptr);
+    QAction *sqlLog = action(settings, "SQL Loga Yaz");
+    ASSERT_NE(sqlLog, nullptr);
+    EXPECT_FALSE(db->sqlLog());
+    sqlLog->trigger();
+    EXPECT_TRUE(db->sqlLog());
+    db->RunSql("UPDATE MASALAR SET KISIS = 6 WHERE MASANO = '2'");
+    sqlLog->trigger();
+    EXPECT_FALSE(db->sqlLog());
+    session.rightsLevel = 7;
+    const int shown = w->openLogList([&](TFStdList &list) {
+        QAbstractItemModel *m = list.grid()->model();
+        ASSERT_NE(m, nullptr);
+        QStringList texts;
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                texts << m->index(r, c).data().toString();
+        EXPECT_TRUE(texts.contains("UPDATE MASALAR SET KISIS = 6 WHERE MASANO = \"2\"")) << texts.join('|').toStdString();
+        EXPECT_FALSE(list.actionButton(FormAction::Ekle)->isEnabled());
+        EXPECT_FALSE(list.actionButton(FormAction::Sil)->isEnabled());
+        EXPECT_TRUE(list.actionButton(FormAction::Listele)->isEnabled());
+    });
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_P(MainScreenUi, LooksRightAtFullHd)
