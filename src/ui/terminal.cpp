@@ -8,6 +8,7 @@
 #include "db/gateway.h"
 #include "databasedialog.h"
 #include "db/maintenance.h"
+#include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
 #include "logindialogs.h"
 #include "login/formrights.h"
@@ -71,6 +72,14 @@ bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
         if (!reader->open())
             g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + reader->errorString(), 0);
         login.setCardReader(reader.get());
+    }
+    std::unique_ptr<MifareCardReader> mifare;
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+        == QLatin1String("2")) {
+        mifare.reset(MifareCardReader::fromSettings(g));
+        if (!mifare->open())
+            g.ui().ShowStatus(mifare->portName() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"), 0);
+        login.setMifareReader(mifare.get());
     }
     const bool ok = login.exec() == QDialog::Accepted;
     s.manualDepartmentChoice = false;

@@ -119,6 +119,8 @@ TFLogin::~TFLogin()
 {
     if (reader_)
         reader_->close();
+    if (mifare_)
+        mifare_->close();
 }
 
 QPushButton *TFLogin::button(const QString &text) const
@@ -135,6 +137,15 @@ void TFLogin::setCardReader(CardReader *reader)
     if (reader) {
         reader->setParent(this);
         connect(reader, &CardReader::cardRead, this, &TFLogin::cardRead);
+    }
+}
+
+void TFLogin::setMifareReader(CardReader *reader)
+{
+    mifare_ = reader;
+    if (reader) {
+        reader->setParent(this);
+        connect(reader, &CardReader::cardRead, this, [this](const QString &number) { password_->setText(number); });
     }
 }
 
@@ -275,6 +286,8 @@ void TFLogin::done(int r)
 {
     if (reader_)
         reader_->close();
+    if (mifare_)
+        mifare_->close();
     QDialog::done(r);
 }
 

@@ -34,6 +34,9 @@ public:
 
     // Takes over a card reader (the terminal opens the serial one from the settings).
     void setCardReader(CardReader *reader);
+    // Takes over the contactless (Mifare) reader: a number read fills the password
+    // field only; the waiter confirms it like a typed one.
+    void setMifareReader(CardReader *reader);
 
     QLineEdit *passwordField() const { return password_; }
     QComboBox *departmentField() const { return department_; }
@@ -65,6 +68,7 @@ private:
     QLabel *picture_ = nullptr;
     QPushButton *hallButton_ = nullptr;
     QPointer<CardReader> reader_;
+    QPointer<CardReader> mifare_;
     QPointer<QWidget> lastField_;
     bool confirming_ = false;
 };

@@ -1,5 +1,6 @@
 #include "support/ptypair.h"
 #include "devices/magneticcard.h"
+#include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
 #include "devices/serialsettings.h"
 #include "support/dbtest.h"
@@ -99,6 +100,41 @@ namespace {
 using zadu::test::PtyPair;
 } // namespace
 
+TEST(MifareCardBuffer, TextLinesAndSonMicroFramesByPoll)
+{
+    struct Case
+    {
+        const char *name;
+        bool sonMicro;
+        QList<QByteArray> polls;
+        QStringList delivered; // per poll, empty = nothing
+        QString collectedAfter;
+    } cases[] = {
+        {"whole line", false, {"\x02" "AB1234567890\r\n"}, {"1234567890"}, ""},
+        // The first part waits in the collected text; the short card text of the second
+        // poll is appended to it.
+        {"line over two polls", false, {"AB12345", "67890\r\n"}, {"", "1234567890"}, ""},
+        // What follows the last control byte starts the next card.
+        {"next line begun", false, {"AB1234567890\r\nCD98", "76543210\r\n"}, {"1234567890", "9876543210"}, ""},
+        {"short text waits", false, {"1234\r\n"}, {""}, "1234"},
+        // A card text of ten or more characters replaces what was collected.
+        {"long text replaces", false, {"xyz", "\nAB1234567890\r\n"}, {"", "1234567890"}, ""},
+        {"only control bytes", false, {"\r\n", "\n"}, {"", ""}, ""},
+        // SonMicro: the first ten bytes as hex, two dropped, then 8 from position 9.
+        {"sonmicro frame", true, {QByteArray::fromHex("FF00112233445566778899AA")}, {"44556677"}, ""},
+        {"sonmicro short frame", true, {QByteArray::fromHex("0102")}, {""}, "0102"},
+    };
+    for (const auto &c : cases) {
+        MifareCardBuffer b(c.sonMicro, 9, 8);
+        ASSERT_EQ(c.polls.size(), c.delivered.size()) << c.name;
+        for (int i = 0; i < c.polls.size(); ++i) {
+            const auto n = b.feed(c.polls[i]);
+            EXPECT_EQ(n.value_or(QString()), c.delivered[i]) << c.name << " poll " << i;
+        }
+        EXPECT_EQ(b.collected(), c.collectedAfter) << c.name;
+    }
+}
+
 class SerialCardReaderTest : public DbTest
 {
 };
@@ -131,6 +167,33 @@ TEST_P(SerialCardReaderTest, ReadsACardByteByByteThroughAPseudoTerminal)
     ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("XY123456"));
     EXPECT_TRUE(reader->buffer().buffer().isEmpty());
+}
+
+TEST_P(SerialCardReaderTest, MifareReaderPollsThePortAndDeliversALine)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    db->WriteTerminalSetting("MFReader", "Terminaldeki Seri Port Nosu", pty.programEnd());
+    std::unique_ptr<MifareCardReader> reader(MifareCardReader::fromSettings(*db));
+    EXPECT_EQ(reader->portName(), pty.programEnd());
+    ASSERT_TRUE(reader->open()) << reader->errorString().toStdString();
+    QSignalSpy spy(reader.get(), &CardReader::cardRead);
+    QFile device(pty.deviceEnd());
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    // A line in two pieces with polls between them.
+    device.write("AB12345");
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 0);
+    device.write("67890\r\n");
+    ASSERT_TRUE(spy.count() == 1 || spy.wait(3000));
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("1234567890"));
+    reader->close();
+    EXPECT_FALSE(reader->isOpen());
+
+    // A port number is the terminal's COM port.
+    db->WriteTerminalSetting("MFReader", "Terminaldeki Seri Port Nosu", "4");
+    std::unique_ptr<MifareCardReader> com(MifareCardReader::fromSettings(*db));
+    EXPECT_EQ(com->portName(), QStringLiteral("ttyS3"));
 }
 
 TEST_P(SerialCardReaderTest, ExactParityTextsSetTheParity)

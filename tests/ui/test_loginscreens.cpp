@@ -1,4 +1,5 @@
 #include "db/secrets.h"
+#include "devices/cardreader.h"
 #include "listscreen.h"
 #include "logindialogs.h"
 #include "login/operationright.h"
@@ -118,6 +119,33 @@ TEST_P(LoginScreenTest, WrongPasswordShowsTheRefusalAndEmptiesTheField)
     press(dlg, "&Vazgeç");
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(session.loggedIn());
+}
+
+namespace {
+class FakeReader : public CardReader
+{
+public:
+    bool open = true;
+    bool isOpen() const override { return open; }
+    void close() override { open = false; }
+    void read(const QString &n) { emit cardRead(n); }
+};
+} // namespace
+
+TEST_P(LoginScreenTest, MifareCardFillsThePasswordAndTheWaiterConfirmsIt)
+{
+    TFLogin dlg(*db, session);
+    auto *reader = new FakeReader;
+    dlg.setMifareReader(reader);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    reader->read("4711");
+    EXPECT_EQ(dlg.passwordField()->text(), "4711");
+    EXPECT_FALSE(session.loggedIn()); // the card alone does not log in
+    press(dlg, "Login");
+    EXPECT_TRUE(session.loggedIn());
+    EXPECT_EQ(session.waiterCode, "W1");
+    EXPECT_FALSE(reader->open); // the reader closes with the dialog
 }
 
 TEST_P(LoginScreenTest, ManualChoiceWaitsForTheDepartmentAndRefusesAnotherOne)
