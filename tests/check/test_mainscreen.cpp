@@ -173,6 +173,17 @@ TEST_P(MainScreenTest, ProductsOfQuickListAllAndGroupWithTheirButtonPrice)
     EXPECT_EQ(MainScreenLogic::findByPrefix(all, "z"), -1);
 }
 
+TEST_P(MainScreenTest, ProductCodeTypedIntoTheGridFindsSoldProductsOnly)
+{
+    product(1, "Kola", "20", 25);
+    product(2, "Un", "20", 3, "1", 0, "Hammadde");
+    EXPECT_EQ(logic->productIdByCode("k1"), std::optional<qint64>(1));
+    EXPECT_EQ(logic->productIdByCode(" K1 "), std::optional<qint64>(1));
+    EXPECT_EQ(logic->productIdByCode("K2"), std::nullopt) << "not a product that is sold";
+    EXPECT_EQ(logic->productIdByCode("K9"), std::nullopt);
+    EXPECT_EQ(logic->productIdByCode(""), std::nullopt);
+}
+
 TEST_P(MainScreenTest, WaiterPageListsPlainWaitersAndTheirDepartments)
 {
     db->exec("INSERT INTO GARSON (GKODU, GADI, GYETKI, DEPKODU) VALUES ('G1', 'Ali', '', '01,02')");
