@@ -8,6 +8,7 @@
 #include "ui/TFDovizOdeme.h"
 #include "ui/TFKarttanOdemeAl.h"
 #include "ui/TFPuanEkstre.h"
+#include "ui/TFUyeOdemeAl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -276,6 +277,38 @@ TEST_P(PaymentAccountScreens, TheForeignCurrencyDialogShowsTheRateAndTheChange)
     ASSERT_TRUE(dm->hasCheck());
     EXPECT_EQ(h().str("DTURU"), "USD");
     EXPECT_EQ(db->value("SELECT DTURU FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "USD");
+}
+
+TEST_P(PaymentAccountScreens, TheMemberSettlementPaysTheCreditBack)
+{
+    run("INSERT INTO CARIISL (CARIID, ALACAK, BORC, DEPT) VALUES (500, 100, 0, '1'), (500, 0, 30, '1')");
+    TFUyeOdemeAl d(*db, login, 500);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.windowTitle(), "Ödeme Al ");
+    EXPECT_EQ(d.value("KASA")->text(), "KASA");
+    EXPECT_EQ(d.value("KARTNO")->text(), "4455");
+    EXPECT_EQ(d.value("Bakiye")->text(), "70,00");
+    EXPECT_EQ(d.value("KarttaKalan")->text(), "70,00");
+    QTest::mouseClick(d.button("Kapat"), Qt::LeftButton);
+    EXPECT_EQ(d.refundField()->text(), "70,00");
+    EXPECT_EQ(d.paidField()->text(), "0,00");
+    EXPECT_EQ(d.value("KarttaKalan")->text(), "0,00");
+    shot(d, "member_settlement");
+
+    // Both amounts typed: refused, the dialog stays.
+    d.paidField()->setText("5");
+    QTest::mouseClick(d.button("Tamamla"), Qt::LeftButton);
+    EXPECT_TRUE(ui.texts("error").contains("Hem Ödenen Hem İade Aynı Dolu Olamaz"));
+    EXPECT_TRUE(d.isVisible());
+    d.paidField()->setText("0");
+    QTest::mouseClick(d.button("Tamamla"), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const Rows r = db->query("SELECT ISLEMNO, BORC, CARIID2 FROM CARIISL WHERE ISLTUR = 'KASA'");
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.integer("ISLEMNO"), 0);
+    EXPECT_DOUBLE_EQ(r.num("BORC"), 70);
+    EXPECT_EQ(r.integer("CARIID2"), 900);
 }
 
 ZADU_DB_TEST_SUITE(PaymentAccountScreens);

@@ -1,0 +1,156 @@
+#include "TFUyeOdemeAl.h"
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "touchwidgets.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+namespace {
+const QLocale &turkish()
+{
+    static const QLocale l(QLocale::Turkish, QLocale::Turkey);
+    return l;
+}
+QString money(double v)
+{
+    return turkish().toString(v, 'f', 2);
+}
+double amountOf(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+} // namespace
+
+TFUyeOdemeAl::TFUyeOdemeAl(Gateway &db, const LoginValues &login, qint64 cariId, QWidget *parent)
+    : QDialog(parent)
+    , db_(db)
+    , desk_(db, login)
+{
+    setObjectName(QStringLiteral("TFUyeOdemeAl"));
+    setWindowTitle(QStringLiteral("Ödeme Al "));
+    setTouchFont(this, 12);
+    m_ = desk_.loadMember(cariId);
+
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    const auto label = [this](const QString &name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(name);
+        setTouchFont(l, 14, true);
+        return l;
+    };
+    till_ = label(QStringLiteral("KASA"));
+    account_ = label(QStringLiteral("CARIID"));
+    name_ = label(QStringLiteral("UNVANI"));
+    card_ = label(QStringLiteral("KARTNO"));
+    balance_ = label(QStringLiteral("Bakiye"));
+    left_ = label(QStringLiteral("KarttaKalan"));
+    paid_ = new QLineEdit(this);
+    paid_->setObjectName(QStringLiteral("EKTUTAR1"));
+    refund_ = new QLineEdit(this);
+    refund_->setObjectName(QStringLiteral("EKTUTAR2"));
+    for (QLineEdit *e : {paid_, refund_}) {
+        e->setAlignment(Qt::AlignRight);
+        e->setMinimumHeight(44);
+        setTouchFont(e, 14);
+        connect(e, &QLineEdit::textEdited, this, [this] {
+            readFields();
+            left_->setText(money(m_.left()));
+        });
+    }
+    form->addRow(QStringLiteral("Kasa"), till_);
+    form->addRow(QStringLiteral("Cari No"), account_);
+    form->addRow(QStringLiteral("Ünvanı"), name_);
+    form->addRow(QStringLiteral("Kart No"), card_);
+    form->addRow(QStringLiteral("Bakiye"), balance_);
+    form->addRow(QStringLiteral("Ödenen"), paid_);
+    form->addRow(QStringLiteral("İade Edilen"), refund_);
+    form->addRow(QStringLiteral("Kartta Kalan"), left_);
+    root->addLayout(form);
+    root->addStretch(1);
+
+    auto *bottom = new QHBoxLayout;
+    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 120);
+    cancel->setObjectName(QStringLiteral("Vazgec"));
+    QPushButton *settleButton = makeTouchButton(QStringLiteral("Hesabı &Kapat"), this, 150);
+    settleButton->setObjectName(QStringLiteral("Kapat"));
+    QPushButton *done = makeTouchButton(QStringLiteral("İşlemi &Tamamla"), this, 180);
+    done->setObjectName(QStringLiteral("Tamamla"));
+    done->setStyleSheet(QStringLiteral("background: #2e7d32; color: white"));
+    bottom->addWidget(cancel);
+    bottom->addStretch();
+    bottom->addWidget(settleButton);
+    bottom->addWidget(done);
+    root->addLayout(bottom);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(settleButton, &QPushButton::clicked, this, &TFUyeOdemeAl::settle);
+    connect(done, &QPushButton::clicked, this, [this] {
+        if (complete())
+            accept();
+    });
+    show2();
+    resize(620, 480);
+}
+
+QLabel *TFUyeOdemeAl::value(const QString &name) const
+{
+    return findChild<QLabel *>(name);
+}
+
+QPushButton *TFUyeOdemeAl::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+void TFUyeOdemeAl::readFields()
+{
+    m_.paid = amountOf(paid_->text());
+    m_.refunded = amountOf(refund_->text());
+}
+
+void TFUyeOdemeAl::show2()
+{
+    till_->setText(m_.tillCode);
+    account_->setText(QString::number(m_.cariId));
+    name_->setText(m_.name);
+    card_->setText(m_.cardNo);
+    balance_->setText(money(m_.balance));
+    paid_->setText(money(m_.paid));
+    refund_->setText(money(m_.refunded));
+    left_->setText(money(m_.left()));
+}
+
+void TFUyeOdemeAl::settle()
+{
+    m_.settle();
+    show2();
+}
+
+bool TFUyeOdemeAl::complete()
+{
+    readFields();
+    try {
+        desk_.completeMember(m_);
+    } catch (const OperationStopped &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zadu
