@@ -22,6 +22,7 @@
 #include "touchwidgets.h"
 #include "userscreens.h"
 #include "TFMain.h"
+#include "TFMasaTanim.h"
 #include "TFSiparis.h"
 #include "TFXRapor.h"
 #include "paymentscreens.h"
@@ -264,6 +265,12 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
+    // The set-up button of the touch login: the hall, table and waiter definitions.
+    if (!terminalHooks().openHallDefinitions)
+        terminalHooks().openHallDefinitions = [](Gateway &gw, Session &ss) {
+            ScreenRights rights(gw);
+            ShowHallDefinitions(gw, ss, rights, QApplication::activeWindow());
+        };
     w.touchLogin = [&g, &session, &w] { return runTouchLogin(g, session, &w, session.manualDepartmentChoice); };
     w.extendMenuBar = [&w, &g, &session, &screenRights](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, bar, system);
