@@ -276,10 +276,13 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     accName_ = new QLabel(w);
     accName_->setObjectName(QStringLiteral("accountName"));
     accLimit_ = new QLabel(w);
+    accKind_ = new QLabel(w);
+    accKind_->setObjectName(QStringLiteral("accountKind"));
     accBalance_ = new QLabel(w);
     accRate_ = new QLabel(w);
     const QList<QPair<QString, QLabel *>> rows = {{tr2("Adı", "Name"), accName_},
                                                  {tr2("Kart Limiti", "Limit"), accLimit_},
+                                                 {tr2("Kart Türü", "Card Kind"), accKind_},
                                                  {tr2("Kart Bakiyesi", "Balance"), accBalance_},
                                                  {tr2("İndirim %", "Disc%"), accRate_}};
     int r = 2;
@@ -473,11 +476,13 @@ void TFKarttanOdemeAl::refresh()
     if (const auto &a = s_.account()) {
         accName_->setText(a->name);
         accLimit_->setText(money(a->limit));
+        accKind_->setText(a->cardKind);
         accBalance_->setText(money(a->balance));
         accRate_->setText(QString::number(a->discountRate));
     } else {
         accName_->clear();
         accLimit_->clear();
+        accKind_->clear();
         accBalance_->clear();
         accRate_->clear();
     }

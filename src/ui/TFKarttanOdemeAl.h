@@ -43,6 +43,7 @@ public:
     QLabel *netLabel() const { return net_; }
     QLabel *changeLabel() const { return change_; }
     QLabel *accountNameLabel() const { return accName_; }
+    QLabel *accountKindLabel() const { return accKind_; }
 
     // Shows the header's values again.
     void refresh();
@@ -75,7 +76,7 @@ private:
     QTabBar *currencies_ = nullptr;
     QLabel *gross_ = nullptr, *discount_ = nullptr, *net_ = nullptr;
     QLineEdit *cardNo_ = nullptr, *given_ = nullptr, *foreign_ = nullptr, *docNo_ = nullptr;
-    QLabel *accName_ = nullptr, *accLimit_ = nullptr, *accBalance_ = nullptr, *accRate_ = nullptr;
+    QLabel *accName_ = nullptr, *accLimit_ = nullptr, *accKind_ = nullptr, *accBalance_ = nullptr, *accRate_ = nullptr;
     QLabel *change_ = nullptr, *foreignChange_ = nullptr;
     QList<QLabel *> currencyValues_;
     QList<QLabel *> currencyUnits_;

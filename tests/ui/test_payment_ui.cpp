@@ -114,6 +114,7 @@ TEST_P(PaymentScreens, ACardReadOnTheAccountPagePutsTheCheckOnTheAccount)
     dlg.cardField()->setText("4455");
     QTest::keyClick(dlg.cardField(), Qt::Key_Return);
     EXPECT_EQ(dlg.accountNameLabel()->text(), "Ahmet Yılmaz");
+    EXPECT_EQ(dlg.accountKindLabel()->text(), "VIP");
     EXPECT_EQ(dlg.amountField(PayColumn::Acik)->text(), "60,00");
     EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "0,00");
     shot(dlg, "payment_dialog_account");
