@@ -339,7 +339,17 @@ void TFMain::buildLeft(QWidget *left)
     labels->addWidget(deptLabel_, 0, 1);
     labels->addWidget(cashierLabel_, 1, 0);
     labels->addWidget(clock_, 1, 1);
-    labels->addWidget(happyHour_, 2, 0, 1, 2);
+    // "Kasa Hesap": the till summary, where the payment screens offer it as an option.
+    tillSummary_ = touch(QStringLiteral("Kasa Hesap"), left, 60);
+    tillSummary_->setObjectName(QStringLiteral("tillSummary"));
+    tillSummary_->hide();
+    connect(tillSummary_, &QPushButton::clicked, this, [this] {
+        const Option *o = tillSummaryOption();
+        if (o && rights_.hasOperationRight(o->right))
+            guarded(o->fn);
+    });
+    labels->addWidget(tillSummary_, 2, 0);
+    labels->addWidget(happyHour_, 2, 1);
     v->addLayout(labels);
 
     total_ = new QLabel(left);
@@ -1350,6 +1360,15 @@ bool TFMain::optionsUseSecond() const
 void TFMain::addOption(const QString &first, const QString &second, const QString &right, std::function<void()> fn)
 {
     options_.append({first, second, right, std::move(fn)});
+    tillSummary_->setVisible(tillSummaryOption() != nullptr);
+}
+
+const TFMain::Option *TFMain::tillSummaryOption() const
+{
+    for (const Option &o : options_)
+        if (o.right == QLatin1String("KASA TOPLAM") && o.fn)
+            return &o;
+    return nullptr;
 }
 
 void TFMain::builtInOptions()

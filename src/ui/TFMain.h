@@ -187,6 +187,8 @@ private:
     void updateClock();
     bool optionsUseSecond() const;
     void builtInOptions();
+    // The option that shows the till summary ("KASA TOPLAM"), when one was added.
+    const Option *tillSummaryOption() const;
     QPushButton *touch(const QString &text, QWidget *parent, int minWidth = 48);
     MapGeometry mapGeometry() const;
     void loadPictureFiles();
@@ -229,6 +231,7 @@ private:
     QLabel *cashierLabel_ = nullptr;
     QPushButton *deptLabel_ = nullptr;
     QLabel *happyHour_ = nullptr;
+    QPushButton *tillSummary_ = nullptr;
     QPushButton *clock_ = nullptr;
     QPushButton *actions_[5] = {};
     QPushButton *sil_ = nullptr;

@@ -543,6 +543,23 @@ TEST_P(MainScreenUi, SystemMenuOpensTheDefinitionsAndTheStatementLog)
     EXPECT_EQ(shown, 1);
 }
 
+TEST_P(MainScreenUi, TillSummaryButtonFollowsItsOption)
+{
+    auto *till = w->findChild<QPushButton *>("tillSummary");
+    ASSERT_NE(till, nullptr);
+    EXPECT_FALSE(till->isVisible()) << "no till summary connected, no button";
+    int shown = 0;
+    w->addOption("Kasa Rap&oru", "Kasa Rap&oru", "KASA TOPLAM", [&] { ++shown; });
+    EXPECT_TRUE(till->isVisible());
+    QTest::mouseClick(till, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    // Behind the right of the waiter's group: refused, and the override is not given.
+    db->exec("UPDATE GARSONGRUPYETKI SET YETKIVAR = 0 WHERE GGRUPID = 1 AND ISLEMADI = 'KASA TOPLAM'");
+    ui.answers << QVariant();
+    QTest::mouseClick(till, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_P(MainScreenUi, LooksRightAtFullHd)
 {
     w->resize(1920, 1080);
