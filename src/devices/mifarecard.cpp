@@ -28,7 +28,8 @@ std::optional<QString> MifareCardBuffer::feed(const QByteArray &bytes)
             int begin = end;
             while (begin > 0 && quint8(bytes[begin - 1]) > 32)
                 --begin;
-            const QString text = end > begin ? QString::fromLatin1(bytes.mid(begin, end - begin)) : QString();
+            const QString text
+                = end > begin ? QString::fromLatin1(bytes.mid(begin, end - begin)) : QString();
             if (text.size() > 9)
                 collected_ = text;
             else
@@ -58,26 +59,32 @@ MifareCardReader::MifareCardReader(QString portName, MifareCardBuffer buffer, QO
 
 MifareCardReader *MifareCardReader::fromSettings(Gateway &g, QObject *parent)
 {
-    const QString port = g.ReadTerminalSetting(QStringLiteral("MFReader"), QStringLiteral("Terminaldeki Seri Port Nosu"),
-                                               QStringLiteral("4"))
-                             .trimmed();
+    const QString port
+        = g.ReadTerminalSetting(QStringLiteral("MFReader"),
+                                QStringLiteral("Terminaldeki Seri Port Nosu"), QStringLiteral("4"))
+              .trimmed();
     bool number = false;
     port.toInt(&number);
     SerialSettings s;
     s.port = number ? QStringLiteral("COM") + port : port;
-    const bool sonMicro = g.ReadTerminalSetting(QStringLiteral(" Mfare"), QStringLiteral("SonMicro MiFare Aktif"),
-                                                QStringLiteral("0"))
+    const bool sonMicro
+        = g.ReadTerminalSetting(QStringLiteral(" Mfare"), QStringLiteral("SonMicro MiFare Aktif"),
+                                QStringLiteral("0"))
         == QLatin1String("1");
     bool ok = false;
-    int start = g.ReadTerminalSetting(QStringLiteral(" Mfare"), QStringLiteral("MiFare Baslangic Karakter"), QStringLiteral("9"))
-                    .toInt(&ok);
+    int start
+        = g.ReadTerminalSetting(QStringLiteral(" Mfare"),
+                                QStringLiteral("MiFare Baslangic Karakter"), QStringLiteral("9"))
+              .toInt(&ok);
     if (!ok)
         start = 1;
-    int count = g.ReadTerminalSetting(QStringLiteral(" Mfare"), QStringLiteral("MiFare Karakter Sayisi"), QStringLiteral("8"))
+    int count = g.ReadTerminalSetting(QStringLiteral(" Mfare"),
+                                      QStringLiteral("MiFare Karakter Sayisi"), QStringLiteral("8"))
                     .toInt(&ok);
     if (!ok)
         count = 100;
-    return new MifareCardReader(s.systemPortName(), MifareCardBuffer(sonMicro, std::max(start, 1), count), parent);
+    return new MifareCardReader(s.systemPortName(),
+                                MifareCardBuffer(sonMicro, std::max(start, 1), count), parent);
 }
 
 bool MifareCardReader::open()

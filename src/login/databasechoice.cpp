@@ -21,8 +21,7 @@ const QString kIni = QStringLiteral("Database");
 
 // Runs fn with the gateway's "no database" hook switched off, so that a configuration
 // read here never opens the selection dialog from inside itself.
-template<typename Fn>
-auto withoutSelectionHook(Gateway &g, Fn fn)
+template<typename Fn> auto withoutSelectionHook(Gateway &g, Fn fn)
 {
     auto hook = std::exchange(g.onSelectDatabase, {});
     auto result = fn();
@@ -71,9 +70,10 @@ bool reconnect(Gateway &g, QString *error, bool readSettings = true)
 bool IsTurkishSystemLanguage(const QLocale &locale)
 {
     const QString names = QLocale::languageToString(locale.language()) + QLatin1Char(' ')
-        + QLocale::territoryToString(locale.territory()) + QLatin1Char(' ') + locale.nativeLanguageName()
-        + QLatin1Char(' ') + locale.nativeTerritoryName();
-    static const char *const turkish[] = {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE", "Turkish", "Turkey", "Türkiye", "Türkçe"};
+        + QLocale::territoryToString(locale.territory()) + QLatin1Char(' ')
+        + locale.nativeLanguageName() + QLatin1Char(' ') + locale.nativeTerritoryName();
+    static const char *const turkish[]
+        = {"TURKISH", "TURKEY", "TÜRKİYE", "TÜRKÇE", "Turkish", "Turkey", "Türkiye", "Türkçe"};
     for (const char *t : turkish)
         if (names.contains(QString::fromUtf8(t)))
             return true;
@@ -90,7 +90,8 @@ QStringList ListFileDatabases(const QString &home)
 {
     QDir dir(QDir(home).filePath(QStringLiteral("DB")));
     QStringList out;
-    const auto files = dir.entryList({QStringLiteral("*.db"), QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name);
+    const auto files = dir.entryList({QStringLiteral("*.db"), QStringLiteral("*.sqlite")},
+                                     QDir::Files, QDir::Name);
     for (const QString &f : files)
         if (f.compare(QLatin1String("zozadozida.db"), Qt::CaseInsensitive) != 0)
             out << f;
@@ -120,7 +121,8 @@ bool ListServerDatabases(const QString &serverName, const QString &login, const 
         } else {
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
-                                      "AND UPPER(datname) NOT IN ('POSTGRES', 'MASTER', 'MODEL', 'MSDB', 'TEMPDB', 'PUBS') "
+                                      "AND UPPER(datname) NOT IN ('POSTGRES', 'MASTER', 'MODEL', "
+                                      "'MSDB', 'TEMPDB', 'PUBS') "
                                       "ORDER BY datname LIMIT 1000"))) {
                 ok = true;
                 if (names) {
@@ -147,7 +149,8 @@ bool SwitchDatabase(Gateway &g, const DatabaseChoice &choice, QString *error)
 
 bool CreateAndSwitchDatabase(Gateway &g, const DatabaseChoice &choice, QString *error)
 {
-    const QString name = choice.serverMode ? choice.databaseName : QFileInfo(choice.file).completeBaseName();
+    const QString name
+        = choice.serverMode ? choice.databaseName : QFileInfo(choice.file).completeBaseName();
     if (!IsValidNewDatabaseName(name)) {
         if (error)
             *error = QStringLiteral("Geçersiz veritabanı adı: ") + name;

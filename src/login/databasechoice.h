@@ -20,10 +20,10 @@ class Gateway;
 struct DatabaseChoice
 {
     bool serverMode = false;
-    QString file;         // file mode: the file name inside DB/ (for example "zadu.db")
-    QString serverName;   // host or host:port
+    QString file; // file mode: the file name inside DB/ (for example "zadu.db")
+    QString serverName; // host or host:port
     QString loginName;
-    QString password;     // plain; stored scrambled
+    QString password; // plain; stored scrambled
     QString databaseName; // server mode
 };
 

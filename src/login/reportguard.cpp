@@ -9,10 +9,11 @@
 
 namespace zadu {
 
-bool GuardMenuReport(Gateway &g, ScreenRights &rights, const QString &subject, int level, const QString &report,
-                     const QString &folder)
+bool GuardMenuReport(Gateway &g, ScreenRights &rights, const QString &subject, int level,
+                     const QString &report, const QString &folder)
 {
-    if (g.settingOn(QStringLiteral("Raporlar"), QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"))
+    if (g.settingOn(QStringLiteral("Raporlar"),
+                    QStringLiteral("Menudeki Raporlar Liste Yetkisi Ile Sinirli"))
         && !rights.HasListRight(subject, report, level))
         StopOperation(report + QStringLiteral(" raporunu almaya yetkili degilsiniz."));
     if (!AskNamedPassword(g, QStringLiteral("Raporlama Şifresi")))
@@ -20,7 +21,8 @@ bool GuardMenuReport(Gateway &g, ScreenRights &rights, const QString &subject, i
     // The name comes from the menu built from the folder; a name that climbs out of
     // the folder is no report of it.
     const QString path = folder + report;
-    if (report.contains(QLatin1String("..")) || report.contains(QLatin1Char('/')) || !QFileInfo(path).isFile())
+    if (report.contains(QLatin1String("..")) || report.contains(QLatin1Char('/'))
+        || !QFileInfo(path).isFile())
         StopOperation(folder + report + QStringLiteral(" ") + QStringLiteral("Dosyası Bulunamadı"));
     return true;
 }

@@ -14,7 +14,7 @@ class ScreenRights;
 // the report file folder + report. A refused right or a missing file stops the action
 // (OperationStopped) with its message; a refused password returns false (the refusal
 // was shown). True: the report's query screen may open.
-bool GuardMenuReport(Gateway &g, ScreenRights &rights, const QString &subject, int level, const QString &report,
-                     const QString &folder);
+bool GuardMenuReport(Gateway &g, ScreenRights &rights, const QString &subject, int level,
+                     const QString &report, const QString &folder);
 
 } // namespace zadu

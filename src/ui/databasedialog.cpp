@@ -32,7 +32,8 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     auto *typeRow = new QHBoxLayout;
     typeRow->addWidget(new QLabel(tr2("Veritabanı Türünü Seçiniz", "Database Type"), this));
     type_ = new QComboBox(this);
-    type_->addItems({tr2("SQLite (Dosya Veritabanı)", "SQLite (File Database)"), QStringLiteral("PostgreSQL Server")});
+    type_->addItems({tr2("SQLite (Dosya Veritabanı)", "SQLite (File Database)"),
+                     QStringLiteral("PostgreSQL Server")});
     type_->setMinimumHeight(44);
     typeRow->addWidget(type_, 1);
     v->addLayout(typeRow);
@@ -74,7 +75,8 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     nameLabel_->installEventFilter(this);
     newName_ = new QLineEdit(box);
     newName_->setMinimumHeight(40);
-    newName_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,60}")), newName_));
+    newName_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,60}")), newName_));
     create_ = makeTouchButton(tr2("Yarat", "Create"), box, 120);
     bh->addWidget(nameLabel_);
     bh->addWidget(newName_, 1);
@@ -134,20 +136,24 @@ void TFDatabase::fillFiles()
 bool TFDatabase::listDatabases()
 {
     if (server_->text().trimmed().isEmpty()) {
-        g_.ui().ShowInfo(tr2("Lütfen SQL Server Adını veya IP Adresini Giriniz", "Please Enter Server Name or IP Address"));
+        g_.ui().ShowInfo(tr2("Lütfen SQL Server Adını veya IP Adresini Giriniz",
+                             "Please Enter Server Name or IP Address"));
         return false;
     }
     if (user_->text().trimmed().isEmpty()) {
-        g_.ui().ShowInfo(tr2("Lütfen SQL Server Kullanıcı Kodunu ve Şifresini Giriniz.", "Please Enter SQL User Name and Password"));
+        g_.ui().ShowInfo(tr2("Lütfen SQL Server Kullanıcı Kodunu ve Şifresini Giriniz.",
+                             "Please Enter SQL User Name and Password"));
         return false;
     }
     QStringList names;
     QString error;
-    if (!ListServerDatabases(server_->text().trimmed(), user_->text().trimmed(), password_->text(), &names, &error)) {
+    if (!ListServerDatabases(server_->text().trimmed(), user_->text().trimmed(), password_->text(),
+                             &names, &error)) {
         g_.ui().ShowError(error);
         return false;
     }
-    const QString current = databases_->currentItem() ? databases_->currentItem()->text() : g_.config().databaseName;
+    const QString current
+        = databases_->currentItem() ? databases_->currentItem()->text() : g_.config().databaseName;
     databases_->clear();
     databases_->addItems(names);
     const auto found = databases_->findItems(current, Qt::MatchExactly);
@@ -193,8 +199,10 @@ void TFDatabase::selectDatabase()
         c.file = files_->currentItem()->text();
         name = c.file;
     }
-    if (!g_.ui().AskYesNoCancel(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : ") + name + QLatin1Char('\n')
-                                + QStringLiteral("Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! Emin misiniz ?")))
+    if (!g_.ui().AskYesNoCancel(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : ")
+                                + name + QLatin1Char('\n')
+                                + QStringLiteral("Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu "
+                                                 "Şirkette Çalışacaklar ! Emin misiniz ?")))
         return;
     if (!c.serverMode) {
         c.serverName = g_.config().serverName;

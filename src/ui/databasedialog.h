@@ -43,7 +43,7 @@ public:
     void showDatabases(); // "Show &DBs " / "Göster"
     void selectDatabase(); // "&Seç"
     void createDatabase(); // "Create"
-    void decodeText();     // a click on the name label
+    void decodeText(); // a click on the name label
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

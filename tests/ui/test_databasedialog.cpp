@@ -54,14 +54,16 @@ struct DropServerDatabase
             return;
         const PgServer &s = PgServer::fromEnv();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("dropper"));
+            QSqlDatabase db
+                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("dropper"));
             db.setHostName(s.host);
             db.setPort(s.port);
             db.setUserName(s.user);
             db.setPassword(s.password);
             db.setDatabaseName(QStringLiteral("postgres"));
             if (db.open())
-                QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS \"") + name + QStringLiteral("\" WITH (FORCE)"));
+                QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS \"") + name
+                                   + QStringLiteral("\" WITH (FORCE)"));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("dropper"));
@@ -93,7 +95,8 @@ protected:
     // keeps a fixed configuration).
     std::unique_ptr<Gateway> terminal()
     {
-        auto g = std::make_unique<Gateway>(terminalHome.path(), Host{QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        auto g = std::make_unique<Gateway>(
+            terminalHome.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
         return g;
     }
     QTemporaryDir terminalHome;
@@ -112,7 +115,7 @@ TEST_P(DatabaseDialogTest, FileDatabasesAreListedCreatedAndSelected)
     EXPECT_EQ(d.typeField()->currentIndex(), 0);
     EXPECT_EQ(d.selectButton()->text(), QStringLiteral("&Seç"));
     EXPECT_EQ(d.showButton()->text(), QStringLiteral("Göster"));
-    EXPECT_EQ(items(d.fileList()), QStringList{QStringLiteral("zadu.db")});
+    EXPECT_EQ(items(d.fileList()), QStringList {QStringLiteral("zadu.db")});
     ASSERT_NE(d.fileList()->currentItem(), nullptr);
 
     // An empty name is refused; what the validator lets through is letters and digits.
@@ -126,17 +129,20 @@ TEST_P(DatabaseDialogTest, FileDatabasesAreListedCreatedAndSelected)
     shot(&d, QStringLiteral("database_dialog_file"));
     QTest::mouseClick(d.createButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Hotel/Veri Tabanı Dosyası")), QStringLiteral("DB/Sube2.db"));
+    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Hotel/Veri Tabanı Dosyası")),
+              QStringLiteral("DB/Sube2.db"));
     EXPECT_TRUE(g->config().filePath.endsWith(QStringLiteral("/DB/Sube2.db")));
     EXPECT_TRUE(g->isConnected());
     // The new file holds the tables: a query on one of them runs without an error.
     EXPECT_EQ(g->LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON")), 0);
-    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts(QStringLiteral("error")).join('|').toStdString();
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts(QStringLiteral("error")).join('|').toStdString();
 
     // A second dialog lists both; a name that differs only in case is taken.
     ui.clear();
     TFDatabase d2(*g, false);
-    EXPECT_EQ(items(d2.fileList()), (QStringList{QStringLiteral("Sube2.db"), QStringLiteral("zadu.db")}));
+    EXPECT_EQ(items(d2.fileList()),
+              (QStringList {QStringLiteral("Sube2.db"), QStringLiteral("zadu.db")}));
     EXPECT_EQ(d2.fileList()->currentItem()->text(), QStringLiteral("Sube2.db"));
     QTest::keyClicks(d2.newNameField(), QStringLiteral("SUBE2"));
     QTest::mouseClick(d2.createButton(), Qt::LeftButton);
@@ -144,16 +150,19 @@ TEST_P(DatabaseDialogTest, FileDatabasesAreListedCreatedAndSelected)
     EXPECT_NE(d2.result(), QDialog::Accepted);
 
     // "&Select" asks first; "no" leaves everything as it was.
-    d2.fileList()->setCurrentItem(d2.fileList()->findItems(QStringLiteral("zadu.db"), Qt::MatchExactly).first());
+    d2.fileList()->setCurrentItem(
+        d2.fileList()->findItems(QStringLiteral("zadu.db"), Qt::MatchExactly).first());
     ui.answers = {false};
     QTest::mouseClick(d2.selectButton(), Qt::LeftButton);
-    EXPECT_TRUE(ui.saw(QStringLiteral("Açılıştaki Varsayılan Olarak Seçilen Şirket : zadu.db\n"
-                                      "Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! Emin misiniz ?")));
+    EXPECT_TRUE(ui.saw(QStringLiteral(
+        "Açılıştaki Varsayılan Olarak Seçilen Şirket : zadu.db\n"
+        "Tüm Kullanıcılar Sisteme Tekrar Girdiğinde Bu Şirkette Çalışacaklar ! Emin misiniz ?")));
     EXPECT_TRUE(g->config().filePath.endsWith(QStringLiteral("/DB/Sube2.db")));
     ui.answers = {true};
     QTest::mouseClick(d2.selectButton(), Qt::LeftButton);
     EXPECT_EQ(d2.result(), QDialog::Accepted);
-    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Hotel/Veri Tabanı Dosyası")), QStringLiteral("DB/zadu.db"));
+    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Hotel/Veri Tabanı Dosyası")),
+              QStringLiteral("DB/zadu.db"));
     EXPECT_TRUE(g->config().filePath.endsWith(QStringLiteral("/DB/zadu.db")));
     EXPECT_TRUE(g->isConnected());
 }
@@ -167,10 +176,11 @@ TEST_P(DatabaseDialogTest, ServerDatabasesAreListedCreatedAndSelected)
         // The terminal starts on the fixture's database, configured in Database.Ini.
         QFile f(terminalHome.path() + QStringLiteral("/Database.Ini"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
-        f.write(QStringLiteral("[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=%1\nDatabase Name=%2\n"
+        f.write(QStringLiteral("[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer "
+                               "Name=%1\nDatabase Name=%2\n"
                                "Login Name=%3\nPswd Encrypted=%4\nSetup Database Name=%5\n")
-                    .arg(test.serverName, test.databaseName, test.loginName, ScramblePassword(test.password),
-                         test.setupDatabaseName)
+                    .arg(test.serverName, test.databaseName, test.loginName,
+                         ScramblePassword(test.password), test.setupDatabaseName)
                     .toUtf8());
     }
     auto g = terminal();
@@ -207,17 +217,19 @@ TEST_P(DatabaseDialogTest, ServerDatabasesAreListedCreatedAndSelected)
     const QString name = QStringLiteral("zadudlg%1x%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->bounded(100000));
-    DropServerDatabase dropLater{name};
+    DropServerDatabase dropLater {name};
     QTest::keyClicks(d.newNameField(), name);
     d.show();
     shot(&d, QStringLiteral("database_dialog_server"));
     QTest::mouseClick(d.createButton(), Qt::LeftButton);
     ASSERT_EQ(d.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("SQL Server Params/Database Name")), name);
+    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("SQL Server Params/Database Name")),
+              name);
     EXPECT_EQ(g->config().databaseName, name);
     EXPECT_EQ(g->LookupString(QStringLiteral("SELECT current_database()")), name);
     EXPECT_EQ(g->LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON")), 0);
-    EXPECT_EQ(UnscramblePassword(iniValue(terminalHome.path(), QStringLiteral("SQL Server Params/Pswd Encrypted"))),
+    EXPECT_EQ(UnscramblePassword(iniValue(terminalHome.path(),
+                                          QStringLiteral("SQL Server Params/Pswd Encrypted"))),
               test.password);
 
     // The same name again is refused; then back to the fixture's database by "&Select".
@@ -227,7 +239,8 @@ TEST_P(DatabaseDialogTest, ServerDatabasesAreListedCreatedAndSelected)
     QTest::mouseClick(d2.createButton(), Qt::LeftButton);
     EXPECT_TRUE(ui.saw(QStringLiteral("Please Enter A Different Database Name")));
     EXPECT_TRUE(items(d2.databaseList()).contains(name));
-    d2.databaseList()->setCurrentItem(d2.databaseList()->findItems(test.databaseName, Qt::MatchExactly).first());
+    d2.databaseList()->setCurrentItem(
+        d2.databaseList()->findItems(test.databaseName, Qt::MatchExactly).first());
     ui.answers = {true};
     QTest::mouseClick(d2.selectButton(), Qt::LeftButton);
     EXPECT_EQ(d2.result(), QDialog::Accepted);
@@ -250,7 +263,8 @@ TEST_P(DatabaseDialogTest, UnreachableServerIsReportedAndNothingIsWritten)
     EXPECT_EQ(d.databaseList()->count(), 0);
     QTest::mouseClick(d.selectButton(), Qt::LeftButton);
     EXPECT_TRUE(ui.saw(QStringLiteral("Önce Databaseleri Seçiniz")));
-    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Database/SQL Server 2000")), QStringLiteral("0"));
+    EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Database/SQL Server 2000")),
+              QStringLiteral("0"));
 }
 
 ZADU_DB_TEST_SUITE(DatabaseDialogTest);

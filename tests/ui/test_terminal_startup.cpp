@@ -2,9 +2,9 @@
 #include "db/dbsetup.h"
 #include "db/gateway.h"
 #include "login/session.h"
+#include "logindialogs.h"
 #include "support/scriptedui.h"
 #include "terminal.h"
-#include "logindialogs.h"
 #include "tflogin.h"
 
 #include <QApplication>
@@ -55,7 +55,8 @@ struct KeypadLogin
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
-        if (auto *override = qobject_cast<TFKasiyerSifre *>(modal); override && !overridePassword.isEmpty()) {
+        if (auto *override = qobject_cast<TFKasiyerSifre *>(modal);
+            override && !overridePassword.isEmpty()) {
             overrideSeen = true;
             QTest::keyClicks(override->passwordField(), std::exchange(overridePassword, QString()));
             QTest::mouseClick(override->continueButton(), Qt::LeftButton);
@@ -63,7 +64,8 @@ struct KeypadLogin
         }
         auto *login = qobject_cast<TFLogin *>(modal);
         if (!login) {
-            unexpected << modal->metaObject()->className() + QStringLiteral(" ") + modal->windowTitle();
+            unexpected << modal->metaObject()->className() + QStringLiteral(" ")
+                    + modal->windowTitle();
             modal->close();
             return;
         }
@@ -86,20 +88,23 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     {
         // A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
         ManualClock clock;
-        Gateway init(home.path(), Host{QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        Gateway init(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
         ASSERT_TRUE(init.readConfiguration());
         InitOptions o;
         o.demo = true;
         QString error;
         ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
-        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+        init.WriteSetting(QStringLiteral("Adisyon"),
+                          QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
                           QStringLiteral("2"));
-        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"), QStringLiteral("1"));
+        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"),
+                          QStringLiteral("1"));
     }
 
     KeypadLogin keypad(QStringLiteral("1111"));
     int exitCode = -1;
-    auto t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+    auto t = startTerminal({QStringLiteral("--home"), home.path(),
+                            QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
                            &ui, &exitCode);
     keypad.timer.stop();
     EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
@@ -112,7 +117,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_FALSE(s.tableMode);
     ASSERT_NE(t->window(), nullptr);
     EXPECT_TRUE(t->window()->isVisible());
-    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts(QStringLiteral("error")).join('|').toStdString();
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts(QStringLiteral("error")).join('|').toStdString();
     shot(t->window(), QStringLiteral("terminal_start_main"));
 
     // Leaving: empty open checks of this department and waiter go; a check with a line,
@@ -121,7 +127,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     Gateway &g = t->gateway();
     const QString dep = s.departmentCode;
     auto addCheck = [&](qint64 id, const QString &table, const QString &waiter) {
-        g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, GARSONKODU, MASANO) VALUES (?, ?, ?, ?)"),
+        g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, GARSONKODU, MASANO) "
+                              "VALUES (?, ?, ?, ?)"),
                {id, dep, waiter, table});
     };
     addCheck(900001, QStringLiteral("P1"), QStringLiteral("01"));
@@ -139,12 +146,17 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
     EXPECT_FALSE(t->window()->isVisible());
     EXPECT_TRUE(ui.saw(QStringLiteral("Programdan Çıkmak İstediğinize Emin misiniz?")));
-    EXPECT_EQ(g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = 900001")), 0);
+    EXPECT_EQ(
+        g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = 900001")),
+        0);
     addCheck(900005, QStringLiteral("P4"), QStringLiteral("01"));
     t->closed();
-    const qint64 left = g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER IN (900002, 900003, 900004)"));
+    const qint64 left = g.LookupInteger(QStringLiteral(
+        "SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER IN (900002, 900003, 900004)"));
     EXPECT_EQ(left, 3);
-    EXPECT_EQ(g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE GARSONKODU = '01' AND MASANO NOT LIKE 'Z%' "
-                                             "AND NOT EXISTS (SELECT 1 FROM ADSSATIR L WHERE L.FISCOUNTER = ADISYON.FISCOUNTER)")),
-              0);
+    EXPECT_EQ(
+        g.LookupInteger(QStringLiteral(
+            "SELECT COUNT(*) FROM ADISYON WHERE GARSONKODU = '01' AND MASANO NOT LIKE 'Z%' "
+            "AND NOT EXISTS (SELECT 1 FROM ADSSATIR L WHERE L.FISCOUNTER = ADISYON.FISCOUNTER)")),
+        0);
 }
