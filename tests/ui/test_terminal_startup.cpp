@@ -1,3 +1,4 @@
+#include "databasedialog.h"
 #include "db/clock.h"
 #include "db/dbsetup.h"
 #include "db/gateway.h"
@@ -8,13 +9,17 @@
 #include "tflogin.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -41,6 +46,9 @@ struct KeypadLogin
     bool overrideSeen = false;
     QStringList unexpected;
     bool typed = false;
+    // The database selection dialog, when a test expects it; called once.
+    std::function<void(TFDatabase *)> onDatabaseDialog;
+    bool databaseDialogSeen = false;
     QTimer timer;
 
     explicit KeypadLogin(const QString &pw)
@@ -62,6 +70,12 @@ struct KeypadLogin
             QTest::mouseClick(override->continueButton(), Qt::LeftButton);
             return;
         }
+        if (auto *d = qobject_cast<TFDatabase *>(modal);
+            d && onDatabaseDialog && !databaseDialogSeen) {
+            databaseDialogSeen = true;
+            onDatabaseDialog(d);
+            return;
+        }
         auto *login = qobject_cast<TFLogin *>(modal);
         if (!login) {
             unexpected << modal->metaObject()->className() + QStringLiteral(" ")
@@ -78,6 +92,22 @@ struct KeypadLogin
         QTest::mouseClick(login->button(QStringLiteral("Login")), Qt::LeftButton);
     }
 };
+// A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
+void makeDemoHome(const QString &home, ScriptedUi &ui)
+{
+    ManualClock clock;
+    Gateway init(home, Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+    ASSERT_TRUE(init.readConfiguration());
+    InitOptions o;
+    o.demo = true;
+    QString error;
+    ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+    init.WriteSetting(QStringLiteral("Adisyon"),
+                      QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+                      QStringLiteral("2"));
+    init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"),
+                      QStringLiteral("1"));
+}
 } // namespace
 
 TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
@@ -85,21 +115,9 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ScriptedUi ui;
-    {
-        // A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
-        ManualClock clock;
-        Gateway init(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
-        ASSERT_TRUE(init.readConfiguration());
-        InitOptions o;
-        o.demo = true;
-        QString error;
-        ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
-        init.WriteSetting(QStringLiteral("Adisyon"),
-                          QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
-                          QStringLiteral("2"));
-        init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"),
-                          QStringLiteral("1"));
-    }
+    makeDemoHome(home.path(), ui);
+    if (HasFatalFailure())
+        return;
 
     KeypadLogin keypad(QStringLiteral("1111"));
     int exitCode = -1;
@@ -159,4 +177,64 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
             "SELECT COUNT(*) FROM ADISYON WHERE GARSONKODU = '01' AND MASANO NOT LIKE 'Z%' "
             "AND NOT EXISTS (SELECT 1 FROM ADSSATIR L WHERE L.FISCOUNTER = ADISYON.FISCOUNTER)")),
         0);
+}
+
+TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    makeDemoHome(home.path(), ui);
+    if (HasFatalFailure())
+        return;
+    auto pointToDeadServer = [&] {
+        QFile ini(home.path() + QStringLiteral("/Database.Ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
+        ini.write("[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=127.0.0.1:1\n"
+                  "Database Name=YOK\nLogin Name=zadu\n");
+    };
+    const QStringList args = {QStringLiteral("--home"), home.path(),
+                              QStringLiteral("--computer-name"), QStringLiteral("KASA1")};
+
+    // Cancelling the dialog ends the program.
+    pointToDeadServer();
+    {
+        KeypadLogin keypad(QStringLiteral("1111"));
+        keypad.onDatabaseDialog
+            = [](TFDatabase *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); };
+        int exitCode = 0;
+        auto t = startTerminal(args, &ui, &exitCode);
+        EXPECT_FALSE(t);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(keypad.databaseDialogSeen);
+        EXPECT_FALSE(keypad.typed);
+        ASSERT_EQ(ui.texts(QStringLiteral("error")).size(), 1);
+        EXPECT_TRUE(ui.texts(QStringLiteral("error"))
+                        .first()
+                        .startsWith(QStringLiteral("Veritabanına bağlanılamadı: ")));
+    }
+
+    // Choosing the demo file goes on to the login on it.
+    ui.clear();
+    KeypadLogin keypad(QStringLiteral("1111"));
+    keypad.onDatabaseDialog = [&ui](TFDatabase *d) {
+        d->typeField()->setCurrentIndex(0);
+        const auto items = d->fileList()->findItems(QStringLiteral("zadu.db"), Qt::MatchExactly);
+        if (items.isEmpty()) {
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+            return;
+        }
+        d->fileList()->setCurrentItem(items.first());
+        ui.answers = {true};
+        QTest::mouseClick(d->selectButton(), Qt::LeftButton);
+    };
+    int exitCode = 0;
+    auto t = startTerminal(args, &ui, &exitCode);
+    keypad.timer.stop();
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(keypad.typed);
+    EXPECT_TRUE(t->session().loggedIn());
+    EXPECT_FALSE(t->gateway().config().serverMode);
+    EXPECT_TRUE(t->gateway().config().filePath.endsWith(QStringLiteral("/DB/zadu.db")));
+    EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
 }
