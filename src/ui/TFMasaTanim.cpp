@@ -236,6 +236,12 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
             g_.ui().ShowWarning(QStringLiteral("Masa No 1 ile 9 Karakter Arası Olmalıdır"));
             return false;
         }
+        // A check on "Z5" would read as closed the moment it opens, and "5/1" is how a
+        // split table names its sub-checks.
+        if (no.startsWith(QLatin1Char('Z'), Qt::CaseInsensitive) || no.contains(QLatin1Char('/'))) {
+            g_.ui().ShowWarning(QStringLiteral("Masa No Z ile Başlayamaz ve / İçeremez"));
+            return false;
+        }
         // One table number per department: checks find their table by it.
         const qint64 id = ds.integer(QStringLiteral("MASAID"));
         const qint64 same = g_.LookupInteger(

@@ -138,6 +138,13 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     EXPECT_TRUE(ui.saw(QStringLiteral("21 Nolu Masa Bu Salonda Zaten Tanımlı")));
     screen->tables()->cancelRecord();
     EXPECT_EQ(db->LookupInteger("SELECT COUNT(*) FROM MASALAR WHERE MASANO = '21'"), 1);
+    // Numbers that would read as a closed check or a sub-check are refused.
+    for (const char *bad : {"Z5", "z5", "5/1"}) {
+        EXPECT_FALSE(addThrough(screen->tables(), {{"MASANO", bad}})) << bad;
+        screen->tables()->cancelRecord();
+    }
+    EXPECT_EQ(ui.texts("warning").count(QStringLiteral("Masa No Z ile Başlayamaz ve / İçeremez")), 3);
+    EXPECT_EQ(db->LookupInteger("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '02'"), 1);
     // A number that could not carry the closed-check "Z" is cut at the editor.
     EXPECT_EQ(screen->tables()->editor("MASANO")->maxLength(), 9);
 
