@@ -265,6 +265,13 @@ TEST_P(DatabaseDialogTest, UnreachableServerIsReportedAndNothingIsWritten)
     EXPECT_TRUE(ui.saw(QStringLiteral("Önce Databaseleri Seçiniz")));
     EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Database/SQL Server 2000")),
               QStringLiteral("0"));
+
+    // A click on the name label reads a scrambled text back for the technician.
+    ui.clear();
+    ui.answers = {ScramblePassword(QStringLiteral("gizli1"))};
+    QTest::mouseClick(d.nameLabel(), Qt::LeftButton);
+    EXPECT_EQ(ui.texts(QStringLiteral("text")), QStringList{QStringLiteral("Decode Edilecek / Sifre")});
+    EXPECT_EQ(ui.texts(QStringLiteral("info")), QStringList{QStringLiteral("gizli1")});
 }
 
 ZADU_DB_TEST_SUITE(DatabaseDialogTest);
