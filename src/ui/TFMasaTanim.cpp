@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -82,7 +82,8 @@ void TFMasaTanimList::hideUnusedActions()
 {
     // Picking, copying, printing and the detail page mean nothing inside this window;
     // the four that do stay, each as the screen rights allow it.
-    for (FormAction a : {FormAction::Sec, FormAction::Cogalt, FormAction::Yazdir, FormAction::Detay})
+    for (FormAction a :
+         {FormAction::Sec, FormAction::Cogalt, FormAction::Yazdir, FormAction::Detay})
         actionButton(a)->hide();
     // Hiding a button that was never shown leaves the layouts' cached sizes as they
     // were, and a list on a page not yet shown would then ask for all eight buttons.
@@ -96,7 +97,8 @@ bool TFMasaTanimList::addToActionBar(QWidget *w)
     QWidget *ekle = actionButton(FormAction::Ekle);
     QLayout *root = layout();
     for (int i = 0; root && i < root->count(); ++i)
-        if (auto *bar = qobject_cast<QBoxLayout *>(root->itemAt(i)->layout()); bar && bar->indexOf(ekle) >= 0) {
+        if (auto *bar = qobject_cast<QBoxLayout *>(root->itemAt(i)->layout());
+            bar && bar->indexOf(ekle) >= 0) {
             bar->addWidget(w);
             return true;
         }
@@ -124,7 +126,10 @@ void TFMasaTanimList::onNewRecord(TDDSet &ds)
         newRecord(ds);
 }
 
-bool TFMasaTanimList::storeEditedValues() { return !store || store(*this); }
+bool TFMasaTanimList::storeEditedValues()
+{
+    return !store || store(*this);
+}
 
 void TFMasaTanimList::showEvent(QShowEvent *e)
 {
@@ -173,8 +178,10 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
 
     // Page "Salon ve Masa": the halls above, the tables of the selected hall below.
     auto *hallPage = new QSplitter(Qt::Vertical);
-    halls_ = new TFMasaTanimList(g, s, r, QStringLiteral("Salonlar"), QStringLiteral("DEPART"), hallPage);
-    tables_ = new TFMasaTanimList(g, s, r, QStringLiteral("Masalar"), QStringLiteral("MASALAR"), hallPage);
+    halls_ = new TFMasaTanimList(g, s, r, QStringLiteral("Salonlar"), QStringLiteral("DEPART"),
+                                 hallPage);
+    tables_ = new TFMasaTanimList(g, s, r, QStringLiteral("Masalar"), QStringLiteral("MASALAR"),
+                                  hallPage);
     hallPage->addWidget(halls_);
     hallPage->addWidget(tables_);
     pages_->addTab(hallPage, QStringLiteral("Salon ve Masa"));
@@ -244,9 +251,10 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         }
         // One table number per department: checks find their table by it.
         const qint64 id = ds.integer(QStringLiteral("MASAID"));
-        const qint64 same = g_.LookupInteger(
-            QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = ? AND UPPER(MASANO) = UPPER(?) AND MASAID <> ?"),
-            {dep, no, ds.state() == TDDSet::State::Insert ? qint64(-1) : id});
+        const qint64 same
+            = g_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = ? AND "
+                                              "UPPER(MASANO) = UPPER(?) AND MASAID <> ?"),
+                               {dep, no, ds.state() == TDDSet::State::Insert ? qint64(-1) : id});
         if (same > 0) {
             g_.ui().ShowWarning(no + QStringLiteral(" Nolu Masa Bu Salonda Zaten Tanımlı"));
             return false;
@@ -259,20 +267,24 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     // left, the waiters on the right.
     auto *waiterPage = new QSplitter(Qt::Horizontal);
     auto *left = new QSplitter(Qt::Vertical, waiterPage);
-    groups_ = new TFMasaTanimList(g, s, r, QStringLiteral("Gruplar"), QStringLiteral("GARSONGRUP"), left);
+    groups_ = new TFMasaTanimList(g, s, r, QStringLiteral("Gruplar"), QStringLiteral("GARSONGRUP"),
+                                  left);
     auto *rightsBox = new QWidget(left);
     auto *rb = new QVBoxLayout(rightsBox);
     rb->setContentsMargins(0, 0, 0, 0);
-    rights_ = new TFMasaTanimList(g, s, r, QStringLiteral("Grubun Yetkileri"), QStringLiteral("GARSONGRUPYETKI"), rightsBox);
+    rights_ = new TFMasaTanimList(g, s, r, QStringLiteral("Grubun Yetkileri"),
+                                  QStringLiteral("GARSONGRUPYETKI"), rightsBox);
     rb->addWidget(rights_, 1);
     transfer_ = makeTouchButton(QStringLiteral("Tüm Yetkileri Aktar"), rightsBox, 170);
     transfer_->setMinimumHeight(52);
     setTouchFont(transfer_, 12, true);
     // A right is given or taken by touching its box, where the screen rights allow
     // changing rows.
-    rights_->grid()->setItemDelegate(new FlagColumnDelegate(QStringLiteral("Yetki"), rights_->grid()));
+    rights_->grid()->setItemDelegate(
+        new FlagColumnDelegate(QStringLiteral("Yetki"), rights_->grid()));
     connect(rights_->grid(), &QTableView::clicked, this, [this](const QModelIndex &i) {
-        if (rights_->grid()->model()->headerData(i.column(), Qt::Horizontal).toString() == QLatin1String("Yetki"))
+        if (rights_->grid()->model()->headerData(i.column(), Qt::Horizontal).toString()
+            == QLatin1String("Yetki"))
             toggleRight(rights_->currentDatasetRow());
     });
     if (!rights_->addToActionBar(transfer_))
@@ -282,7 +294,8 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     left->addWidget(rightsBox);
     left->setStretchFactor(0, 2);
     left->setStretchFactor(1, 3);
-    waiters_ = new TFMasaTanimList(g, s, r, QStringLiteral("Garsonlar"), QStringLiteral("GARSON"), waiterPage);
+    waiters_ = new TFMasaTanimList(g, s, r, QStringLiteral("Garsonlar"), QStringLiteral("GARSON"),
+                                   waiterPage);
     waiterPage->addWidget(left);
     waiterPage->addWidget(waiters_);
     waiterPage->setSizes({600, 410});
@@ -297,7 +310,8 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         return true;
     };
 
-    rights_->setFields({{"ISLEMADI", QStringLiteral("İşlem Adı")}, {"YETKIVAR", QStringLiteral("Yetki"), true, true, false, true}});
+    rights_->setFields({{"ISLEMADI", QStringLiteral("İşlem Adı")},
+                        {"YETKIVAR", QStringLiteral("Yetki"), true, true, false, true}});
     rights_->prepare = [this](TDDSet &ds) {
         groups_->openData();
         ds.eFilter = QStringLiteral("GGRUPID = :GGRUPID");
@@ -389,19 +403,22 @@ void TFMasaTanim::repairTable(Gateway &g, const QString &table)
         return;
     for (const Column &c : def->columns)
         if (c.type != ColType::Identity && !have.contains(c.name.toUpper()))
-            g.TrySql(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(def->name) + QStringLiteral(" ADD ")
-                     + SchemaRegistry::columnSql(c, g.dialect()));
+            g.TrySql(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(def->name)
+                     + QStringLiteral(" ADD ") + SchemaRegistry::columnSql(c, g.dialect()));
 }
 
 bool TFMasaTanim::toggleRight(int row)
 {
     TDDSet &ds = rights_->dataset();
-    if (row < 0 || row >= ds.recordCount() || !rights_->actionButton(FormAction::Yenile)->isEnabled())
+    if (row < 0 || row >= ds.recordCount()
+        || !rights_->actionButton(FormAction::Yenile)->isEnabled())
         return false;
     if (ds.state() != TDDSet::State::Browse)
         return false; // the record page is editing this list
     ds.seek(row);
-    if (!ds.setValue(QStringLiteral("YETKIVAR"), ds.integer(QStringLiteral("YETKIVAR")) != 0 ? 0 : 1) || !ds.post())
+    if (!ds.setValue(QStringLiteral("YETKIVAR"),
+                     ds.integer(QStringLiteral("YETKIVAR")) != 0 ? 0 : 1)
+        || !ds.post())
         return false;
     rights_->selectDatasetRow(row);
     return true;
@@ -419,7 +436,8 @@ int TFMasaTanim::transferAllRights()
     g_.RunSql(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) "
                              "SELECT ?, MIN(Y.ISLEMADI), 0 FROM GARSONGRUPYETKI Y "
                              "WHERE Y.ISLEMADI IS NOT NULL AND Y.ISLEMADI <> '' AND NOT EXISTS "
-                             "(SELECT 1 FROM GARSONGRUPYETKI X WHERE X.GGRUPID = ? AND UPPER(X.ISLEMADI) = UPPER(Y.ISLEMADI)) "
+                             "(SELECT 1 FROM GARSONGRUPYETKI X WHERE X.GGRUPID = ? AND "
+                             "UPPER(X.ISLEMADI) = UPPER(Y.ISLEMADI)) "
                              "GROUP BY UPPER(Y.ISLEMADI)"),
               {id, id});
     const qint64 added = g_.LookupInteger(count, {id}) - before;

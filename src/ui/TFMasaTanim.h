@@ -26,8 +26,8 @@ class TFMasaTanimList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const QString &caption, const QString &table,
-                    QWidget *parent);
+    TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
+                    const QString &table, QWidget *parent);
 
     std::function<void(TDDSet &)> prepare;
     std::function<void(TDDSet &)> newRecord;

@@ -45,14 +45,18 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        db->exec("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'Restoran', 'B', 1)");
+        db->exec(
+            "INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'Restoran', 'B', 1)");
         // A card type row of DEPART is not a hall.
         db->exec("INSERT INTO DEPART (KODU, ADI, TUR, GRUBU) VALUES ('KK1', 'Visa', 'K', 'KK')");
-        db->exec("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS) VALUES ('01', '1', 4, 0, 0, 0)");
+        db->exec("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS) VALUES ('01', "
+                 "'1', 4, 0, 0, 0)");
         db->exec("INSERT INTO GARSONGRUP (GRUPADI) VALUES ('Kasa')");
-        const qint64 kasa = db->LookupInteger("SELECT GGRUPID FROM GARSONGRUP WHERE GRUPADI = 'Kasa'");
+        const qint64 kasa
+            = db->LookupInteger("SELECT GGRUPID FROM GARSONGRUP WHERE GRUPADI = 'Kasa'");
         for (const char *op : {"CEK ACMA", "MASA REZERV", "KAPALI CEK IPTAL"})
-            db->exec("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (?, ?, 1)", {kasa, op});
+            db->exec("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (?, ?, 1)",
+                     {kasa, op});
         session.rightsSubject = "SEF";
         session.rightsLevel = 7;
         rights = std::make_unique<ScreenRights>(*db);
@@ -93,8 +97,9 @@ protected:
     }
     int rows(TFMasaTanimList *list)
     {
-        EXPECT_NE(list->grid()->model(), nullptr) << list->caption().toStdString() << " visible " << list->isVisible()
-                                                  << " open " << list->dataset().isOpen() << " " << ui.texts().join('|').toStdString();
+        EXPECT_NE(list->grid()->model(), nullptr)
+            << list->caption().toStdString() << " visible " << list->isVisible() << " open "
+            << list->dataset().isOpen() << " " << ui.texts().join('|').toStdString();
         return list->grid()->model() ? list->grid()->model()->rowCount() : -1;
     }
 
@@ -125,7 +130,8 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     EXPECT_EQ(screen->halls()->dataset().str("KODU"), "02");
     EXPECT_EQ(rows(screen->tables()), 0);
 
-    ASSERT_TRUE(addThrough(screen->tables(), {{"MASANO", "21"}, {"KISIS", "6"}, {"MASAGRUP", "Havuz"}}));
+    ASSERT_TRUE(
+        addThrough(screen->tables(), {{"MASANO", "21"}, {"KISIS", "6"}, {"MASAGRUP", "Havuz"}}));
     Rows table = db->query("SELECT * FROM MASALAR WHERE MASANO = '21'");
     ASSERT_EQ(table.count(), 1);
     EXPECT_EQ(table.value(0, "DEPART").toString(), "02");
@@ -143,7 +149,8 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
         EXPECT_FALSE(addThrough(screen->tables(), {{"MASANO", bad}})) << bad;
         screen->tables()->cancelRecord();
     }
-    EXPECT_EQ(ui.texts("warning").count(QStringLiteral("Masa No Z ile Başlayamaz ve / İçeremez")), 3);
+    EXPECT_EQ(ui.texts("warning").count(QStringLiteral("Masa No Z ile Başlayamaz ve / İçeremez")),
+              3);
     EXPECT_EQ(db->LookupInteger("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '02'"), 1);
     // A number that could not carry the closed-check "Z" is cut at the editor.
     EXPECT_EQ(screen->tables()->editor("MASANO")->maxLength(), 9);
@@ -156,21 +163,28 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     EXPECT_EQ(rows(screen->groups()), 1);
     EXPECT_EQ(rows(screen->groupRights()), 3);
 
-    ASSERT_TRUE(addThrough(screen->groups(), {{"GRUPADI", QStringLiteral("Şefler")}, {"SIFRE", "9999"}}));
-    const qint64 chefs = db->LookupInteger(QStringLiteral("SELECT GGRUPID FROM GARSONGRUP WHERE GRUPADI = 'Şefler'"));
+    ASSERT_TRUE(
+        addThrough(screen->groups(), {{"GRUPADI", QStringLiteral("Şefler")}, {"SIFRE", "9999"}}));
+    const qint64 chefs = db->LookupInteger(
+        QStringLiteral("SELECT GGRUPID FROM GARSONGRUP WHERE GRUPADI = 'Şefler'"));
     ASSERT_GT(chefs, 0);
-    const QString groupPassword = db->LookupString("SELECT SIFRE FROM GARSONGRUP WHERE GGRUPID = ?", {chefs});
+    const QString groupPassword
+        = db->LookupString("SELECT SIFRE FROM GARSONGRUP WHERE GGRUPID = ?", {chefs});
     EXPECT_TRUE(IsHashedSecret(groupPassword)) << groupPassword.toStdString();
     EXPECT_EQ(rows(screen->groupRights()), 0);
 
     ASSERT_TRUE(addThrough(screen->groupRights(), {{"ISLEMADI", "MASA KAPATMA"}}, {"YETKIVAR"}));
     EXPECT_EQ(screen->transferAllRights(), 3);
-    Rows granted = db->query("SELECT ISLEMADI, YETKIVAR FROM GARSONGRUPYETKI WHERE GGRUPID = ? ORDER BY ISLEMADI", {chefs});
+    Rows granted = db->query(
+        "SELECT ISLEMADI, YETKIVAR FROM GARSONGRUPYETKI WHERE GGRUPID = ? ORDER BY ISLEMADI",
+        {chefs});
     ASSERT_EQ(granted.count(), 4);
     QStringList seen;
     for (int i = 0; i < granted.count(); ++i)
-        seen << granted.value(i, "ISLEMADI").toString() + "=" + QString::number(granted.value(i, "YETKIVAR").toInt());
-    EXPECT_EQ(seen, QStringList({"CEK ACMA=0", "KAPALI CEK IPTAL=0", "MASA KAPATMA=1", "MASA REZERV=0"}));
+        seen << granted.value(i, "ISLEMADI").toString() + "="
+                + QString::number(granted.value(i, "YETKIVAR").toInt());
+    EXPECT_EQ(seen,
+              QStringList({"CEK ACMA=0", "KAPALI CEK IPTAL=0", "MASA KAPATMA=1", "MASA REZERV=0"}));
     EXPECT_EQ(rows(screen->groupRights()), 4);
     // Touching the box of a right gives it at once.
     QTableView *grid = screen->groupRights()->grid();
@@ -180,14 +194,23 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
             flagColumn = c;
     ASSERT_GE(flagColumn, 0);
     const QModelIndex cekAcma = grid->model()->index(0, flagColumn);
-    ASSERT_EQ(grid->model()->index(0, grid->model()->columnCount() > 2 ? 2 : 0).data().toString(), "CEK ACMA");
+    ASSERT_EQ(grid->model()->index(0, grid->model()->columnCount() > 2 ? 2 : 0).data().toString(),
+              "CEK ACMA");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cekAcma).center());
-    EXPECT_EQ(db->LookupInteger("SELECT YETKIVAR FROM GARSONGRUPYETKI WHERE GGRUPID = ? AND ISLEMADI = 'CEK ACMA'", {chefs}), 1);
+    EXPECT_EQ(
+        db->LookupInteger(
+            "SELECT YETKIVAR FROM GARSONGRUPYETKI WHERE GGRUPID = ? AND ISLEMADI = 'CEK ACMA'",
+            {chefs}),
+        1);
     // Nothing is left to bring over the second time.
     EXPECT_EQ(screen->transferAllRights(), 0);
 
     ASSERT_TRUE(addThrough(screen->waiters(),
-                           {{"GKODU", "G9"}, {"GADI", "Cem"}, {"GSIFRE", "4321"}, {"DEPKODU", "02"}, {"GYETKI", "7"},
+                           {{"GKODU", "G9"},
+                            {"GADI", "Cem"},
+                            {"GSIFRE", "4321"},
+                            {"DEPKODU", "02"},
+                            {"GYETKI", "7"},
                             {"GGRUPID", QString::number(chefs)}}));
     Rows waiter = db->query("SELECT * FROM GARSON WHERE GKODU = 'G9'");
     ASSERT_EQ(waiter.count(), 1);
@@ -203,7 +226,7 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     screen->waiters()->editRecord();
     screen->waiters()->editor("GADI")->setText("Cem Kaya");
     ASSERT_TRUE(screen->waiters()->saveRecord());
-    EXPECT_EQ(FindWaiterBySecret(*db, "4321").value_or(Waiter{}).name, "Cem Kaya");
+    EXPECT_EQ(FindWaiterBySecret(*db, "4321").value_or(Waiter {}).name, "Cem Kaya");
 
     // Back on the first page the rows are read again.
     screen->pages()->setCurrentIndex(0);
@@ -215,7 +238,7 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     login.department = "02";
     TableMap map(*db, login);
     EXPECT_EQ(map.hallTabs(), QStringList({"HEPSİ", "AÇIK", "Havuz"}));
-    const QList<TableIcon> icons = map.MasaGoster(QString(), MapGeometry{});
+    const QList<TableIcon> icons = map.MasaGoster(QString(), MapGeometry {});
     ASSERT_EQ(icons.size(), 1);
     EXPECT_EQ(icons[0].tableNo, "21");
     EXPECT_EQ(icons[0].picture, PicFree);
@@ -241,7 +264,8 @@ TEST_P(MasaTanimUi, MissingColumnIsAddedBeforeTheListOpens)
 {
     screen.reset();
     db->exec("DROP TABLE GARSONGRUPYETKI");
-    db->exec("CREATE TABLE GARSONGRUPYETKI (GYETKIID INTEGER, GGRUPID INTEGER, ISLEMADI VARCHAR(50))");
+    db->exec(
+        "CREATE TABLE GARSONGRUPYETKI (GYETKIID INTEGER, GGRUPID INTEGER, ISLEMADI VARCHAR(50))");
     TFMasaTanim::repairTable(*db, "GARSONGRUPYETKI");
     const QStringList cols = TableColumns(*db, "GARSONGRUPYETKI");
     EXPECT_TRUE(cols.contains("YETKIVAR")) << cols.join(',').toStdString();
