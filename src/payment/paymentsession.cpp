@@ -314,7 +314,7 @@ QString PaymentSession::setForeignAmount(const QString &typedAmount)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double amount = t.trimmed().toDouble(&ok);
-    header().set(QStringLiteral("DOVIZTOPLAM"), ok ? amount : 0.0);
+    dm_.setDovizToplam(ok ? amount : 0.0);
     return foreignChangeText(typedAmount);
 }
 

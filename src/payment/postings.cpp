@@ -579,10 +579,15 @@ void Postings::fillRemainingCredit(Record &h, bool hotelMode)
     const bool sale = h.str(QStringLiteral("TUR")) == QLatin1String("SATIS");
     if (!sale || !hotelMode) {
         const qint64 account = h.integer(QStringLiteral("MUSTERIID"));
-        ++statements_;
-        const double limit = db_.value(QStringLiteral("SELECT COALESCE(KLIMITI, 0) FROM CARI WHERE CARIID = ?"), {account})
-                                 .toDouble();
-        h.set(QStringLiteral("KALANKREDI"), limit - accountBalance(account));
+        // A check without an account has no credit to speak of.
+        double credit = 0;
+        if (account > 0) {
+            ++statements_;
+            const double limit = db_.value(QStringLiteral("SELECT COALESCE(KLIMITI, 0) FROM CARI WHERE CARIID = ?"), {account})
+                                     .toDouble();
+            credit = limit - accountBalance(account);
+        }
+        h.set(QStringLiteral("KALANKREDI"), credit);
     } else {
         h.set(QStringLiteral("KALANKREDI"), OdaKartLimitBul(h) - OdaKartBakiyeBul(h));
     }
