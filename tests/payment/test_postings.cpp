@@ -174,6 +174,14 @@ TEST_P(PostingsTest, PersonnelRowsCarryTheCheckAndAreNotReplacedByARepeat)
     // Personnel rows are not deleted first: a second posting adds to them.
     ASSERT_TRUE(post().OdenmezKontrolIsle(h(), 1.0, {200, 1000}));
     EXPECT_EQ(accountRows(fis).size(), 2);
+    // Without the personnel folio the non-payable lines would go to no stay at all.
+    run("DELETE FROM RES WHERE ODANO = 'TPERSONEL'");
+    try {
+        post().OdenmezKontrolIsle(h(), 1.0, {200, 1000});
+        ADD_FAILURE() << "posted without a personnel folio";
+    } catch (const OperationStopped &e) {
+        EXPECT_EQ(e.message(), "Personel Folyosu Bulunamadı; İşlem İptal Edildi");
+    }
     // A guest sale without an account is not a personnel check.
     h().set("TUR", "SATIS");
     h().set("MUSTERIID", 0);
