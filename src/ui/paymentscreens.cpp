@@ -103,7 +103,7 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             db.ReportError(e.message());
         }
     });
-    w.addOption(QStringLiteral("Ara Ödeme"), QString(), QStringLiteral("ON ODEME"), [&w, &dm] {
+    w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())
             return;
         TFOnOdeme d(dm, &w);

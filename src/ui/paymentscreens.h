@@ -51,9 +51,10 @@ class TFMain;
 struct PaymentHookup;
 
 // Joins the payment to the main window: "&Kapat" runs the payment dialog with the
-// check printing and kitchen dispatch of the terminal, and the options get "Ara Ödeme"
-// (right "ON ODEME"). The returned object owns the adapters; keep it as long as the
-// window lives. logoff is called after "&Yazdır && Çık".
+// check printing and kitchen dispatch of the terminal, and the options get the prepayment
+// (right "ON ODEME"), the till summary (right "KASA TOPLAM", also behind the main
+// screen's "Kasa Hesap") and the customer accounts. The returned object owns the
+// adapters; keep it as long as the window lives. logoff is called after "&Yazdır && Çık".
 std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch,
                                               std::function<void()> logoff = {});
 

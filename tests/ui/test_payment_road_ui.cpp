@@ -10,6 +10,7 @@
 #include "printing/printers.h"
 #include "support/dbtest.h"
 #include "ui/TFKarttanOdemeAl.h"
+#include "ui/TFKasaHesap.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaMap.h"
 #include "ui/TFSiparis.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -130,6 +132,21 @@ TEST_P(PaymentRoad, TheCashierClosesTheTableFromTheMainScreen)
     QFile bill(home.path() + "/bill.txt");
     ASSERT_TRUE(bill.open(QIODevice::ReadOnly));
     EXPECT_TRUE(bill.readAll().contains("ADISYON Z5"));
+
+    // The main screen's "Kasa Hesap" shows the close in the till summary.
+    auto *till = w->findChild<QPushButton *>("tillSummary");
+    ASSERT_NE(till, nullptr);
+    ASSERT_TRUE(till->isVisible());
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *k = qobject_cast<TFKasaHesap *>(QApplication::activeModalWidget());
+        if (!k)
+            return;
+        shown << k->value("Nakit/Tutar")->text() << k->value("Kredi Kartı/Tutar")->text() << k->value("Toplam/Adet")->text();
+        k->reject();
+    });
+    QTest::mouseClick(till, Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList({"200,00", "55,00", "2"}));
 }
 
 ZADU_DB_TEST_SUITE(PaymentRoad);
