@@ -206,6 +206,36 @@ TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
     shot(k, "till_summary");
 }
 
+TEST_P(PaymentScreens, InterimPrintLeavesTheCheckOpenAndPrintAndExitAsksForTheNextWaiter)
+{
+    db->WriteSetting("Gorunum", "Ara Cıktı Aktif", "1");
+    db->WriteSetting("Gorunum", "Odeme Alda Yazdir Cik Aktif", "1");
+    standardCheck();
+    const qint64 fis = dm->fisCounter();
+    {
+        TFKarttanOdemeAl dlg(*pay);
+        dlg.show();
+        ASSERT_TRUE(dlg.button("AraCikti")->isVisible());
+        QTest::mouseClick(dlg.button("AraCikti"), Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_FALSE(dlg.logoffRequested());
+    }
+    EXPECT_EQ(printer.interims, QStringList{"5"});
+    EXPECT_FALSE(dm->hasCheck());
+    EXPECT_EQ(count("SELECT STATU FROM MASALAR WHERE DEPART = '1' AND MASANO = '5'"), 2);
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "5");
+
+    ASSERT_TRUE(dm->LoadCheck("5", fis));
+    pay->open();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    QTest::mouseClick(dlg.fullButton(PayColumn::Nakit), Qt::LeftButton);
+    QTest::mouseClick(dlg.button("YazdirCik"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.logoffRequested());
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "Z5");
+}
+
 TEST_P(PaymentScreens, TheTillSummaryShowsTheHouseInHotelModeAndPrintsThroughThePreview)
 {
     TFKasaHesap restaurant(*db, login, rights);
