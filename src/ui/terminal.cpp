@@ -21,6 +21,7 @@
 #include "tflogin.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
+#include "TFCariKartlar.h"
 #include "TFMain.h"
 #include "TFMasaTanim.h"
 #include "TFSiparis.h"
@@ -156,6 +157,11 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
     });
     system->addAction(QStringLiteral("Veritabanını Belirle"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
     system->addAction(QStringLiteral("Yeni Veritabanı Yarat"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
+    // Customer accounts; "Cari İşlem" and new cards are on the screen itself.
+    system->addAction(QStringLiteral("Cari Kartlar"), &w, [&] {
+        if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
+            OpenCariKartlar(g, w.dm().login(), &w);
+    });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w, [&] { OpenXReport(g, s, true, &w); });

@@ -8,6 +8,7 @@
 #include "terminal.h"
 #include "tflogin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -138,6 +139,19 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
         << ui.texts(QStringLiteral("error")).join('|').toStdString();
     shot(t->window(), QStringLiteral("terminal_start_main"));
+
+    // The menu opens the customer accounts (no named password is set in the demo).
+    QAction *cards = nullptr;
+    for (QAction *a : t->window()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Cari Kartlar"))
+            cards = a;
+    ASSERT_NE(cards, nullptr);
+    keypad.timer.start();
+    cards->trigger();
+    keypad.timer.stop();
+    EXPECT_EQ(keypad.unexpected.join('|'), QStringLiteral("zadu::TFCariKartlar Cari Kartlar"))
+        << ui.texts().join('|').toStdString();
+    keypad.unexpected.clear();
 
     // Leaving: empty open checks of this department and waiter go; a check with a line,
     // a closed one and another waiter's stay. Checks left empty by the unload after the
