@@ -2,6 +2,7 @@
 
 #include "../check/checkfixture.h"
 #include "ui/checkdialogs.h"
+#include "support/shots.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,12 +20,8 @@ namespace {
 
 void shot(QWidget *w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
     w->adjustSize();
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    zadu::test::saveShot(w, name);
 }
 
 QPushButton *button(QWidget *w, const QString &name)

@@ -2,6 +2,7 @@
 #include "db/schema.h"
 #include "login/databasechoice.h"
 #include "support/dbtest.h"
+#include "support/shots.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,14 +22,6 @@ using namespace zadu;
 using namespace zadu::test;
 
 namespace {
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 QStringList items(QListWidget *l)
 {
@@ -126,7 +119,7 @@ TEST_P(DatabaseDialogTest, FileDatabasesAreListedCreatedAndSelected)
     d.newNameField()->clear();
     QTest::keyClicks(d.newNameField(), QStringLiteral("Sube2"));
     d.show();
-    shot(&d, QStringLiteral("database_dialog_file"));
+    zadu::test::saveShot(&d, QStringLiteral("database_dialog_file"));
     QTest::mouseClick(d.createButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Hotel/Veri Tabanı Dosyası")),
@@ -220,7 +213,7 @@ TEST_P(DatabaseDialogTest, ServerDatabasesAreListedCreatedAndSelected)
     DropServerDatabase dropLater {name};
     QTest::keyClicks(d.newNameField(), name);
     d.show();
-    shot(&d, QStringLiteral("database_dialog_server"));
+    zadu::test::saveShot(&d, QStringLiteral("database_dialog_server"));
     QTest::mouseClick(d.createButton(), Qt::LeftButton);
     ASSERT_EQ(d.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("SQL Server Params/Database Name")),

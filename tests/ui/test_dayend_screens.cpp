@@ -3,6 +3,7 @@
 #include "login/session.h"
 #include "reports/dayend.h"
 #include "ui/TFXRapor.h"
+#include "support/shots.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -38,14 +39,6 @@ protected:
         insertCheck(*db, b);
     }
 
-    void shot(QWidget &w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
 
     Session session;
 };
@@ -59,7 +52,7 @@ TEST_P(DayEndScreens, TimeWindowKeypad)
     for (const char *k : {"9", ":", "3", "0"})
         QTest::mouseClick(w.button(QLatin1String(k)), Qt::LeftButton);
     EXPECT_EQ(w.startField()->text(), QStringLiteral("9:30"));
-    shot(w, QStringLiteral("dayend_time_window"));
+    zadu::test::saveShot(w, QStringLiteral("dayend_time_window"));
     QTest::mouseClick(w.button(QStringLiteral("&Raporu Hazırla")), Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.start(), QStringLiteral("09:30:00"));
@@ -78,7 +71,7 @@ TEST_P(DayEndScreens, ReportWindowSavesAndTakesTheZReport)
     const QString text = w.textView()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("\nSALON\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("VISA                    30,00")));
-    shot(w, QStringLiteral("dayend_x_report"));
+    zadu::test::saveShot(w, QStringLiteral("dayend_x_report"));
 
     QTest::mouseClick(w.button(QStringLiteral("&Dosyala")), Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/ZRAP/115122026231005.ZRP")));

@@ -16,6 +16,7 @@
 #include "ui/TFMasaMap.h"
 #include "ui/TFSiparis.h"
 #include "ui/pagelayout.h"
+#include "support/shots.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -28,14 +29,6 @@ using namespace zadu::test;
 
 namespace {
 
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class DispatchScreens : public DbTest
 {
@@ -150,14 +143,14 @@ TEST_P(DispatchScreens, SendWithAPrinterOffShowsTheWaitingTicketUntilItIsReroute
     ASSERT_TRUE(wiring->badge);
     EXPECT_TRUE(wiring->badge->isVisible());
     EXPECT_EQ(wiring->badge->text(), QStringLiteral("Bekleyen Fiş: 1  (Masa 5)"));
-    shot(w.get(), QStringLiteral("dispatch_map_waiting"));
+    zadu::test::saveShot(w.get(), QStringLiteral("dispatch_map_waiting"));
 
     TFBekleyenFisler list(*db, wiring->queue, QStringLiteral("01"), w.get());
     list.show();
     ASSERT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(list.grid()->item(0, 0)->text(), QStringLiteral("5"));
     EXPECT_EQ(list.grid()->item(0, 3)->text(), QStringLiteral("Bekliyor"));
-    shot(&list, QStringLiteral("dispatch_waiting_list"));
+    zadu::test::saveShot(&list, QStringLiteral("dispatch_waiting_list"));
     KitchenPrinter spare;
     list.askPrinter = [&](const QStringList &) { return spare.name(); };
     QTest::mouseClick(list.rerouteButton(), Qt::LeftButton);
@@ -202,7 +195,7 @@ TEST_P(DispatchScreens, ReprintDialogTypedOnItsKeypad)
     for (const char *k : {"4", "5", "9", "Sil", "00"})
         QTest::mouseClick(dlg.key(QString::fromLatin1(k)), Qt::LeftButton);
     EXPECT_EQ(dlg.cardField()->text(), QStringLiteral("4500"));
-    shot(&dlg, QStringLiteral("dispatch_reprint"));
+    zadu::test::saveShot(&dlg, QStringLiteral("dispatch_reprint"));
     QTest::mouseClick(dlg.key(QStringLiteral("&Tekrar Yazdır")), Qt::LeftButton);
     EXPECT_EQ(dlg.lastResult(), CheckPrinting::ReprintResult::Printed);
     QFile f(home.path() + QStringLiteral("/reprint.txt"));

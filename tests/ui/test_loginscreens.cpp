@@ -7,6 +7,7 @@
 #include "support/dbtest.h"
 #include "tflogin.h"
 #include "userscreens.h"
+#include "support/shots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,14 +29,6 @@ using namespace zadu;
 using namespace zadu::test;
 
 namespace {
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Runs fn once the modal dialog of the given class is up (for exec()-based screens).
 template <typename T>
@@ -87,7 +80,7 @@ TEST_P(LoginScreenTest, WaiterLogsInByKeypadAndThePresetDepartmentConfirms)
         press(dlg, k);
     EXPECT_EQ(dlg.passwordField()->text(), "4711");
     EXPECT_EQ(dlg.passwordField()->echoMode(), QLineEdit::Password);
-    shot(&dlg, "login-typed");
+    zadu::test::saveShot(&dlg, "login-typed");
     // Every button can be hit with a finger.
     for (QPushButton *b : dlg.findChildren<QPushButton *>())
         if (b->isVisible())
@@ -112,7 +105,7 @@ TEST_P(LoginScreenTest, WrongPasswordShowsTheRefusalAndEmptiesTheField)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Kart Onaylanmadı..."));
     EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
-    shot(&dlg, "login-refused");
+    zadu::test::saveShot(&dlg, "login-refused");
     press(dlg, "9");
     press(dlg, "Sil");
     EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
@@ -160,7 +153,7 @@ TEST_P(LoginScreenTest, ManualChoiceWaitsForTheDepartmentAndRefusesAnotherOne)
     EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Kartınız Onaylandı. Departman Seçiniz...."));
     ASSERT_EQ(dlg.departmentField()->count(), 2);
     dlg.departmentField()->hidePopup();
-    shot(&dlg, "login-department");
+    zadu::test::saveShot(&dlg, "login-department");
     dlg.departmentField()->setEditText("9");
     press(dlg, "&Tamam");
     EXPECT_EQ(dlg.messageLabel()->text(), QStringLiteral("Bu terminalde geçersiz departman..."));
@@ -185,7 +178,7 @@ TEST_P(LoginScreenTest, OverrideDialogStaysOnAWrongPassword)
     QTest::mouseClick(dlg.continueButton(), Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.passwordField()->text().isEmpty());
-    shot(&dlg, "kasiyer-sifre");
+    zadu::test::saveShot(&dlg, "kasiyer-sifre");
     QTest::keyClicks(dlg.passwordField(), "9999");
     QTest::mouseClick(dlg.continueButton(), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -280,7 +273,7 @@ TEST_P(ListScreenTest, ActionsFollowTheLevelAndARecordIsAddedThroughTheRecordPag
     for (QAction *m : screen.menuBar()->actions())
         EXPECT_TRUE(m->isEnabled());
     EXPECT_EQ(screen.grid()->model()->rowCount(), 1);
-    shot(&screen, "list-groups");
+    zadu::test::saveShot(&screen, "list-groups");
 
     QTest::mouseClick(screen.actionButton(FormAction::Ekle), Qt::LeftButton);
     EXPECT_EQ(screen.pages()->currentIndex(), 1);
@@ -292,7 +285,7 @@ TEST_P(ListScreenTest, ActionsFollowTheLevelAndARecordIsAddedThroughTheRecordPag
     ASSERT_NE(screen.checkEditor("POS"), nullptr);
     screen.checkEditor("POS")->setChecked(true);
     EXPECT_TRUE(screen.checkEditor("YGRUBU")->isChecked()); // a new group row
-    shot(&screen, "list-groups-record");
+    zadu::test::saveShot(&screen, "list-groups-record");
     ASSERT_TRUE(screen.saveRecord());
     const Rows r = db->query(QString("SELECT * FROM %1 WHERE KODU = 'GARSON'").arg(db->dialect().q("USER")));
     ASSERT_EQ(r.count(), 1);
@@ -378,7 +371,7 @@ TEST_P(ListScreenTest, RightsScreenAddsMissingGroupsAndGivesAndTakesRights)
     // The reopened list still hides the columns that are not listed.
     EXPECT_TRUE(screen.grid()->isColumnHidden(screen.dataset().columnIndex("USERDID")));
     EXPECT_FALSE(screen.grid()->isColumnHidden(screen.dataset().columnIndex("LISTE")));
-    shot(&screen, "rights-screen");
+    zadu::test::saveShot(&screen, "rights-screen");
     screen.giveAll(false);
     EXPECT_EQ(db->value("SELECT LISTE + EKLE + RAPOR FROM USERD WHERE KODU = 'KASA'").toInt(), 0);
     screen.giveAll(true); // the last row stays current and is saved again
@@ -420,7 +413,7 @@ TEST_P(ListScreenTest, ListVariantOfTheRightsScreenFlipsTheReleasedRightInEveryS
         EXPECT_EQ(right("A", "YENILE"), 0);
         EXPECT_EQ(right("C", "YENILE"), 0);
         EXPECT_EQ(right("B", "YENILE"), 1);
-        shot(&screen, "rights-screen-list-variant");
+        zadu::test::saveShot(&screen, "rights-screen-list-variant");
         // A release on a cell that is not a right changes nothing.
         click(2, "KODU", Qt::ControlModifier);
         EXPECT_EQ(db->value("SELECT SUM(LISTE + EKLE + YENILE + SIL + SEC + COGALT + YAZDIR + DETAY + RAPOR) FROM USERD").toInt(), 24);
@@ -470,7 +463,7 @@ TEST_P(ListScreenTest, GroupLevelListsShowAndSaveOnlyWhilePerModuleLevelsAreOn)
     screen.editRecord();
     screen.choiceEditor("YETKISIPOS")->setCurrentText("2");
     screen.pages()->setCurrentIndex(1);
-    shot(&screen, "list-groups-levels");
+    zadu::test::saveShot(&screen, "list-groups-levels");
     ASSERT_TRUE(screen.saveRecord());
     const Rows r = db->query(QString("SELECT * FROM %1 WHERE KODU = 'KASA'").arg(db->dialect().q("USER")));
     EXPECT_EQ(r.value(0, "YETKISIPOS").toInt(), 2);
@@ -493,7 +486,7 @@ TEST_P(ListScreenTest, SettingsListShowsThisProgramAndEmptiesTheCacheOnClose)
     mine.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mine));
     EXPECT_EQ(mine.grid()->model()->rowCount(), 1);
-    shot(&all, "settings-list");
+    zadu::test::saveShot(&all, "settings-list");
 
     EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "1");
     db->exec("UPDATE CONFIG SET VALUESTR = '2' WHERE KEYNAME = 'Deneme'");

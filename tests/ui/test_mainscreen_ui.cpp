@@ -15,6 +15,7 @@
 #include "ui/TFMasaIslem.h"
 #include "ui/TFMasaMap.h"
 #include "ui/listscreen.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,14 +39,6 @@ using zadu::test::DbTest;
 
 namespace {
 
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class MainScreenUi : public DbTest
 {
@@ -119,7 +112,7 @@ protected:
             d.personsField()->setEditText(persons);
             d.waiterField()->setCurrentIndex(d.waiterField()->findText("G1:Ali"));
             if (shotName)
-                shot(&d, shotName);
+                zadu::test::saveShot(&d, shotName);
             QTest::mouseClick(d.button("&Yeni Çek Aç"), Qt::LeftButton);
             return d.result();
         };
@@ -170,7 +163,7 @@ TEST_P(MainScreenUi, EveningRoad)
     EXPECT_FALSE(w->actionButton(TFMain::Action::Adisyon)->isVisible()) << "no handler, no button";
     EXPECT_FALSE(w->actionButton(TFMain::Action::Kapat)->isVisible());
     EXPECT_TRUE(w->actionButton(TFMain::Action::Siparis)->isVisible());
-    shot(w.get(), "mainscreen_map");
+    zadu::test::saveShot(w.get(), "mainscreen_map");
 
     // Table 5 for two.
     openWith("2", "mainscreen_table_dialog");
@@ -201,7 +194,7 @@ TEST_P(MainScreenUi, EveningRoad)
     EXPECT_EQ(gridColumn(0), QStringList({"Adana Kebap", "Kola", "Ayran"}));
     EXPECT_EQ(gridColumn(1), QStringList({"2", "3", "1"}));
     EXPECT_EQ(w->totalLabel()->text(), "330.00 TL");
-    shot(w.get(), "mainscreen_menu");
+    zadu::test::saveShot(w.get(), "mainscreen_menu");
 
     // Quantities: the Kola line up by one, then down by two.
     w->lineGrid()->selectRow(1);
@@ -272,7 +265,7 @@ TEST_P(MainScreenUi, EveningRoad)
     for (const TableIcon &i : w->map()->icons())
         keys << i.tableNo;
     EXPECT_EQ(keys, QStringList({"5", "P9999"}));
-    shot(w.get(), "mainscreen_map_open");
+    zadu::test::saveShot(w.get(), "mainscreen_map_open");
 }
 
 TEST_P(MainScreenUi, TableDialogReservesAndCleansAndFindsCards)
@@ -450,7 +443,7 @@ TEST_P(MainScreenUi, LineGridEditsInPlaceWhereTheSettingsAllow)
     w->DepAyarlari();
     EXPECT_TRUE(m->flags(m->index(1, 1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(m->flags(m->index(1, 2)) & Qt::ItemIsEditable);
-    shot(w.get(), "mainscreen_list_entry");
+    zadu::test::saveShot(w.get(), "mainscreen_list_entry");
 }
 
 TEST_P(MainScreenUi, HeaderTapsOpenTheConnectedDialogsOnly)
@@ -566,7 +559,7 @@ TEST_P(MainScreenUi, LooksRightAtFullHd)
     QTest::qWait(10);
     w->MasaGoster();
     EXPECT_GT(w->map()->icon("12")->place.y(), 0);
-    shot(w.get(), "mainscreen_map_1920");
+    zadu::test::saveShot(w.get(), "mainscreen_map_1920");
 }
 
 // The nine built-in pictures side by side, for the eye: each state must be told apart
@@ -599,7 +592,7 @@ TEST(TablePictures, NineStatesDrawDifferently)
     }
     map.setIcons(icons);
     map.resize(map.minimumSize());
-    shot(&map, "mainscreen_pictures");
+    zadu::test::saveShot(&map, "mainscreen_pictures");
     QImage g = map.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
     const QString dir = qEnvironmentVariable("ZADU_SHOTS");
     if (!dir.isEmpty())

@@ -12,6 +12,7 @@
 #include "login/waiters.h"
 #include "support/dbtest.h"
 #include "ui/TFMasaTanim.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,14 +29,6 @@ using zadu::test::DbTest;
 
 namespace {
 
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class MasaTanimUi : public DbTest
 {
@@ -137,7 +130,7 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     EXPECT_EQ(table.value(0, "DEPART").toString(), "02");
     EXPECT_EQ(table.value(0, "KISIS").toInt(), 6);
     EXPECT_EQ(table.value(0, "STATU").toInt(), 0);
-    shot(screen.get(), "hall-definitions-tables");
+    zadu::test::saveShot(screen.get(), "hall-definitions-tables");
 
     // The same number again in this hall is refused; in another hall it is fine.
     EXPECT_FALSE(addThrough(screen->tables(), {{"MASANO", "21"}}));
@@ -220,7 +213,7 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->code, "G9");
     EXPECT_EQ(found->group, chefs);
-    shot(screen.get(), "hall-definitions-waiters");
+    zadu::test::saveShot(screen.get(), "hall-definitions-waiters");
 
     // Editing the waiter without touching the password keeps it.
     screen->waiters()->editRecord();

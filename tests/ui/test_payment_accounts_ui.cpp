@@ -9,6 +9,7 @@
 #include "ui/TFKarttanOdemeAl.h"
 #include "ui/TFPuanEkstre.h"
 #include "ui/TFUyeOdemeAl.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,14 +28,6 @@ using namespace zadu::test;
 
 namespace {
 
-void shot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
-}
 
 // Runs fn on the modal window that the next action opens, then closes that window.
 template <class W>
@@ -78,7 +71,7 @@ TEST_P(PaymentAccountScreens, TheCardsButtonOpensTheCustomerCardsBehindItsPasswo
     TFKarttanOdemeAl dlg(*pay);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    shot(dlg, "payment_dialog_keys");
+    zadu::test::saveShot(dlg, "payment_dialog_keys");
 
     bool seen = false;
     QStringList names;
@@ -88,7 +81,7 @@ TEST_P(PaymentAccountScreens, TheCardsButtonOpensTheCustomerCardsBehindItsPasswo
                 w.dataset().seek(i);
                 names << w.dataset().str("UNVANI");
             }
-            shot(w, "customer_cards");
+            zadu::test::saveShot(w, "customer_cards");
         },
         &seen);
     QTest::mouseClick(dlg.button("Kartlar"), Qt::LeftButton);
@@ -122,7 +115,7 @@ TEST_P(PaymentAccountScreens, ANewCardIsACustomerCardAndACardWithoutNumberIsQues
     QTest::mouseClick(w.groupButton(), Qt::LeftButton);
     EXPECT_TRUE(ui.saw("Cari Grupları: AVUKAT|DOKTOR"));
     EXPECT_EQ(w.editor("CGRUBU")->text(), "DOKTOR");
-    shot(w, "customer_card_record");
+    zadu::test::saveShot(w, "customer_card_record");
 
     // Without a card number: Yes goes back to the number, No saves.
     ui.answers << true;
@@ -206,7 +199,7 @@ TEST_P(PaymentAccountScreens, ThePointsStatementListsTheCustomersMovements)
                 rows << cells.join('|');
             }
             EXPECT_FALSE(w.grid()->editTriggers() & QAbstractItemView::DoubleClicked);
-            shot(w, "points_statement");
+            zadu::test::saveShot(w, "points_statement");
         },
         &seen);
     QTest::mouseClick(dlg.button("PuanEkstre"), Qt::LeftButton);
@@ -251,7 +244,7 @@ TEST_P(PaymentAccountScreens, TheForeignCurrencyDialogShowsTheRateAndTheChange)
         QTest::mouseClick(d.button("key_2"), Qt::LeftButton);
         EXPECT_EQ(d.amountField()->text(), "2");
         EXPECT_TRUE(d.changeLabel()->text().startsWith("20")) << d.changeLabel()->text().toStdString();
-        shot(d, "foreign_currency");
+        zadu::test::saveShot(d, "foreign_currency");
         // A rate of 0 counts as 1.
         d.currencyTabs()->setCurrentIndex(1);
         EXPECT_EQ(d.valueLabel("Nakit")->text(), "60,00");
@@ -294,7 +287,7 @@ TEST_P(PaymentAccountScreens, TheMemberSettlementPaysTheCreditBack)
     EXPECT_EQ(d.refundField()->text(), "70,00");
     EXPECT_EQ(d.paidField()->text(), "0,00");
     EXPECT_EQ(d.value("KarttaKalan")->text(), "0,00");
-    shot(d, "member_settlement");
+    zadu::test::saveShot(d, "member_settlement");
 
     // Both amounts typed: refused, the dialog stays.
     d.paidField()->setText("5");

@@ -7,6 +7,7 @@
 #include "ui/TFKarttanOdemeAl.h"
 #include "ui/TFOnOdeme.h"
 #include "printing/printers.h"
+#include "support/shots.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,14 +25,6 @@ using namespace zadu::test;
 
 namespace {
 
-void shot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
-}
 
 void type(QLineEdit *e, const QString &text)
 {
@@ -76,7 +69,7 @@ TEST_P(PaymentScreens, TheCashierSplitsTheTotalAndClosesTheCheck)
     QTest::mouseClick(dlg.button("note_20"), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(h().num("VPARA"), 40);
     EXPECT_EQ(dlg.changeLabel()->text(), "2,50");
-    shot(dlg, "payment_dialog_split");
+    zadu::test::saveShot(dlg, "payment_dialog_split");
 
     QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
@@ -117,7 +110,7 @@ TEST_P(PaymentScreens, ACardReadOnTheAccountPagePutsTheCheckOnTheAccount)
     EXPECT_EQ(dlg.accountKindLabel()->text(), "VIP");
     EXPECT_EQ(dlg.amountField(PayColumn::Acik)->text(), "60,00");
     EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "0,00");
-    shot(dlg, "payment_dialog_account");
+    zadu::test::saveShot(dlg, "payment_dialog_account");
 
     // The currency page converts with the rate of the program date.
     run("INSERT INTO DOVIZISL (TARIH, KODU, KUR1) VALUES (?, 'USD', 40)", {QDate(2026, 12, 15)});
@@ -125,7 +118,7 @@ TEST_P(PaymentScreens, ACardReadOnTheAccountPagePutsTheCheckOnTheAccount)
     dlg.currencyTabs()->setCurrentIndex(2);
     EXPECT_EQ(h().str("DTURU"), "USD");
     EXPECT_DOUBLE_EQ(h().num("DOVIZKURU"), 40);
-    shot(dlg, "payment_dialog_currency");
+    zadu::test::saveShot(dlg, "payment_dialog_currency");
 
     QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
@@ -162,7 +155,7 @@ TEST_P(PaymentScreens, TheCardTypeIsChosenAndConfirmed)
     EXPECT_TRUE(ui.saw("Visa Seçtiniz ; Lütfen Onaylayınız"));
     EXPECT_EQ(d.chosenCode(), "KK1");
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    shot(d, "card_types");
+    zadu::test::saveShot(d, "card_types");
 }
 
 TEST_P(PaymentScreens, ThePrepaymentDialogRefusesMoreThanTheTotal)
@@ -176,7 +169,7 @@ TEST_P(PaymentScreens, ThePrepaymentDialogRefusesMoreThanTheTotal)
     EXPECT_TRUE(ui.texts("error").contains("Ara Ödeme Toplamı Adisyon Toplamından Büyük Olamaz!"));
     type(d.field("OKK"), "10");
     EXPECT_TRUE(d.save());
-    shot(d, "prepayment");
+    zadu::test::saveShot(d, "prepayment");
     TFKarttanOdemeAl dlg(*pay);
     EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "50,00");
     EXPECT_EQ(dlg.amountField(PayColumn::KrediKarti)->text(), "10,00");
@@ -203,7 +196,7 @@ TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
     EXPECT_EQ(k.value("Cariden Gelen/Tutar")->text(), "25,50");
     EXPECT_EQ(k.value("Toplam/Tutar")->text(), "95,50");
     EXPECT_TRUE(k.reportLines().join("\n").contains("95,50"));
-    shot(k, "till_summary");
+    zadu::test::saveShot(k, "till_summary");
 }
 
 TEST_P(PaymentScreens, InterimPrintLeavesTheCheckOpenAndPrintAndExitAsksForTheNextWaiter)
@@ -249,7 +242,7 @@ TEST_P(PaymentScreens, TheTillSummaryShowsTheHouseInHotelModeAndPrintsThroughThe
     EXPECT_FALSE(hotel.roomsLabel()->isHidden());
     EXPECT_EQ(hotel.roomsLabel()->text(), "Oda:2");
     EXPECT_EQ(hotel.personsLabel()->text(), "Kişi:5");
-    shot(hotel, "till_summary_hotel");
+    zadu::test::saveShot(hotel, "till_summary_hotel");
 
     QStringList previewed;
     auto old = printScreens().preview;

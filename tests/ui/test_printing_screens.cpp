@@ -9,6 +9,7 @@
 #include "TFYazici.h"
 
 #include "printing/printers.h"
+#include "support/shots.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,14 +28,6 @@ using namespace zadu;
 
 namespace {
 
-void shot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 class PrintingScreens : public zadu::test::DbTest
 {
@@ -62,7 +55,7 @@ TEST_P(PrintingScreens, PreviewKeysSaveMailAndLineCount)
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("SATIS.LST"));
     EXPECT_TRUE(w.editor()->isReadOnly()); // "Ekran Ciktisina Mudahale Edilemesin" defaults to 1
-    shot(w, QStringLiteral("printing_preview"));
+    zadu::test::saveShot(w, QStringLiteral("printing_preview"));
 
     // F1: saved under Text/ after the confirmation.
     const QString path = home.path() + QStringLiteral("/Text/rapor");
@@ -142,7 +135,7 @@ TEST_P(PrintingScreens, SetupScreenWritesChosenValuesAndOutputType)
     TFCikti preview(*db, QString(), report(3));
     TFPrnSetup s(*db, &preview);
     s.show();
-    shot(s, QStringLiteral("printing_setup"));
+    zadu::test::saveShot(s, QStringLiteral("printing_setup"));
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Ekran ve Yazici Ayarlari"));
     s.box(QStringLiteral("DOS Çıktı Satır Sayısı"))->setCurrentText(QStringLiteral("60"));
     s.box(QStringLiteral("Ekran Çıktı Font Büyüklüğü"))->setCurrentText(QStringLiteral("14"));
@@ -170,7 +163,7 @@ TEST_P(PrintingScreens, PrinterDefinitionsPerDepartment)
     EXPECT_EQ(w.modeLabel()->text(), QStringLiteral("Windows Çıktı Modu"));
     w.departments()->setCurrentRow(1);
     EXPECT_EQ(w.printerBox(2)->currentText(), QStringLiteral("socket://10.0.0.9:9100"));
-    shot(w, QStringLiteral("printing_definitions"));
+    zadu::test::saveShot(w, QStringLiteral("printing_definitions"));
     w.printerBox(0)->setCurrentText(QStringLiteral("file:/tmp/bar-adisyon"));
     ui.answers << true;
     w.save();
@@ -185,7 +178,7 @@ TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
 {
     TFDosCikti d({QStringLiteral("Kasa"), QStringLiteral("Mutfak")}, QStringLiteral("Mutfak"));
     d.show();
-    shot(d, QStringLiteral("printing_chooser"));
+    zadu::test::saveShot(d, QStringLiteral("printing_chooser"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Yazici Seçimi"));
     EXPECT_EQ(d.printer(), QStringLiteral("Mutfak"));
 
@@ -196,7 +189,7 @@ TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
     }
     TFFormSec s(*db, false);
     s.show();
-    shot(s, QStringLiteral("printing_formsec"));
+    zadu::test::saveShot(s, QStringLiteral("printing_formsec"));
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Formu Seçiniz"));
     EXPECT_EQ(s.list()->count(), 2);
     EXPECT_FALSE(s.addButton()->isEnabled()); // no design right

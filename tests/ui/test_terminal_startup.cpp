@@ -7,6 +7,7 @@
 #include "support/scriptedui.h"
 #include "terminal.h"
 #include "tflogin.h"
+#include "support/shots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,14 +29,6 @@ using namespace zadu;
 using namespace zadu::test;
 
 namespace {
-void shot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZADU_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // Types the password on the login's keypad and touches "Login" once the dialog is up.
 // Any other modal window that shows instead is recorded and closed, so that the test
@@ -87,7 +80,7 @@ struct KeypadLogin
         if (typed)
             return;
         typed = true;
-        shot(login, QStringLiteral("terminal_start_login"));
+        zadu::test::saveShot(login, QStringLiteral("terminal_start_login"));
         for (const QChar c : password)
             QTest::mouseClick(login->button(QString(c)), Qt::LeftButton);
         QTest::mouseClick(login->button(QStringLiteral("Login")), Qt::LeftButton);
@@ -138,7 +131,7 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(t->window()->isVisible());
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
         << ui.texts(QStringLiteral("error")).join('|').toStdString();
-    shot(t->window(), QStringLiteral("terminal_start_main"));
+    zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_main"));
 
     // The menu opens the customer accounts (no named password is set in the demo).
     QAction *cards = nullptr;
