@@ -15,6 +15,7 @@
 #include "login/session.h"
 #include "login/waiters.h"
 #include "TFMainStyle.h"
+#include "touchwidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +40,10 @@ namespace zadu {
 
 namespace {
 
-constexpr int kTouch = 52; // about 1 cm on a 15" 1024 × 768 touch screen
+constexpr int kTouch = 52; // about 1.5 cm on a 15" 1024 × 768 touch screen
+// The left column holds many rows above the line grid; its buttons are a little lower
+// (still over 1 cm) so that the grid keeps most of the height at 1024 × 768.
+constexpr int kLeftTouch = 44;
 
 const QStringList kRates = {QStringLiteral("0"),  QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
                             QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
@@ -177,10 +181,10 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
 
 TFMain::~TFMain() = default;
 
-QPushButton *TFMain::touch(const QString &text, QWidget *parent, int minWidth)
+QPushButton *TFMain::touch(const QString &text, QWidget *parent, int minWidth, int minHeight)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setMinimumSize(minWidth, kTouch);
+    auto *b = new TouchButton(text, parent);
+    b->setMinimumSize(minWidth, minHeight > 0 ? minHeight : kTouch);
     b->setFocusPolicy(Qt::NoFocus);
     mainstyle::font(b, 13, true);
     return b;
@@ -211,14 +215,14 @@ void TFMain::buildLeft(QWidget *left)
 {
     auto *v = new QVBoxLayout(left);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
+    v->setSpacing(3);
 
     auto *head = new QWidget(left);
     head->setObjectName(QStringLiteral("checkHeader"));
     head->setStyleSheet(QStringLiteral("#checkHeader{background:#eceff1;border-radius:6px}"));
     auto *g = new QGridLayout(head);
-    g->setContentsMargins(6, 4, 6, 4);
-    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 2, 6, 3);
+    g->setVerticalSpacing(0);
     tableNo_ = valueLabel(head, "tableNo", 18);
     persons_ = valueLabel(head, "persons", 13);
     date_ = valueLabel(head, "date", 11);
@@ -238,7 +242,8 @@ void TFMain::buildLeft(QWidget *left)
         b->setObjectName(QString::fromLatin1(name));
         b->setFlat(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumHeight(30);
+        b->setMinimumHeight(26);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setStyleSheet(QStringLiteral("text-align:left;padding:0 2px"));
         mainstyle::font(b, 11, true);
         return b;
@@ -253,6 +258,7 @@ void TFMain::buildLeft(QWidget *left)
     g->addWidget(checkType_, 2, 2);
     g->addWidget(customerCode_, 2, 3);
     g->addWidget(customer_, 4, 0, 1, 4);
+    customer_->hide(); // shown with a customer name only
     // The table number (and its caption) renames the table when that dialog is connected.
     tableNo_->installEventFilter(this);
     tableCaption_->installEventFilter(this);
@@ -261,7 +267,7 @@ void TFMain::buildLeft(QWidget *left)
     personsEdit_ = new QLineEdit(head);
     personsEdit_->setObjectName(QStringLiteral("personsEdit"));
     personsEdit_->setMaximumWidth(60);
-    personsEdit_->setMinimumHeight(kTouch - 8);
+    personsEdit_->setMinimumHeight(kLeftTouch);
     connect(personsEdit_, &QLineEdit::editingFinished, this, [this] {
         if (!dm_.hasCheck())
             return;
@@ -272,7 +278,7 @@ void TFMain::buildLeft(QWidget *left)
             refreshCheck();
         }
     });
-    auto *opts = touch(QStringLiteral("&Opsiyonlar"), head, 120);
+    auto *opts = touch(QStringLiteral("&Opsiyonlar"), head, 120, kLeftTouch);
     connect(opts, &QPushButton::clicked, this, &TFMain::openOptions);
     auto *row = new QHBoxLayout;
     row->addWidget(opts, 1);
@@ -292,12 +298,12 @@ void TFMain::buildLeft(QWidget *left)
     discountRate_->setObjectName(QStringLiteral("discountRate"));
     for (QComboBox *c : {serviceRate_, discountRate_}) {
         c->addItems(kRates);
-        c->setMinimumHeight(kTouch - 8);
+        c->setMinimumHeight(kLeftTouch - 6);
         mainstyle::font(c, 12);
     }
     serviceAmount_ = valueLabel(discountPanel_, "serviceAmount", 11);
     discountAmount_ = valueLabel(discountPanel_, "discountAmount", 11);
-    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 100);
+    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 100, kLeftTouch);
     dg->addWidget(caption(QStringLiteral("Ser&vis"), discountPanel_), 0, 0);
     dg->addWidget(serviceRate_, 0, 1);
     dg->addWidget(serviceAmount_, 0, 2);
@@ -317,30 +323,29 @@ void TFMain::buildLeft(QWidget *left)
     connect(netTotal_, &QPushButton::clicked, this, [this] { guarded([&] { dm_.AdisyonToplamHesapla(); }); });
     v->addWidget(discountPanel_);
 
-    // Labels.
+    // Labels: waiter and department, then cashier, clock and the till summary.
     auto *labels = new QGridLayout;
     labels->setSpacing(2);
-    waiterLabel_ = touch(QStringLiteral("Garson  "), left, 60);
+    waiterLabel_ = touch(QStringLiteral("Garson  "), left, 60, kLeftTouch);
     waiterLabel_->setObjectName(QStringLiteral("waiterLabel"));
     connect(waiterLabel_, &QPushButton::clicked, this, &TFMain::changeCheckWaiter);
     cashierLabel_ = valueLabel(left, "cashierLabel", 11);
-    deptLabel_ = touch(QStringLiteral("Dept"), left, 60);
+    // A long cashier name must not widen the fixed-width column.
+    cashierLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    deptLabel_ = touch(QStringLiteral("Dept"), left, 60, kLeftTouch);
     deptLabel_->setObjectName(QStringLiteral("deptLabel"));
     connect(deptLabel_, &QPushButton::clicked, this, [this] {
         db_.ui().ShowPosMessage(QStringLiteral("Adisyon Printerin Adi : ") + db_.host().osUser, false, 14, QString());
     });
     happyHour_ = new QLabel(QStringLiteral("Happy Hour Devrede"), left);
+    happyHour_->setAlignment(Qt::AlignCenter);
     happyHour_->setStyleSheet(QStringLiteral("color:white;background:#ad1457;padding:2px"));
     happyHour_->hide();
-    clock_ = touch(QString(), left, 60);
+    clock_ = touch(QString(), left, 60, kLeftTouch);
     clock_->setObjectName(QStringLiteral("clock"));
     connect(clock_, &QPushButton::clicked, this, &TFMain::MasaGoster);
-    labels->addWidget(waiterLabel_, 0, 0);
-    labels->addWidget(deptLabel_, 0, 1);
-    labels->addWidget(cashierLabel_, 1, 0);
-    labels->addWidget(clock_, 1, 1);
     // "Kasa Hesap": the till summary, where the payment screens offer it as an option.
-    tillSummary_ = touch(QStringLiteral("Kasa Hesap"), left, 60);
+    tillSummary_ = touch(QStringLiteral("Kasa Hesap"), left, 60, kLeftTouch);
     tillSummary_->setObjectName(QStringLiteral("tillSummary"));
     tillSummary_->hide();
     connect(tillSummary_, &QPushButton::clicked, this, [this] {
@@ -348,8 +353,15 @@ void TFMain::buildLeft(QWidget *left)
         if (o && rights_.hasOperationRight(o->right))
             guarded(o->fn);
     });
-    labels->addWidget(tillSummary_, 2, 0);
-    labels->addWidget(happyHour_, 2, 1);
+    // Six columns: two halves in the first row, three thirds in the second.
+    labels->addWidget(waiterLabel_, 0, 0, 1, 3);
+    labels->addWidget(deptLabel_, 0, 3, 1, 3);
+    labels->addWidget(cashierLabel_, 1, 0, 1, 2);
+    labels->addWidget(clock_, 1, 2, 1, 2);
+    labels->addWidget(tillSummary_, 1, 4, 1, 2);
+    labels->addWidget(happyHour_, 2, 0, 1, 6);
+    for (int c = 0; c < 6; ++c)
+        labels->setColumnStretch(c, 1);
     v->addLayout(labels);
 
     total_ = new QLabel(left);
@@ -362,17 +374,17 @@ void TFMain::buildLeft(QWidget *left)
     // Action buttons.
     auto *ab = new QGridLayout;
     ab->setSpacing(3);
-    sil_ = touch(QStringLiteral("Sil"), left);
-    azalt_ = touch(QStringLiteral("A&zalt"), left);
-    artir_ = touch(QStringLiteral("A&rtır"), left);
-    ekIstek_ = touch(QStringLiteral("Ek İstek"), left);
-    iade_ = touch(QStringLiteral("İade"), left);
-    vazgec_ = touch(QStringLiteral("&Vazgeç"), left);
-    actions_[int(Action::Siparis)] = touch(QStringLiteral("&Sipariş"), left);
-    actions_[int(Action::Kapat)] = touch(QStringLiteral("&Kapat"), left);
-    actions_[int(Action::Adisyon)] = touch(QStringLiteral("&Adisyon"), left);
-    actions_[int(Action::F)] = touch(QStringLiteral("&F"), left);
-    actions_[int(Action::Paket)] = touch(QStringLiteral("P"), left);
+    sil_ = touch(QStringLiteral("Sil"), left, 48, kLeftTouch);
+    azalt_ = touch(QStringLiteral("A&zalt"), left, 48, kLeftTouch);
+    artir_ = touch(QStringLiteral("A&rtır"), left, 48, kLeftTouch);
+    ekIstek_ = touch(QStringLiteral("Ek İstek"), left, 48, kLeftTouch);
+    iade_ = touch(QStringLiteral("İade"), left, 48, kLeftTouch);
+    vazgec_ = touch(QStringLiteral("&Vazgeç"), left, 48, kLeftTouch);
+    actions_[int(Action::Siparis)] = touch(QStringLiteral("&Sipariş"), left, 48, kLeftTouch);
+    actions_[int(Action::Kapat)] = touch(QStringLiteral("&Kapat"), left, 48, kLeftTouch);
+    actions_[int(Action::Adisyon)] = touch(QStringLiteral("&Adisyon"), left, 48, kLeftTouch);
+    actions_[int(Action::F)] = touch(QStringLiteral("&F"), left, 48, kLeftTouch);
+    actions_[int(Action::Paket)] = touch(QStringLiteral("P"), left, 48, kLeftTouch);
     actions_[int(Action::Siparis)]->setStyleSheet(QStringLiteral("background:#2e7d32;color:white"));
     actions_[int(Action::Kapat)]->setStyleSheet(QStringLiteral("background:#1565c0;color:white"));
     vazgec_->setStyleSheet(QStringLiteral("background:#b71c1c;color:white"));
@@ -403,7 +415,7 @@ void TFMain::buildLeft(QWidget *left)
     ab->addWidget(actions_[int(Action::Paket)], 2, 0);
     lineText_ = new QLineEdit(left);
     lineText_->setObjectName(QStringLiteral("lineText"));
-    lineText_->setMinimumHeight(kTouch - 8);
+    lineText_->setMinimumHeight(kLeftTouch);
     lineText_->setPlaceholderText(QStringLiteral("Açıklama"));
     connect(lineText_, &QLineEdit::editingFinished, this, [this] {
         if (dm_.hasCheck() && dm_.currentLine() >= 0
@@ -418,6 +430,8 @@ void TFMain::buildLeft(QWidget *left)
     ab->addWidget(actions_[int(Action::Kapat)], 3, 1);
     ab->addWidget(vazgec_, 3, 2);
     ab->addWidget(actions_[int(Action::Adisyon)], 4, 0);
+    for (int c = 0; c < 3; ++c)
+        ab->setColumnStretch(c, 1);
     v->addLayout(ab);
 
     personTabs_ = new QTabBar(left);
@@ -476,13 +490,13 @@ void TFMain::buildLeft(QWidget *left)
     bp->setContentsMargins(0, 0, 0, 0);
     barcode_ = new QLineEdit(barcodePanel_);
     barcode_->setObjectName(QStringLiteral("barcode"));
-    barcode_->setMinimumHeight(kTouch - 8);
+    barcode_->setMinimumHeight(kLeftTouch);
     barcode_->setPlaceholderText(QStringLiteral("Barkod"));
     mainstyle::font(barcode_, 13);
     connect(barcode_, &QLineEdit::returnPressed, this, &TFMain::barcodeEntered);
-    auto *add = touch(QStringLiteral("Ekle"), barcodePanel_, 64);
+    auto *add = touch(QStringLiteral("Ekle"), barcodePanel_, 64, kLeftTouch);
     connect(add, &QPushButton::clicked, this, &TFMain::barcodeEntered);
-    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 100);
+    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 100, kLeftTouch);
     connect(defineBarcode_, &QPushButton::clicked, this, [this] {
         afterLineAction(dm_.DefineBarcode(barcode_->text()));
         barcode_->clear();
@@ -570,13 +584,15 @@ void TFMain::buildMenuPage(QWidget *page)
     auto *gFwd = touch(QStringLiteral("Menu ▶"), page, 70);
     gBack->setObjectName(QStringLiteral("groupBack"));
     gFwd->setObjectName(QStringLiteral("groupForward"));
-    connect(gBack, &QPushButton::clicked, this, [this] {
-        groupOffset_ = std::max(0, groupOffset_ - logic_.settings().groupStep);
+    // A step larger than the grid would skip the groups between; it is cut to the grid.
+    auto groupStep = [this] { return std::max(1, std::min<int>(logic_.settings().groupStep, groupButtonSlots())); };
+    connect(gBack, &QPushButton::clicked, this, [this, groupStep] {
+        groupOffset_ = std::max(0, groupOffset_ - groupStep());
         fillGroupGrid();
     });
-    connect(gFwd, &QPushButton::clicked, this, [this] {
-        if (groupOffset_ + logic_.settings().groupStep < logic_.groups().size())
-            groupOffset_ += logic_.settings().groupStep;
+    connect(gFwd, &QPushButton::clicked, this, [this, groupStep] {
+        if (groupOffset_ + groupStep() < logic_.groups().size())
+            groupOffset_ += groupStep();
         fillGroupGrid();
     });
     gnav->addWidget(gBack);
@@ -611,13 +627,18 @@ void TFMain::buildMenuPage(QWidget *page)
     auto *down = touch(QStringLiteral("Down ▼"), page, 70);
     up->setObjectName(QStringLiteral("productUp"));
     down->setObjectName(QStringLiteral("productDown"));
-    connect(up, &QPushButton::clicked, this, [this] {
-        productOffset_ = std::max(0, productOffset_ - logic_.settings().productStep);
+    // Likewise a product step is cut to the cells of the grid.
+    auto productStep = [this] {
+        const ScreenSettings &s = logic_.settings();
+        return std::max(1, std::min(s.productStep, s.productColumns * s.productRows));
+    };
+    connect(up, &QPushButton::clicked, this, [this, productStep] {
+        productOffset_ = std::max(0, productOffset_ - productStep());
         fillProductGrid();
     });
-    connect(down, &QPushButton::clicked, this, [this] {
-        if (productOffset_ + logic_.settings().productStep < products_.size())
-            productOffset_ += logic_.settings().productStep;
+    connect(down, &QPushButton::clicked, this, [this, productStep] {
+        if (productOffset_ + productStep() < products_.size())
+            productOffset_ += productStep();
         fillProductGrid();
     });
     pnav->addWidget(up);
@@ -942,20 +963,36 @@ void TFMain::NesneKontrol(bool enabled)
 
 // ---- grids -----------------------------------------------------------------------------
 
+namespace {
+// Columns of equal width, whatever the captions: the buttons wrap or shrink their text.
+void evenColumns(QGridLayout *grid, int columns)
+{
+    for (int c = 0; c < std::max(columns, grid->columnCount()); ++c)
+        grid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+} // namespace
+
+int TFMain::groupButtonSlots() const
+{
+    const ScreenSettings &s = logic_.settings();
+    const int rows = std::min({s.groupRows, std::max(1, s.groupGridHeight / kTouch), 3});
+    return rows * s.groupColumns;
+}
+
 void TFMain::fillGroupGrid()
 {
     const ScreenSettings &s = logic_.settings();
     qDeleteAll(groupButtons_);
     groupButtons_.clear();
+    evenColumns(groupGrid_, s.groupColumns);
     const QList<MenuGroup> &groups = logic_.groups();
     const int cells = s.groupColumns * s.groupRows;
-    // The group grid gets at most two rows of touch-sized buttons on small screens.
-    const int rows = std::min(s.groupRows, std::max(1, (s.groupGridHeight / kTouch)));
-    const int shown = std::min(cells, rows * s.groupColumns);
+    const int shown = std::min(cells, groupButtonSlots());
     for (int i = 0; i < shown && groupOffset_ + i < groups.size(); ++i) {
         const int gi = groupOffset_ + i;
         auto *b = touch(groups[gi].name.trimmed(), nullptr, 60);
         b->setObjectName(QStringLiteral("group_") + groups[gi].code);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setCheckable(true);
         b->setChecked(gi == groupIndex_);
         b->setStyleSheet(QStringLiteral("QPushButton{background:#455a64;color:white;border-radius:4px}"
@@ -973,12 +1010,13 @@ void TFMain::fillProductGrid()
     const ScreenSettings &s = logic_.settings();
     qDeleteAll(productButtons_);
     productButtons_.clear();
+    evenColumns(productGrid_, s.productColumns);
     const int cells = s.productColumns * s.productRows;
     for (int i = 0; i < cells; ++i) {
         const int pi = productOffset_ + i;
         auto *b = touch(QString(), nullptr, 60);
-        b->setMinimumHeight(std::max(kTouch, 60));
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setMinimumHeight(kLeftTouch);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         mainstyle::font(b, std::max(10, s.menuFontSize + 2), true);
         if (pi < products_.size()) {
             b->setText(products_[pi].name + QLatin1Char('\n') + products_[pi].priceText);
@@ -1275,6 +1313,7 @@ void TFMain::refreshCheck()
     date_->setText(has ? h.dateTime(QStringLiteral("TARIH")).toString(QStringLiteral("dd.MM.yyyy")) : QString());
     opened_->setText(has ? h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("HH:mm")) : QString());
     customer_->setText(has ? h.str(QStringLiteral("MUSTERIADI")) : QString());
+    customer_->setVisible(!customer_->text().isEmpty());
     account_->setText(has ? h.str(QStringLiteral("MODANO")) : QString());
     checkType_->setText(has ? h.str(QStringLiteral("TUR")) : QString());
     customerCode_->setText(has ? h.str(QStringLiteral("MUSTERIKODU")) : QString());

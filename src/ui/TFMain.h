@@ -177,6 +177,9 @@ private:
     void buildWaiterPage(QWidget *page);
     void applySettings();
     void fillGroupGrid();
+    // How many group buttons the grid shows at once: at most three rows of touch-sized
+    // buttons, since more would push the keypad off a 1024 × 768 screen.
+    int groupButtonSlots() const;
     void fillProductGrid();
     void fillWaiterGrid();
     void fillDepartmentStrip();
@@ -189,7 +192,8 @@ private:
     void builtInOptions();
     // The option that shows the till summary ("KASA TOPLAM"), when one was added.
     const Option *tillSummaryOption() const;
-    QPushButton *touch(const QString &text, QWidget *parent, int minWidth = 48);
+    // A touch button; minHeight 0 = the standard touch height.
+    QPushButton *touch(const QString &text, QWidget *parent, int minWidth = 48, int minHeight = 0);
     MapGeometry mapGeometry() const;
     void loadPictureFiles();
     void syncSessionWaiter();

@@ -8,11 +8,15 @@
 #include "terminal.h"
 #include "tflogin.h"
 #include "support/shots.h"
+#include "TFMain.h"
+#include "touchwidgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +106,41 @@ void makeDemoHome(const QString &home, ScriptedUi &ui)
     init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"),
                       QStringLiteral("1"));
 }
+
+// The main window at the given size: it keeps that size, the line grid takes a fair
+// share of the left column, and each group button shows its whole caption, readable,
+// in columns of one width.
+void expectUsableMenuPage(TFMain *w, const QSize &size)
+{
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    w->resize(size);
+    QApplication::processEvents(); // the pending layouts, as the event loop would run them
+    EXPECT_EQ(w->size(), size);
+    EXPECT_LE(w->minimumSizeHint().width(), 1024);
+    EXPECT_LE(w->minimumSizeHint().height(), 768);
+    QWidget *left = w->findChild<QWidget *>(QStringLiteral("leftSide"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_GE(w->lineGrid()->height(), left->height() * 35 / 100)
+        << "line grid " << w->lineGrid()->height() << " of " << left->height();
+    const QList<QPushButton *> groups = w->groupButtons();
+    ASSERT_GE(groups.size(), 5);
+    for (QPushButton *b : groups) {
+        SCOPED_TRACE(b->text().toStdString());
+        auto *tb = qobject_cast<TouchButton *>(b);
+        ASSERT_NE(tb, nullptr);
+        const CaptionFit fit = tb->captionFit();
+        const QRect box = tb->captionRect();
+        // Qt's own word wrap, independent of the button's line breaking.
+        const QRect need = QFontMetrics(fit.font).boundingRect(
+            box, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
+        EXPECT_LE(need.width(), box.width());
+        EXPECT_LE(need.height(), box.height());
+        EXPECT_GE(fit.font.pointSize(), kMinCaptionPt);
+        EXPECT_GE(b->height(), 44);
+        EXPECT_NEAR(b->width(), groups.first()->width(), 2) << "columns of one width";
+    }
+}
+
 } // namespace
 
 TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
@@ -131,7 +170,17 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(t->window()->isVisible());
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
         << ui.texts(QStringLiteral("error")).join('|').toStdString();
+    // The terminal leaves the window at 1024 × 768, and it must stay usable there and at
+    // full HD.
+    QApplication::processEvents();
+    EXPECT_EQ(t->window()->size(), QSize(1024, 768));
     zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_main"));
+    auto *main = qobject_cast<TFMain *>(t->window());
+    ASSERT_NE(main, nullptr);
+    expectUsableMenuPage(main, QSize(1024, 768));
+    expectUsableMenuPage(main, QSize(1920, 1080));
+    zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_main_1920"));
+    main->resize(1024, 768);
 
     // The menu opens the customer accounts (no named password is set in the demo).
     QAction *cards = nullptr;
