@@ -299,11 +299,18 @@ void TFMain::buildLeft(QWidget *left)
     for (QComboBox *c : {serviceRate_, discountRate_}) {
         c->addItems(kRates);
         c->setMinimumHeight(kLeftTouch - 6);
+        c->setFixedWidth(62);
         mainstyle::font(c, 12);
     }
-    serviceAmount_ = valueLabel(discountPanel_, "serviceAmount", 11);
-    discountAmount_ = valueLabel(discountPanel_, "discountAmount", 11);
-    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 100, kLeftTouch);
+    serviceAmount_ = valueLabel(discountPanel_, "serviceAmount", 10);
+    discountAmount_ = valueLabel(discountPanel_, "discountAmount", 10);
+    // Four columns in the fixed-width left column: the amounts and the net total give
+    // way (the button wraps its caption) before the captions are cut.
+    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 64, kLeftTouch);
+    netTotal_->setMaximumWidth(80);
+    netTotal_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    for (QLabel *l : {serviceAmount_, discountAmount_})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     dg->addWidget(caption(QStringLiteral("Ser&vis"), discountPanel_), 0, 0);
     dg->addWidget(serviceRate_, 0, 1);
     dg->addWidget(serviceAmount_, 0, 2);
@@ -311,6 +318,7 @@ void TFMain::buildLeft(QWidget *left)
     dg->addWidget(discountRate_, 1, 1);
     dg->addWidget(discountAmount_, 1, 2);
     dg->addWidget(netTotal_, 0, 3, 2, 1);
+    dg->setColumnStretch(2, 1);
     connect(serviceRate_, &QComboBox::textActivated, this, [this](const QString &t) {
         guarded([&] {
             dm_.setServisOran(t.toDouble());
@@ -496,7 +504,9 @@ void TFMain::buildLeft(QWidget *left)
     connect(barcode_, &QLineEdit::returnPressed, this, &TFMain::barcodeEntered);
     auto *add = touch(QStringLiteral("Ekle"), barcodePanel_, 64, kLeftTouch);
     connect(add, &QPushButton::clicked, this, &TFMain::barcodeEntered);
-    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 100, kLeftTouch);
+    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 90, kLeftTouch);
+    // Wraps to two lines rather than squeeze the barcode field.
+    defineBarcode_->setMaximumWidth(100);
     connect(defineBarcode_, &QPushButton::clicked, this, [this] {
         afterLineAction(dm_.DefineBarcode(barcode_->text()));
         barcode_->clear();
@@ -1325,7 +1335,9 @@ void TFMain::refreshCheck()
     fisli_->setChecked(has && h.flag(QStringLiteral("FISLI")));
     total_->setText(has ? money(h.num(QStringLiteral("TOPLAM"))) + QStringLiteral(" TL") : QString());
     serviceAmount_->setText(has ? money(h.num(QStringLiteral("SERVISTUTAR"))) : QString());
-    discountAmount_->setText(has ? money(h.num(QStringLiteral("INDTUTAR"))) + QStringLiteral(" / ")
+    // The line discount over the discounted total, one above the other: side by side
+    // they do not fit the column.
+    discountAmount_->setText(has ? money(h.num(QStringLiteral("INDTUTAR"))) + QStringLiteral(" /\n")
                                        + money(h.num(QStringLiteral("INDTOPLAM")))
                                  : QString());
     netTotal_->setText(has ? QStringLiteral("Net Toplam\n") + money(h.num(QStringLiteral("TOPLAM"))) : QStringLiteral("Net Toplam"));

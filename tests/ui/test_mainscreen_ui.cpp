@@ -15,6 +15,7 @@
 #include "ui/TFMasaIslem.h"
 #include "ui/TFMasaMap.h"
 #include "ui/listscreen.h"
+#include "ui/touchwidgets.h"
 #include "support/shots.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +40,44 @@ using namespace zadu;
 using zadu::test::DbTest;
 
 namespace {
+
+// The main window fits a 1024 × 768 screen: nothing in it asks for more.
+void expectFits1024x768(QWidget *w)
+{
+    const QSize min = w->minimumSizeHint();
+    EXPECT_LE(min.width(), 1024) << "minimum width " << min.width();
+    EXPECT_LE(min.height(), 768) << "minimum height " << min.height();
+}
+
+// The line grid, where the waiter reads the check, has a fair share of the left column.
+void expectGridShare(TFMain *w, int percent)
+{
+    QWidget *left = w->findChild<QWidget *>("leftSide");
+    ASSERT_NE(left, nullptr);
+    EXPECT_GE(w->lineGrid()->height(), left->height() * percent / 100)
+        << "line grid " << w->lineGrid()->height() << " of " << left->height();
+}
+
+// Each button shows its whole caption, by Qt's own word wrap in the font it is drawn
+// with, and that font is still readable.
+void expectWholeCaptions(const QList<QPushButton *> &buttons)
+{
+    for (QPushButton *b : buttons) {
+        if (b->text().isEmpty())
+            continue;
+        SCOPED_TRACE(b->text().toStdString());
+        auto *tb = qobject_cast<TouchButton *>(b);
+        ASSERT_NE(tb, nullptr);
+        const CaptionFit fit = tb->captionFit();
+        const QRect box = tb->captionRect();
+        const QRect need = QFontMetrics(fit.font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                                               b->text());
+        EXPECT_LE(need.width(), box.width());
+        EXPECT_LE(need.height(), box.height());
+        EXPECT_GE(fit.font.pointSize(), kMinCaptionPt);
+        EXPECT_GE(b->height(), 44) << "touch size";
+    }
+}
 
 
 class MainScreenUi : public DbTest
@@ -160,6 +200,8 @@ TEST_P(MainScreenUi, EveningRoad)
     EXPECT_EQ(w->hallTabs()->tabText(2), "Salon");
     EXPECT_GE(w->hallTabs()->height(), 44);
     EXPECT_LE(w->width(), 1024) << "the screen fits 1024 × 768";
+    EXPECT_EQ(w->size(), QSize(1024, 768));
+    expectFits1024x768(w.get());
     EXPECT_FALSE(w->actionButton(TFMain::Action::Adisyon)->isVisible()) << "no handler, no button";
     EXPECT_FALSE(w->actionButton(TFMain::Action::Kapat)->isVisible());
     EXPECT_TRUE(w->actionButton(TFMain::Action::Siparis)->isVisible());
@@ -194,6 +236,10 @@ TEST_P(MainScreenUi, EveningRoad)
     EXPECT_EQ(gridColumn(0), QStringList({"Adana Kebap", "Kola", "Ayran"}));
     EXPECT_EQ(gridColumn(1), QStringList({"2", "3", "1"}));
     EXPECT_EQ(w->totalLabel()->text(), "330.00 TL");
+    expectFits1024x768(w.get());
+    expectGridShare(w.get(), 35);
+    expectWholeCaptions(w->groupButtons());
+    expectWholeCaptions(w->productButtons());
     zadu::test::saveShot(w.get(), "mainscreen_menu");
 
     // Quantities: the Kola line up by one, then down by two.
@@ -559,7 +605,85 @@ TEST_P(MainScreenUi, LooksRightAtFullHd)
     QTest::qWait(10);
     w->MasaGoster();
     EXPECT_GT(w->map()->icon("12")->place.y(), 0);
+    expectGridShare(w.get(), 50);
     zadu::test::saveShot(w.get(), "mainscreen_map_1920");
+
+    QTest::mouseClick(w->button("CASH ADİSYON"), Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), MainPage::Menu);
+    QTest::qWait(10);
+    expectGridShare(w.get(), 50);
+    expectWholeCaptions(w->groupButtons());
+    zadu::test::saveShot(w.get(), "mainscreen_menu_1920");
+}
+
+// Every optional panel on, many groups with long names and more products than the grid
+// holds: the window still fits 1024 × 768, the captions stay whole, and paging reaches
+// every group and product even with the default step of 30.
+TEST_P(MainScreenUi, EveryPanelOnStillFits1024x768)
+{
+    for (const char *key : {"Indirim ve Servis Devrede", "Kisi Butonları Acık", "Fisli Sistem Devrede",
+                            "Adisyon Ekraninda Kisi Alani Elle Degistirilebilsin"})
+        db->WriteSetting("Gorunum", key, "1");
+    db->WriteSetting("Adisyon", "Barkod Tanimlama Aktif", "1");
+    const QStringList names = {"ALKOLLU ICECEKLER VE SARAPLAR", "ANA YEMEKLER", "CORBALAR", "SICAK ICECEKLER",
+                               "KAHVALTILIK"};
+    for (int g = 0; g < 20; ++g) {
+        const QString code = QString("G%1").arg(g, 2, 10, QChar('0'));
+        db->exec("INSERT INTO STOKGRUP (KODU, ADI, POSAKTIF) VALUES (?, ?, 1)",
+                 {code, QString("%1 %2").arg(names[g % names.size()]).arg(g, 2, 10, QChar('0'))});
+        db->exec("INSERT INTO STOK (STOKID, KODU, ADI, GRUP, SFIYAT1, POSTURU, TURU, GGRUP, HLISTE) "
+                 "VALUES (?, ?, 'Tost', ?, 10, '1', 'Mamul', '1', 0)",
+                 {100 + g, QString("T%1").arg(g), code});
+    }
+    for (int i = 0; i < 30; ++i)
+        db->exec("INSERT INTO STOK (STOKID, KODU, ADI, GRUP, SFIYAT1, POSTURU, TURU, GGRUP, HLISTE) "
+                 "VALUES (?, ?, ?, '10', 99.5, '1', 'Mamul', '1', 0)",
+                 {200 + i, QString("U%1").arg(i), QString("Izgara Karisik Kebap Porsiyon %1").arg(i, 2, 10, QChar('0'))});
+    for (auto a : {TFMain::Action::Kapat, TFMain::Action::Adisyon, TFMain::Action::F, TFMain::Action::Paket})
+        w->setActionHandler(a, [] {});
+    w->DepAyarlari();
+    w->MasaGoster();
+    QTest::qWait(10);
+    EXPECT_EQ(w->size(), QSize(1024, 768));
+    expectFits1024x768(w.get());
+
+    QTest::mouseClick(w->button("CASH ADİSYON"), Qt::LeftButton);
+    ASSERT_EQ(w->currentPage(), MainPage::Menu);
+    QTest::qWait(10);
+    EXPECT_EQ(w->size(), QSize(1024, 768));
+    expectFits1024x768(w.get());
+    expectGridShare(w.get(), 10);
+    const int shown = w->groupButtons().size();
+    EXPECT_EQ(shown, 15) << "three rows of five";
+    expectWholeCaptions(w->groupButtons());
+    zadu::test::saveShot(w.get(), "mainscreen_every_panel");
+
+    // Paging: the next page starts right after the last group shown.
+    const QString lastShown = w->groupButtons().last()->text();
+    QTest::mouseClick(w->findChild<QPushButton *>("groupForward"), Qt::LeftButton);
+    ASSERT_FALSE(w->groupButtons().isEmpty());
+    EXPECT_NE(w->groupButtons().first()->text(), lastShown);
+    EXPECT_EQ(w->groupButtons().size(), 24 - 15) << "quick list, all, two groups and twenty more";
+    QTest::mouseClick(w->findChild<QPushButton *>("groupBack"), Qt::LeftButton);
+    EXPECT_EQ(w->groupButtons().last()->text(), lastShown);
+
+    // "Yemekler" sorts after the long names, on the second page.
+    QTest::mouseClick(w->findChild<QPushButton *>("groupForward"), Qt::LeftButton);
+    QPushButton *yemekler = nullptr;
+    for (QPushButton *b : w->groupButtons())
+        if (b->text() == "Yemekler")
+            yemekler = b;
+    ASSERT_NE(yemekler, nullptr);
+    QTest::mouseClick(yemekler, Qt::LeftButton);
+    const QStringList first = w->productTexts();
+    ASSERT_EQ(first.size(), 25);
+    expectWholeCaptions(w->productButtons());
+    zadu::test::saveShot(w.get(), "mainscreen_every_panel_products");
+    QTest::mouseClick(w->findChild<QPushButton *>("productDown"), Qt::LeftButton);
+    const QStringList second = w->productTexts();
+    EXPECT_EQ(second.size(), 31 - 25) << "Adana Kebap and thirty more";
+    for (const QString &t : second)
+        EXPECT_FALSE(first.contains(t)) << t.toStdString();
 }
 
 // The nine built-in pictures side by side, for the eye: each state must be told apart
