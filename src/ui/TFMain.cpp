@@ -146,6 +146,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
 
     auto *central = new QWidget(this);
     auto *h = new QHBoxLayout(central);
+    columns_ = h;
     h->setContentsMargins(4, 4, 4, 4);
     h->setSpacing(6);
     left_ = new QWidget(central);
@@ -793,7 +794,15 @@ void TFMain::DepAyarlari()
 void TFMain::applySettings()
 {
     const ScreenSettings &s = logic_.settings();
-    left_->setFixedWidth(std::max(280, s.leftWidth) + 40);
+    // The configured width is for a 1024-wide screen: the column keeps that share of a
+    // wider one (up to 1.6 times, past which the menu needs the room more), but never
+    // goes below it. Stretch factors rather than a fixed width, so that the window can
+    // still be made smaller again.
+    const int leftWidth = std::max(280, s.leftWidth) + 40;
+    left_->setMinimumWidth(leftWidth);
+    left_->setMaximumWidth(leftWidth * 8 / 5);
+    columns_->setStretchFactor(left_, leftWidth);
+    columns_->setStretchFactor(pages_, std::max(1, 1024 - leftWidth));
     pages_->tabBar()->setVisible(s.pageTabs);
     deptStrip_->setVisible(s.departmentStrip);
     cashButton_->setVisible(s.cashPanel);

@@ -211,6 +211,7 @@ private:
     QList<Option> options_;
     QList<Option> builtIn_;
 
+    QHBoxLayout *columns_ = nullptr; // the left column and the pages
     // Left side.
     QWidget *left_ = nullptr;
     QLabel *tableNo_ = nullptr;

@@ -180,7 +180,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     expectUsableMenuPage(main, QSize(1024, 768));
     expectUsableMenuPage(main, QSize(1920, 1080));
     zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_main_1920"));
-    main->resize(1024, 768);
+    // And back: nothing widened at full HD may hold the window wide.
+    expectUsableMenuPage(main, QSize(1024, 768));
 
     // The menu opens the customer accounts (no named password is set in the demo).
     QAction *cards = nullptr;
