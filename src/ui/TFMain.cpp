@@ -44,6 +44,9 @@ constexpr int kTouch = 52; // about 1.5 cm on a 15" 1024 × 768 touch screen
 // The left column holds many rows above the line grid; its buttons are a little lower
 // (still over 1 cm) so that the grid keeps most of the height at 1024 × 768.
 constexpr int kLeftTouch = 44;
+// The waiter page: five rows of four waiters fit a 1024 × 768 screen.
+constexpr int kWaiterColumns = 4;
+constexpr int kWaiterRows = 5;
 
 const QStringList kRates = {QStringLiteral("0"),  QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
                             QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
@@ -717,17 +720,18 @@ void TFMain::buildWaiterPage(QWidget *page)
     v->addWidget(waiterMessage_);
     waiterGrid_ = new QGridLayout;
     waiterGrid_->setSpacing(4);
-    v->addLayout(waiterGrid_, 1);
+    v->addLayout(waiterGrid_);
+    v->addStretch(1); // the free height below the waiters, not around the title
     auto *nav = new QHBoxLayout;
     auto *prev = touch(QStringLiteral("Önceki"), page, 120);
     auto *next = touch(QStringLiteral("Sonraki"), page, 120);
     connect(prev, &QPushButton::clicked, this, [this] {
-        waiterOffset_ = std::max(0, waiterOffset_ - logic_.settings().groupStep);
+        waiterOffset_ = std::max(0, waiterOffset_ - waiterSlots());
         fillWaiterGrid();
     });
     connect(next, &QPushButton::clicked, this, [this] {
-        if (waiterOffset_ + logic_.settings().groupStep < waiters_.size())
-            waiterOffset_ += logic_.settings().groupStep;
+        if (waiterOffset_ + waiterSlots() < waiters_.size())
+            waiterOffset_ += waiterSlots();
         fillWaiterGrid();
     });
     nav->addWidget(prev);
@@ -1062,12 +1066,14 @@ QStringList TFMain::productTexts() const
     return r;
 }
 
+int TFMain::waiterSlots() const { return std::max(1, std::min(logic_.settings().groupStep, kWaiterColumns * kWaiterRows)); }
+
 void TFMain::fillWaiterGrid()
 {
     qDeleteAll(waiterButtons_);
     waiterButtons_.clear();
-    const int step = logic_.settings().groupStep;
-    const int cols = 4;
+    const int step = waiterSlots();
+    const int cols = kWaiterColumns;
     for (int i = 0; i < step && waiterOffset_ + i < waiters_.size(); ++i) {
         const int wi = waiterOffset_ + i;
         auto *b = touch(waiters_[wi].name + QLatin1Char('\n') + waiters_[wi].code, nullptr, 120);

@@ -182,6 +182,9 @@ private:
     int groupButtonSlots() const;
     void fillProductGrid();
     void fillWaiterGrid();
+    // How many waiter buttons the page shows at once, and pages by: the step setting,
+    // cut to the grid, since a larger step would skip the waiters between.
+    int waiterSlots() const;
     void fillDepartmentStrip();
     void fillMainMenu();
     void reloadProducts(bool force);

@@ -686,6 +686,29 @@ TEST_P(MainScreenUi, EveryPanelOnStillFits1024x768)
         EXPECT_FALSE(first.contains(t)) << t.toStdString();
 }
 
+// Thirty waiters: the waiter page still fits 1024 × 768, and paging reaches them all.
+TEST_P(MainScreenUi, WaiterPageOfManyWaitersFits1024x768)
+{
+    for (int i = 0; i < 28; ++i)
+        db->exec("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID, DEPKODU, POS) VALUES (?, ?, '', '', 1, '', 1)",
+                 {QString("W%1").arg(i, 2, 10, QChar('0')), QString("Garson Adi Uzun %1").arg(i, 2, 10, QChar('0'))});
+    w->GarsonGoster();
+    ASSERT_EQ(w->currentPage(), MainPage::Waiters);
+    QTest::qWait(10);
+    EXPECT_EQ(w->size(), QSize(1024, 768));
+    expectFits1024x768(w.get());
+    expectWholeCaptions(w->waiterButtons());
+    QStringList seen;
+    for (int page = 0; page < 3; ++page) {
+        for (QPushButton *b : w->waiterButtons())
+            seen << b->text();
+        QTest::mouseClick(w->button("Sonraki"), Qt::LeftButton);
+    }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), 30) << "every waiter on some page";
+    zadu::test::saveShot(w.get(), "mainscreen_waiters");
+}
+
 // The nine built-in pictures side by side, for the eye: each state must be told apart
 // without its colour too (the shot is also saved in grey).
 TEST(TablePictures, NineStatesDrawDifferently)
