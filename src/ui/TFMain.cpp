@@ -803,7 +803,9 @@ void TFMain::applySettings()
     // goes below it. Stretch factors rather than a fixed width, so that the window can
     // still be made smaller again.
     const int leftWidth = std::max(280, s.leftWidth) + 40;
-    left_->setMinimumWidth(leftWidth);
+    // A wide setting still leaves the pages their room on a 1024-wide screen.
+    const int room = 1024 - 14 - pages_->minimumSizeHint().width();
+    left_->setMinimumWidth(std::max(320, std::min(leftWidth, room)));
     left_->setMaximumWidth(leftWidth * 8 / 5);
     columns_->setStretchFactor(left_, leftWidth);
     columns_->setStretchFactor(pages_, std::max(1, 1024 - leftWidth));

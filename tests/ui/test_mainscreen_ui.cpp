@@ -625,6 +625,7 @@ TEST_P(MainScreenUi, EveryPanelOnStillFits1024x768)
                             "Adisyon Ekraninda Kisi Alani Elle Degistirilebilsin"})
         db->WriteSetting("Gorunum", key, "1");
     db->WriteSetting("Adisyon", "Barkod Tanimlama Aktif", "1");
+    db->WriteSetting("Gorunum", "Ana Ekran Adisyon Genislik", "600");
     const QStringList names = {"ALKOLLU ICECEKLER VE SARAPLAR", "ANA YEMEKLER", "CORBALAR", "SICAK ICECEKLER",
                                "KAHVALTILIK"};
     for (int g = 0; g < 20; ++g) {
