@@ -26,7 +26,10 @@ void setTouchFont(QWidget *w, int pt, bool bold)
 
 namespace {
 
-int shownWidth(const QFontMetrics &fm, const QString &s) { return fm.size(Qt::TextShowMnemonic, s).width(); }
+int shownWidth(const QFontMetrics &fm, const QString &s)
+{
+    return fm.size(Qt::TextShowMnemonic, s).width();
+}
 
 // Greedy word wrap of one paragraph; a word wider than width stays alone on its line.
 QStringList wrapParagraph(const QString &para, const QFontMetrics &fm, int width)
@@ -74,7 +77,8 @@ bool linesFit(const QStringList &lines, const QFontMetrics &fm, const QSize &box
 CaptionFit fitCaption(const QString &text, const QFont &font, const QSize &box, int minPt)
 {
     CaptionFit fit;
-    const int startPt = font.pointSize() > 0 ? font.pointSize() : std::max(minPt, QFontInfo(font).pointSize());
+    const int startPt
+        = font.pointSize() > 0 ? font.pointSize() : std::max(minPt, QFontInfo(font).pointSize());
     for (int pt = startPt;; --pt) {
         QFont f = font;
         f.setPointSize(pt);
@@ -97,10 +101,15 @@ QRect TouchButton::captionRect() const
     QStyleOptionButton opt;
     initStyleOption(&opt);
     // A little air so that the letters do not touch the frame.
-    return style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(3, 1, -3, -1);
+    return style()
+        ->subElementRect(QStyle::SE_PushButtonContents, &opt, this)
+        .adjusted(3, 1, -3, -1);
 }
 
-CaptionFit TouchButton::captionFit() const { return fitCaption(text(), font(), captionRect().size()); }
+CaptionFit TouchButton::captionFit() const
+{
+    return fitCaption(text(), font(), captionRect().size());
+}
 
 QSize TouchButton::minimumSizeHint() const
 {
@@ -109,7 +118,8 @@ QSize TouchButton::minimumSizeHint() const
     f.setPointSize(std::min(f.pointSize() > 0 ? f.pointSize() : kMinCaptionPt, kMinCaptionPt));
     const QFontMetrics fm(f);
     int word = 0;
-    for (const QString &w : text().split(QRegularExpression(QStringLiteral("[ \\n]")), Qt::SkipEmptyParts))
+    for (const QString &w :
+         text().split(QRegularExpression(QStringLiteral("[ \\n]")), Qt::SkipEmptyParts))
         word = std::max(word, shownWidth(fm, w));
     const QSize full = QPushButton::minimumSizeHint();
     return {std::min(full.width(), word + 16), full.height()};

@@ -27,7 +27,8 @@ struct CaptionFit
     bool fits = false;
 };
 // Hard line breaks ('\n') in text are kept; '&' marks a mnemonic as on a button.
-CaptionFit fitCaption(const QString &text, const QFont &font, const QSize &box, int minPt = kMinCaptionPt);
+CaptionFit fitCaption(const QString &text, const QFont &font, const QSize &box,
+                      int minPt = kMinCaptionPt);
 
 // A push button that wraps its caption at word boundaries and, when that is not enough,
 // draws it in a smaller font, so that a narrow button in a grid never cuts its text.
