@@ -154,6 +154,10 @@ public:
         g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET' "
                               "WHERE KODU = '2001' AND GGRUP IS NULL"));
 
+        // The quick list, the product page a waiter sees first: the evening's best sellers.
+        g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
+                              "'3001', '4001')"));
+
         // Twenty tables in two halls of department 01; the starter table 01 is the first of SALON.
         g.exec(QStringLiteral("UPDATE MASALAR SET MASAGRUP = 'SALON', XPOS = 20, YPOS = 20 WHERE DEPART = '01' "
                               "AND MASANO = '01' AND MASAGRUP IS NULL"));

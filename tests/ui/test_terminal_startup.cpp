@@ -11,6 +11,7 @@
 #include "TFMain.h"
 #include "touchwidgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -175,6 +176,12 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     QApplication::processEvents();
     EXPECT_EQ(t->window()->size(), QSize(1024, 768));
     zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_main"));
+    // The first product page is the quick list, and the demo fills it.
+    QStringList quick;
+    for (QAbstractButton *b : t->window()->findChildren<QAbstractButton *>())
+        if (b->isVisible() && (b->text().contains(QStringLiteral("AYRAN")) || b->text().contains(QStringLiteral("ADANA KEBAP"))))
+            quick << b->text();
+    EXPECT_EQ(quick.size(), 2) << quick.join('|').toStdString();
     auto *main = qobject_cast<TFMain *>(t->window());
     ASSERT_NE(main, nullptr);
     expectUsableMenuPage(main, QSize(1024, 768));
