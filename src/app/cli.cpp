@@ -1,6 +1,10 @@
 #include "cli.h"
-#include "db/schema.h"
 #include "db/dbsetup.h"
+#include "db/schema.h"
+#include "db/verbargs.h"
+#include "printing/printserver.h"
+#include "printing/templateverb.h"
+#include "reports/dayend.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +14,6 @@
 #include <map>
 
 namespace zadu {
-
-std::map<QString, VerbFn> &extraVerbs();
 
 namespace {
 void out(const QString &s)
@@ -95,7 +97,8 @@ int verbProgramDate(CliContext &c)
     g.WriteActionLog(QStringLiteral("TARIH.ACT"),
                      c.host.osUser + QStringLiteral(" KODLU KULLANICI PROGRAM TARIHINI ")
                          + old.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" DEN ")
-                         + d.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" GüNüNE DEĞİŞTİRDİ"));
+                         + d.toString(QStringLiteral("dd.MM.yyyy"))
+                         + QStringLiteral(" GüNüNE DEĞİŞTİRDİ"));
     out(g.ProgramDate().toString(QStringLiteral("yyyy-MM-dd")));
     return 0;
 }
@@ -135,6 +138,19 @@ int verbInit(CliContext &c)
     return 0;
 }
 
+// A verb of another library: it gets the opened gateway, its arguments and the two
+// standard streams.
+using LibraryVerb = int (*)(Gateway &, QStringList, QTextStream &, QTextStream &);
+VerbFn onDatabase(LibraryVerb verb)
+{
+    return [verb](CliContext &c) {
+        if (!c.open())
+            return 1;
+        QTextStream out(stdout), errors(stderr);
+        return verb(*c.gateway, c.args, out, errors);
+    };
+}
+
 const std::map<QString, VerbFn> &verbs()
 {
     static const std::map<QString, VerbFn> v = {
@@ -142,6 +158,9 @@ const std::map<QString, VerbFn> &verbs()
         {QStringLiteral("setting"), verbSetting},
         {QStringLiteral("counter"), verbCounter},
         {QStringLiteral("program-date"), verbProgramDate},
+        {QStringLiteral("template"), onDatabase(templateVerb)},
+        {QStringLiteral("print-server"), onDatabase(printServerVerb)},
+        {QStringLiteral("report"), onDatabase(RunReportVerb)},
     };
     return v;
 }
@@ -161,12 +180,13 @@ bool CliContext::open()
     gateway->setCommandLine(dbArgs);
     QString error;
     if (!gateway->readConfiguration()) {
-        err(QStringLiteral("Veritabanı yapılandırılmamış: ") + home + QStringLiteral("/Database.Ini"));
+        err(QStringLiteral("Veritabanı yapılandırılmamış: ") + home
+            + QStringLiteral("/Database.Ini"));
         return false;
     }
     if (!gateway->connect(&error)) {
-        err(QStringLiteral("Veritabanına bağlanılamadı (") + gateway->ConnectedServerName() + QStringLiteral("): ")
-            + error);
+        err(QStringLiteral("Veritabanına bağlanılamadı (") + gateway->ConnectedServerName()
+            + QStringLiteral("): ") + error);
         return false;
     }
     return true;
@@ -174,30 +194,30 @@ bool CliContext::open()
 
 QString CliContext::takeOption(const QString &name, const QString &def)
 {
-    const int i = args.indexOf(name);
-    if (i < 0 || i + 1 >= args.size())
-        return def;
-    const QString v = args[i + 1];
-    args.remove(i, 2);
-    return v;
+    return TakeOption(args, name, def);
 }
 
 bool CliContext::takeFlag(const QString &name)
 {
-    return args.removeAll(name) > 0;
+    return TakeFlag(args, name);
 }
 
 void printUsage()
 {
     err(QStringLiteral(
-        "kullanım: zadu [--home DIR] [--computer-name NAME] [--os-user NAME] [VERİTABANI...] [VERB ...]\n"
+        "kullanım: zadu [--home DIR] [--computer-name NAME] [--os-user NAME] [VERİTABANI...] [VERB "
+        "...]\n"
         "  VERİTABANI: DOSYA.db | VERİTABANI SUNUCU KULLANICI ŞİFRE\n"
         "  (verb yok)                      terminal penceresini açar\n"
         "  init [--demo] [--passwords P] [--system-password P]\n"
         "                                  veritabanını kurar veya günceller\n"
         "  setting get|set [--terminal] SECTION KEY [VALUE]\n"
         "  counter NAME                    sayaçtan sıradaki numarayı alır\n"
-        "  program-date [YYYY-MM-DD]       program tarihini gösterir veya değiştirir"));
+        "  program-date [YYYY-MM-DD]       program tarihini gösterir veya değiştirir\n"
+        "  template render AD [--check FISCOUNTER | --header-sql SQL] [--sql SQL]\n"
+        "                                  şablonu doldurup standart çıktıya yazar\n"
+        "  print-server [--department KODU] sipariş ve adisyonları gözetimsiz yazdırır\n"
+        "  report x [SEÇENEKLER]           X raporunu yazar"));
 }
 
 int runCli(int argc, char **argv)
@@ -237,7 +257,7 @@ int runCli(int argc, char **argv)
     }
     int verbAt = -1;
     for (int i = 0; i < positional.size(); ++i)
-        if (verbs().count(positional[i]) || extraVerbs().count(positional[i])) {
+        if (verbs().count(positional[i])) {
             verbAt = i;
             break;
         }
@@ -247,20 +267,17 @@ int runCli(int argc, char **argv)
     c.args = positional.mid(verbAt + 1);
     const QString verb = positional[verbAt];
     try {
-        auto it = verbs().find(verb);
-        if (it != verbs().end())
-            return it->second(c);
-        return extraVerbs().at(verb)(c);
+        return verbs().at(verb)(c);
     } catch (const std::exception &e) {
         err(QString::fromLocal8Bit(e.what()));
         return 1;
     }
 }
 
-std::map<QString, VerbFn> &extraVerbs()
+bool isVerb(const QString &word)
 {
-    static std::map<QString, VerbFn> v;
-    return v;
+    return verbs().count(word) > 0 || word == QLatin1String("--help")
+        || word == QLatin1String("-h");
 }
 
 } // namespace zadu

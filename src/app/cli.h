@@ -6,7 +6,6 @@
 
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace zadu {
@@ -17,8 +16,8 @@ struct CliContext
 {
     QString home;
     Host host;
-    QStringList dbArgs;  // positional database arguments
-    QStringList args;    // the verb's own arguments (options included)
+    QStringList dbArgs; // positional database arguments
+    QStringList args; // the verb's own arguments (options included)
     SystemClock clock;
     ConsoleUi ui;
     std::unique_ptr<Gateway> gateway;
@@ -41,8 +40,8 @@ QString defaultHome();
 // Runs a verb; returns its exit code, or -1 when the arguments name no verb.
 int runCli(int argc, char **argv);
 
-// Verbs contributed by the other parts of the program (template render, print server,
-// reports ...); registered in main() before runCli.
-std::map<QString, VerbFn> &extraVerbs();
+// True when the word names a verb (or asks for help): the program then runs without a
+// window.
+bool isVerb(const QString &word);
 
 } // namespace zadu

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace zadu {
@@ -40,6 +41,24 @@ public:
         = 0;
     // A pick list; the chosen index or -1 when cancelled.
     virtual int AskChoice(const QString &caption, const QStringList &items) = 0;
+
+    // The password dialog "Şifre Giriş" (window caption, panel text): the typed text, or
+    // nullopt unless it was confirmed. Without a dialog of its own, a masked input box.
+    virtual std::optional<QString> AskPassword(const QString &caption, const QString &panel)
+    {
+        return AskText(caption, panel, QString(), true);
+    }
+
+    // The override dialog "Kasiyer Şifre" of a refused operation, with the text and the
+    // operation name. Each confirmed entry goes to tryPassword: true accepts, false
+    // empties the field and the dialog stays. True when accepted, false when cancelled.
+    // Without a dialog of its own a refused operation stays refused.
+    using PasswordCheck = std::function<bool(const QString &password)>;
+    virtual bool AskOverride(const QString &text, const QString &operation,
+                             const PasswordCheck &tryPassword)
+    {
+        return false;
+    }
 };
 
 } // namespace zadu

@@ -11,15 +11,7 @@ namespace zadu {
 class Gateway;
 struct Session;
 
-// Shows the override dialog "Kasiyer Şifre" with the text and the operation name. The
-// dialog calls tryPassword on "&Devam": true closes it accepted, false empties the field
-// and it stays. Returns true when accepted, false when cancelled.
-using OverridePrompt = std::function<bool(const QString &text, const QString &operation,
-                                          const std::function<bool(const QString &password)> &tryPassword)>;
-
-// Installed by the terminal; without it a refused operation stays refused.
-void SetOverridePrompt(OverridePrompt prompt);
-
+// A refused operation asks for the override through Ui::AskOverride ("Kasiyer Şifre").
 bool HasOperationRight(Gateway &g, Session &s, const QString &operation);
 
 // The password check of "&Devam": true when the owner's group (the highest GGRUPID among

@@ -6,27 +6,14 @@
 namespace zadu {
 
 namespace {
-PasswordPrompt &promptHook()
-{
-    static PasswordPrompt p;
-    return p;
-}
-
 std::optional<QString> ask(Gateway &g, const QString &caption)
 {
-    const QString panel = QStringLiteral("Sistem Şifrenizi Giriniz.");
-    if (promptHook())
-        return promptHook()(caption, panel);
-    return g.ui().AskText(caption, panel, QString(), true);
+    return g.ui().AskPassword(caption, QStringLiteral("Sistem Şifrenizi Giriniz."));
 }
 } // namespace
 
-void SetPasswordPrompt(PasswordPrompt prompt)
-{
-    promptHook() = std::move(prompt);
-}
-
-bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key, const QString &typed)
+bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key,
+                         const QString &typed)
 {
     const QString stored = g.ReadSetting(section, key, QString());
     if (stored.isEmpty())
@@ -52,7 +39,9 @@ void StorePassword(Gateway &g, const QString &section, const QString &key, const
 bool AskSystemPassword(Gateway &g)
 {
     const auto typed = ask(g, QStringLiteral("Please Enter System Password"));
-    if (typed && MatchStoredPassword(g, QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), *typed))
+    if (typed
+        && MatchStoredPassword(g, QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                               *typed))
         return true;
     g.ui().ShowInfo(QString::fromUtf8(kNoRightForAction));
     return false;

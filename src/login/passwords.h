@@ -15,12 +15,6 @@ class Gateway;
 
 inline const char *kNoRightForAction = "Bu İşlemi Yapmak İçin Yetkiniz Yok !";
 
-// The password dialog "Şifre Giriş" (window caption, panel text) -> the typed text, or
-// nullopt unless "&Tamam" confirmed it. The terminal installs its dialog; without one
-// the question goes to Ui::AskText with a masked field.
-using PasswordPrompt = std::function<std::optional<QString>(const QString &caption, const QString &panel)>;
-void SetPasswordPrompt(PasswordPrompt prompt);
-
 // Asks for ("Sistem", "Sistem Şifresi"); an empty stored password is matched by an
 // empty entry. Cancel or a wrong entry: "Bu İşlemi Yapmak İçin Yetkiniz Yok !", false.
 bool AskSystemPassword(Gateway &g);

@@ -10,9 +10,11 @@
 // printer that is off neither stalls the scan nor loses what was scanned.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
+class QTextStream;
 class QTimer;
 
 namespace zadu {
@@ -21,7 +23,6 @@ class CheckPrinting;
 class Gateway;
 class OrderDispatch;
 class TicketQueue;
-struct CliContext;
 
 // ("VEDARUVAD", department + " Nolu Departmanda Adisyon ve Siparis Yazdir") and
 // ("VEDARUVAD", computer name + " Terminalde Adisyon ve Siparis Yazdir").
@@ -61,6 +62,6 @@ private:
 };
 
 // zadu print-server [--department KODU]
-int printServerVerb(CliContext &c);
+int printServerVerb(Gateway &g, QStringList args, QTextStream &out, QTextStream &err);
 
 } // namespace zadu

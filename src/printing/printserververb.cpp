@@ -4,14 +4,14 @@
 #include "templatefiles.h"
 #include "ticketqueue.h"
 
-#include "app/cli.h"
 #include "db/gateway.h"
+#include "db/verbargs.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTextStream>
 
 #include <csignal>
-#include <cstdio>
 #include <unistd.h>
 
 namespace zadu {
@@ -19,7 +19,8 @@ namespace zadu {
 namespace {
 bool allDepartments(Gateway &g)
 {
-    return g.settingOn(QStringLiteral("ROZORA"), QStringLiteral("Tarama Islemini Butun Departmanlarda Yap"));
+    return g.settingOn(QStringLiteral("ROZORA"),
+                       QStringLiteral("Tarama Islemini Butun Departmanlarda Yap"));
 }
 } // namespace
 
@@ -33,18 +34,15 @@ void onSignal(int)
     const char b = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &b, 1);
 }
-
-void say(const QString &s) { std::fprintf(stderr, "%s\n", s.toUtf8().constData()); }
 } // namespace
 
-int printServerVerb(CliContext &c)
+int printServerVerb(Gateway &g, QStringList args, QTextStream &, QTextStream &err)
 {
-    const QString department = c.takeOption(QStringLiteral("--department"));
-    if (!c.open())
-        return 1;
-    Gateway &g = *c.gateway;
+    const auto say = [&err](const QString &s) { err << s << Qt::endl; };
+    const QString department = TakeOption(args, QStringLiteral("--department"));
     if (department.isEmpty() && !allDepartments(g)) {
-        say(QStringLiteral("kullanım: zadu print-server --department KODU  (ya da (\"ROZORA\", \"Tarama Islemini Butun "
+        say(QStringLiteral("kullanım: zadu print-server --department KODU  (ya da (\"ROZORA\", "
+                           "\"Tarama Islemini Butun "
                            "Departmanlarda Yap\") = 1)"));
         return 2;
     }
@@ -54,7 +52,9 @@ int printServerVerb(CliContext &c)
         say(QStringLiteral("pipe açılamadı"));
         return 1;
     }
-    struct sigaction sa {};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -64,7 +64,6 @@ int printServerVerb(CliContext &c)
     QObject::connect(&notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
 
     TicketQueue queue(g);
-    TicketQueue::setInstance(&queue);
     OrderDispatch dispatch(g, queue);
     CheckPrinting checks(g, dispatch, queue);
     PrintServer server(g, queue, checks);
@@ -77,7 +76,6 @@ int printServerVerb(CliContext &c)
     QCoreApplication::exec();
     server.stop();
     queue.stop();
-    TicketQueue::setInstance(nullptr);
     ::close(g_signalPipe[0]);
     ::close(g_signalPipe[1]);
     say(QStringLiteral("print-server durdu"));

@@ -20,8 +20,6 @@ const QString kColumns = QStringLiteral(
     "ID, FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, URUNSAYISI, DURUM, DENEME, HATA, "
     "BILGISAYAR, OLUSTURMA, SONDENEME");
 
-TicketQueue *g_instance = nullptr;
-
 TicketInfo infoFrom(const Rows &r)
 {
     TicketInfo t;
@@ -102,16 +100,11 @@ TicketQueue::TicketQueue(Gateway &g)
 TicketQueue::~TicketQueue()
 {
     stop();
-    if (g_instance == this)
-        g_instance = nullptr;
     *alive_ = false;
     // The sinks wait for their queued jobs; results that arrive afterwards are dropped
     // with the sink's context, and their tickets stay "sending" -> uncertain next start.
     sinks_.clear();
 }
-
-TicketQueue *TicketQueue::instance() { return g_instance; }
-void TicketQueue::setInstance(TicketQueue *q) { g_instance = q; }
 
 qint64 TicketQueue::insertTicket(Gateway &g, const NewTicket &t)
 {

@@ -143,10 +143,6 @@ public:
     // Runs after every change of a ticket's state (the list and the table map refresh).
     std::function<void()> onChanged;
 
-    // The process-wide queue the screens and the print server share (may be null).
-    static TicketQueue *instance();
-    static void setInstance(TicketQueue *q);
-
 private:
     PrintSink &sinkFor(const QString &printer);
     void finished(qint64 id, const PrintResult &r);

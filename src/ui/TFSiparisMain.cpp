@@ -39,7 +39,6 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
 {
     auto d = std::make_unique<TerminalDispatch>(db);
     TerminalDispatch *p = d.get();
-    TicketQueue::setInstance(&p->queue);
     installPageLayoutRunner(db.home());
     p->dispatch.printLeaveBill = [p](TFDM &dm) { p->checks.PrintLeaveBill(dm); };
     TFDM &dm = w.dm();

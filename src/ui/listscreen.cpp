@@ -6,10 +6,11 @@
 #include "login/passwords.h"
 #include "login/session.h"
 #include "touchwidgets.h"
+#include "userscreens.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,10 +34,8 @@
 
 namespace zadu {
 
-std::function<void(Gateway &, Session &, ScreenRights &, const QString &, bool, QWidget *)> TFStdList::rightsScreenOpener;
-
-TFStdList::TFStdList(Gateway &g, Session &s, ScreenRights &rights, const QString &caption, const QString &table,
-                     QWidget *parent)
+TFStdList::TFStdList(Gateway &g, Session &s, ScreenRights &rights, const QString &caption,
+                     const QString &table, QWidget *parent)
     : QDialog(parent)
     , g_(g)
     , s_(s)
@@ -77,11 +76,13 @@ void TFStdList::buildUi()
     }
     connect(actions_[int(FormAction::Ekle)], &QPushButton::clicked, this, &TFStdList::addRecord);
     connect(actions_[int(FormAction::Yenile)], &QPushButton::clicked, this, &TFStdList::editRecord);
-    connect(actions_[int(FormAction::Sil)], &QPushButton::clicked, this, [this] { deleteRecord(); });
+    connect(actions_[int(FormAction::Sil)], &QPushButton::clicked, this,
+            [this] { deleteRecord(); });
     connect(actions_[int(FormAction::Sec)], &QPushButton::clicked, this, &TFStdList::pickRecord);
     connect(actions_[int(FormAction::Cogalt)], &QPushButton::clicked, this, &TFStdList::copyRecord);
     connect(actions_[int(FormAction::Yazdir)], &QPushButton::clicked, this, &TFStdList::printList);
-    connect(actions_[int(FormAction::Listele)], &QPushButton::clicked, this, &TFStdList::refreshList);
+    connect(actions_[int(FormAction::Listele)], &QPushButton::clicked, this,
+            &TFStdList::refreshList);
     connect(actions_[int(FormAction::Detay)], &QPushButton::clicked, this, &TFStdList::showDetail);
     root->addLayout(bar);
 
@@ -142,7 +143,8 @@ void TFStdList::buildUi()
     list->addAction(QStringLiteral("Yenile"), this, &TFStdList::refreshList);
     QMenu *rights = menuBar_->addMenu(QStringLiteral("&Yetki"));
     rights->addAction(QStringLiteral("Yetki Tanımları"), this, [this] { openRightsScreen(true); });
-    rights->addAction(QStringLiteral("Form Yetki Tanımları"), this, [this] { openRightsScreen(false); });
+    rights->addAction(QStringLiteral("Form Yetki Tanımları"), this,
+                      [this] { openRightsScreen(false); });
 
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (proxy_)
@@ -238,8 +240,8 @@ bool TFStdList::openData()
     prepareDataset(*ds_);
     if (!extraFilter_.isEmpty())
         ds_->eFilter = ds_->eFilter.isEmpty() ? extraFilter_
-                                              : QLatin1Char('(') + ds_->eFilter + QStringLiteral(") AND (") + extraFilter_
-                                                    + QLatin1Char(')');
+                                              : QLatin1Char('(') + ds_->eFilter
+                + QStringLiteral(") AND (") + extraFilter_ + QLatin1Char(')');
     if (openMode_ == -1)
         ds_->eFilter = QStringLiteral("1 = 0");
     if (!ds_->open())
@@ -325,7 +327,8 @@ void TFStdList::showEvent(QShowEvent *e)
         applyRights();
         if (openMode_ == 1) {
             if (ds_->isEmpty()) {
-                g_.ui().ShowWarning(QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
+                g_.ui().ShowWarning(
+                    QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
                 addRecord();
             } else {
                 editRecord();
@@ -346,7 +349,8 @@ void TFStdList::applyRights()
     for (int i = 0; i < menus.size() && i < rights_.menu.size(); ++i)
         menus[i]->setEnabled(rights_.menu[i]);
     actions_[int(FormAction::Sec)]->setVisible(true);
-    status_->setText(QStringLiteral("User : ") + s_.rightsSubject + QStringLiteral("    Form : ") + caption_);
+    status_->setText(QStringLiteral("User : ") + s_.rightsSubject + QStringLiteral("    Form : ")
+                     + caption_);
 }
 
 void TFStdList::loadEditors()
@@ -485,16 +489,21 @@ void TFStdList::copyRecord()
 
 void TFStdList::printList()
 {
-    QString html = QStringLiteral("<h3>") + caption_.toHtmlEscaped() + QStringLiteral("</h3><table border=1 cellspacing=0><tr>");
+    QString html = QStringLiteral("<h3>") + caption_.toHtmlEscaped()
+        + QStringLiteral("</h3><table border=1 cellspacing=0><tr>");
     for (int c = 0; c < proxy_->columnCount(); ++c)
         if (!grid_->isColumnHidden(c))
-            html += QStringLiteral("<th>") + proxy_->headerData(c, Qt::Horizontal).toString().toHtmlEscaped() + QStringLiteral("</th>");
+            html += QStringLiteral("<th>")
+                + proxy_->headerData(c, Qt::Horizontal).toString().toHtmlEscaped()
+                + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
     for (int r = 0; r < proxy_->rowCount(); ++r) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < proxy_->columnCount(); ++c)
             if (!grid_->isColumnHidden(c))
-                html += QStringLiteral("<td>") + proxy_->index(r, c).data().toString().toHtmlEscaped() + QStringLiteral("</td>");
+                html += QStringLiteral("<td>")
+                    + proxy_->index(r, c).data().toString().toHtmlEscaped()
+                    + QStringLiteral("</td>");
         html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</table>");
@@ -544,7 +553,9 @@ bool TFStdList::exportXlsx(const QString &path, QString *error)
         if (!grid_->isColumnHidden(c))
             shown << c;
     for (int c : shown)
-        worksheet_write_string(ws, 0, out++, proxy_->headerData(c, Qt::Horizontal).toString().toUtf8().constData(), bold);
+        worksheet_write_string(
+            ws, 0, out++, proxy_->headerData(c, Qt::Horizontal).toString().toUtf8().constData(),
+            bold);
     for (int r = 0; r < proxy_->rowCount(); ++r) {
         out = 0;
         for (int c : shown) {
@@ -555,7 +566,8 @@ bool TFStdList::exportXlsx(const QString &path, QString *error)
             else if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::Double)
                 worksheet_write_number(ws, lxw_row_t(r + 1), out++, v.toDouble(), nullptr);
             else
-                worksheet_write_string(ws, lxw_row_t(r + 1), out++, v.toString().toUtf8().constData(), nullptr);
+                worksheet_write_string(ws, lxw_row_t(r + 1), out++,
+                                       v.toString().toUtf8().constData(), nullptr);
         }
     }
     const lxw_error rc = workbook_close(wb);
@@ -569,7 +581,8 @@ bool TFStdList::exportXlsx(const QString &path, QString *error)
 
 void TFStdList::keyReleaseEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Y && (e->modifiers() & Qt::ControlModifier) && (e->modifiers() & Qt::AltModifier)) {
+    if (e->key() == Qt::Key_Y && (e->modifiers() & Qt::ControlModifier)
+        && (e->modifiers() & Qt::AltModifier)) {
         openRightsScreen(false);
         return;
     }
@@ -580,8 +593,8 @@ void TFStdList::openRightsScreen(bool listVariant)
 {
     if (!AskSystemPassword(g_))
         return;
-    if (rightsScreenOpener)
-        rightsScreenOpener(g_, s_, rightsLogic_, caption_, listVariant, this);
+    TFYetkiTanimlama screen(g_, s_, rightsLogic_, caption_, listVariant, this);
+    screen.exec();
 }
 
 void TFStdList::closeEvent(QCloseEvent *e)

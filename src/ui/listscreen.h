@@ -142,11 +142,6 @@ protected:
     void loadEditors();
     void setEditorsEnabled(bool on);
 
-public:
-    // Installed by the screens module: opens "Yetki Tanımlama" for a caption.
-    static std::function<void(Gateway &, Session &, ScreenRights &, const QString &caption, bool listVariant, QWidget *)>
-        rightsScreenOpener;
-
 private:
     void buildUi();
     void buildRecordPage();

@@ -185,21 +185,6 @@ void TFProgramTarihi::change()
         accept();
 }
 
-void InstallLoginPrompts(QWidget *parent)
-{
-    QPointer<QWidget> p(parent);
-    SetOverridePrompt([p](const QString &text, const QString &operation, const std::function<bool(const QString &)> &tryPw) {
-        TFKasiyerSifre d(text, operation, tryPw, p.data());
-        return d.exec() == QDialog::Accepted;
-    });
-    SetPasswordPrompt([p](const QString &caption, const QString &panel) -> std::optional<QString> {
-        TFSifreGiris d(caption, panel, p.data());
-        if (d.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return d.passwordField()->text();
-    });
-}
-
 } // namespace zadu
 
 // ---- password change and suite user login ------------------------------------------------

@@ -83,7 +83,6 @@ private:
 
 // Installs the dialogs above as the prompts of the rights logic (override and
 // system/named passwords), parented to the given window.
-void InstallLoginPrompts(QWidget *parent);
 
 } // namespace zadu
 

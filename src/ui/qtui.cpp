@@ -1,5 +1,7 @@
 #include "qtui.h"
 
+#include "logindialogs.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -65,7 +67,8 @@ bool QtUi::messageWindow(const QString &message, bool withNo)
     auto *copy = touchButton(QStringLiteral("Kopyala"), &d);
     copy->setObjectName(QStringLiteral("copyButton"));
     copy->setToolTip(QStringLiteral("Mesajı clipboarda kopyalar."));
-    QObject::connect(copy, &QPushButton::clicked, &d, [message] { QApplication::clipboard()->setText(message); });
+    QObject::connect(copy, &QPushButton::clicked, &d,
+                     [message] { QApplication::clipboard()->setText(message); });
     row->addWidget(copy);
     row->addStretch(1);
     auto *yes = touchButton(QStringLiteral("&Evet"), &d);
@@ -112,8 +115,8 @@ bool QtUi::AskYesNoCancel(const QString &message)
         == QMessageBox::Yes;
 }
 
-void QtUi::ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &kind,
-                       const QString &text)
+void QtUi::ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
+                       const QString &kind, const QString &text)
 {
     QWidget *anchor = parent();
     auto *balloon = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -132,8 +135,10 @@ void QtUi::ShowBalloon(int x, int y, const QString &caption, int maxWidth, int s
         icon = QStringLiteral("? ");
     else
         icon = QStringLiteral("★ ");
-    balloon->setText(QStringLiteral("<b>%1%2</b><br>%3").arg(icon, caption.toHtmlEscaped(), text.toHtmlEscaped()));
-    balloon->setStyleSheet(QStringLiteral("QLabel{background:#fffbe6;border:1px solid #b59b3b;padding:8px;font-size:12pt}"));
+    balloon->setText(QStringLiteral("<b>%1%2</b><br>%3")
+                         .arg(icon, caption.toHtmlEscaped(), text.toHtmlEscaped()));
+    balloon->setStyleSheet(QStringLiteral(
+        "QLabel{background:#fffbe6;border:1px solid #b59b3b;padding:8px;font-size:12pt}"));
     const QSize area = anchor ? anchor->size() : QSize(1024, 768);
     const QPoint origin = anchor ? anchor->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
     const int px = x == -1 ? area.width() - 220 : x;
@@ -173,7 +178,9 @@ bool QtUi::ShowPosMessage(const QString &text, bool withCancel, int fontSize, co
     f.setBold(true);
     label->setFont(f);
     if (!colour.isEmpty())
-        label->setStyleSheet(QStringLiteral("color:%1").arg(colour == QLatin1String("red") ? QStringLiteral("#c0392b") : colour));
+        label->setStyleSheet(
+            QStringLiteral("color:%1")
+                .arg(colour == QLatin1String("red") ? QStringLiteral("#c0392b") : colour));
     lay->addWidget(label, 1);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
@@ -194,15 +201,30 @@ bool QtUi::ShowPosMessage(const QString &text, bool withCancel, int fontSize, co
     return d.exec() == QDialog::Accepted;
 }
 
-std::optional<QString> QtUi::AskText(const QString &caption, const QString &prompt, const QString &initial,
-                                     bool secret)
+std::optional<QString> QtUi::AskText(const QString &caption, const QString &prompt,
+                                     const QString &initial, bool secret)
 {
     bool ok = false;
-    const QString v = QInputDialog::getText(parent(), caption, prompt, secret ? QLineEdit::Password : QLineEdit::Normal,
-                                            initial, &ok);
+    const QString v = QInputDialog::getText(
+        parent(), caption, prompt, secret ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+std::optional<QString> QtUi::AskPassword(const QString &caption, const QString &panel)
+{
+    TFSifreGiris d(caption, panel, parent());
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.passwordField()->text();
+}
+
+bool QtUi::AskOverride(const QString &text, const QString &operation,
+                       const PasswordCheck &tryPassword)
+{
+    TFKasiyerSifre d(text, operation, tryPassword, parent());
+    return d.exec() == QDialog::Accepted;
 }
 
 int QtUi::AskChoice(const QString &caption, const QStringList &items)

@@ -21,14 +21,18 @@ public:
     void ShowWarning(const QString &message) override;
     void ShowError(const QString &message) override;
     bool AskYesNoCancel(const QString &message) override;
-    void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds, const QString &kind,
-                     const QString &text) override;
+    void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
+                     const QString &kind, const QString &text) override;
     void ShowStatus(const QString &text, int panel) override;
     void ShowPlain(const QString &message) override;
-    bool ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour) override;
-    std::optional<QString> AskText(const QString &caption, const QString &prompt, const QString &initial,
-                                   bool secret) override;
+    bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
+                        const QString &colour) override;
+    std::optional<QString> AskText(const QString &caption, const QString &prompt,
+                                   const QString &initial, bool secret) override;
     int AskChoice(const QString &caption, const QStringList &items) override;
+    std::optional<QString> AskPassword(const QString &caption, const QString &panel) override;
+    bool AskOverride(const QString &text, const QString &operation,
+                     const PasswordCheck &tryPassword) override;
 
     // The window whose status line and size the messages use; panels are the labels of
     // its status line, counted from 0.
@@ -42,6 +46,58 @@ private:
 
     QPointer<QMainWindow> main_;
     QList<QPointer<QLabel>> panels_;
+};
+
+// A terminal whose messages and questions go to another Ui (a test's scripted double)
+// while the password dialogs stay the terminal's own windows, so that a test drives
+// them as the staff would.
+class SplitUi : public Ui
+{
+public:
+    SplitUi(Ui &messages, Ui &passwordDialogs)
+        : m_(messages)
+        , p_(passwordDialogs)
+    {
+    }
+    void ShowInfo(const QString &message) override { m_.ShowInfo(message); }
+    bool AskConfirm(const QString &message) override { return m_.AskConfirm(message); }
+    void ShowWarning(const QString &message) override { m_.ShowWarning(message); }
+    void ShowError(const QString &message) override { m_.ShowError(message); }
+    bool AskYesNoCancel(const QString &message) override { return m_.AskYesNoCancel(message); }
+    void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
+                     const QString &kind, const QString &text) override
+    {
+        m_.ShowBalloon(x, y, caption, maxWidth, seconds, kind, text);
+    }
+    void ShowStatus(const QString &text, int panel) override { m_.ShowStatus(text, panel); }
+    void ShowPlain(const QString &message) override { m_.ShowPlain(message); }
+    bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
+                        const QString &colour) override
+    {
+        return m_.ShowPosMessage(text, withCancel, fontSize, colour);
+    }
+    std::optional<QString> AskText(const QString &caption, const QString &prompt,
+                                   const QString &initial, bool secret) override
+    {
+        return m_.AskText(caption, prompt, initial, secret);
+    }
+    int AskChoice(const QString &caption, const QStringList &items) override
+    {
+        return m_.AskChoice(caption, items);
+    }
+    std::optional<QString> AskPassword(const QString &caption, const QString &panel) override
+    {
+        return p_.AskPassword(caption, panel);
+    }
+    bool AskOverride(const QString &text, const QString &operation,
+                     const PasswordCheck &tryPassword) override
+    {
+        return p_.AskOverride(text, operation, tryPassword);
+    }
+
+private:
+    Ui &m_;
+    Ui &p_;
 };
 
 } // namespace zadu

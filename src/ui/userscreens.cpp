@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,21 +23,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <QTimer>
-#include <QSortFilterProxyModel>
-#include <QMouseEvent>
-#include <QComboBox>
 
 namespace zadu {
 
 namespace {
 // Runs an action of a screen and shows the message of a stopped one: the event boundary.
-template <typename F>
-void guarded(Gateway &g, F &&f)
+template<typename F> void guarded(Gateway &g, F &&f)
 {
     try {
         f();
@@ -67,7 +66,8 @@ QString PickCodes(Gateway &g, const QString &sql, const QString &current, QWidge
             const QString text = r->value(i, 0).toString();
             auto *item = new QListWidgetItem(text, list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked
+                                                                          : Qt::Unchecked);
             item->setSizeHint(QSize(0, 44));
         }
     }
@@ -142,11 +142,13 @@ void TFKullanici::printList()
 bool TFKullanici::beforeDelete()
 {
     Gateway &g = gateway();
-    if (!g.ui().AskConfirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))) {
+    if (!g.ui().AskConfirm(
+            QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))) {
         g.ui().ShowInfo(QStringLiteral("İşlem iptal Edildi"));
         return false;
     }
-    g.ExecuteSql(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {dataset().str(QStringLiteral("KODU"))});
+    g.ExecuteSql(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"),
+                 {dataset().str(QStringLiteral("KODU"))});
     return true;
 }
 
@@ -159,11 +161,13 @@ bool TFKullanici::storeEditedValues()
     if (!pw || !ds.hasField(QStringLiteral("SIFRESIFRELI")))
         return true;
     const QString typed = pw->text();
-    if (typed == ds.oldValue(QStringLiteral("SIFRESI")).toString() && ds.state() != TDDSet::State::Insert)
+    if (typed == ds.oldValue(QStringLiteral("SIFRESI")).toString()
+        && ds.state() != TDDSet::State::Insert)
         return true;
     const QString stored = EncipherPassword(gateway(), typed);
     if (stored.size() > 15) {
-        gateway().ui().ShowInfo(QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));
+        gateway().ui().ShowInfo(
+            QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));
         return false;
     }
     ds.setValue(QStringLiteral("SIFRESI"), stored);
@@ -176,10 +180,12 @@ void TFKullanici::afterRowLoaded()
     if (!groupName_)
         return;
     const QString group = dataset().isOpen() ? dataset().str(QStringLiteral("GRUBU")) : QString();
-    groupName_->setText(group.isEmpty() ? QString()
-                                        : gateway().LookupString(QStringLiteral("SELECT ADI FROM ") + Dialect::q(QStringLiteral("USER"))
-                                                                     + QStringLiteral(" WHERE KODU = ?"),
-                                                                 {group}));
+    groupName_->setText(group.isEmpty()
+                            ? QString()
+                            : gateway().LookupString(QStringLiteral("SELECT ADI FROM ")
+                                                         + Dialect::q(QStringLiteral("USER"))
+                                                         + QStringLiteral(" WHERE KODU = ?"),
+                                                     {group}));
 }
 
 void TFKullanici::groupButton()
@@ -188,7 +194,8 @@ void TFKullanici::groupButton()
     ScreenRights rights(gateway());
     TFGrup screen(gateway(), session(), rights, this);
     if (!group.isEmpty()) {
-        OpenForm(&screen, rights, session(), 1, QStringLiteral("KODU = ") + Gateway::QuoteSql(group));
+        OpenForm(&screen, rights, session(), 1,
+                 QStringLiteral("KODU = ") + Gateway::QuoteSql(group));
     } else if (PickFromForm(&screen, rights, session(), QString()) == kPicked) {
         const QString picked = screen.dataset().str(QStringLiteral("KODU"));
         if (auto *e = editor(QStringLiteral("GRUBU")))
@@ -201,15 +208,19 @@ void TFKullanici::pickBranches()
     QLineEdit *e = editor(QStringLiteral("SKODU"));
     if (!e)
         return;
-    const QString list = PickCodes(gateway(), QStringLiteral("SELECT SUBEKODU || ' ' || COALESCE(SUBEADI, '') FROM SUBELER ORDER BY SUBEKODU"),
-                                   e->text(), this);
+    const QString list = PickCodes(
+        gateway(),
+        QStringLiteral(
+            "SELECT SUBEKODU || ' ' || COALESCE(SUBEADI, '') FROM SUBELER ORDER BY SUBEKODU"),
+        e->text(), this);
     e->setText(list);
 }
 
 // ---- groups ---------------------------------------------------------------------------
 
 namespace {
-const char *const kModuleLevelColumns[] = {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"};
+const char *const kModuleLevelColumns[]
+    = {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"};
 }
 
 TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
@@ -217,28 +228,33 @@ TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     , details_(std::make_unique<TDDSet>(g, QStringLiteral("USERD")))
 {
     const QStringList levels = {"0", "1", "2", "3", "4", "5", "6", "7"};
-    setFields({{"KODU", QStringLiteral("Grup Kodu")},
-               {"ADI", QStringLiteral("Grup Adı")},
-               {"YETKISI", QStringLiteral("Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"), true, true, false, false, levels},
-               {"YGRUBU", QStringLiteral("Yetki Grubudur")},
-               {"SATINALMA", QStringLiteral("Satınalma"), false, true, false, true},
-               {"STOK", QStringLiteral("Stok"), false, true, false, true},
-               {"RAPORLAR", QStringLiteral("Raporlar"), false, true, false, true},
-               {"MUHASEBE", QStringLiteral("Muhasebe"), false, true, false, true},
-               {"ONBURO", QStringLiteral("OTEL"), true, true, false, true},
-               {"PELINOR", QStringLiteral("PELINOR"), true, true, false, true},
-               {"MVX", QStringLiteral("MVX"), true, true, false, true},
-               {"PERSONEL", QStringLiteral("PERSONEL"), true, true, false, true},
-               {"POS", QStringLiteral("POS"), true, true, false, true},
-               // Per-module levels: the columns exist once the one-time addition ran.
-               {"YETKISIOTEL", QStringLiteral("OTEL Yetki Seviyesi"), false, true, false, false, levels},
-               {"YETKISIMVX", QStringLiteral("MVX Yetki Seviyesi"), false, true, false, false, levels},
-               {"YETKISIPOS", QStringLiteral("POS Yetki Seviyesi"), false, true, false, false, levels},
-               {"YETKISIPERSONEL", QStringLiteral("PERSONEL Yetki Seviyesi"), false, true, false, false, levels}});
+    setFields(
+        {{"KODU", QStringLiteral("Grup Kodu")},
+         {"ADI", QStringLiteral("Grup Adı")},
+         {"YETKISI", QStringLiteral("Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"), true, true,
+          false, false, levels},
+         {"YGRUBU", QStringLiteral("Yetki Grubudur")},
+         {"SATINALMA", QStringLiteral("Satınalma"), false, true, false, true},
+         {"STOK", QStringLiteral("Stok"), false, true, false, true},
+         {"RAPORLAR", QStringLiteral("Raporlar"), false, true, false, true},
+         {"MUHASEBE", QStringLiteral("Muhasebe"), false, true, false, true},
+         {"ONBURO", QStringLiteral("OTEL"), true, true, false, true},
+         {"PELINOR", QStringLiteral("PELINOR"), true, true, false, true},
+         {"MVX", QStringLiteral("MVX"), true, true, false, true},
+         {"PERSONEL", QStringLiteral("PERSONEL"), true, true, false, true},
+         {"POS", QStringLiteral("POS"), true, true, false, true},
+         // Per-module levels: the columns exist once the one-time addition ran.
+         {"YETKISIOTEL", QStringLiteral("OTEL Yetki Seviyesi"), false, true, false, false, levels},
+         {"YETKISIMVX", QStringLiteral("MVX Yetki Seviyesi"), false, true, false, false, levels},
+         {"YETKISIPOS", QStringLiteral("POS Yetki Seviyesi"), false, true, false, false, levels},
+         {"YETKISIPERSONEL", QStringLiteral("PERSONEL Yetki Seviyesi"), false, true, false, false,
+          levels}});
     entryBox_ = new QGroupBox(recordPage());
     auto *eb = new QVBoxLayout(entryBox_);
-    entryLabel_ = new QLabel(QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), entryBox_);
-    levelLabel_ = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"), entryBox_);
+    entryLabel_
+        = new QLabel(QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), entryBox_);
+    levelLabel_
+        = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"), entryBox_);
     eb->addWidget(entryLabel_);
     eb->addWidget(levelLabel_);
     recordForm()->addRow(entryBox_);
@@ -291,25 +307,32 @@ void TFGrup::onNewRecord(TDDSet &ds)
 void TFGrup::showEvent(QShowEvent *e)
 {
     Gateway &g = gateway();
-    const bool entry = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"));
-    const bool levels = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"));
-    entryBox_->setTitle(entry ? QStringLiteral("Giriş İzinleri") : QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
+    const bool entry = g.settingOn(QStringLiteral("Yetkilendirme"),
+                                   QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"));
+    const bool levels = g.settingOn(QStringLiteral("Yetkilendirme"),
+                                    QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"));
+    entryBox_->setTitle(entry ? QStringLiteral("Giriş İzinleri")
+                              : QStringLiteral("Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"));
     entryLabel_->setVisible(!entry);
     levelLabel_->setVisible(!levels);
     for (const char *c : kModuleLevelColumns)
         if (QComboBox *list = choiceEditor(QString::fromLatin1(c)))
             recordForm()->setRowVisible(list, levels);
     if (entry && levels
-        && !g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"))) {
+        && !g.settingOn(QStringLiteral("Yetkilendirme"),
+                        QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"))) {
         const QString user = Dialect::q(QStringLiteral("USER"));
-        for (const char *c : {"YETKISIOTEL", "YETKISIPOS", "YETKISIMVX", "YETKISIPERSONEL", "YETKISIPELINOR"}) {
+        for (const char *c :
+             {"YETKISIOTEL", "YETKISIPOS", "YETKISIMVX", "YETKISIPERSONEL", "YETKISIPELINOR"}) {
             const QString col = QString::fromLatin1(c);
             if (!hasColumn(g, QStringLiteral("USER"), col))
-                g.TrySql(QStringLiteral("ALTER TABLE ") + user + QStringLiteral(" ADD ") + col + QStringLiteral(" SMALLINT"));
-            g.TrySql(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET ") + col + QStringLiteral(" = YETKISI WHERE ") + col
-                     + QStringLiteral(" IS NULL"));
+                g.TrySql(QStringLiteral("ALTER TABLE ") + user + QStringLiteral(" ADD ") + col
+                         + QStringLiteral(" SMALLINT"));
+            g.TrySql(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET ") + col
+                     + QStringLiteral(" = YETKISI WHERE ") + col + QStringLiteral(" IS NULL"));
         }
-        g.WriteSetting(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"),
+        g.WriteSetting(QStringLiteral("Yetkilendirme"),
+                       QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"),
                        QStringLiteral("1"));
     }
     TFStdList::showEvent(e);
@@ -344,8 +367,9 @@ bool TFGrup::saveRecord()
         return false;
     if (!sets.isEmpty()) {
         params << dataset().str(QStringLiteral("KODU"));
-        gateway().ExecuteSql(QStringLiteral("UPDATE ") + Dialect::q(QStringLiteral("USER")) + QStringLiteral(" SET ")
-                                 + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE KODU = ?"),
+        gateway().ExecuteSql(QStringLiteral("UPDATE ") + Dialect::q(QStringLiteral("USER"))
+                                 + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                                 + QStringLiteral(" WHERE KODU = ?"),
                              params);
     }
     return true;
@@ -356,7 +380,8 @@ void TFGrup::setAllRights(bool on)
     TDDSet &d = *details_;
     if (d.isEmpty())
         return;
-    const int row = detailGrid_->currentIndex().isValid() ? detailGrid_->currentIndex().row() : d.recNo();
+    const int row
+        = detailGrid_->currentIndex().isValid() ? detailGrid_->currentIndex().row() : d.recNo();
     d.seek(row);
     for (const char *c : kRightColumns)
         d.setValue(QString::fromLatin1(c), on ? 1 : 0);
@@ -387,8 +412,8 @@ void TFGrup::copyFromGroup()
 
 // ---- rights of one screen ---------------------------------------------------------------
 
-TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r, const QString &formCaption, bool listVariant,
-                                   QWidget *parent)
+TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r,
+                                   const QString &formCaption, bool listVariant, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Yetki Tanımlama"), QStringLiteral("USERD"), parent)
     , form_(formCaption)
     , listVariant_(listVariant)
@@ -468,7 +493,8 @@ int TFYetkiTanimlama::flipRight(const QString &column)
     for (int r : rows) {
         const QModelIndex p = proxy->mapFromSource(proxy->sourceModel()->index(r, 0));
         if (p.isValid())
-            grid()->selectionModel()->select(p, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            grid()->selectionModel()->select(
+                p, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     return changed;
 }
@@ -488,7 +514,8 @@ void TFYetkiTanimlama::buildMenus(QMenuBar *bar)
 {
     QMenu *m = bar->addMenu(QStringLiteral("&İşlemler"));
     m->addAction(QStringLiteral("Grupları Ekle"), this, &TFYetkiTanimlama::addGroups);
-    QAction *users = m->addAction(QStringLiteral("Kullanıcıları Ekle"), this, &TFYetkiTanimlama::addUsers);
+    QAction *users
+        = m->addAction(QStringLiteral("Kullanıcıları Ekle"), this, &TFYetkiTanimlama::addUsers);
     users->setVisible(false);
     m->addAction(QStringLiteral("Kullanıcıya Tüm Yetkileri Ver"), this, [this] { giveAll(true); });
     m->addAction(QStringLiteral("Kullanıcıdan Tüm Yetkileri Al"), this, [this] { giveAll(false); });
@@ -531,14 +558,16 @@ void TFYetkiTanimlama::giveAll(bool on)
 
 // ---- settings list ----------------------------------------------------------------------
 
-TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly, QWidget *parent)
+TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly,
+                                 QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Konfigürasyon Tablosu"), QStringLiteral("CONFIG"), parent)
     , terminalOnly_(terminalOnly)
 {
     setFields({{"SECTIONSTR", QStringLiteral("Bölüm")},
                {"KEYNAME", QStringLiteral("Parametre Adı")},
                {"VALUESTR", QStringLiteral("Değeri")}});
-    auto *db = new QLabel(g.config().serverMode ? g.config().databaseName : g.config().filePath, this);
+    auto *db
+        = new QLabel(g.config().serverMode ? g.config().databaseName : g.config().filePath, this);
     db->setObjectName(QStringLiteral("databaseName"));
     layout()->addWidget(db);
 }
@@ -547,7 +576,8 @@ void TFKonfigurasyon::prepareDataset(TDDSet &ds)
 {
     QString f = QStringLiteral("PROGNAME = 'ZADU'");
     if (terminalOnly_)
-        f += QStringLiteral(" AND SECTIONSTR LIKE ") + Gateway::QuoteSql(gateway().host().computerName + QStringLiteral("%"));
+        f += QStringLiteral(" AND SECTIONSTR LIKE ")
+            + Gateway::QuoteSql(gateway().host().computerName + QStringLiteral("%"));
     ds.eFilter = f;
     ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
 }
@@ -566,9 +596,11 @@ void TFKonfigurasyon::done(int r)
 
 // ---- openers ------------------------------------------------------------------------------
 
-int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QString &filter, bool modal)
+int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QString &filter,
+             bool modal)
 {
-    if (!r.MayOpenForm(ScreenKind::ListScreen, mode, s.rightsSubject, screen->caption(), s.rightsLevel))
+    if (!r.MayOpenForm(ScreenKind::ListScreen, mode, s.rightsSubject, screen->caption(),
+                       s.rightsLevel))
         return 0;
     screen->setExtraFilter(filter);
     screen->setOpenMode(mode);
@@ -582,7 +614,8 @@ int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QSt
 
 int PickFromForm(TFStdList *screen, ScreenRights &r, Session &s, const QString &filter)
 {
-    if (!r.MayPickFromForm(ScreenKind::ListScreen, s.rightsSubject, screen->caption(), s.rightsLevel))
+    if (!r.MayPickFromForm(ScreenKind::ListScreen, s.rightsSubject, screen->caption(),
+                           s.rightsLevel))
         return 0;
     screen->setExtraFilter(filter);
     screen->setPickMode(true);
@@ -599,13 +632,11 @@ int ShowFormModal(QDialog *screen, ScreenKind kind, ScreenRights &r, Session &s,
     return screen->exec();
 }
 
-void InstallRightsScreen()
+void OpenRightsScreen(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
+                      QWidget *parent)
 {
-    TFStdList::rightsScreenOpener = [](Gateway &g, Session &s, ScreenRights &r, const QString &caption, bool listVariant,
-                                       QWidget *parent) {
-        TFYetkiTanimlama screen(g, s, r, caption, listVariant, parent);
-        screen.exec();
-    };
+    TFYetkiTanimlama screen(g, s, r, caption, false, parent);
+    screen.exec();
 }
 
 void OpenUsersScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
@@ -624,8 +655,9 @@ void OpenSettingsList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
 {
     if (!AskSystemPassword(g))
         return;
-    const int choice = g.ui().AskChoice(QStringLiteral("Konfigürasyon Tablosu"),
-                                        {QStringLiteral("Tüm Parametreler"), QStringLiteral("Bu Terminalin Parametreleri")});
+    const int choice = g.ui().AskChoice(
+        QStringLiteral("Konfigürasyon Tablosu"),
+        {QStringLiteral("Tüm Parametreler"), QStringLiteral("Bu Terminalin Parametreleri")});
     if (choice < 0)
         return;
     TFKonfigurasyon screen(g, s, r, choice == 1, parent);

@@ -116,8 +116,9 @@ int OpenForm(TFStdList *screen, ScreenRights &r, Session &s, int mode, const QSt
 int PickFromForm(TFStdList *screen, ScreenRights &r, Session &s, const QString &filter);
 int ShowFormModal(QDialog *screen, ScreenKind kind, ScreenRights &r, Session &s, int page = 0);
 
-// Installs "Yetki Tanımlama" as the rights screen of every list screen.
-void InstallRightsScreen();
+// "Yetki Tanımlama" for the screen with that caption (Ctrl+Alt+Y, behind the system
+// password the caller asked).
+void OpenRightsScreen(Gateway &g, Session &s, ScreenRights &r, const QString &caption, QWidget *parent);
 
 // Menu entries of the terminal: each asks what its Part asks before opening.
 void OpenUsersScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent);

@@ -229,7 +229,7 @@ class OperationRightTest : public LoginTest
 protected:
     void TearDown() override
     {
-        SetOverridePrompt({});
+        ui.onOverride = {};
         LoginTest::TearDown();
     }
     int right(int group, const QString &op)
@@ -262,13 +262,13 @@ TEST_P(OperationRightTest, RefusedRightAsksForTheOverrideAndWritesTheAuditRow)
 
     QStringList shown;
     QStringList typed = {"4711", "1234", "9999"};
-    SetOverridePrompt([&](const QString &text, const QString &op, const std::function<bool(const QString &)> &tryPw) {
+    ui.onOverride = [&](const QString &text, const QString &op, const std::function<bool(const QString &)> &tryPw) {
         shown << text << op;
         while (!typed.isEmpty())
             if (tryPw(typed.takeFirst()))
                 return true;
         return false;
-    });
+    };
     EXPECT_TRUE(HasOperationRight(*db, session, "URUN IKRAM"));
     EXPECT_EQ(shown, QStringList({"Yetkiniz Yok Devam Şifresini Giriniz ...", "URUN IKRAM"}));
     EXPECT_TRUE(typed.isEmpty()); // the waiter's own and a wrong password kept it open

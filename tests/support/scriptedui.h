@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace zadu::test {
 
@@ -62,6 +63,14 @@ public:
         }
         return answers.takeFirst().toInt();
     }
+
+    // The override dialog: recorded, then answered by onOverride (refused without it).
+    bool AskOverride(const QString &text, const QString &operation, const PasswordCheck &tryPassword) override
+    {
+        record("override", text + QStringLiteral(" / ") + operation);
+        return onOverride ? onOverride(text, operation, tryPassword) : false;
+    }
+    std::function<bool(const QString &, const QString &, const PasswordCheck &)> onOverride;
 
     // Texts of one kind (or all when kind is empty).
     QStringList texts(const QString &kind = QString()) const

@@ -5,7 +5,7 @@
 #include "login/session.h"
 #include "logindialogs.h"
 #include "support/scriptedui.h"
-#include "terminal.h"
+#include "app/terminal.h"
 #include "tflogin.h"
 #include "support/shots.h"
 #include "TFMain.h"

@@ -3,34 +3,34 @@
 // database, the touch login (ending the program when it is left without a login), the
 // translation, the department settings, the exchange rates and, outside hotel mode, the
 // end-of-day question when the program date is not today.
-#include "terminal.h"
+#include "app/terminal.h"
 
 #include "db/gateway.h"
-#include "databasedialog.h"
 #include "db/maintenance.h"
 #include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
-#include "logindialogs.h"
 #include "login/formrights.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/usersrights.h"
-#include "qtui.h"
-#include "tflogin.h"
-#include "touchwidgets.h"
-#include "userscreens.h"
-#include "TFCariKartlar.h"
-#include "TFMain.h"
-#include "TFMasaTanim.h"
-#include "TFSiparis.h"
-#include "TFXRapor.h"
-#include "paymentscreens.h"
-#include "printingchooser.h"
-#include "printingsetup.h"
-#include "TFYazici.h"
 #include "printing/templatefiles.h"
+#include "ui/TFCariKartlar.h"
+#include "ui/TFMain.h"
+#include "ui/TFMasaTanim.h"
+#include "ui/TFSiparis.h"
+#include "ui/TFXRapor.h"
+#include "ui/TFYazici.h"
+#include "ui/databasedialog.h"
+#include "ui/logindialogs.h"
+#include "ui/paymentscreens.h"
+#include "ui/printingchooser.h"
+#include "ui/printingsetup.h"
+#include "ui/qtui.h"
+#include "ui/tflogin.h"
+#include "ui/touchwidgets.h"
+#include "ui/userscreens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,45 +42,44 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QShortcut>
 #include <memory>
 
 namespace zadu {
-
-TerminalHooks &terminalHooks()
-{
-    static TerminalHooks h;
-    return h;
-}
 
 namespace {
 
 // The touch login (and the department choice of an already logged-in terminal). False
 // when nobody logged in; leaving the department choice keeps the login that was there.
-bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
+bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent, bool manual)
 {
     s.manualDepartmentChoice = manual;
     const Session before = s;
     TFLogin login(g, s, parent);
-    if (terminalHooks().openHallDefinitions)
-        login.openHallDefinitions = [&g, &s] { terminalHooks().openHallDefinitions(g, s); };
+    // The set-up button of the touch login: the hall, table and waiter definitions.
+    login.openHallDefinitions
+        = [&g, &s, &rights] { ShowHallDefinitions(g, s, rights, QApplication::activeWindow()); };
     std::unique_ptr<SerialCardReader> reader;
-    if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
+    if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
+                              QStringLiteral("0"))
         == QLatin1String("1")) {
         reader.reset(SerialCardReader::fromSettings(g));
         if (!reader->open())
-            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + reader->errorString(), 0);
+            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + reader->errorString(),
+                              0);
         login.setCardReader(reader.get());
     }
     std::unique_ptr<MifareCardReader> mifare;
-    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                      QStringLiteral("0"))
         == QLatin1String("2")) {
         mifare.reset(MifareCardReader::fromSettings(g));
         if (!mifare->open())
-            g.ui().ShowStatus(mifare->portName() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"), 0);
+            g.ui().ShowStatus(
+                mifare->portName() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"), 0);
         login.setMifareReader(mifare.get());
     }
     const bool ok = login.exec() == QDialog::Accepted;
@@ -91,12 +90,7 @@ bool runTouchLogin(Gateway &g, Session &s, QWidget *parent, bool manual)
     }
     if (!ok)
         return false;
-    auto &h = terminalHooks();
-    if (h.translateForms)
-        h.translateForms(g, s);
     s.departmentCode.remove(QLatin1Char(' '));
-    if (h.applyDepartmentSettings)
-        h.applyDepartmentSettings(g, s);
     return true;
 }
 
@@ -127,12 +121,16 @@ bool ConnectAtStart(Gateway &g)
 }
 
 // The menus of the screens that live outside the main screen.
-void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, QMenuBar *bar, QMenu *system)
+void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, QMenuBar *bar,
+                      QMenu *system)
 {
     system->addSeparator();
-    system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w, [&] { OpenUsersScreen(g, s, rights, &w); });
-    system->addAction(QStringLiteral("Grup Tanımları"), &w, [&] { OpenGroupsScreen(g, s, rights, &w); });
-    system->addAction(QStringLiteral("Konfigürasyon Tablosu"), &w, [&] { OpenSettingsList(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w,
+                      [&] { OpenUsersScreen(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Grup Tanımları"), &w,
+                      [&] { OpenGroupsScreen(g, s, rights, &w); });
+    system->addAction(QStringLiteral("Konfigürasyon Tablosu"), &w,
+                      [&] { OpenSettingsList(g, s, rights, &w); });
     system->addAction(QStringLiteral("Program Tarihi Değiştir"), &w, [&] {
         if (!AskSystemPassword(g))
             return;
@@ -155,8 +153,10 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
         if (AskSystemPassword(g))
             AdisyonTabloVeViewDuzelt(g);
     });
-    system->addAction(QStringLiteral("Veritabanını Belirle"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
-    system->addAction(QStringLiteral("Yeni Veritabanı Yarat"), &w, [&] { SwitchDatabaseFromMenu(g, s, &w); });
+    system->addAction(QStringLiteral("Veritabanını Belirle"), &w,
+                      [&] { SwitchDatabaseFromMenu(g, s, &w); });
+    system->addAction(QStringLiteral("Yeni Veritabanı Yarat"), &w,
+                      [&] { SwitchDatabaseFromMenu(g, s, &w); });
     // Customer accounts; "Cari İşlem" and new cards are on the screen itself.
     system->addAction(QStringLiteral("Cari Kartlar"), &w, [&] {
         if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
@@ -164,9 +164,12 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
     });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
-    reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w, [&] { OpenXReport(g, s, true, &w); });
-    reports->addAction(QStringLiteral("Eski X Raporlarını Gör"), &w, [&] { OpenOldXReports(g, &w); });
-    reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w, [&] { ArchiveOldChecksCommand(g); });
+    reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w,
+                       [&] { OpenXReport(g, s, true, &w); });
+    reports->addAction(QStringLiteral("Eski X Raporlarını Gör"), &w,
+                       [&] { OpenOldXReports(g, &w); });
+    reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
+                       [&] { ArchiveOldChecksCommand(g); });
 }
 
 QString terminalHome(const QStringList &args)
@@ -186,6 +189,7 @@ struct Terminal::Parts
 {
     SystemClock clock;
     QtUi qtUi;
+    std::unique_ptr<SplitUi> testUi;
     std::unique_ptr<Gateway> g;
     Session session;
     std::unique_ptr<TFMain> w;
@@ -248,7 +252,11 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     QDir().mkpath(home);
     std::unique_ptr<Terminal> t(new Terminal);
     Terminal::Parts &p = *t->p_;
-    p.g = std::make_unique<Gateway>(home, host, p.clock, ui ? *ui : static_cast<Ui &>(p.qtUi));
+    // A test's Ui takes the messages; the password dialogs stay the terminal's windows.
+    if (ui)
+        p.testUi = std::make_unique<SplitUi>(*ui, p.qtUi);
+    p.g = std::make_unique<Gateway>(home, host, p.clock,
+                                    ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     Gateway &g = *p.g;
     g.onSelectDatabase = [](Gateway &gw) { return RunDatabaseDialog(gw); };
     g.setCommandLine(positional);
@@ -261,51 +269,40 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     SeedTemplates(home, shippedTemplatesDir());
 
     Session &session = p.session;
-    InstallRightsScreen();
     p.w = std::make_unique<TFMain>(g, session);
     TFMain &w = *p.w;
-    InstallLoginPrompts(&w);
     installPrintingScreens(g, &w);
-    if (!ui)
-        p.qtUi.setMainWindow(&w, {});
+    p.qtUi.setMainWindow(&w, {});
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
-    // The set-up button of the touch login: the hall, table and waiter definitions.
-    if (!terminalHooks().openHallDefinitions)
-        terminalHooks().openHallDefinitions = [](Gateway &gw, Session &ss) {
-            ScreenRights rights(gw);
-            ShowHallDefinitions(gw, ss, rights, QApplication::activeWindow());
-        };
-    w.touchLogin = [&g, &session, &w] { return runTouchLogin(g, session, &w, session.manualDepartmentChoice); };
+    w.touchLogin = [&g, &session, &screenRights, &w] {
+        return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice);
+    };
     w.extendMenuBar = [&w, &g, &session, &screenRights](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, bar, system);
     };
     auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
     QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
-        if (AskSystemPassword(g) && TFStdList::rightsScreenOpener)
-            TFStdList::rightsScreenOpener(g, session, screenRights, w.windowTitle(), false, &w);
+        if (AskSystemPassword(g))
+            OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
     });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString(),
                 [&g, &session, &w] { OpenXReport(g, session, false, &w); });
     p.dispatch = connectDispatch(w, g, *p.rights);
-    p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch, [&g, &session, &w] {
-        // "&Yazdır && Çık": the next waiter logs in.
-        session.manualDepartmentChoice = false;
-        if (runTouchLogin(g, session, &w, false))
-            w.startWork();
-    });
+    p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
+                               [&g, &session, &screenRights, &w] {
+                                   // "&Yazdır && Çık": the next waiter logs in.
+                                   session.manualDepartmentChoice = false;
+                                   if (runTouchLogin(g, session, screenRights, &w, false))
+                                       w.startWork();
+                               });
     w.resize(1024, 768);
     w.show();
 
-    auto &h = terminalHooks();
-    if (h.readTerminalSettings)
-        h.readTerminalSettings(g, session);
     RunPosSchemaMaintenance(g);
-    if (!runTouchLogin(g, session, &w, false) || !w.startWork())
+    if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;
-    if (h.readExchangeRates)
-        h.readExchangeRates(g, session);
     OfferDayEndAtStartup(g, session, &w);
     return t;
 }

@@ -13,19 +13,6 @@ class Gateway;
 class Ui;
 struct Session;
 
-// Steps of the start-up that belong to other parts of the program. Each is optional:
-// the terminal comes up and works without it.
-struct TerminalHooks
-{
-    std::function<void(Gateway &, Session &)> readTerminalSettings;   // main screen, not by department
-    std::function<void(Gateway &, Session &)> translateForms;         // program language
-    std::function<void(Gateway &, Session &)> applyDepartmentSettings; // main screen, by department
-    std::function<void(Gateway &, Session &)> readExchangeRates;
-    std::function<void(Gateway &, Session &)> openEndOfDayReport;      // X report of the day
-    std::function<void(Gateway &, Session &)> openHallDefinitions;     // "Salon Masa Garson"
-};
-TerminalHooks &terminalHooks();
-
 // A started terminal: the gateway, the login values and the main window, alive until
 // the program ends.
 class Terminal
@@ -50,7 +37,8 @@ private:
 // name (--home, --computer-name, --os-user, database arguments); ui replaces the Qt
 // dialogs of the gateway when given (tests). Null when the program must end: no
 // database (exitCode 1) or nobody logged in (exitCode 0).
-std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui = nullptr, int *exitCode = nullptr);
+std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui = nullptr,
+                                        int *exitCode = nullptr);
 
 // Opens the terminal window on the configured database (command line as in
 // QApplication::arguments()) and runs the event loop until the program is closed.
