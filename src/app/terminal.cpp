@@ -18,6 +18,7 @@
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
 #include "ui/TFMain.h"
+#include "ui/TFPKart.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFSiparis.h"
 #include "ui/TFXRapor.h"
@@ -162,6 +163,8 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
         if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
             OpenCariKartlar(g, w.dm().login(), &w);
     });
+    system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
+                      [&] { OpenPersonelKart(g, w.dm().login(), &w); });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w,

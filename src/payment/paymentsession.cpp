@@ -1,5 +1,6 @@
 #include "paymentsession.h"
 
+#include "amounttext.h"
 #include "check/money.h"
 #include "check/tfdm.h"
 #include "check/totals.h"
@@ -69,7 +70,8 @@ void PaymentSession::open(const QString &preloadedCardNo)
 
 int PaymentSession::defaultTab()
 {
-    const int t = setting(QStringLiteral("OdemeAl"), QStringLiteral("Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)"),
+    const int t = setting(QStringLiteral("OdemeAl"),
+                          QStringLiteral("Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)"),
                           QStringLiteral("2"))
                       .toInt();
     return (t >= 0 && t <= 2) ? t : 2;
@@ -106,11 +108,12 @@ void PaymentSession::ticketOne()
     putFullAmount(header(), PayColumn::Ticket1);
     if (settingIs1(QStringLiteral("Odeme Al"), QStringLiteral("ticket odemede sabit tutar yaz"))) {
         bool ok = false;
-        const double fixed = setting(QStringLiteral("Odeme Al"), QStringLiteral("ticket odemede sabit tutar"),
-                                     QStringLiteral("3.25"))
-                                 .trimmed()
-                                 .replace(QLatin1Char(','), QLatin1Char('.'))
-                                 .toDouble(&ok);
+        const double fixed
+            = setting(QStringLiteral("Odeme Al"), QStringLiteral("ticket odemede sabit tutar"),
+                      QStringLiteral("3.25"))
+                  .trimmed()
+                  .replace(QLatin1Char(','), QLatin1Char('.'))
+                  .toDouble(&ok);
         if (ok)
             applyFixedTicketValue(header(), fixed);
     }
@@ -138,7 +141,8 @@ void PaymentSession::setColumn(PayColumn c, double value)
 double PaymentSession::pointsBalance(qint64 cariId)
 {
     return db()
-        .value(QStringLiteral("SELECT COALESCE(SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)), 0) FROM POSPARAPUAN "
+        .value(QStringLiteral("SELECT COALESCE(SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)), 0) "
+                              "FROM POSPARAPUAN "
                               "WHERE CARIID = ?"),
                {cariId})
         .toDouble();
@@ -151,9 +155,10 @@ std::optional<Rows> PaymentSession::pointsStatement()
         pos(QStringLiteral("Kartı Okutunuz!"));
         return std::nullopt;
     }
-    Rows r = db().query(QStringLiteral("SELECT TARIH, SAAT, ADISYONFISCOUNTER, PUAN, HARCAMA FROM POSPARAPUAN "
-                                       "WHERE CARIID = ? ORDER BY TARIH, SAAT, COUNTER"),
-                        {customer});
+    Rows r = db().query(
+        QStringLiteral("SELECT TARIH, SAAT, ADISYONFISCOUNTER, PUAN, HARCAMA FROM POSPARAPUAN "
+                       "WHERE CARIID = ? ORDER BY TARIH, SAAT, COUNTER"),
+        {customer});
     return r;
 }
 
@@ -201,7 +206,8 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
     QString no = typed;
     if (fromEnter) {
         for (const char *key : {" 1. Temizlenecek Karakter", " 2. Temizlenecek Karakter"}) {
-            const QString strip = db().ReadTerminalSetting(QStringLiteral("Kart Okuyucu"), QString::fromLatin1(key));
+            const QString strip = db().ReadTerminalSetting(QStringLiteral("Kart Okuyucu"),
+                                                           QString::fromLatin1(key));
             if (!strip.isEmpty())
                 no.remove(strip);
         }
@@ -210,10 +216,11 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
     if (no.isEmpty())
         return false;
 
-    const Rows r = db().query(QStringLiteral("SELECT CARIID, UNVANI, EMAIL, CEPTEL, KLIMITI, KARTTURU, "
-                                             "COALESCE(STDIND, 0) + COALESCE(INDORAN, 0) AS ORAN, CGRUBU "
-                                             "FROM MVX_CARI WHERE KARTNO = ? ORDER BY CARIID LIMIT 1"),
-                              {no});
+    const Rows r
+        = db().query(QStringLiteral("SELECT CARIID, UNVANI, EMAIL, CEPTEL, KLIMITI, KARTTURU, "
+                                    "COALESCE(STDIND, 0) + COALESCE(INDORAN, 0) AS ORAN, CGRUBU "
+                                    "FROM MVX_CARI WHERE KARTNO = ? ORDER BY CARIID LIMIT 1"),
+                     {no});
     account_.reset();
     if (!r.isEmpty()) {
         CustomerAccount a;
@@ -225,16 +232,17 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
         a.cardKind = r.str(QStringLiteral("KARTTURU"));
         a.discountRate = r.num(QStringLiteral("ORAN"));
         a.accountGroup = r.str(QStringLiteral("CGRUBU"));
-        a.balance = db()
-                        .value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) "
-                                              "FROM QMVX_CARIISLEM WHERE CARIID = ?"),
-                               {a.cariId})
-                        .toDouble();
+        a.balance
+            = db().value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) "
+                                        "FROM QMVX_CARIISLEM WHERE CARIID = ?"),
+                         {a.cariId})
+                  .toDouble();
         account_ = a;
     }
 
     Record &h = header();
-    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Indirim Tanimlarini Kullan"), QStringLiteral("1"))) {
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Indirim Tanimlarini Kullan"),
+                   QStringLiteral("1"))) {
         dm_.setMusteriId(account_ ? account_->cariId : 0);
         IndirimleriBulveUygula();
     }
@@ -249,8 +257,8 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
     if (rate != 0) {
         const double checkRate = hh.num(QStringLiteral("INDORAN"));
         if (!(checkRate != 0 && checkRate != rate)) {
-            if (db().ui().AskConfirm(QStringLiteral("Kartta Ait Indirim Oranı ") + QString::number(rate)
-                                     + QStringLiteral(" Uygulansın mı ?")))
+            if (db().ui().AskConfirm(QStringLiteral("Kartta Ait Indirim Oranı ")
+                                     + QString::number(rate) + QStringLiteral(" Uygulansın mı ?")))
                 dm_.setIndOran(rate);
         }
         dm_.AdisyonToplamHesapla();
@@ -261,8 +269,9 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
     dm_.setMusteriId(account_->cariId);
     h2.set(QStringLiteral("MUSTERIADI"), account_->name.left(50));
     h2.set(QStringLiteral("MUSKARTNO"), no.left(25));
-    static const QStringList kinds = {QStringLiteral("PERSONEL"), QStringLiteral("ODENMEZ"), QStringLiteral("ZAYII"),
-                                      QStringLiteral("ZAYI"),     QStringLiteral("SATIS"),   QStringLiteral("IKRAM")};
+    static const QStringList kinds
+        = {QStringLiteral("PERSONEL"), QStringLiteral("ODENMEZ"), QStringLiteral("ZAYII"),
+           QStringLiteral("ZAYI"),     QStringLiteral("SATIS"),   QStringLiteral("IKRAM")};
     const QString kind = account_->cardKind.trimmed().toUpper();
     h2.set(QStringLiteral("TUR"), kinds.contains(kind) ? kind : QStringLiteral("SATIS"));
     putFullAmount(h2, PayColumn::Acik);
@@ -283,7 +292,8 @@ CurrencyView PaymentSession::DovizHesapla(const QString &currency)
 {
     CurrencyView v;
     v.code = currency;
-    const QString kind = setting(QStringLiteral("Adisyon"), QStringLiteral("Odeme Doviz Kuru"), QStringLiteral("KUR1"));
+    const QString kind = setting(QStringLiteral("Adisyon"), QStringLiteral("Odeme Doviz Kuru"),
+                                 QStringLiteral("KUR1"));
     v.rate = dm_.ExchangeRate(currency, kind, db().ProgramDate());
     if (v.rate == 0)
         v.rate = 1;
@@ -299,23 +309,23 @@ CurrencyView PaymentSession::DovizHesapla(const QString &currency)
     return v;
 }
 
-QString PaymentSession::foreignChangeText(const QString &typedAmount)
+QString PaymentSession::foreignChangeText(double foreignAmount)
 {
-    return foreignRemainingText(typedAmount, header().num(QStringLiteral("DOVIZKURU")) == 0
-                                                 ? 1.0
-                                                 : header().num(QStringLiteral("DOVIZKURU")),
-                                header().num(QStringLiteral("ONAKIT")));
+    const double rate = header().num(QStringLiteral("DOVIZKURU"));
+    return formatAmount(foreignAmount * (rate == 0 ? 1.0 : rate)
+                        - header().num(QStringLiteral("ONAKIT")));
 }
 
-QString PaymentSession::setForeignAmount(const QString &typedAmount)
+QString PaymentSession::setForeignAmount(double foreignAmount)
 {
-    QString t = typedAmount;
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double amount = t.trimmed().toDouble(&ok);
-    dm_.setDovizToplam(ok ? amount : 0.0);
-    return foreignChangeText(typedAmount);
+    dm_.setDovizToplam(foreignAmount);
+    return foreignChangeText(foreignAmount);
+}
+
+bool PaymentSession::foreignCashOffered()
+{
+    return settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Pesin Odeme de Dovizli Tahsilat"))
+        && rights_.hasOperationRight(QStringLiteral("DOVIZLI ODEME"));
 }
 
 bool PaymentSession::postEdits()
@@ -370,9 +380,11 @@ bool PaymentSession::printAndClose()
 QList<CardType> PaymentSession::cardTypes()
 {
     QList<CardType> out;
-    const Rows r = db().query(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE GRUBU = 'KK' ORDER BY ADI"));
+    const Rows r = db().query(
+        QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE GRUBU = 'KK' ORDER BY ADI"));
     for (int i = 0; i < r.count(); ++i)
-        out << CardType{r.value(i, QStringLiteral("KODU")).toString(), r.value(i, QStringLiteral("ADI")).toString()};
+        out << CardType {r.value(i, QStringLiteral("KODU")).toString(),
+                         r.value(i, QStringLiteral("ADI")).toString()};
     return out;
 }
 
@@ -381,12 +393,15 @@ bool PaymentSession::OdemeAlveYazdir()
     afterClose_.clear();
     Record &h = header();
     const QString docNo = h.str(QStringLiteral("ADISYONNO")).trimmed();
-    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu")) && docNo.isEmpty()) {
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"))
+        && docNo.isEmpty()) {
         pos(QStringLiteral("Adisyon No Zorunlu ; Lütfen Giriniz..."));
         return false;
     }
-    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Ayni EvrakNoyu Uyar")) && !docNo.isEmpty()
-        && db().value(QStringLiteral("SELECT COUNT(*) FROM TUMADS WHERE ADISYONNO = ? AND FISCOUNTER <> ?"),
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Ayni EvrakNoyu Uyar"))
+        && !docNo.isEmpty()
+        && db().value(QStringLiteral(
+                          "SELECT COUNT(*) FROM TUMADS WHERE ADISYONNO = ? AND FISCOUNTER <> ?"),
                       {docNo, dm_.fisCounter()})
                 .toLongLong()
             > 0) {
@@ -401,7 +416,8 @@ bool PaymentSession::OdemeAlveYazdir()
 
     // Everything that asks the cashier is asked before the transaction of the close, so
     // that no lock is held while a dialog waits.
-    if (shares.card != 0 && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Kredi Kartı Secmek Zorunlu"))) {
+    if (shares.card != 0
+        && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Kredi Kartı Secmek Zorunlu"))) {
         if (cardType_.isEmpty() && services_.dialogs) {
             if (const std::optional<QString> c = services_.dialogs->chooseCardType(cardTypes()))
                 cardType_ = *c;
@@ -412,7 +428,8 @@ bool PaymentSession::OdemeAlveYazdir()
     }
     if (shares.account != 0) {
         if (header().integer(QStringLiteral("MUSTERIID")) <= 0) {
-            db().ui().ShowError(QStringLiteral("Cari Hesap Seçmeden Açık Hesaba Gönderemezsiniz !"));
+            db().ui().ShowError(
+                QStringLiteral("Cari Hesap Seçmeden Açık Hesaba Gönderemezsiniz !"));
             return false;
         }
         if (!account_ || account_->cariId != header().integer(QStringLiteral("MUSTERIID"))) {
@@ -420,17 +437,19 @@ bool PaymentSession::OdemeAlveYazdir()
             return false;
         }
         if (settingIs1(QStringLiteral("Musteri"), QStringLiteral("Harcama Limitini Kontrol Et"))) {
-            const double limit = db().value(QStringLiteral("SELECT KLIMITI FROM MVX_CARI WHERE CARIID = ?"),
-                                            {account_->cariId})
-                                     .toDouble();
+            const double limit
+                = db().value(QStringLiteral("SELECT KLIMITI FROM MVX_CARI WHERE CARIID = ?"),
+                             {account_->cariId})
+                      .toDouble();
             const double balance = header().num(QStringLiteral("OACIK")) + account_->balance;
             header().set(QStringLiteral("MUSTERIBAKIYE"), balance);
             if (balance > limit) {
                 const QLocale loc;
-                if (!db().ui().ShowPosMessage(QStringLiteral("Cari Bakiyesi Yeterli Değil! \nLimit : ") + loc.toString(limit)
-                                                  + QStringLiteral(" Bakiye : ") + loc.toString(balance)
-                                                  + QStringLiteral("\nDevam Edilsin mi?"),
-                                              true, 20, QStringLiteral("red"))) {
+                if (!db().ui().ShowPosMessage(
+                        QStringLiteral("Cari Bakiyesi Yeterli Değil! \nLimit : ")
+                            + loc.toString(limit) + QStringLiteral(" Bakiye : ")
+                            + loc.toString(balance) + QStringLiteral("\nDevam Edilsin mi?"),
+                        true, 20, QStringLiteral("red"))) {
                     db().ui().ShowError(QStringLiteral("İşlem İptal Edildi!"));
                     return false;
                 }
@@ -454,6 +473,32 @@ bool PaymentSession::OdemeAlveYazdir()
     return true;
 }
 
+namespace {
+// The stored check's payment columns do not add up to its net total.
+struct PaymentsDoNotAddUp
+{
+};
+
+// Inside the close's transaction: the check as stored must be paid exactly (within
+// the tolerance of the sum check), whatever the dialog did before.
+void requireStoredPaymentsMatch(Gateway &db, qint64 fisCounter)
+{
+    const Rows r = db.query(
+        QStringLiteral("SELECT TOPLAM, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, OTICKET4, OACIK "
+                       "FROM ADISYON WHERE FISCOUNTER = ?"),
+        {fisCounter});
+    if (r.isEmpty())
+        throw SqlFailure(QStringLiteral("Adisyon bulunamadı: ") + QString::number(fisCounter),
+                         QString());
+    long double paid = 0;
+    for (PayColumn c : allPayColumns())
+        paid += (long double)r.num(payColumnName(c));
+    if (std::fabs((long double)r.num(QStringLiteral("TOPLAM")) - paid)
+        > (long double)kPaymentTolerance + 1e-12L)
+        throw PaymentsDoNotAddUp {};
+}
+} // namespace
+
 bool PaymentSession::closeInTransaction()
 {
     const Record before = header();
@@ -474,11 +519,18 @@ bool PaymentSession::closeInTransaction()
             post.CariHesabaIsle(h);
         // The remaining credit is read after the postings: it is what is left after
         // this check.
-        post.fillRemainingCredit(header(), integrationMode(db(), dm_.login().department) == QLatin1String("0"));
+        post.fillRemainingCredit(
+            header(), integrationMode(db(), dm_.login().department) == QLatin1String("0"));
         if (!dm_.SaveCheck())
             throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
-        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {dm_.fisCounter()});
+        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"),
+                  {dm_.fisCounter()});
+        requireStoredPaymentsMatch(db(), dm_.fisCounter());
         tx.commit();
+    } catch (const PaymentsDoNotAddUp &) {
+        dm_.header() = before;
+        pos(QStringLiteral("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
+        return false;
     } catch (const OperationStopped &e) {
         dm_.header() = before;
         db().ui().ShowError(e.message());
@@ -498,7 +550,9 @@ void PaymentSession::afterCommit()
         return;
     QString error;
     if (!services_.printer->printFinal(dm_, &error)) {
-        const QString text = QStringLiteral("Çek Kapandı Fakat Yazdırılamadı; Kapalı Çeklerden Tekrar Yazdırınız. (")
+        const QString text
+            = QStringLiteral(
+                  "Çek Kapandı Fakat Yazdırılamadı; Kapalı Çeklerden Tekrar Yazdırınız. (")
             + error + QLatin1Char(')');
         afterClose_ << text;
         db().ui().ShowError(text);
@@ -509,13 +563,16 @@ void PaymentSession::receiptOrInvoice(const PaymentShares &shares)
 {
     const Record &h = header();
     const double cashAndCard = h.num(QStringLiteral("ONAKIT")) + h.num(QStringLiteral("OKK"));
-    if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"), QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
+    if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"),
+                                 QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
                                  QStringLiteral("0"))
         == QLatin1String("1")) {
         if (!h.flag(QStringLiteral("FISLI")) || cashAndCard <= 0 || !services_.dialogs)
             return;
         const ReceiptChoice c = services_.dialogs->receiptOrInvoice(
-            setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"), QStringLiteral("1")) == QLatin1String("1"));
+            setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"),
+                    QStringLiteral("1"))
+            == QLatin1String("1"));
         if (c == ReceiptChoice::Invoice) {
             printInvoice();
         } else if (c == ReceiptChoice::Receipt) {
@@ -528,20 +585,22 @@ void PaymentSession::receiptOrInvoice(const PaymentShares &shares)
         }
         return;
     }
-    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Peşin Ödemede Otomatik Fatura"), QStringLiteral("1"))
+    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Peşin Ödemede Otomatik Fatura"),
+                   QStringLiteral("1"))
         && dm_.login().tableMode && (shares.card > 0 || shares.cash > 0) && cashAndCard > 0)
         printInvoice();
 }
 
 void PaymentSession::printInvoice()
 {
-    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor")) && services_.dialogs
-        && !services_.dialogs->invoiceDetails(dm_))
+    if (settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"))
+        && services_.dialogs && !services_.dialogs->invoiceDetails(dm_))
         return;
     if (!settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Otomatik Fatura Kes")))
         return;
     const QString text = invoiceText();
-    pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), QStringLiteral("maroon"));
+    pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "),
+        QStringLiteral("maroon"));
     QString error;
     if (services_.printer && !services_.printer->printText(dm_, text, &error)) {
         afterClose_ << error;
@@ -556,44 +615,56 @@ QString PaymentSession::invoiceText()
     const QLocale loc(QLocale::Turkish, QLocale::Turkey);
     auto money = [&](double v) { return loc.toString(v, 'f', 2); };
     QStringList out;
-    out << h.str(QStringLiteral("FUNVANI")) << h.str(QStringLiteral("FADRESI1")) << h.str(QStringLiteral("FADRESI2"))
+    out << h.str(QStringLiteral("FUNVANI")) << h.str(QStringLiteral("FADRESI1"))
+        << h.str(QStringLiteral("FADRESI2"))
         << h.str(QStringLiteral("FVD")) + QLatin1Char(' ') + h.str(QStringLiteral("FVDNO"))
-        << h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral("  Fiş No: ")
-            + h.str(QStringLiteral("FISNO"))
+        << h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("dd.MM.yyyy"))
+            + QStringLiteral("  Fiş No: ") + h.str(QStringLiteral("FISNO"))
         << QString();
-    const Rows lines = db().query(QStringLiteral("SELECT STOKADI, ADET, NFIYAT FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
-                                                 "AND STOKID <> -1 ORDER BY COUNTER"),
-                                  {fis});
+    const Rows lines = db().query(
+        QStringLiteral("SELECT STOKADI, ADET, NFIYAT FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                       "AND STOKID <> -1 ORDER BY COUNTER"),
+        {fis});
     for (int i = 0; i < lines.count(); ++i) {
         const double qty = lines.value(i, QStringLiteral("ADET")).toDouble();
         const double price = lines.value(i, QStringLiteral("NFIYAT")).toDouble();
-        out << lines.value(i, QStringLiteral("STOKADI")).toString().left(24).leftJustified(24) + QLatin1Char(' ')
-                + loc.toString(qty).rightJustified(5) + QLatin1Char(' ') + money(qty * price).rightJustified(10);
+        out << lines.value(i, QStringLiteral("STOKADI")).toString().left(24).leftJustified(24)
+                + QLatin1Char(' ') + loc.toString(qty).rightJustified(5) + QLatin1Char(' ')
+                + money(qty * price).rightJustified(10);
     }
     out << QString();
     const QString tutar = QStringLiteral("SUM(ADET * NFIYAT)");
-    const QString matrah = QStringLiteral("SUM(ADET * NFIYAT * (1 / (1 + COALESCE(KDV, 0) / 100.0)))");
-    const Rows groups = db().query(QStringLiteral("SELECT GGRUPADI, COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, "
-                                                  "SUM(BRUTTUTAR) AS BRUTTUTAR, %2 AS MATRAH, %1 - %2 AS KDVTUTAR "
-                                                  "FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
-                                                  "GROUP BY GGRUPADI, COALESCE(KDV, 0) ORDER BY GGRUPADI")
-                                       .arg(tutar, matrah),
-                                   {fis});
+    const QString matrah
+        = QStringLiteral("SUM(ADET * NFIYAT * (1 / (1 + COALESCE(KDV, 0) / 100.0)))");
+    const Rows groups = db().query(
+        QStringLiteral("SELECT GGRUPADI, COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, "
+                       "SUM(BRUTTUTAR) AS BRUTTUTAR, %2 AS MATRAH, %1 - %2 AS KDVTUTAR "
+                       "FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                       "GROUP BY GGRUPADI, COALESCE(KDV, 0) ORDER BY GGRUPADI")
+            .arg(tutar, matrah),
+        {fis});
     for (int i = 0; i < groups.count(); ++i)
-        out << groups.value(i, QStringLiteral("GGRUPADI")).toString().left(16).leftJustified(16) + QStringLiteral(" %")
-                + loc.toString(groups.value(i, QStringLiteral("KDVORANI")).toDouble()).leftJustified(4)
+        out << groups.value(i, QStringLiteral("GGRUPADI")).toString().left(16).leftJustified(16)
+                + QStringLiteral(" %")
+                + loc.toString(groups.value(i, QStringLiteral("KDVORANI")).toDouble())
+                      .leftJustified(4)
                 + money(groups.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
                 + money(groups.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
-    const Rows vats = db().query(QStringLiteral("SELECT COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, %2 AS MATRAH, "
-                                                "%1 - %2 AS KDVTUTAR FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
-                                                "GROUP BY COALESCE(KDV, 0) ORDER BY 1")
-                                     .arg(tutar, matrah),
-                                 {fis});
+    const Rows vats = db().query(
+        QStringLiteral("SELECT COALESCE(KDV, 0) AS KDVORANI, %1 AS TUTAR, %2 AS MATRAH, "
+                       "%1 - %2 AS KDVTUTAR FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
+                       "GROUP BY COALESCE(KDV, 0) ORDER BY 1")
+            .arg(tutar, matrah),
+        {fis});
     out << QString();
     for (int i = 0; i < vats.count(); ++i)
-        out << QStringLiteral("KDV %") + loc.toString(vats.value(i, QStringLiteral("KDVORANI")).toDouble()).leftJustified(4)
-                + QStringLiteral(" Matrah ") + money(vats.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
-                + QStringLiteral(" KDV ") + money(vats.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
+        out << QStringLiteral("KDV %")
+                + loc.toString(vats.value(i, QStringLiteral("KDVORANI")).toDouble())
+                      .leftJustified(4)
+                + QStringLiteral(" Matrah ")
+                + money(vats.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
+                + QStringLiteral(" KDV ")
+                + money(vats.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
     out << QString() << QStringLiteral("TOPLAM ") + money(h.num(QStringLiteral("TOPLAM")))
         << h.str(QStringLiteral("FYAZIYLA"));
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -605,12 +676,14 @@ void PaymentSession::sendToFiscalRegister()
     const double total = h.num(QStringLiteral("TOPLAM"));
     if (total == 0)
         return;
-    const double factor = (100.0 - h.num(QStringLiteral("INDORAN"))) / 100.0 * (100.0 + h.num(QStringLiteral("SERVISORAN")))
-        / 100.0;
+    const double factor = (100.0 - h.num(QStringLiteral("INDORAN"))) / 100.0
+        * (100.0 + h.num(QStringLiteral("SERVISORAN"))) / 100.0;
     const Rows groups = db().query(
-        QStringLiteral("SELECT S.GGRUP, (SELECT MIN(G.BARKOD) FROM GELIRGRUP G WHERE G.KODU = S.GGRUP) AS BARKOD, "
-                       "SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS FIYAT FROM ADSSATIR S "
-                       "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 GROUP BY S.GGRUP ORDER BY S.GGRUP"),
+        QStringLiteral(
+            "SELECT S.GGRUP, (SELECT MIN(G.BARKOD) FROM GELIRGRUP G WHERE G.KODU = S.GGRUP) AS "
+            "BARKOD, "
+            "SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS FIYAT FROM ADSSATIR S "
+            "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 GROUP BY S.GGRUP ORDER BY S.GGRUP"),
         {dm_.fisCounter()});
     std::unique_ptr<SerialFiscalRegister> own;
     FiscalRegister *reg = services_.fiscal;
@@ -619,7 +692,8 @@ void PaymentSession::sendToFiscalRegister()
         reg = own.get();
     }
     Gateway &g = db();
-    FiscalTransfer transfer(*reg, FiscalItemFormat::readTerminal(g), [&g](const QString &t) { logFiscalLine(g, t); });
+    FiscalTransfer transfer(*reg, FiscalItemFormat::readTerminal(g),
+                            [&g](const QString &t) { logFiscalLine(g, t); });
     const double cashShare = h.num(QStringLiteral("ONAKIT")) / total;
     const double cardShare = h.num(QStringLiteral("OKK")) / total;
     const auto sendAll = [&](double share) {
@@ -629,11 +703,13 @@ void PaymentSession::sendToFiscalRegister()
     };
     if (cashShare > 0) {
         sendAll(cashShare);
-        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nNAKİT Tuşuna Basınızı."), QStringLiteral("green"));
+        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nNAKİT Tuşuna Basınızı."),
+            QStringLiteral("green"));
     }
     if (cardShare > 0) {
         sendAll(cardShare);
-        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nKREDİ KARTI Tuşuna Basınızı."), QStringLiteral("green"));
+        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nKREDİ KARTI Tuşuna Basınızı."),
+            QStringLiteral("green"));
     }
 }
 

@@ -39,11 +39,11 @@ struct CustomerAccount
     qint64 cariId = 0;
     QString name; // UNVANI
     QString email, mobile;
-    double limit = 0;    // KLIMITI
-    QString cardKind;    // KARTTURU
+    double limit = 0; // KLIMITI
+    QString cardKind; // KARTTURU
     double discountRate = 0; // STDIND + INDORAN
-    QString accountGroup;    // CGRUBU
-    double balance = 0;      // sum BORC - sum ALACAK
+    QString accountGroup; // CGRUBU
+    double balance = 0; // sum BORC - sum ALACAK
 };
 
 // Values the currency page shows (DovizHesapla).
@@ -107,11 +107,15 @@ public:
     // DovizHesapla for the currency code ("TL", "EURO", "USD" ...): fills DOVIZTOPLAM,
     // DTURU, DOVIZKURU and returns what the labels show.
     CurrencyView DovizHesapla(const QString &currency);
-    // Change in local currency for a typed foreign amount ("Para Üstü" of the currency page).
-    QString foreignChangeText(const QString &typedAmount);
-    // The foreign amount typed in a currency field: DOVIZTOPLAM takes it (dots removed,
-    // a comma as the decimal mark); returns the change text as foreignChangeText does.
-    QString setForeignAmount(const QString &typedAmount);
+    // Change in local currency for a foreign amount handed over: amount x DOVIZKURU -
+    // ONAKIT, as the fields show amounts ("Para Üstü" of the currency page and dialog).
+    QString foreignChangeText(double foreignAmount);
+    // The foreign amount handed over (read from its field with parseAmount):
+    // DOVIZTOPLAM takes it; returns the change text.
+    QString setForeignAmount(double foreignAmount);
+    // "Pe&şin" goes on to the foreign-currency dialog: ("Adisyon", "Pesin Odeme de
+    // Dovizli Tahsilat") is "1" and the cashier has the right "DOVIZLI ODEME".
+    bool foreignCashOffered();
     // "&Ödeme Al" of the foreign-currency dialog: the check's edits are stored.
     bool postEdits();
     // "&Vazgeç" of the foreign-currency dialog: the check is read again as stored and
@@ -152,7 +156,8 @@ public:
 private:
     Gateway &db();
     QString setting(const QString &section, const QString &key, const QString &def);
-    bool settingIs1(const QString &section, const QString &key, const QString &def = QStringLiteral("0"));
+    bool settingIs1(const QString &section, const QString &key,
+                    const QString &def = QStringLiteral("0"));
     void pos(const QString &text, const QString &colour = QStringLiteral("red"));
     bool closeInTransaction();
     void afterCommit();

@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "login/session.h"
+#include "payment/amounttext.h"
 #include "payment/tilldesk.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
@@ -136,16 +137,19 @@ bool TFCariKartlar::accountEntry()
     const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
     if (!amount)
         return false;
+    const std::optional<double> a = parseAmount(*amount);
+    if (!a) {
+        ui.ShowError(amountUnreadableText(*amount));
+        return false;
+    }
     const std::optional<QString> doc = ui.AskText(title, QStringLiteral("Evrak  No"));
     if (!doc)
         return false;
     const std::optional<QString> text = ui.AskText(title, QStringLiteral("Açıklama"));
     if (!text)
         return false;
-    QString a = amount->trimmed();
-    a.replace(QLatin1Char(','), QLatin1Char('.'));
     try {
-        TillDesk(gateway(), login_).tillEntry(payment, account, a.toDouble(), *doc, *text);
+        TillDesk(gateway(), login_).tillEntry(payment, account, *a, *doc, *text);
     } catch (const OperationStopped &e) {
         ui.ShowError(e.message());
         return false;

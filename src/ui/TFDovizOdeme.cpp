@@ -1,8 +1,11 @@
 #include "TFDovizOdeme.h"
 
+#include "keypadentry.h"
+
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/amounttext.h"
 #include "touchwidgets.h"
 
 #include <QGridLayout>
@@ -11,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -19,7 +23,7 @@ namespace zadu {
 namespace {
 QString money(double v)
 {
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+    return formatAmount(v);
 }
 } // namespace
 
@@ -38,8 +42,8 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     root->addWidget(currencies_);
 
     auto *g = new QGridLayout;
-    captions_ = {QStringLiteral("Nakit"), QStringLiteral("K.Kartı"), QStringLiteral("Ticket"), QStringLiteral("Açık"),
-                 QStringLiteral("Toplam")};
+    captions_ = {QStringLiteral("Nakit"), QStringLiteral("K.Kartı"), QStringLiteral("Ticket"),
+                 QStringLiteral("Açık"), QStringLiteral("Toplam")};
     for (int i = 0; i < captions_.size(); ++i) {
         auto *value = new QLabel(this);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -58,6 +62,10 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     amount_->setAlignment(Qt::AlignRight);
     amount_->setMinimumHeight(48);
     setTouchFont(amount_, 16);
+    // The keypad writes only into the amount field.
+    entry_ = new KeypadEntry(this);
+    entry_->watch(amount_);
+    entry_->setTarget(amount_);
     change_ = new QLabel(this);
     change_->setObjectName(QStringLiteral("paraUstu"));
     change_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -93,11 +101,17 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     root->addLayout(bottom);
 
     connect(currencies_, &QTabBar::currentChanged, this, [this](int) { recompute(); });
-    connect(amount_, &QLineEdit::textEdited, this,
-            [this](const QString &t) { change_->setText(s_.setForeignAmount(t)); });
+    // The change follows the typing; the field itself is formatted only when it is
+    // left or confirmed.
+    connect(amount_, &QLineEdit::textEdited, this, [this] { showChange(); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] { readAmount(); });
     connect(pay, &QPushButton::clicked, this, [this] {
-        if (s_.postEdits())
-            accept();
+        try {
+            if (readAmount() && s_.postEdits())
+                accept();
+        } catch (const SqlFailure &e) {
+            s_.dm().db().ReportError(e.message());
+        }
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
         s_.dropEdits();
@@ -130,6 +144,7 @@ void TFDovizOdeme::recompute()
             units_[i]->setText(code);
         }
         amount_->setText(money(v.cash));
+        entry_->filled();
         change_->clear();
     } catch (const SqlFailure &e) {
         s_.dm().db().ReportError(e.message());
@@ -138,11 +153,38 @@ void TFDovizOdeme::recompute()
 
 void TFDovizOdeme::key(const QString &k)
 {
-    if (k == QLatin1String("Sil"))
-        amount_->clear();
+    entry_->press(k);
+    showChange();
+}
+
+void TFDovizOdeme::showChange()
+{
+    const std::optional<double> v = parseAmount(amount_->text());
+    if (v)
+        change_->setText(s_.setForeignAmount(*v));
     else
-        amount_->setText(amount_->text() + k);
-    change_->setText(s_.setForeignAmount(amount_->text()));
+        change_->clear();
+}
+
+bool TFDovizOdeme::readAmount()
+{
+    // The refusal's window takes the focus from the field: that is not a second reading.
+    if (reading_)
+        return false;
+    QScopedValueRollback<bool> reading(reading_, true);
+    entry_->takePending();
+    const std::optional<double> v = parseAmount(amount_->text());
+    if (!v) {
+        s_.dm().db().ui().ShowPosMessage(amountUnreadableText(amount_->text()), false, 20,
+                                         QStringLiteral("red"));
+        amount_->setText(money(s_.header().num(QStringLiteral("DOVIZTOPLAM"))));
+        entry_->filled();
+        return false;
+    }
+    change_->setText(s_.setForeignAmount(*v));
+    amount_->setText(money(*v));
+    entry_->filled();
+    return true;
 }
 
 } // namespace zadu

@@ -16,6 +16,8 @@ class QTabBar;
 
 namespace zadu {
 
+class KeypadEntry;
+
 class TFDovizOdeme : public QDialog
 {
     Q_OBJECT
@@ -33,10 +35,16 @@ public:
 private:
     void recompute();
     void key(const QString &k);
+    void showChange();
+    // Reads the amount field into DOVIZTOPLAM and shows it formatted; false (with the
+    // refusal shown) when it holds no amount.
+    bool readAmount();
 
     PaymentSession &s_;
     QTabBar *currencies_ = nullptr;
     QLineEdit *amount_ = nullptr;
+    KeypadEntry *entry_ = nullptr;
+    bool reading_ = false;
     QLabel *change_ = nullptr;
     QList<QLabel *> values_, units_;
     QStringList captions_;

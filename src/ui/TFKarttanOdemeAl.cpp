@@ -3,9 +3,13 @@
 #include "TFCariKartlar.h"
 #include "TFPuanEkstre.h"
 
+#include "TFDovizOdeme.h"
+#include "keypadentry.h"
+
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/amounttext.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -15,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -26,15 +31,7 @@ constexpr int kTouch = 56;
 
 QString money(double v)
 {
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
-}
-
-// Amounts are typed with a comma or a point; thousands separators are not typed.
-double parseAmount(const QString &text)
-{
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return formatAmount(v);
 }
 
 void touchFont(QWidget *w, int pt, bool bold = false)
@@ -51,7 +48,8 @@ QString TFKarttanOdemeAl::tr2(const char *turkish, const char *english) const
     return english_ ? QString::fromUtf8(english) : QString::fromUtf8(turkish);
 }
 
-QPushButton *TFKarttanOdemeAl::addButton(const QString &name, const QString &text, const std::function<void()> &fn)
+QPushButton *TFKarttanOdemeAl::addButton(const QString &name, const QString &text,
+                                         const std::function<void()> &fn)
 {
     auto *b = new QPushButton(text, this);
     b->setObjectName(name);
@@ -68,11 +66,18 @@ QPushButton *TFKarttanOdemeAl::button(const QString &objectName) const
     return buttons_.value(objectName);
 }
 
-TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &preloadCardNo, QWidget *parent)
+TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &preloadCardNo,
+                                   QWidget *parent)
     : QDialog(parent)
     , s_(session)
 {
     setObjectName(QStringLiteral("TFKarttanOdemeAl"));
+    entry_ = new KeypadEntry(this);
+    // A field left with unread input is read as a confirmation would read it.
+    connect(entry_, &KeypadEntry::left, this, [this](QLineEdit *) {
+        if (!busy_)
+            act([] {});
+    });
     english_ = s_.englishCaptions();
     setWindowTitle(tr2("Ödeme Al", "Payment"));
     touchFont(this, 12);
@@ -95,10 +100,9 @@ TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &prelo
     auto *docLabel = new QLabel(QStringLiteral("A. No"), this);
     docNo_ = new QLineEdit(this);
     docNo_->setObjectName(QStringLiteral("ADISYONNO"));
-    docNo_->installEventFilter(this);
-    connect(docNo_, &QLineEdit::editingFinished, this,
-            [this] { s_.header().set(QStringLiteral("ADISYONNO"), docNo_->text().trimmed().left(25)); });
-    const bool docShown = db.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"), QStringLiteral("0"))
+    watchField(docNo_);
+    const bool docShown = db.ReadSetting(QStringLiteral("Adisyon"),
+                                         QStringLiteral("Evrak No Zorunlu"), QStringLiteral("0"))
         == QLatin1String("1");
     docLabel->setVisible(docShown);
     docNo_->setVisible(docShown);
@@ -112,7 +116,8 @@ TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &prelo
     tabs_->addTab(buildAccountPage(), tr2("Açık Hesap", "Account"));
     tabs_->addTab(buildCurrencyPage(), tr2("Döviz", "Currency"));
     tabs_->addTab(buildChangePage(), tr2("Para Üstü", "Money"));
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int) { act([this] { recomputeCurrency(); }); });
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this](int) { act([this] { recomputeCurrency(); }); });
     middle->addWidget(tabs_, 4);
     root->addLayout(middle, 1);
     root->addWidget(buildKeypad());
@@ -125,38 +130,44 @@ TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &prelo
         reject();
     }));
     bottom->addStretch();
-    QPushButton *interim = addButton(QStringLiteral("AraCikti"), tr2("&Ara Çıktı", "Print"), [this] {
-        s_.interimPrint();
-        done_ = true;
-        accept();
-    });
-    interim->setVisible(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"), QStringLiteral("0"))
+    QPushButton *interim
+        = addButton(QStringLiteral("AraCikti"), tr2("&Ara Çıktı", "Print"), [this] {
+              s_.interimPrint();
+              done_ = true;
+              accept();
+          });
+    interim->setVisible(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"),
+                                       QStringLiteral("0"))
                         == QLatin1String("1"));
     bottom->addWidget(interim);
-    QPushButton *printExit = addButton(QStringLiteral("YazdirCik"), tr2("&Yazdır && Çık", "Print2"), [this] {
-        if (s_.printAndClose()) {
-            logoff_ = true;
-            done_ = true;
-            accept();
-        }
-    });
-    printExit->setVisible(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Odeme Alda Yazdir Cik Aktif"),
+    QPushButton *printExit
+        = addButton(QStringLiteral("YazdirCik"), tr2("&Yazdır && Çık", "Print2"), [this] {
+              if (s_.printAndClose()) {
+                  logoff_ = true;
+                  done_ = true;
+                  accept();
+              }
+          });
+    printExit->setVisible(db.ReadSetting(QStringLiteral("Gorunum"),
+                                         QStringLiteral("Odeme Alda Yazdir Cik Aktif"),
                                          QStringLiteral("0"))
                           == QLatin1String("1"));
     bottom->addWidget(printExit);
-    QPushButton *printClose = addButton(QStringLiteral("YazdirKapat"), tr2("&Yazdır+Kapat", "Print"), [this] {
-        if (s_.printAndClose()) {
-            done_ = true;
-            accept();
-        }
-    });
+    QPushButton *printClose
+        = addButton(QStringLiteral("YazdirKapat"), tr2("&Yazdır+Kapat", "Print"), [this] {
+              if (s_.printAndClose()) {
+                  done_ = true;
+                  accept();
+              }
+          });
     printClose->setMinimumWidth(200);
     printClose->setStyleSheet(QStringLiteral("background: #2e7d32; color: white"));
-    printClose->setVisible(db.ReadSetting(QStringLiteral("Gorunum"),
-                                          s_.dm().login().department
-                                              + QStringLiteral(" Kodlu Departmanda Odeme Alda Yazdir Aktif"),
-                                          QStringLiteral("1"))
-                           == QLatin1String("1"));
+    printClose->setVisible(
+        db.ReadSetting(QStringLiteral("Gorunum"),
+                       s_.dm().login().department
+                           + QStringLiteral(" Kodlu Departmanda Odeme Alda Yazdir Aktif"),
+                       QStringLiteral("1"))
+        == QLatin1String("1"));
     bottom->addWidget(printClose);
     root->addLayout(bottom);
 
@@ -176,9 +187,13 @@ QWidget *TFKarttanOdemeAl::buildColumns()
     auto *box = new QGroupBox(tr2("Ödeme", "Payment"), this);
     auto *g = new QGridLayout(box);
     Gateway &db = s_.dm().db();
-    const bool cardShown = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Kredi Karti Kısmı Aktif"), QStringLiteral("1"))
+    const bool cardShown
+        = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Kredi Karti Kısmı Aktif"),
+                         QStringLiteral("1"))
         == QLatin1String("1");
-    const bool ticketShown = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket Kısmı Aktif"), QStringLiteral("1"))
+    const bool ticketShown
+        = db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket Kısmı Aktif"),
+                         QStringLiteral("1"))
         == QLatin1String("1");
     const bool points = s_.pointsActive();
     struct Row
@@ -193,7 +208,8 @@ QWidget *TFKarttanOdemeAl::buildColumns()
         {PayColumn::Ticket1, QStringLiteral("&") + s_.ticketCaption(1), ticketShown},
         {PayColumn::Ticket2, s_.ticketCaption(2), ticketShown},
         {PayColumn::Ticket3, s_.ticketCaption(3), ticketShown},
-        {PayColumn::Puan, points ? QStringLiteral("Bonus Kullan") : QStringLiteral("Puan Kullan"), points},
+        {PayColumn::Puan, points ? QStringLiteral("Bonus Kullan") : QStringLiteral("Puan Kullan"),
+         points},
         {PayColumn::Acik, tr2("A&çık", "Account"), true},
     };
     int r = 0;
@@ -214,14 +230,14 @@ QWidget *TFKarttanOdemeAl::buildColumns()
         edit->setAlignment(Qt::AlignRight);
         edit->setMinimumHeight(kTouch - 8);
         touchFont(edit, 16);
-        edit->installEventFilter(this);
-        connect(edit, &QLineEdit::editingFinished, this, [this, c] { act([this, c] { columnEdited(c); }); });
+        watchField(edit);
         g->addWidget(full, r, 0);
         g->addWidget(edit, r, 1);
         fulls_.insert(int(c), full);
         amounts_.insert(int(c), edit);
         if (c != PayColumn::Puan) {
-            QPushButton *rest = addButton(QStringLiteral("rest_") + col, tr2("Kalan", "Left"), [this, c] { s_.rest(c); });
+            QPushButton *rest = addButton(QStringLiteral("rest_") + col, tr2("Kalan", "Left"),
+                                          [this, c] { s_.rest(c); });
             g->addWidget(rest, r, 2);
             rests_.insert(int(c), rest);
             rest->setVisible(row.shown);
@@ -231,12 +247,13 @@ QWidget *TFKarttanOdemeAl::buildColumns()
         ++r;
     }
     if (points) {
-        QPushButton *statement = addButton(QStringLiteral("PuanEkstre"), QStringLiteral("Puan Ekstre"), [this] {
-            if (const std::optional<Rows> rows = s_.pointsStatement()) {
-                TFPuanEkstre w(*rows, this);
-                w.exec();
-            }
-        });
+        QPushButton *statement
+            = addButton(QStringLiteral("PuanEkstre"), QStringLiteral("Puan Ekstre"), [this] {
+                  if (const std::optional<Rows> rows = s_.pointsStatement()) {
+                      TFPuanEkstre w(*rows, this);
+                      w.exec();
+                  }
+              });
         g->addWidget(statement, r, 0, 1, 3);
     }
     return box;
@@ -249,9 +266,10 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     cardNo_ = new QLineEdit(w);
     cardNo_->setObjectName(QStringLiteral("KartNo"));
     cardNo_->setMinimumHeight(kTouch - 8);
-    cardNo_->installEventFilter(this);
+    entry_->watch(cardNo_);
     touchFont(cardNo_, 16);
-    connect(cardNo_, &QLineEdit::returnPressed, this, [this] { act([this] { s_.readCard(cardNo_->text(), true); }); });
+    connect(cardNo_, &QLineEdit::returnPressed, this,
+            [this] { act([this] { s_.readCard(cardNo_->text(), true); }); });
     g->addWidget(new QLabel(tr2("Kart No", "Card No"), w), 0, 0);
     g->addWidget(cardNo_, 0, 1, 1, 2);
     g->addWidget(addButton(QStringLiteral("KartOku"), tr2("Kart Ok&u", "Read CardNo"),
@@ -260,19 +278,28 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     QPushButton *cash = addButton(QStringLiteral("Pesin"), tr2("Pe&şin", "Cash"), [this] {
         cardNo_->clear();
         s_.pesin();
+        // Cash may be taken in a foreign currency.
+        if (s_.foreignCashOffered()) {
+            refresh();
+            TFDovizOdeme d(s_, this);
+            d.exec();
+        }
     });
-    cash->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Peşin Al Tusu Aktif"),
+    cash->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"),
+                                              QStringLiteral("Peşin Al Tusu Aktif"),
                                               QStringLiteral("1"))
                      == QLatin1String("1"));
     g->addWidget(cash, 1, 2);
     // The account list; its named password is asked each time.
-    g->addWidget(addButton(QStringLiteral("Kartlar"), QStringLiteral("Ka&rtlar"),
-                           [this] {
-                               if (!s_.rights().askNamedPassword(QStringLiteral("Cari Kartlar Listesi")))
-                                   return;
-                               OpenCariKartlar(s_.dm().db(), s_.dm().login(), this, QStringLiteral("TIP='CARI' "));
-                           }),
-                 1, 0);
+    g->addWidget(
+        addButton(QStringLiteral("Kartlar"), QStringLiteral("Ka&rtlar"),
+                  [this] {
+                      if (!s_.rights().askNamedPassword(QStringLiteral("Cari Kartlar Listesi")))
+                          return;
+                      OpenCariKartlar(s_.dm().db(), s_.dm().login(), this,
+                                      QStringLiteral("TIP='CARI' "));
+                  }),
+        1, 0);
     accName_ = new QLabel(w);
     accName_->setObjectName(QStringLiteral("accountName"));
     accLimit_ = new QLabel(w);
@@ -281,10 +308,10 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     accBalance_ = new QLabel(w);
     accRate_ = new QLabel(w);
     const QList<QPair<QString, QLabel *>> rows = {{tr2("Adı", "Name"), accName_},
-                                                 {tr2("Kart Limiti", "Limit"), accLimit_},
-                                                 {tr2("Kart Türü", "Card Kind"), accKind_},
-                                                 {tr2("Kart Bakiyesi", "Balance"), accBalance_},
-                                                 {tr2("İndirim %", "Disc%"), accRate_}};
+                                                  {tr2("Kart Limiti", "Limit"), accLimit_},
+                                                  {tr2("Kart Türü", "Card Kind"), accKind_},
+                                                  {tr2("Kart Bakiyesi", "Balance"), accBalance_},
+                                                  {tr2("İndirim %", "Disc%"), accRate_}};
     int r = 2;
     for (const auto &row : rows) {
         g->addWidget(new QLabel(row.first, w), r, 0);
@@ -303,11 +330,12 @@ QWidget *TFKarttanOdemeAl::buildCurrencyPage()
     currencies_->setObjectName(QStringLiteral("currencies"));
     for (const char *c : {"TL", "EURO", "USD", "GBP", "SEK", "JPY", "CAD", "DKK"})
         currencies_->addTab(QString::fromLatin1(c));
-    connect(currencies_, &QTabBar::currentChanged, this, [this](int) { act([this] { recomputeCurrency(); }); });
+    connect(currencies_, &QTabBar::currentChanged, this,
+            [this](int) { act([this] { recomputeCurrency(); }); });
     v->addWidget(currencies_);
     auto *g = new QGridLayout;
-    const QStringList captions = {tr2("Nakit", "Cash"), QStringLiteral("K.Kartı"), QStringLiteral("Ticket"),
-                                  tr2("Açık", "Account")};
+    const QStringList captions = {tr2("Nakit", "Cash"), QStringLiteral("K.Kartı"),
+                                  QStringLiteral("Ticket"), tr2("Açık", "Account")};
     for (int i = 0; i < captions.size(); ++i) {
         auto *value = new QLabel(w);
         value->setAlignment(Qt::AlignRight);
@@ -321,14 +349,13 @@ QWidget *TFKarttanOdemeAl::buildCurrencyPage()
     }
     foreign_ = new QLineEdit(w);
     foreign_->setObjectName(QStringLiteral("DOVIZTOPLAM"));
-    foreign_->installEventFilter(this);
+    watchField(foreign_);
+    foreign_->setAlignment(Qt::AlignRight);
     foreign_->setMinimumHeight(kTouch - 8);
     touchFont(foreign_, 16);
     foreignChange_ = new QLabel(w);
     foreignChange_->setObjectName(QStringLiteral("foreignChange"));
     touchFont(foreignChange_, 16, true);
-    connect(foreign_, &QLineEdit::textEdited, this,
-            [this](const QString &t) { foreignChange_->setText(s_.foreignChangeText(t)); });
     g->addWidget(new QLabel(tr2("Alınan Döviz", "Given"), w), 4, 0);
     g->addWidget(foreign_, 4, 1);
     g->addWidget(new QLabel(tr2("Para Üstü", "Change"), w), 5, 0);
@@ -345,21 +372,17 @@ QWidget *TFKarttanOdemeAl::buildChangePage()
     auto *notes = new QHBoxLayout;
     for (int note : {0, 10, 20, 50, 100, 200}) {
         const QString caption = note == 0 ? QStringLiteral("Sil") : QString::number(note);
-        notes->addWidget(addButton(QStringLiteral("note_") + caption, caption, [this, note] { s_.addGivenNote(note); }));
+        notes->addWidget(addButton(QStringLiteral("note_") + caption, caption,
+                                   [this, note] { s_.addGivenNote(note); }));
     }
     v->addLayout(notes);
     auto *g = new QGridLayout;
     given_ = new QLineEdit(w);
     given_->setObjectName(QStringLiteral("VPARA"));
-    given_->installEventFilter(this);
+    given_->setAlignment(Qt::AlignRight);
+    watchField(given_);
     given_->setMinimumHeight(kTouch - 8);
     touchFont(given_, 16);
-    connect(given_, &QLineEdit::editingFinished, this, [this] {
-        act([this] {
-            s_.header().set(QStringLiteral("VPARA"), parseAmount(given_->text()));
-            s_.computeChange();
-        });
-    });
     change_ = new QLabel(w);
     change_->setObjectName(QStringLiteral("PUSTU"));
     touchFont(change_, 20, true);
@@ -367,7 +390,7 @@ QWidget *TFKarttanOdemeAl::buildChangePage()
     g->addWidget(given_, 0, 1);
     g->addWidget(addButton(QStringLiteral("Hesapla"), tr2("Hesap&la", "Calculate"),
                            [this] {
-                               s_.header().set(QStringLiteral("VPARA"), parseAmount(given_->text()));
+                               // The given money was read on the way in (act).
                                s_.computeChange();
                            }),
                  0, 2);
@@ -395,7 +418,14 @@ QWidget *TFKarttanOdemeAl::buildKeypad()
     for (const QStringList &keys : rows) {
         auto *h = new QHBoxLayout;
         for (const QString &key : keys) {
-            QPushButton *b = addButton(QStringLiteral("key_") + key, key, [this, key] { keypadKey(key); });
+            // A key only writes into the field; the field is read when it is left or an
+            // action confirms it, so a key does not go through act().
+            auto *b = new QPushButton(key, w);
+            b->setObjectName(QStringLiteral("key_") + key);
+            b->setFocusPolicy(Qt::NoFocus);
+            touchFont(b, 12, true);
+            connect(b, &QPushButton::clicked, this, [this, key] { entry_->press(key); });
+            buttons_.insert(b->objectName(), b);
             b->setMinimumWidth(key.size() > 1 ? kTouch : 40);
             b->setMinimumHeight(44);
             h->addWidget(b);
@@ -405,34 +435,59 @@ QWidget *TFKarttanOdemeAl::buildKeypad()
     return w;
 }
 
-bool TFKarttanOdemeAl::eventFilter(QObject *o, QEvent *e)
+void TFKarttanOdemeAl::watchField(QLineEdit *e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto *edit = qobject_cast<QLineEdit *>(o))
-            lastEdit_ = edit;
-    return QDialog::eventFilter(o, e);
+    entry_->watch(e);
+    // Enter, or leaving a field typed into, reads it.
+    // A field losing the focus to a window opened by an action is not read again.
+    connect(e, &QLineEdit::editingFinished, this, [this, e] {
+        if (!busy_)
+            act([this, e] { readField(e); });
+    });
 }
 
-void TFKarttanOdemeAl::keypadKey(const QString &key)
+void TFKarttanOdemeAl::readPending()
 {
-    if (!lastEdit_)
-        return;
-    if (key == QLatin1String("Sil"))
-        lastEdit_->clear();
-    else
-        lastEdit_->setText(lastEdit_->text() + key);
-    lastEdit_->setFocus();
-    // A keypad entry counts as typing: the field's value goes into the check at once.
-    emit lastEdit_->editingFinished();
+    if (QLineEdit *e = entry_->takePending())
+        readField(e);
 }
 
-void TFKarttanOdemeAl::columnEdited(PayColumn c)
+void TFKarttanOdemeAl::readField(QLineEdit *e)
 {
-    QLineEdit *e = amounts_.value(int(c));
-    if (!e)
+    if (e == docNo_) {
+        s_.header().set(QStringLiteral("ADISYONNO"), docNo_->text().trimmed().left(25));
         return;
-    const double v = parseAmount(e->text());
-    if (qFuzzyCompare(1.0 + v, 1.0 + s_.header().num(payColumnName(c))))
+    }
+    if (e == cardNo_)
+        return; // read by "Kart Ok&u" or Enter
+    const std::optional<double> v = parseAmount(e->text());
+    if (!v) {
+        // Unreadable: the field shows the check's value again.
+        s_.dm().db().ui().ShowPosMessage(amountUnreadableText(e->text()), false, 20,
+                                         QStringLiteral("red"));
+        return;
+    }
+    if (e == given_) {
+        s_.header().set(QStringLiteral("VPARA"), *v);
+        s_.computeChange();
+        return;
+    }
+    if (e == foreign_) {
+        if (s_.header().str(QStringLiteral("DTURU")).isEmpty())
+            recomputeCurrency();
+        foreignChange_->setText(s_.setForeignAmount(*v));
+        return;
+    }
+    for (auto it = amounts_.constBegin(); it != amounts_.constEnd(); ++it)
+        if (it.value() == e)
+            columnEdited(PayColumn(it.key()), *v);
+}
+
+void TFKarttanOdemeAl::columnEdited(PayColumn c, double v)
+{
+    // A field read again without a change leaves the column alone (its limit checks
+    // and the points refusal run only for a new value).
+    if (formatAmount(v) == formatAmount(s_.header().num(payColumnName(c))))
         return;
     s_.setColumn(c, v);
 }
@@ -446,12 +501,16 @@ void TFKarttanOdemeAl::recomputeCurrency()
         currencyValues_[i]->setText(money(values[i]));
         currencyUnits_[i]->setText(code);
     }
+    foreignChange_->clear();
 }
 
 void TFKarttanOdemeAl::act(const std::function<void()> &fn)
 {
     Ui &ui = s_.dm().db().ui();
+    QScopedValueRollback<bool> busy(busy_, true);
     try {
+        // What was typed is confirmed by any action before the action runs.
+        readPending();
         fn();
     } catch (const OperationStopped &e) {
         ui.ShowError(e.message());
@@ -467,10 +526,13 @@ void TFKarttanOdemeAl::refresh()
     if (!s_.dm().hasCheck())
         return;
     const Record &h = s_.header();
-    gross_->setText(tr2("Toplam", "Total") + QStringLiteral(": ") + money(h.num(QStringLiteral("STOPLAM"))));
-    discount_->setText(tr2("İndirim", "Disc") + QStringLiteral(": ")
-                       + money(h.num(QStringLiteral("INDTOPLAM")) + h.num(QStringLiteral("INDTUTAR"))));
-    net_->setText(tr2("Net", "Net") + QStringLiteral(": ") + money(h.num(QStringLiteral("TOPLAM"))));
+    gross_->setText(tr2("Toplam", "Total") + QStringLiteral(": ")
+                    + money(h.num(QStringLiteral("STOPLAM"))));
+    discount_->setText(
+        tr2("İndirim", "Disc") + QStringLiteral(": ")
+        + money(h.num(QStringLiteral("INDTOPLAM")) + h.num(QStringLiteral("INDTUTAR"))));
+    net_->setText(tr2("Net", "Net") + QStringLiteral(": ")
+                  + money(h.num(QStringLiteral("TOPLAM"))));
     for (auto it = amounts_.constBegin(); it != amounts_.constEnd(); ++it)
         it.value()->setText(money(h.num(payColumnName(PayColumn(it.key())))));
     if (const auto &a = s_.account()) {
@@ -488,7 +550,11 @@ void TFKarttanOdemeAl::refresh()
     }
     given_->setText(money(h.num(QStringLiteral("VPARA"))));
     change_->setText(money(s_.change()));
+    foreign_->setText(h.isNull(QStringLiteral("DOVIZTOPLAM"))
+                          ? QString()
+                          : money(h.num(QStringLiteral("DOVIZTOPLAM"))));
     docNo_->setText(h.str(QStringLiteral("ADISYONNO")));
+    entry_->filled();
 }
 
 void TFKarttanOdemeAl::closeEvent(QCloseEvent *e)

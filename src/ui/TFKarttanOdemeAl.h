@@ -19,6 +19,8 @@ class QTabWidget;
 
 namespace zadu {
 
+class KeypadEntry;
+
 class TFKarttanOdemeAl : public QDialog
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ public:
     QTabBar *currencyTabs() const { return currencies_; }
     QLabel *netLabel() const { return net_; }
     QLabel *changeLabel() const { return change_; }
+    QLabel *foreignChangeLabel() const { return foreignChange_; }
     QLabel *accountNameLabel() const { return accName_; }
     QLabel *accountKindLabel() const { return accKind_; }
 
@@ -51,16 +54,19 @@ public:
 private:
     // Runs a user action and shows what stopped it.
     void act(const std::function<void()> &fn);
-    QPushButton *addButton(const QString &name, const QString &text, const std::function<void()> &fn);
+    QPushButton *addButton(const QString &name, const QString &text,
+                           const std::function<void()> &fn);
     QWidget *buildColumns();
     QWidget *buildAccountPage();
     QWidget *buildCurrencyPage();
     QWidget *buildChangePage();
     QWidget *buildKeypad();
-    void columnEdited(PayColumn c);
-    void keypadKey(const QString &key);
+    // Every field is read when it is left or confirmed, never per key.
+    void watchField(QLineEdit *e);
+    void readPending();
+    void readField(QLineEdit *e);
+    void columnEdited(PayColumn c, double value);
     void recomputeCurrency();
-    bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     QString tr2(const char *turkish, const char *english) const;
 
@@ -68,15 +74,17 @@ private:
     bool english_ = false;
     bool logoff_ = false;
     bool done_ = false;
+    bool busy_ = false; // an action runs
     QHash<int, QLineEdit *> amounts_;
     QHash<int, QPushButton *> fulls_, rests_;
     QHash<QString, QPushButton *> buttons_;
-    QPointer<QLineEdit> lastEdit_;
+    KeypadEntry *entry_ = nullptr;
     QTabWidget *tabs_ = nullptr;
     QTabBar *currencies_ = nullptr;
     QLabel *gross_ = nullptr, *discount_ = nullptr, *net_ = nullptr;
     QLineEdit *cardNo_ = nullptr, *given_ = nullptr, *foreign_ = nullptr, *docNo_ = nullptr;
-    QLabel *accName_ = nullptr, *accLimit_ = nullptr, *accKind_ = nullptr, *accBalance_ = nullptr, *accRate_ = nullptr;
+    QLabel *accName_ = nullptr, *accLimit_ = nullptr, *accKind_ = nullptr, *accBalance_ = nullptr,
+           *accRate_ = nullptr;
     QLabel *change_ = nullptr, *foreignChange_ = nullptr;
     QList<QLabel *> currencyValues_;
     QList<QLabel *> currencyUnits_;

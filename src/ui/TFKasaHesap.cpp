@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/amounttext.h"
 #include "payment/closebutton.h"
 #include "printing/printers.h"
 #include "printing/orderdispatch.h"
@@ -197,15 +198,18 @@ void TFKasaHesap::tillEntry(bool payment)
     const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
     if (!amount)
         return;
+    const std::optional<double> a = parseAmount(*amount);
+    if (!a) {
+        ui.ShowError(amountUnreadableText(*amount));
+        return;
+    }
     const std::optional<QString> doc = ui.AskText(title, QStringLiteral("Evrak  No"));
     if (!doc)
         return;
     const std::optional<QString> text = ui.AskText(title, QStringLiteral("Açıklama"));
     if (!text)
         return;
-    QString a = amount->trimmed();
-    a.replace(QLatin1Char(','), QLatin1Char('.'));
-    desk_.tillEntry(payment, accounts.value(pick, QStringLiteral("CARIID")).toLongLong(), a.toDouble(), *doc, *text);
+    desk_.tillEntry(payment, accounts.value(pick, QStringLiteral("CARIID")).toLongLong(), *a, *doc, *text);
     recompute();
 }
 

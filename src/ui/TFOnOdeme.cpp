@@ -3,6 +3,7 @@
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/amounttext.h"
 #include "payment/prepayment.h"
 
 #include <QFormLayout>
@@ -16,15 +17,9 @@
 namespace zadu {
 
 namespace {
-double amount(const QLineEdit *e)
-{
-    QString t = e->text().trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
-}
 QString money(double v)
 {
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+    return formatAmount(v);
 }
 } // namespace
 
@@ -44,19 +39,32 @@ TFOnOdeme::TFOnOdeme(TFDM &dm, QWidget *parent)
     total->setFont(f);
     form->addRow(QStringLiteral("Adisyon Toplamı :"), total);
     const std::optional<Prepayment> p = loadPrepayment(db, dm.fisCounter());
-    const QList<QPair<QString, QString>> rows = {
-        {QStringLiteral("ONAKIT"), QStringLiteral("Nakit")},
-        {QStringLiteral("OKK"), QStringLiteral("K.Kartı")},
-        {QStringLiteral("OTICKET"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 1 Tusun Adi"), QStringLiteral("Sodexho"))},
-        {QStringLiteral("OTICKET2"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 2 Tusun Adi"), QStringLiteral("Ticket"))},
-        {QStringLiteral("OTICKET3"), db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 3 Tusun Adi"), QStringLiteral("Multinet"))}};
-    const QList<double> values = p ? QList<double>{p->nakit, p->kk, p->ticket1, p->ticket2, p->ticket3}
-                                   : QList<double>{0, 0, 0, 0, 0};
+    const QList<QPair<QString, QString>> rows
+        = {{QStringLiteral("ONAKIT"), QStringLiteral("Nakit")},
+           {QStringLiteral("OKK"), QStringLiteral("K.Kartı")},
+           {QStringLiteral("OTICKET"),
+            db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 1 Tusun Adi"),
+                           QStringLiteral("Sodexho"))},
+           {QStringLiteral("OTICKET2"),
+            db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 2 Tusun Adi"),
+                           QStringLiteral("Ticket"))},
+           {QStringLiteral("OTICKET3"),
+            db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Ticket 3 Tusun Adi"),
+                           QStringLiteral("Multinet"))}};
+    const QList<double> values = p
+        ? QList<double> {p->nakit, p->kk, p->ticket1, p->ticket2, p->ticket3}
+        : QList<double> {0, 0, 0, 0, 0};
     for (int i = 0; i < rows.size(); ++i) {
         auto *e = new QLineEdit(money(values[i]), this);
         e->setObjectName(rows[i].first);
         e->setMinimumHeight(48);
         e->setAlignment(Qt::AlignRight);
+        // Shown formatted once left; an unreadable entry is kept for the cashier to
+        // correct and refused by "Kaydet".
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (const std::optional<double> v = parseAmount(e->text()))
+                e->setText(money(*v));
+        });
         fields_.insert(rows[i].first, e);
         form->addRow(rows[i].second, e);
     }
@@ -81,12 +89,22 @@ bool TFOnOdeme::save()
 {
     Gateway &db = dm_.db();
     std::optional<Prepayment> old = loadPrepayment(db, dm_.fisCounter());
-    Prepayment p = old.value_or(Prepayment{});
-    p.nakit = amount(fields_.value(QStringLiteral("ONAKIT")));
-    p.kk = amount(fields_.value(QStringLiteral("OKK")));
-    p.ticket1 = amount(fields_.value(QStringLiteral("OTICKET")));
-    p.ticket2 = amount(fields_.value(QStringLiteral("OTICKET2")));
-    p.ticket3 = amount(fields_.value(QStringLiteral("OTICKET3")));
+    Prepayment p = old.value_or(Prepayment {});
+    const QList<QPair<QString, double *>> columns = {{QStringLiteral("ONAKIT"), &p.nakit},
+                                                     {QStringLiteral("OKK"), &p.kk},
+                                                     {QStringLiteral("OTICKET"), &p.ticket1},
+                                                     {QStringLiteral("OTICKET2"), &p.ticket2},
+                                                     {QStringLiteral("OTICKET3"), &p.ticket3}};
+    for (const auto &c : columns) {
+        QLineEdit *e = fields_.value(c.first);
+        const std::optional<double> v = parseAmount(e->text());
+        if (!v) {
+            e->setFocus();
+            db.ui().ShowError(amountUnreadableText(e->text()));
+            return false;
+        }
+        *c.second = *v;
+    }
     try {
         savePrepayment(db, dm_.fisCounter(), dm_.header().num(QStringLiteral("TOPLAM")), p);
     } catch (const OperationStopped &e) {

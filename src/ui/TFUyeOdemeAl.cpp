@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "payment/amounttext.h"
 #include "touchwidgets.h"
 
 #include <QFormLayout>
@@ -15,21 +16,9 @@
 namespace zadu {
 
 namespace {
-const QLocale &turkish()
-{
-    static const QLocale l(QLocale::Turkish, QLocale::Turkey);
-    return l;
-}
 QString money(double v)
 {
-    return turkish().toString(v, 'f', 2);
-}
-double amountOf(const QString &text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
+    return formatAmount(v);
 }
 } // namespace
 
@@ -65,9 +54,14 @@ TFUyeOdemeAl::TFUyeOdemeAl(Gateway &db, const LoginValues &login, qint64 cariId,
         e->setAlignment(Qt::AlignRight);
         e->setMinimumHeight(44);
         setTouchFont(e, 14);
+        // "Kartta Kalan" follows the typing; the field is formatted once it is left.
         connect(e, &QLineEdit::textEdited, this, [this] {
-            readFields();
-            left_->setText(money(m_.left()));
+            if (readFields())
+                left_->setText(money(m_.left()));
+        });
+        connect(e, &QLineEdit::editingFinished, this, [e] {
+            if (const std::optional<double> v = parseAmount(e->text()))
+                e->setText(money(*v));
         });
     }
     form->addRow(QStringLiteral("Kasa"), till_);
@@ -114,10 +108,17 @@ QPushButton *TFUyeOdemeAl::button(const QString &objectName) const
     return findChild<QPushButton *>(objectName);
 }
 
-void TFUyeOdemeAl::readFields()
+bool TFUyeOdemeAl::readFields(QLineEdit **unreadable)
 {
-    m_.paid = amountOf(paid_->text());
-    m_.refunded = amountOf(refund_->text());
+    const std::optional<double> paid = parseAmount(paid_->text());
+    const std::optional<double> refunded = parseAmount(refund_->text());
+    if (paid)
+        m_.paid = *paid;
+    if (refunded)
+        m_.refunded = *refunded;
+    if (unreadable)
+        *unreadable = !paid ? paid_ : !refunded ? refund_ : nullptr;
+    return paid && refunded;
 }
 
 void TFUyeOdemeAl::show2()
@@ -140,7 +141,12 @@ void TFUyeOdemeAl::settle()
 
 bool TFUyeOdemeAl::complete()
 {
-    readFields();
+    QLineEdit *bad = nullptr;
+    if (!readFields(&bad)) {
+        bad->setFocus();
+        db_.ui().ShowError(amountUnreadableText(bad->text()));
+        return false;
+    }
     try {
         desk_.completeMember(m_);
     } catch (const OperationStopped &e) {

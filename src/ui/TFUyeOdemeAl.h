@@ -36,15 +36,17 @@ public:
     bool complete();
 
 private:
-    void readFields();
+    // Reads both amount fields; false, naming the first unreadable one, when one holds
+    // no amount (the readable one is taken).
+    bool readFields(QLineEdit **unreadable = nullptr);
     void show2();
 
     Gateway &db_;
     TillDesk desk_;
     MemberSettlement m_;
     QLineEdit *paid_ = nullptr, *refund_ = nullptr;
-    QLabel *till_ = nullptr, *account_ = nullptr, *name_ = nullptr, *card_ = nullptr, *balance_ = nullptr,
-           *left_ = nullptr;
+    QLabel *till_ = nullptr, *account_ = nullptr, *name_ = nullptr, *card_ = nullptr,
+           *balance_ = nullptr, *left_ = nullptr;
 };
 
 } // namespace zadu

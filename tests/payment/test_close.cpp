@@ -164,6 +164,47 @@ TEST_P(PaymentClose, SumCheckRefusesAndTheDialogStays)
     EXPECT_TRUE(pay->printAndClose());
 }
 
+// Whatever the dialog did, the close itself checks the stored payment columns against
+// the stored net total inside its transaction and rolls everything back on a mismatch.
+TEST_P(PaymentClose, TheCloseRechecksThePaymentsInsideItsTransaction)
+{
+    standardCheck();
+    const qint64 fis = dm->fisCounter();
+    const auto expectNothingClosed = [&] {
+        EXPECT_TRUE(ui.saw("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."))
+            << ui.texts().join(" / ").toStdString();
+        EXPECT_EQ(ui.lastPosColour, "red");
+        EXPECT_EQ(tableInDb(fis), "5");
+        EXPECT_TRUE(db->value("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).isNull());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME = 'ADISYONFISNO1'"), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 1", {fis}), 0);
+        EXPECT_TRUE(printer.finals.isEmpty());
+        ASSERT_TRUE(dm->hasCheck());
+        EXPECT_FALSE(dm->isClosed());
+    };
+
+    // The close called without the screen's sum check.
+    h().set("ONAKIT", 50.0);
+    EXPECT_FALSE(pay->OdemeAlveYazdir());
+    expectNothingClosed();
+    EXPECT_DOUBLE_EQ(h().num("ONAKIT"), 50.0);
+
+    // The sum check passed on a total that the close's own recomputation changes.
+    ui.clear();
+    pay->fullAmount(PayColumn::Nakit);
+    h().set("SERVISORAN", 10.0);
+    EXPECT_FALSE(pay->printAndClose());
+    expectNothingClosed();
+    EXPECT_DOUBLE_EQ(h().num("TOPLAM"), 66.0);
+
+    // Paid in full, the same check closes.
+    ASSERT_TRUE(pay->rest(PayColumn::KrediKarti));
+    ASSERT_TRUE(pay->printAndClose()) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(tableInDb(fis), "Z5");
+    EXPECT_DOUBLE_EQ(db->value("SELECT ONAKIT + OKK FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 66.0);
+}
+
 TEST_P(PaymentClose, WithoutTheCloseRightNothingHappens)
 {
     rights.denied << "ADISYON YAZ VE KAPAT";

@@ -1,6 +1,7 @@
 // The arithmetic of the payment columns: sum check tolerance, full-amount and rest
 // buttons, field limits, the fixed ticket value, points and the shares of a close.
 
+#include "payment/amounttext.h"
 #include "payment/paymentcolumns.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,37 @@ TEST(PaymentShares, SharesOfTheTotalAndZeroForAZeroTotal)
     EXPECT_EQ(z.cash, 0);
     EXPECT_EQ(z.card, 0);
     EXPECT_EQ(z.account, 0);
+}
+
+// The amounts the payment fields show and what cashiers type read back exactly.
+TEST(AmountText, ReadsWhatTheFieldsShowAndWhatIsTyped)
+{
+    struct Case
+    {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {
+        {"1.270,00", 1270.0},   {"1270,00", 1270.0},     {"1270", 1270.0},          {"1.270", 1270.0},
+        {"1.234,50", 1234.5},   {"1234,5", 1234.5},      {"1.000.000,01", 1000000.01}, {"1,234.50", 1234.5},
+        {"150", 150.0},         {"0,01", 0.01},          {"12,5", 12.5},            {"12.5", 12.5},
+        {"0.75", 0.75},         {"0.125", 0.12},         {",50", 0.5},              {"12,", 12.0},
+        {" 1 270,00 ", 1270.0}, {"-5,00", -5.0},         {"", 0.0},                 {"0,00150", 0.0},
+        {"12a", std::nullopt},  {"1,2,3", std::nullopt}, {"1.23.4", std::nullopt}, {"12.34,5", std::nullopt},
+        {"--5", std::nullopt},  {"-", std::nullopt},     {"1,2.3", std::nullopt},   {"A", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> v = parseAmount(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (v)
+            EXPECT_DOUBLE_EQ(*v, *c.value);
+    }
+}
+
+TEST(AmountText, EveryShownAmountReadsBackAsItself)
+{
+    EXPECT_EQ(formatAmount(1270), "1.270,00");
+    EXPECT_EQ(formatAmount(-0.001), "0,00");
+    for (double v : {0.0, 0.01, 0.5, 9.99, 150.0, 999.99, 1000.0, 1234.5, 1270.0, 99999.99, 1234567.89, -42.1})
+        EXPECT_EQ(parseAmount(formatAmount(v)), std::optional<double>(v)) << formatAmount(v).toStdString();
 }

@@ -7,11 +7,13 @@
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDovizOdeme.h"
 #include "ui/TFKarttanOdemeAl.h"
+#include "ui/TFPKart.h"
 #include "ui/TFPuanEkstre.h"
 #include "ui/TFUyeOdemeAl.h"
 #include "support/shots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -302,6 +304,121 @@ TEST_P(PaymentAccountScreens, TheMemberSettlementPaysTheCreditBack)
     EXPECT_EQ(r.integer("ISLEMNO"), 0);
     EXPECT_DOUBLE_EQ(r.num("BORC"), 70);
     EXPECT_EQ(r.integer("CARIID2"), 900);
+}
+
+// "Pe&şin" goes on to "Dövizli Ödeme" when cash in a foreign currency is on and the
+// cashier has the right; the keypad enters the amount handed over there.
+TEST_P(PaymentAccountScreens, CashTakenInForeignCurrencyFromThePaymentDialog)
+{
+    db->WriteSetting("OdemeAl", "Default Sekme (AcıkHesap:0,Doviz:1,ParaUstu:2)", "0");
+    run("INSERT INTO DOVIZISL (TARIH, KODU, KUR1) VALUES (?, 'USD', 40)", {QDate(2026, 12, 15)});
+    openCheck({{2, "50"}}); // 1.500,00
+    const qint64 fis = dm->fisCounter();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+
+    // Off by default: "Pe&şin" only puts the total into cash.
+    bool seen = false;
+    onNextModal<TFDovizOdeme>([](TFDovizOdeme &) {}, &seen);
+    QTest::mouseClick(dlg.button("Pesin"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(seen);
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "1.500,00");
+
+    db->WriteSetting("Adisyon", "Pesin Odeme de Dovizli Tahsilat", "1");
+    rights.denied << "DOVIZLI ODEME";
+    QTest::mouseClick(dlg.button("Pesin"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(seen);
+
+    rights.denied.clear();
+    QString change;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFDovizOdeme *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen = true;
+        d->currencyTabs()->setCurrentIndex(2); // USD
+        EXPECT_EQ(d->valueLabel("Nakit")->text(), "37,50");
+        for (const char *k : {"key_4", "key_0", "key_,", "key_5"})
+            QTest::mouseClick(d->button(k), Qt::LeftButton);
+        EXPECT_EQ(d->amountField()->text(), "40,5");
+        change = d->changeLabel()->text();
+        zadu::test::saveShot(d, "foreign_currency_from_cash");
+        QTest::mouseClick(d->button("OdemeAl"), Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(dlg.button("Pesin"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(change, "120,00"); // 40,5 × 40 − 1.500,00
+    const Rows r = db->query("SELECT DOVIZTOPLAM, DTURU, DOVIZKURU FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_DOUBLE_EQ(r.num("DOVIZTOPLAM"), 40.5);
+    EXPECT_EQ(r.str("DTURU"), "USD");
+    EXPECT_DOUBLE_EQ(r.num("DOVIZKURU"), 40);
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    EXPECT_DOUBLE_EQ(db->value("SELECT DOVIZTOPLAM FROM ADISYON WHERE FISCOUNTER = ? AND MASANO = 'Z5'", {fis}).toDouble(),
+                     40.5);
+}
+
+// "Personel Kart" lists the member and personnel cards; "Hızlı Ödeme" settles the
+// current card's balance with amounts as the fields show them.
+TEST_P(PaymentAccountScreens, TheMemberCardListSettlesACardThroughQuickPayment)
+{
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, TIP) VALUES (502, 'C502', 'Müşteri', '9', 'VIP', 'CARI')");
+    run("INSERT INTO CARIISL (CARIID, ALACAK, BORC, DEPT) VALUES (501, 0, 1250.5, '1')");
+    Session s = sessionOf(login);
+    ScreenRights screenRights(*db);
+    TFPKart list(*db, s, screenRights, login);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.windowTitle(), "Personel Kart");
+    EXPECT_EQ(list.dataset().recordCount(), 2); // the VIP card and the till are no member cards
+    list.allRecordsBox()->setChecked(true);
+    EXPECT_EQ(list.dataset().recordCount(), 3);
+    list.allRecordsBox()->setChecked(false);
+    int zeynep = -1;
+    for (int i = 0; i < list.dataset().recordCount(); ++i) {
+        list.dataset().seek(i);
+        if (list.dataset().value("CARIID").toLongLong() == 501)
+            zeynep = i;
+    }
+    ASSERT_GE(zeynep, 0);
+    list.selectDatasetRow(zeynep);
+    zadu::test::saveShot(list, "member_cards");
+
+    // A card with movements is not deleted.
+    EXPECT_FALSE(list.deleteRecord());
+    EXPECT_TRUE(ui.texts("error").contains("İşlemleri Var Silinemez"));
+
+    bool seen = false;
+    QString left;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFUyeOdemeAl *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen = true;
+        EXPECT_EQ(d->value("UNVANI")->text(), "Zeynep Kaya");
+        EXPECT_EQ(d->value("Bakiye")->text(), "-1.250,50");
+        // The debt typed with its thousands separator.
+        d->paidField()->setFocus();
+        d->paidField()->selectAll();
+        QTest::keyClicks(d->paidField(), "1.250,50");
+        left = d->value("KarttaKalan")->text();
+        QTest::mouseClick(d->button("Tamamla"), Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    QTest::mouseClick(list.quickPaymentButton(), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(left, "0,00");
+    const Rows r = db->query("SELECT ISLEMNO, ALACAK, CARIID FROM CARIISL WHERE ISLTUR = 'KASA'");
+    ASSERT_EQ(r.count(), 1) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(r.integer("ISLEMNO"), 3);
+    EXPECT_DOUBLE_EQ(r.num("ALACAK"), 1250.5);
+    EXPECT_EQ(r.integer("CARIID"), 501);
 }
 
 ZADU_DB_TEST_SUITE(PaymentAccountScreens);

@@ -35,10 +35,27 @@ void type(QLineEdit *e, const QString &text)
     emit e->editingFinished();
 }
 
+// Touches the field, then the keypad keys ("1", "5", ",", "Sil" ...).
+void keypad(TFKarttanOdemeAl &dlg, QLineEdit *field, const QStringList &keys)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    for (const QString &k : keys)
+        QTest::mouseClick(dlg.button("key_" + k), Qt::LeftButton);
+}
+
 class PaymentScreens : public PaymentTest
 {
 protected:
     void standardCheck() { openCheck({{1, "2"}, {2, ""}, {3, "2"}}); }
+    // 42 × Köfte 30 + Çorba 10: 1.270,00.
+    void bigCheck() { openCheck({{2, "42"}, {1, ""}}); }
+    void showActive(QWidget &w)
+    {
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
 };
 
 } // namespace
@@ -76,6 +93,129 @@ TEST_P(PaymentScreens, TheCashierSplitsTheTotalAndClosesTheCheck)
     EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "Z5");
     EXPECT_EQ(folioRows(fis).last(), "|91|-22.50|");
     EXPECT_EQ(printer.finals, QStringList{"Z5"});
+}
+
+// Each key only writes into the field; the amount is read, and shown formatted, when
+// an action confirms it. Every amount field of the dialog takes 150 and 1.234,50.
+TEST_P(PaymentScreens, TheKeypadEntersAmountsIntoEveryAmountField)
+{
+    bigCheck();
+    TFKarttanOdemeAl dlg(*pay);
+    showActive(dlg);
+    if (HasFatalFailure())
+        return;
+    zadu::test::saveShot(dlg, "payment_keypad_before");
+    struct Case
+    {
+        QStringList keys;
+        double amount;
+        QString shown;
+    } cases[] = {
+        {{"1", "5", "0"}, 150.0, "150,00"},
+        {{"1", "2", "3", "4", ",", "5", "0"}, 1234.5, "1.234,50"},
+        {{"9", "Sil", "7", ",", "0", "5"}, 7.05, "7,05"},
+    };
+    for (PayColumn c : {PayColumn::Nakit, PayColumn::KrediKarti, PayColumn::Ticket1, PayColumn::Ticket2,
+                        PayColumn::Ticket3, PayColumn::Acik}) {
+        const PayColumn other = c == PayColumn::Nakit ? PayColumn::KrediKarti : PayColumn::Nakit;
+        for (const Case &k : cases) {
+            SCOPED_TRACE((payColumnName(c) + " " + k.keys.join("")).toStdString());
+            QTest::mouseClick(dlg.fullButton(other), Qt::LeftButton);
+            keypad(dlg, dlg.amountField(c), k.keys);
+            // Nothing read yet: the field holds the keys as typed.
+            EXPECT_EQ(dlg.amountField(c)->text(), k.keys.join("").section("Sil", -1));
+            EXPECT_DOUBLE_EQ(h().num(payColumnName(c)), 0);
+            QTest::mouseClick(dlg.restButton(other), Qt::LeftButton);
+            EXPECT_DOUBLE_EQ(h().num(payColumnName(c)), k.amount);
+            EXPECT_NEAR(h().num(payColumnName(other)), 1270 - k.amount, 1e-9);
+            EXPECT_EQ(dlg.amountField(c)->text(), k.shown);
+        }
+    }
+
+    // The money handed over, and the amount on the currency page.
+    QTest::mouseClick(dlg.fullButton(PayColumn::Nakit), Qt::LeftButton);
+    dlg.pages()->setCurrentIndex(2);
+    keypad(dlg, dlg.givenField(), {"2", "0", "0", "0"});
+    QTest::mouseClick(dlg.button("Hesapla"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(h().num("VPARA"), 2000);
+    EXPECT_EQ(dlg.givenField()->text(), "2.000,00");
+    EXPECT_EQ(dlg.changeLabel()->text(), "730,00");
+    zadu::test::saveShot(dlg, "payment_keypad_after");
+
+    run("INSERT INTO DOVIZISL (TARIH, KODU, KUR1) VALUES (?, 'EURO', 40)", {QDate(2026, 12, 15)});
+    dlg.pages()->setCurrentIndex(1);
+    dlg.currencyTabs()->setCurrentIndex(1);
+    keypad(dlg, dlg.foreignField(), {"4", "0"});
+    EXPECT_EQ(dlg.foreignField()->text(), "40");
+    const qint64 fis = dm->fisCounter();
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    const Rows r = db->query("SELECT MASANO, ONAKIT, DOVIZTOPLAM, DTURU, DOVIZKURU FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_EQ(r.str("MASANO"), "Z5");
+    EXPECT_DOUBLE_EQ(r.num("ONAKIT"), 1270);
+    EXPECT_DOUBLE_EQ(r.num("DOVIZTOPLAM"), 40);
+    EXPECT_EQ(r.str("DTURU"), "EURO");
+    EXPECT_DOUBLE_EQ(r.num("DOVIZKURU"), 40);
+}
+
+// A check of 1.270,00: the full amount shown with its thousands separator, the field
+// left, an amount typed with separators on the keyboard; the stored check holds the
+// amounts as they were shown.
+TEST_P(PaymentScreens, AmountsOfAThousandAndMoreReadBackAsShown)
+{
+    bigCheck();
+    const qint64 fis = dm->fisCounter();
+    TFKarttanOdemeAl dlg(*pay);
+    showActive(dlg);
+    if (HasFatalFailure())
+        return;
+    QTest::mouseClick(dlg.fullButton(PayColumn::Nakit), Qt::LeftButton);
+    QLineEdit *cash = dlg.amountField(PayColumn::Nakit);
+    EXPECT_EQ(cash->text(), "1.270,00");
+    cash->setFocus();
+    emit cash->editingFinished(); // left without a change
+    EXPECT_DOUBLE_EQ(h().num("ONAKIT"), 1270);
+
+    type(dlg.amountField(PayColumn::KrediKarti), "1.000,50");
+    EXPECT_DOUBLE_EQ(h().num("OKK"), 1000.5);
+    QTest::mouseClick(dlg.restButton(PayColumn::Nakit), Qt::LeftButton);
+    EXPECT_EQ(cash->text(), "269,50");
+
+    // An unreadable entry is refused and the field shows the check's amount again.
+    type(dlg.amountField(PayColumn::KrediKarti), "1.00.0");
+    EXPECT_TRUE(ui.saw("Tutar Okunamadı: 1.00.0"));
+    EXPECT_DOUBLE_EQ(h().num("OKK"), 1000.5);
+    EXPECT_EQ(dlg.amountField(PayColumn::KrediKarti)->text(), "1.000,50");
+
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    const Rows r = db->query("SELECT MASANO, TOPLAM, ONAKIT, OKK FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_EQ(r.str("MASANO"), "Z5");
+    EXPECT_DOUBLE_EQ(r.num("TOPLAM"), 1270);
+    EXPECT_DOUBLE_EQ(r.num("ONAKIT"), 269.5);
+    EXPECT_DOUBLE_EQ(r.num("OKK"), 1000.5);
+}
+
+// The dialog's sum check passed on a total that the close recomputes: the close
+// itself refuses, the dialog stays and the check stays open.
+TEST_P(PaymentScreens, TheCloseRefusesPaymentsThatNoLongerAddUp)
+{
+    standardCheck();
+    const qint64 fis = dm->fisCounter();
+    TFKarttanOdemeAl dlg(*pay);
+    dlg.show();
+    QTest::mouseClick(dlg.fullButton(PayColumn::Nakit), Qt::LeftButton);
+    h().set("SERVISORAN", 10.0);
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(ui.saw("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "5");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
+    EXPECT_TRUE(dlg.netLabel()->text().endsWith("66,00")) << dlg.netLabel()->text().toStdString();
+    QTest::mouseClick(dlg.restButton(PayColumn::KrediKarti), Qt::LeftButton);
+    QTest::mouseClick(dlg.button("YazdirKapat"), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "Z5");
 }
 
 TEST_P(PaymentScreens, AWrongSumKeepsTheDialogOpen)
@@ -173,6 +313,34 @@ TEST_P(PaymentScreens, ThePrepaymentDialogRefusesMoreThanTheTotal)
     TFKarttanOdemeAl dlg(*pay);
     EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "50,00");
     EXPECT_EQ(dlg.amountField(PayColumn::KrediKarti)->text(), "10,00");
+}
+
+TEST_P(PaymentScreens, ThePrepaymentKeepsAmountsOfAThousandAndMore)
+{
+    bigCheck();
+    const qint64 fis = dm->fisCounter();
+    {
+        TFOnOdeme d(*dm);
+        d.show();
+        type(d.field("ONAKIT"), "1.000,50");
+        EXPECT_EQ(d.field("ONAKIT")->text(), "1.000,50");
+        type(d.field("OKK"), "12x");
+        EXPECT_FALSE(d.save());
+        EXPECT_TRUE(ui.texts("error").contains("Tutar Okunamadı: 12x"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSONODEME WHERE FISCOUNTER = ?", {fis}), 0);
+        type(d.field("OKK"), "269.5");
+        EXPECT_TRUE(d.save());
+    }
+    const Rows r = db->query("SELECT ONAKIT, OKK FROM ADSONODEME WHERE FISCOUNTER = ?", {fis});
+    EXPECT_DOUBLE_EQ(r.num("ONAKIT"), 1000.5);
+    EXPECT_DOUBLE_EQ(r.num("OKK"), 269.5);
+    // Shown again on reopening, and carried into the payment dialog as they were.
+    TFOnOdeme again(*dm);
+    EXPECT_EQ(again.field("ONAKIT")->text(), "1.000,50");
+    pay->open();
+    TFKarttanOdemeAl dlg(*pay);
+    EXPECT_EQ(dlg.amountField(PayColumn::Nakit)->text(), "1.000,50");
+    EXPECT_DOUBLE_EQ(h().num("ONAKIT"), 1000.5);
 }
 
 TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
