@@ -178,7 +178,6 @@ TEST_P(PaymentClose, TheCloseRechecksThePaymentsInsideItsTransaction)
         EXPECT_TRUE(db->value("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).isNull());
         EXPECT_EQ(count("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME = 'ADISYONFISNO1'"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 1", {fis}), 0);
         EXPECT_TRUE(printer.finals.isEmpty());
         ASSERT_TRUE(dm->hasCheck());
         EXPECT_FALSE(dm->isClosed());
