@@ -15,6 +15,7 @@
 #include "terminal.h"
 #include "tflogin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -158,6 +159,7 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
         for (const char *k : {"key_1", "key_5", "key_0"})
             QTest::mouseClick(d.button(QString::fromLatin1(k)), Qt::LeftButton);
         cashTyped = cash->text();
+        zadu::test::saveShot(d, "terminal_payment_keypad_typed");
         QTest::mouseClick(d.restButton(PayColumn::KrediKarti), Qt::LeftButton);
         zadu::test::saveShot(d, "terminal_payment_after_keypad");
         QTest::mouseClick(d.button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
@@ -191,5 +193,17 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
               0);
     zadu::test::saveShot(w, "terminal_payment_map_after");
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
+
+    // The member cards with their quick settlement are on the menu (no named password
+    // is set in the demo).
+    QAction *cards = nullptr;
+    for (QAction *a : w->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Personel ve Üye Kart"))
+            cards = a;
+    ASSERT_NE(cards, nullptr);
+    driver.timer.start();
+    cards->trigger();
+    driver.timer.stop();
+    EXPECT_EQ(driver.unexpected.join('|'), QStringLiteral("zadu::TFPKart Personel Kart"));
     t->window()->hide();
 }
