@@ -12,7 +12,7 @@
 #include "login/session.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
-#include "terminal.h"
+#include "app/terminal.h"
 #include "tflogin.h"
 
 #include <QAction>
