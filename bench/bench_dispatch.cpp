@@ -6,11 +6,11 @@
 
 #include "check/session.h"
 #include "check/tfdm.h"
+#include "orders/dispatchfixture.h"
+#include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printers.h"
 #include "printing/ticketqueue.h"
-#include "printing/dispatchfixture.h"
 
 #include <QElapsedTimer>
 
@@ -68,8 +68,8 @@ struct Restaurant
         g.WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + checkPrinterTail(),
                        QStringLiteral("file:") + b->home.path() + QStringLiteral("/bill.txt"));
         queue = std::make_unique<TicketQueue>(g);
-        dispatch = std::make_unique<OrderDispatch>(g, *queue);
-        checks = std::make_unique<CheckPrinting>(g, *dispatch, *queue);
+        checks = std::make_unique<CheckPrinting>(g, *queue);
+        dispatch = std::make_unique<OrderDispatch>(g, *queue, *checks);
         login.department = QStringLiteral("1");
         dm = std::make_unique<TFDM>(g, login, rights);
         return true;
@@ -125,6 +125,41 @@ void SendAndPrintBill(benchmark::State &state)
     state.counters["statements/iter"] = benchmark::Counter(double(statements) / double(state.iterations()));
 }
 
+// One press of "&Sipariş" on a loaded 10-line check to which the waiter added two
+// products on the screen: the statements of the press itself (saving, sending,
+// merging, putting the check away), without the printers' replies that come later.
+void SendButton(benchmark::State &state)
+{
+    const Engine e = state.range(0) == 0 ? Engine::SQLite : Engine::PostgreSQL;
+    Restaurant r;
+    if (!r.open(e, false)) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    state.SetLabel(engineLabel(e));
+    Gateway &g = *r.b->db;
+    g.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+                   QStringLiteral("1"));
+    qint64 statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 fis = r.newCheck();
+        r.dm->LoadCheck(QString(), fis);
+        r.dm->AddProduct(1);
+        r.dm->AddProduct(2);
+        const int before = r.jobs();
+        state.ResumeTiming();
+        const qint64 s0 = g.statementCount();
+        r.dispatch->SiparisButton(*r.dm, r.rights);
+        statements += g.statementCount() - s0;
+        state.PauseTiming();
+        test::waitUntil([&] { return r.jobs() == before + 3 && r.queue->inFlight() == 0; });
+        state.ResumeTiming();
+    }
+    state.counters["statements/press"]
+        = benchmark::Counter(double(statements) / double(state.iterations()));
+}
+
 // How long SendOrders holds the calling thread when one of the three printers does not
 // answer (connect time-out 2 s): the screen is free again when SendOrders returns.
 void SendBlockedByUnreachablePrinter(benchmark::State &state)
@@ -156,6 +191,7 @@ void SendBlockedByUnreachablePrinter(benchmark::State &state)
 } // namespace
 
 BENCHMARK(SendAndPrintBill)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(SendButton)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(SendBlockedByUnreachablePrinter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 ZADU_BENCH_MAIN();

@@ -6,11 +6,11 @@
 
 #include "benchdb.h"
 #include "check/tfdm.h"
+#include "orders/orderdispatch.h"
 #include "payment/paymentsession.h"
 #include "payment/postings.h"
 #include "payment/printingbridge.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printers.h"
 #include "printing/ticketqueue.h"
 
@@ -83,8 +83,8 @@ struct Road
         if (loaded)
             fillBackground(g);
         queue = std::make_unique<TicketQueue>(g);
-        dispatch = std::make_unique<OrderDispatch>(g, *queue);
-        printing = std::make_unique<CheckPrinting>(g, *dispatch, *queue);
+        printing = std::make_unique<CheckPrinting>(g, *queue);
+        dispatch = std::make_unique<OrderDispatch>(g, *queue, *printing);
         printer = std::make_unique<PrintingCheckPrinter>(*printing);
         orders = std::make_unique<DispatchOrders>(*dispatch);
         dm = std::make_unique<TFDM>(g, login, rights);

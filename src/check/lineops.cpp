@@ -924,23 +924,49 @@ void TFDM::IadeleriLogla()
     for (const Record &l : lines_) {
         if (l.num(QStringLiteral("ADET")) >= 0 || l.flag(QStringLiteral("SIP")))
             continue;
-        db_.RunSql(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ACIKLAMA, ADET, BIRIMFIYAT, TUTAR, YAZ, GARSONKODU, "
-                                  "BARKOD, H, SIP, INDORAN, INDID, GGRUP, HHOUR, ZAYII) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {fisCounter(), l.value(QStringLiteral("STOKID")), l.value(QStringLiteral("ACIKLAMA")),
-                    l.value(QStringLiteral("ADET")), l.value(QStringLiteral("BIRIMFIYAT")),
-                    l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")), l.value(QStringLiteral("YAZ")),
-                    l.value(QStringLiteral("GARSONKODU")), l.value(QStringLiteral("BARKOD")), l.value(QStringLiteral("H")),
-                    l.value(QStringLiteral("SIP")), l.value(QStringLiteral("INDORAN")), l.value(QStringLiteral("INDID")),
-                    l.value(QStringLiteral("GGRUP")), l.value(QStringLiteral("HHOUR")), l.value(QStringLiteral("ZAYII"))});
+        db_.exec(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
+                                "BIRIMFIYAT, TUTAR, YAZ, GARSONKODU, "
+                                "BARKOD, H, SIP, INDORAN, INDID, GGRUP, HHOUR, ZAYII) VALUES (?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {fisCounter(), l.value(QStringLiteral("STOKID")),
+                  l.value(QStringLiteral("ACIKLAMA")), l.value(QStringLiteral("ADET")),
+                  l.value(QStringLiteral("BIRIMFIYAT")),
+                  l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")),
+                  l.value(QStringLiteral("YAZ")), l.value(QStringLiteral("GARSONKODU")),
+                  l.value(QStringLiteral("BARKOD")), l.value(QStringLiteral("H")),
+                  l.value(QStringLiteral("SIP")), l.value(QStringLiteral("INDORAN")),
+                  l.value(QStringLiteral("INDID")), l.value(QStringLiteral("GGRUP")),
+                  l.value(QStringLiteral("HHOUR")), l.value(QStringLiteral("ZAYII"))});
     }
+}
+
+bool TFDM::consolidationOn()
+{
+    return settingIs1(QStringLiteral("Adisyon"),
+                      QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("1"))
+        && !login_.printAndLeave;
 }
 
 void TFDM::ConsolidateLines()
 {
-    if (!hasHeader_ || !settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("1"))
-        || login_.printAndLeave)
+    if (!hasHeader_ || !consolidationOn())
         return;
     if (!SaveCheck())
+        return;
+    const qint64 fis = fisCounter();
+    try {
+        Transaction tx(db_);
+        consolidateInDatabase();
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+    }
+    LoadCheck(QString(), fis);
+}
+
+void TFDM::consolidateInDatabase()
+{
+    if (!hasHeader_)
         return;
     const bool acrossPersons = settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"));
     const QString keys = acrossPersons
@@ -951,36 +977,45 @@ void TFDM::ConsolidateLines()
         : QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, INDID, GGRUP, HHOUR, ZAYII");
     const qint64 fis = fisCounter();
     // Notes (STOKID -1) keep their own texts: they are never merged.
-    try {
-        Transaction tx(db_);
-        if (!settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"))) {
-            db_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 0 WHERE FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"), {fis});
-            db_.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ") + cols
-                         + QStringLiteral(", ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, ") + keys
-                         + QStringLiteral(", MAX(ACIKLAMA), SUM(ADET), SUM(TUTAR), MIN(SAAT), 1, 1 FROM ADSSATIR "
-                                          "WHERE FISCOUNTER = ? AND YAZ = 0 AND COALESCE(STOKID, 0) <> -1 GROUP BY FISCOUNTER, ")
-                         + keys,
-                     {fis});
-            db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 0 AND COALESCE(STOKID, 0) <> -1"), {fis});
-        } else {
-            // Only sent, unprinted lines are merged; unsent ones stay as they are.
-            db_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = NULL WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0 AND SIP = 1 "
-                                    "AND COALESCE(STOKID, 0) <> -1"),
-                     {fis});
-            db_.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, INDID, GGRUP, "
-                                    "HHOUR, ZAYII, ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, STOKID, BIRIMFIYAT, "
-                                    "GARSONKODU, H, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII, MAX(ACIKLAMA), SUM(ADET), "
-                                    "SUM(TUTAR), MIN(SAAT), 0, 1 FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ IS NULL AND SIP = 1 "
-                                    "GROUP BY FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, COALESCE(INDID, ''), "
-                                    "GGRUP, HHOUR, ZAYII"),
-                     {fis});
-            db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ IS NULL"), {fis});
-        }
-        tx.commit();
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
+    if (!settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"))) {
+        db_.exec(
+            QStringLiteral(
+                "UPDATE ADSSATIR SET YAZ = 0 WHERE FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"),
+            {fis});
+        db_.exec(
+            QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ") + cols
+                + QStringLiteral(", ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, ")
+                + keys
+                + QStringLiteral(
+                    ", MAX(ACIKLAMA), SUM(ADET), SUM(TUTAR), MIN(SAAT), 1, 1 FROM ADSSATIR "
+                    "WHERE FISCOUNTER = ? AND YAZ = 0 AND COALESCE(STOKID, 0) <> -1 GROUP BY "
+                    "FISCOUNTER, ")
+                + keys,
+            {fis});
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 0 AND "
+                                "COALESCE(STOKID, 0) <> -1"),
+                 {fis});
+    } else {
+        // Only sent, unprinted lines are merged; unsent ones stay as they are.
+        db_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = NULL WHERE FISCOUNTER = ? AND "
+                                "COALESCE(YAZ, 0) = 0 AND SIP = 1 "
+                                "AND COALESCE(STOKID, 0) <> -1"),
+                 {fis});
+        db_.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, "
+                                "H, INDORAN, INDID, GGRUP, "
+                                "HHOUR, ZAYII, ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT "
+                                "FISCOUNTER, STOKID, BIRIMFIYAT, "
+                                "GARSONKODU, H, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII, "
+                                "MAX(ACIKLAMA), SUM(ADET), "
+                                "SUM(TUTAR), MIN(SAAT), 0, 1 FROM ADSSATIR WHERE FISCOUNTER = ? "
+                                "AND YAZ IS NULL AND SIP = 1 "
+                                "GROUP BY FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, "
+                                "COALESCE(INDID, ''), "
+                                "GGRUP, HHOUR, ZAYII"),
+                 {fis});
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ IS NULL"),
+                 {fis});
     }
-    LoadCheck(QString(), fis);
 }
 
 } // namespace zadu

@@ -263,41 +263,55 @@ bool TFDM::SaveCheck()
     lastSaveStatements_ = 0;
     if (!isDirty())
         return true;
-    QList<qint64> newIds;
-    QList<int> newRows;
-    QList<qint64> noteIds;
+    SaveResult r;
     try {
         Transaction tx(db_);
-        saveHeader();
-        if (!deleteHeader_) {
-            for (qint64 c : deletedLines_) {
-                db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ?"), {c});
-                ++lastSaveStatements_;
-            }
-            for (int i = 0; i < lines_.size(); ++i) {
-                Record &l = lines_[i];
-                if (!l.isDirty())
-                    continue;
-                l.set(QStringLiteral("FISCOUNTER"), fisCounter());
-                const qint64 id = saveLine(db_, l, &lastSaveStatements_);
-                if (!l.isStored()) {
-                    newIds << id;
-                    newRows << i;
-                }
-            }
-            for (Record &n : pendingNotes_) {
-                n.set(QStringLiteral("FISCOUNTER"), fisCounter());
-                saveLine(db_, n, &lastSaveStatements_);
-            }
-        }
+        r = writeCheck();
         tx.commit();
     } catch (const SqlFailure &e) {
         db_.ReportError(e.message());
         return false;
     }
+    checkSaved(r);
+    return true;
+}
+
+TFDM::SaveResult TFDM::writeCheck()
+{
+    lastSaveStatements_ = 0;
+    SaveResult r;
+    if (!isDirty())
+        return r;
+    saveHeader();
+    if (!deleteHeader_) {
+        for (qint64 c : deletedLines_) {
+            db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ?"), {c});
+            ++lastSaveStatements_;
+        }
+        for (int i = 0; i < lines_.size(); ++i) {
+            Record &l = lines_[i];
+            if (!l.isDirty())
+                continue;
+            l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+            const qint64 id = saveLine(db_, l, &lastSaveStatements_);
+            if (!l.isStored()) {
+                r.newIds << id;
+                r.newRows << i;
+            }
+        }
+        for (Record &n : pendingNotes_) {
+            n.set(QStringLiteral("FISCOUNTER"), fisCounter());
+            saveLine(db_, n, &lastSaveStatements_);
+        }
+    }
+    return r;
+}
+
+void TFDM::checkSaved(const SaveResult &r)
+{
     // Only after the commit do the rows count as stored.
-    for (int k = 0; k < newRows.size(); ++k)
-        lines_[newRows[k]].set(QStringLiteral("COUNTER"), newIds[k]);
+    for (int k = 0; k < r.newRows.size(); ++k)
+        lines_[r.newRows[k]].set(QStringLiteral("COUNTER"), r.newIds[k]);
     for (Record &l : lines_)
         l.markSaved();
     pendingNotes_.clear();
@@ -309,7 +323,6 @@ bool TFDM::SaveCheck()
     } else if (hasHeader_) {
         header_.markSaved();
     }
-    return true;
 }
 
 void TFDM::UnloadCheck()
@@ -321,14 +334,14 @@ void TFDM::UnloadCheck()
     afterHeaderChange();
 }
 
-void TFDM::WriteCheckNote(const QString &text)
+bool TFDM::notesEnabled()
 {
-    if (!hasHeader_)
-        return;
-    const bool enabled = settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
+    return settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
         || (login_.tableMode && login_.printAndLeave);
-    if (!enabled)
-        return;
+}
+
+Record TFDM::noteRecord(const QString &text)
+{
     Record n;
     n.set(QStringLiteral("FISCOUNTER"), fisCounter());
     n.set(QStringLiteral("STOKID"), -1);
@@ -336,8 +349,24 @@ void TFDM::WriteCheckNote(const QString &text)
     n.set(QStringLiteral("ADET"), 0.0);
     n.set(QStringLiteral("GARSONKODU"), login_.waiter.left(5));
     n.set(QStringLiteral("SAAT"), db_.clock().now());
-    pendingNotes_.append(n);
+    return n;
+}
+
+void TFDM::WriteCheckNote(const QString &text)
+{
+    if (!hasHeader_ || !notesEnabled())
+        return;
+    pendingNotes_.append(noteRecord(text));
     SaveCheck();
+}
+
+void TFDM::insertCheckNote(const QString &text)
+{
+    if (!hasHeader_ || !notesEnabled())
+        return;
+    Record n = noteRecord(text);
+    qint64 statements = 0;
+    saveLine(db_, n, &statements);
 }
 
 bool TFDM::HicSiparisVerilmemis()

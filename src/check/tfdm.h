@@ -86,10 +86,24 @@ public:
     // Sends the header and every line change in one transaction. False (and the error
     // reported by the gateway) when the database refused; the changes stay pending.
     bool SaveCheck();
+    // The statements of SaveCheck for a caller that runs them inside its own
+    // Transaction (throws SqlFailure). The working check counts as saved only when the
+    // caller has committed and calls checkSaved(); after a rollback its changes stay
+    // pending, so a second attempt writes them again.
+    struct SaveResult
+    {
+        QList<qint64> newIds;
+        QList<int> newRows;
+    };
+    SaveResult writeCheck();
+    void checkSaved(const SaveResult &r);
     // Drops the current check; unsent changes are lost.
     void UnloadCheck();
     // Adds a note line (STOKID -1) and saves, when notes are enabled.
     void WriteCheckNote(const QString &text);
+    // The note of WriteCheckNote written straight away, inside the caller's Transaction
+    // (throws SqlFailure); nothing when notes are disabled.
+    void insertCheckNote(const QString &text);
     // No line of the check has been sent to the kitchen.
     bool HicSiparisVerilmemis();
     // Marks the check closed: "Z" + MASANO, closing cashier, FISNO (unless given at
@@ -229,9 +243,16 @@ public:
     double cancelQuantityDecrease(double value);
     double cancelQuantityTyped(double value, double lineQty) const;
 
-    // Kitchen dispatch helpers.
+    // Kitchen dispatch helpers. IadeleriLogla and consolidateInDatabase run inside the
+    // caller's Transaction (they throw SqlFailure); ConsolidateLines saves, merges in its
+    // own transaction and loads the lines again.
     void IadeleriLogla();
     void ConsolidateLines();
+    // ("Adisyon", "Aynı Ürünleri Tek Satırda Birlestir") and print-and-leave off.
+    bool consolidationOn();
+    void consolidateInDatabase();
+    // TOPLAM as the check had it when it was loaded (0 for a new check).
+    double loadedTotal() const { return previousTotal_; }
 
     // ---- exchange rates and print-time totals -------------------------------------
     void KuruAl();
@@ -264,6 +285,8 @@ private:
     QString setting(const QString &section, const QString &key, const QString &def);
     bool settingIs1(const QString &section, const QString &key, const QString &def = QStringLiteral("0"));
     void clearCheck();
+    bool notesEnabled();
+    Record noteRecord(const QString &text);
     void afterHeaderChange();
     void saveHeader();
     void saveLines();

@@ -816,8 +816,11 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     runSchema(QStringLiteral("UPDATE STOKGRUP SET POSAKTIF = 1 WHERE POSAKTIF IS NULL"));
     dropColumn(QStringLiteral("ADSIADE"), QStringLiteral("URUNKODU"));
     dropColumn(QStringLiteral("OZELLIK"), QStringLiteral("KODU"));
-    if (!objectExists(QStringLiteral("REZPUAN")))
-        runSchema(SchemaRegistry::createTableSql(*SchemaRegistry::instance().table(QStringLiteral("REZPUAN")), g_.dialect()));
+    try {
+        ensureTable(g_, QStringLiteral("REZPUAN"));
+    } catch (const SqlFailure &e) {
+        g_.ui().ShowStatus(e.message(), 0);
+    }
     if (const ViewDef *v = SchemaRegistry::instance().view(QStringLiteral("VWREZPUAN"))) {
         runSchema(QStringLiteral("DROP VIEW IF EXISTS VWREZPUAN"));
         runSchema(SchemaRegistry::createViewSql(*v, g_.dialect()));

@@ -255,6 +255,39 @@ QStringList TableColumns(Gateway &g, const QString &table, DbKind db)
     return cols;
 }
 
+int ensureTable(Gateway &g, const QString &table)
+{
+    const TableDef *t = SchemaRegistry::instance().table(table);
+    if (!t)
+        throw SqlFailure(QStringLiteral("Tablo tanımı yok: ") + table, QString());
+    const Dialect d = g.dialect();
+    const Conn c = t->db == DbKind::Main ? Conn::Main : Conn::Setup;
+    int ran = 0;
+    if (!TableExists(g, t->name, t->db)) {
+        g.exec(SchemaRegistry::createTableSql(*t, d), {}, c);
+        ++ran;
+        for (const QString &ix : SchemaRegistry::createIndexSql(*t, d)) {
+            g.exec(ix, {}, c);
+            ++ran;
+        }
+        return ran;
+    }
+    const QStringList have = TableColumns(g, t->name, t->db);
+    for (Column col : t->columns) {
+        if (have.contains(col.name.toUpper()))
+            continue;
+        if (col.type == ColType::Identity)
+            col.type = ColType::Int;
+        if (col.defaultSql.isEmpty())
+            col.notNull = false;
+        g.exec(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(t->name)
+                   + QStringLiteral(" ADD ") + SchemaRegistry::columnSql(col, d),
+               {}, c);
+        ++ran;
+    }
+    return ran;
+}
+
 bool CreateMissingTables(Gateway &g, QString *error)
 {
     const Dialect d = g.dialect();

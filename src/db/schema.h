@@ -117,6 +117,14 @@ QList<Column> checkLineColumns();
 // Returns false and fills error when a statement fails.
 bool CreateMissingTables(Gateway &g, QString *error = nullptr);
 bool TableExists(Gateway &g, const QString &table, DbKind db = DbKind::Main);
+// Brings one registered table to its registered layout: creates it with its indexes
+// when it is missing, otherwise adds the columns it lacks (written for the engine by
+// its dialect; a column added later carries no NOT NULL without a default, and an
+// identity column becomes a plain integer, as neither engine can add those to rows
+// that exist). Returns the number of DDL statements run: 0 when the table was
+// complete. Throws SqlFailure when a statement fails; an unregistered name is a
+// caller's mistake and throws as well.
+int ensureTable(Gateway &g, const QString &table);
 QStringList TableColumns(Gateway &g, const QString &table, DbKind db = DbKind::Main);
 
 } // namespace zadu

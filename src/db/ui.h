@@ -26,6 +26,10 @@ public:
                              const QString &kind, const QString &text)
         = 0;
     virtual void ShowStatus(const QString &text, int panel) = 0;
+    // A short notice that does not stop the user ("... Adlı Yazıcıya Gönderildi."): the
+    // terminal shows it over its main window and lets it fade. Without one of its own,
+    // an implementation puts it on the first panel of the status line.
+    virtual void ShowNotice(const QString &text) { ShowStatus(text, 0); }
     // A plain message box without title decoration ("SQL Loga Kaydedilemedi", ...).
     virtual void ShowPlain(const QString &message) = 0;
 

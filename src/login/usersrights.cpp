@@ -150,6 +150,20 @@ QString RightsScreenFilter(const QString &caption)
            + Gateway::QuoteSql(caption + QStringLiteral(" Menu"));
 }
 
+QString UserRowFilter(const QString &code)
+{
+    return QStringLiteral("KODU = ") + Gateway::QuoteSql(code);
+}
+
+QString SettingsListFilter(Gateway &g, bool terminalOnly)
+{
+    QString f = QStringLiteral("PROGNAME = 'ZADU'");
+    if (terminalOnly)
+        f += QStringLiteral(" AND SECTIONSTR LIKE ")
+            + Gateway::QuoteSql(g.host().computerName + QStringLiteral("%"));
+    return f;
+}
+
 bool DeleteUser(Gateway &g, const QString &code)
 {
     if (!g.ui().AskConfirm(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"))) {
@@ -312,6 +326,82 @@ bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &
         return true;
     }
     return false;
+}
+
+QString UserRowName(Gateway &g, const QString &code)
+{
+    return g.LookupString(QStringLiteral("SELECT ADI FROM ") + userTable(g)
+                              + QStringLiteral(" WHERE KODU = ?"),
+                          {code});
+}
+
+QString UserLanguage(Gateway &g, const QString &code)
+{
+    return g.LookupString(QStringLiteral("SELECT DIL FROM ") + userTable(g)
+                              + QStringLiteral(" WHERE KODU = ?"),
+                          {code});
+}
+
+void DeleteUserRights(Gateway &g, const QString &code)
+{
+    g.ExecuteSql(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {code});
+}
+
+QStringList BranchChoices(Gateway &g)
+{
+    QStringList out;
+    if (auto r = g.OpenQueryOn(QStringLiteral(
+            "SELECT SUBEKODU || ' ' || COALESCE(SUBEADI, '') FROM SUBELER ORDER BY SUBEKODU")))
+        for (r->first(); !r->eof(); r->next())
+            out << r->value(0).toString();
+    return out;
+}
+
+const char *const kModuleLevelColumns[4]
+    = {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"};
+
+void PrepareModuleLevels(Gateway &g)
+{
+    const QString sec = QStringLiteral("Yetkilendirme");
+    if (!g.settingOn(sec, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"))
+        || !g.settingOn(sec, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"))
+        || g.settingOn(sec, QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1")))
+        return;
+    const QString user = userTable(g);
+    for (const char *c :
+         {"YETKISIOTEL", "YETKISIPOS", "YETKISIMVX", "YETKISIPERSONEL", "YETKISIPELINOR"}) {
+        Column col;
+        col.name = QString::fromLatin1(c);
+        col.type = ColType::SmallInt;
+        if (!hasColumn(g, QStringLiteral("USER"), col.name))
+            g.TrySql(QStringLiteral("ALTER TABLE ") + user + QStringLiteral(" ADD ")
+                     + SchemaRegistry::columnSql(col, g.dialect()));
+        g.TrySql(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET ") + col.name
+                 + QStringLiteral(" = YETKISI WHERE ") + col.name + QStringLiteral(" IS NULL"));
+    }
+    g.WriteSetting(sec, QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"),
+                   QStringLiteral("1"));
+}
+
+void SaveModuleLevels(Gateway &g, const QString &code, const QList<QPair<QString, int>> &levels)
+{
+    QStringList sets;
+    QVariantList params;
+    for (const auto &l : levels) {
+        bool known = false;
+        for (const char *c : kModuleLevelColumns)
+            known = known || l.first == QLatin1String(c);
+        if (!known)
+            continue; // column names come from this list only
+        sets << l.first + QStringLiteral(" = ?");
+        params << l.second;
+    }
+    if (sets.isEmpty())
+        return;
+    params << code;
+    g.ExecuteSql(QStringLiteral("UPDATE ") + userTable(g) + QStringLiteral(" SET ")
+                     + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE KODU = ?"),
+                 params);
 }
 
 } // namespace zadu

@@ -35,6 +35,11 @@ int AddSubjectsForForm(Gateway &g, const QString &caption, bool groups);
 // The filter of the rows "Yetki Tanımlama" lists for a caption (FORM is the caption or the
 // caption + " Menu", compared exactly).
 QString RightsScreenFilter(const QString &caption);
+// The filter of a list screen showing one USER row (a user's group).
+QString UserRowFilter(const QString &code);
+// The filter of the settings list: the program's rows, or only this terminal's
+// (sections beginning with the computer name).
+QString SettingsListFilter(Gateway &g, bool terminalOnly);
 
 // Deleting a user: confirmation, then its USERD rows, then the row. False when
 // refused ("İşlem iptal Edildi") or failed.
@@ -66,5 +71,24 @@ bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &
 // (GRUBU, or the code when empty), name and rights level taken from that row; false
 // when there is no such row and the login dialog must be shown.
 bool RecheckSuiteUser(Gateway &g, Session &s);
+
+// A USER row's name (a user's or a group's), empty when there is none.
+QString UserRowName(Gateway &g, const QString &code);
+// A user's language (USER.DIL), empty when unknown.
+QString UserLanguage(Gateway &g, const QString &code);
+// The rights rows (USERD) of a user that its list screen is deleting.
+void DeleteUserRights(Gateway &g, const QString &code);
+// The branches the user screen offers: "code name" per branch, in code order.
+QStringList BranchChoices(Gateway &g);
+
+// The per-module rights levels are columns the suite adds to USER later, outside its
+// registered layout. Once per database (journal ("Yetkilendirme", "Modul Bazinda Yetki
+// Seviyesi On Hazirlik Yapildi v1")), when both module settings are on: the columns are
+// added where missing and start from the overall level YETKISI. The group screen runs
+// it when it is shown.
+extern const char *const kModuleLevelColumns[4];
+void PrepareModuleLevels(Gateway &g);
+// Writes per-module levels (column, level) of a USER row; a failure is reported.
+void SaveModuleLevels(Gateway &g, const QString &code, const QList<QPair<QString, int>> &levels);
 
 } // namespace zadu

@@ -87,4 +87,47 @@ void EnsureFirstWaiter(Gateway &g)
                   QStringLiteral("7"), 0});
 }
 
+QString WaiterName(Gateway &g, const QString &code)
+{
+    return g.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {code});
+}
+
+QList<Waiter> WaitersOfDepartment(Gateway &g, const QString &department)
+{
+    QList<Waiter> out;
+    std::unique_ptr<Rows> r
+        = g.OpenQueryOn(QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE DEPKODU IS NULL OR "
+                                       "DEPKODU = '' OR DEPKODU LIKE ? ORDER BY GKODU"),
+                        {QStringLiteral("%") + department + QStringLiteral("%")});
+    if (!r)
+        return out;
+    for (r->first(); !r->eof(); r->next()) {
+        Waiter w;
+        w.code = r->str(QStringLiteral("GKODU"));
+        w.name = r->str(QStringLiteral("GADI"));
+        out << w;
+    }
+    return out;
+}
+
+int AddMissingGroupRights(Gateway &g, qint64 groupId)
+{
+    try {
+        Transaction tx(g);
+        const int added = g.exec(
+            QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) "
+                           "SELECT ?, MIN(Y.ISLEMADI), 0 FROM GARSONGRUPYETKI Y "
+                           "WHERE Y.ISLEMADI IS NOT NULL AND Y.ISLEMADI <> '' AND NOT EXISTS "
+                           "(SELECT 1 FROM GARSONGRUPYETKI X WHERE X.GGRUPID = ? AND "
+                           "UPPER(X.ISLEMADI) = UPPER(Y.ISLEMADI)) "
+                           "GROUP BY UPPER(Y.ISLEMADI)"),
+            {groupId, groupId});
+        tx.commit();
+        return added;
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+        return 0;
+    }
+}
+
 } // namespace zadu

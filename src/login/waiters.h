@@ -41,4 +41,15 @@ QString CleanPassword(Gateway &g, QString password);
 // the initial password of the installation setting ("Kurulum", "Ilk Garson Sifresi").
 void EnsureFirstWaiter(Gateway &g);
 
+// A waiter's name (GADI), empty when unknown.
+QString WaiterName(Gateway &g, const QString &code);
+// The waiters who may serve a department (DEPKODU empty or containing its code), by
+// code.
+QList<Waiter> WaitersOfDepartment(Gateway &g, const QString &department);
+
+// "Tüm Yetkileri Aktar" of the waiter groups: every operation name some group has and
+// this group lacks (names compared without case) is added to it, not granted. Returns
+// the number of rows added.
+int AddMissingGroupRights(Gateway &g, qint64 groupId);
+
 } // namespace zadu

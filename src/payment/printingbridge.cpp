@@ -3,8 +3,9 @@
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "orders/orderdispatch.h"
+#include "printing/checkoutput.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printers.h"
 #include "printing/textprint.h"
 
@@ -37,6 +38,7 @@ public:
         inner_.ShowBalloon(x, y, caption, maxWidth, seconds, kind, text);
     }
     void ShowStatus(const QString &text, int panel) override { inner_.ShowStatus(text, panel); }
+    void ShowNotice(const QString &text) override { inner_.ShowNotice(text); }
     void ShowPlain(const QString &m) override { inner_.ShowPlain(m); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour) override
     {

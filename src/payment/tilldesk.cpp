@@ -212,4 +212,25 @@ void TillDesk::completeMember(const MemberSettlement &m)
               today, today, today, login_.cashier, post.defaultBranch()});
 }
 
+QList<TillAccount> TillAccounts(Gateway &g)
+{
+    QList<TillAccount> out;
+    if (auto r = g.OpenQueryOn(
+            QStringLiteral("SELECT CARIID, UNVANI FROM CARI WHERE TIP = 'CARI' ORDER BY UNVANI")))
+        for (r->first(); !r->eof(); r->next())
+            out << TillAccount {r->value(QStringLiteral("CARIID")).toLongLong(),
+                                r->str(QStringLiteral("UNVANI"))};
+    return out;
+}
+
+QStringList CustomerGroups(Gateway &g)
+{
+    QStringList out;
+    if (auto r = g.OpenQueryOn(QStringLiteral("SELECT DISTINCT CGRUBU FROM MVX_CARI WHERE "
+                                              "COALESCE(CGRUBU, '') <> '' ORDER BY CGRUBU")))
+        for (r->first(); !r->eof(); r->next())
+            out << r->str(QStringLiteral("CGRUBU"));
+    return out;
+}
+
 } // namespace zadu

@@ -6,8 +6,10 @@
 #include "check/session.h"
 #include "db/rows.h"
 
+#include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace zadu {
 
@@ -90,5 +92,16 @@ private:
     Gateway &db_;
     const LoginValues &login_;
 };
+
+// The accounts a till entry may go to (CARI rows of TIP 'CARI'), by title.
+struct TillAccount
+{
+    qint64 id = 0; // CARIID
+    QString title; // UNVANI
+};
+QList<TillAccount> TillAccounts(Gateway &g);
+
+// The customer groups in use (MVX_CARI.CGRUBU), for the customer card's group field.
+QStringList CustomerGroups(Gateway &g);
 
 } // namespace zadu

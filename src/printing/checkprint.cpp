@@ -1,6 +1,6 @@
 #include "checkprint.h"
 
-#include "orderdispatch.h"
+#include "checkoutput.h"
 #include "printers.h"
 #include "reporttemplate.h"
 #include "ticketqueue.h"
@@ -86,9 +86,8 @@ CheckPrintData checkPrintData(Gateway &g, qint64 fis, bool byPerson)
     return d;
 }
 
-CheckPrinting::CheckPrinting(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue)
+CheckPrinting::CheckPrinting(Gateway &g, TicketQueue &queue)
     : g_(g)
-    , dispatch_(dispatch)
     , queue_(queue)
 {
 }
@@ -200,36 +199,10 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
         printState().currentCheckPrinter.clear();
     }
     g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
-    g.RunSql(QStringLiteral("UPDATE ADISYON SET YAZCOUNT = CASE WHEN COALESCE(YAZCOUNT, 0) + ? > 255 THEN 255 "
-                            "ELSE COALESCE(YAZCOUNT, 0) + ? END WHERE FISCOUNTER = ?"),
+    g.RunSql(QStringLiteral(
+                 "UPDATE ADISYON SET YAZCOUNT = CASE WHEN COALESCE(YAZCOUNT, 0) + ? > 255 THEN 255 "
+                 "ELSE COALESCE(YAZCOUNT, 0) + ? END WHERE FISCOUNTER = ?"),
              {n, n, fis});
-    dm.LoadCheck(QString(), fis);
-}
-
-bool CheckPrinting::AdisyonButton(TFDM &dm, Rights &rights)
-{
-    if (!dm.hasCheck())
-        return false;
-    if (!rights.hasOperationRight(QStringLiteral("ADISYON YAZDIR")))
-        return false;
-    const QString tableNo = dm.tableNo();
-    const qint64 fis = dm.fisCounter();
-    const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
-    dispatch_.SiparisButton(dm, rights);
-    if (!dm.LoadCheck(tableNo, fis)) {
-        g_.ui().ShowPosMessage(QStringLiteral("Ara Çıktıdan Deneyiniz"), false, 16, QStringLiteral("red"));
-        dm.UnloadCheck();
-        dm.MRPageDuzenle();
-        return false;
-    }
-    PrintCheck(dm, CheckPrintKind::Interim);
-    g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
-              {tableNo, dept});
-    dm.UnloadCheck();
-    dm.MRPageDuzenle();
-    if (dm.hooks.redrawTableMap)
-        dm.hooks.redrawTableMap();
-    return true;
 }
 
 CheckPrinting::ReprintResult CheckPrinting::Reprint(TFDM &dm, const QString &cardNo)

@@ -18,8 +18,6 @@
 namespace zadu {
 
 class Gateway;
-class OrderDispatch;
-class Rights;
 class TFDM;
 class TicketQueue;
 
@@ -60,13 +58,12 @@ CheckPrintData checkPrintData(Gateway &g, qint64 fisCounter, bool byPerson = fal
 class CheckPrinting
 {
 public:
-    CheckPrinting(Gateway &g, OrderDispatch &dispatch, TicketQueue &queue);
+    CheckPrinting(Gateway &g, TicketQueue &queue);
 
     // PrintCheck: prints the current check of dm.
     void PrintCheck(TFDM &dm, CheckPrintKind kind);
-    // The "&Adisyon" button: send orders, reload, interim print, table STATU 2.
-    bool AdisyonButton(TFDM &dm, Rights &rights);
-    // The interim bill of print-and-leave mode (run by the send button).
+    // The interim bill of print-and-leave mode (run by the send button, which puts the
+    // check away afterwards: the working check is not read again here).
     void PrintLeaveBill(TFDM &dm);
 
     // The reprint dialog's action for a typed or read card number.
@@ -82,7 +79,6 @@ private:
     bool designerWanted(const QString &designerName) const;
 
     Gateway &g_;
-    OrderDispatch &dispatch_;
     TicketQueue &queue_;
 };
 

@@ -1,7 +1,7 @@
 #include "printserver.h"
 
+#include "checkoutput.h"
 #include "checkprint.h"
-#include "orderdispatch.h"
 #include "printers.h"
 #include "templatefiles.h"
 #include "ticketqueue.h"

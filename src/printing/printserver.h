@@ -21,7 +21,6 @@ namespace zadu {
 
 class CheckPrinting;
 class Gateway;
-class OrderDispatch;
 class TicketQueue;
 
 // ("VEDARUVAD", department + " Nolu Departmanda Adisyon ve Siparis Yazdir") and

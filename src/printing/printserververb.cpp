@@ -1,5 +1,5 @@
+#include "checkoutput.h"
 #include "checkprint.h"
-#include "orderdispatch.h"
 #include "printserver.h"
 #include "templatefiles.h"
 #include "ticketqueue.h"
@@ -64,8 +64,7 @@ int printServerVerb(Gateway &g, QStringList args, QTextStream &, QTextStream &er
     QObject::connect(&notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
 
     TicketQueue queue(g);
-    OrderDispatch dispatch(g, queue);
-    CheckPrinting checks(g, dispatch, queue);
+    CheckPrinting checks(g, queue);
     PrintServer server(g, queue, checks);
     server.department = department;
     queue.start();

@@ -123,12 +123,11 @@ qint64 TicketQueue::insertTicket(Gateway &g, const NewTicket &t)
 
 void ensureTicketTable(Gateway &g)
 {
-    if (TableExists(g, kTable))
-        return;
-    const TableDef *t = SchemaRegistry::instance().table(kTable);
-    g.RunSql(SchemaRegistry::createTableSql(*t, g.dialect()));
-    for (const QString &s : SchemaRegistry::createIndexSql(*t, g.dialect()))
-        g.RunSql(s);
+    try {
+        ensureTable(g, kTable);
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+    }
 }
 
 void TicketQueue::start()
@@ -206,8 +205,10 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
         g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL WHERE ID = ?"),
                       {g_.clock().now(), id});
         changed();
+        // The waiter is told without being stopped: one box per printer to tap away
+        // would hold up every send.
         if (!message.isEmpty())
-            g_.ui().ShowInfo(message);
+            g_.ui().ShowNotice(message);
         return;
     }
     const QString why = (printErrorText(r.error) + QLatin1Char(' ') + r.detail).trimmed();

@@ -120,7 +120,8 @@ public:
     void stop();
 
     // Hands a waiting ticket to its printer. successMessage, when not empty, is shown
-    // after the printer took the ticket. False when another sender holds it or it is
+    // as a notice (Ui::ShowNotice, it does not stop the waiter) after the printer took
+    // the ticket. False when another sender holds it or it is
     // not waiting.
     bool deliver(qint64 id, const QString &successMessage = QString());
     // Sends every waiting ticket of this computer that is not on its way.

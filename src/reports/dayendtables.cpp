@@ -75,14 +75,8 @@ bool ensureDayEndTables(Gateway &g)
     registerDayEndTables();
     static const char *const names[] = {"XRAP", "DEPOFIS", "DEPOFISISL", "TUKETIMFIS", "TUKETIMFISISL"};
     try {
-        for (const char *n : names) {
-            const TableDef *t = SchemaRegistry::instance().table(QLatin1String(n));
-            if (!t || TableExists(g, t->name))
-                continue;
-            g.exec(SchemaRegistry::createTableSql(*t, g.dialect()));
-            for (const QString &ix : SchemaRegistry::createIndexSql(*t, g.dialect()))
-                g.exec(ix);
-        }
+        for (const char *n : names)
+            ensureTable(g, QLatin1String(n));
     } catch (const SqlFailure &e) {
         g.ReportError(e.message());
         return false;

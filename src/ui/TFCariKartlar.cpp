@@ -109,11 +109,7 @@ void TFCariKartlar::pickGroup()
     QLineEdit *e = editor(QStringLiteral("CGRUBU"));
     if (!e || !e->isEnabled())
         return;
-    const Rows r = gateway().query(QStringLiteral("SELECT DISTINCT CGRUBU FROM MVX_CARI WHERE COALESCE(CGRUBU, '') <> '' "
-                                                  "ORDER BY CGRUBU"));
-    QStringList groups;
-    for (int i = 0; i < r.count(); ++i)
-        groups << r.value(i, QStringLiteral("CGRUBU")).toString();
+    const QStringList groups = CustomerGroups(gateway());
     const int pick = gateway().ui().AskChoice(QStringLiteral("Cari Grupları"), groups);
     if (pick >= 0 && pick < groups.size())
         e->setText(groups.at(pick));

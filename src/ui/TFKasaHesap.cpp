@@ -4,8 +4,8 @@
 #include "db/gateway.h"
 #include "payment/amounttext.h"
 #include "payment/closebutton.h"
+#include "printing/checkoutput.h"
 #include "printing/printers.h"
-#include "printing/orderdispatch.h"
 #include "printing/textprint.h"
 
 #include <QCheckBox>
@@ -187,13 +187,13 @@ QStringList TFKasaHesap::reportLines() const
 void TFKasaHesap::tillEntry(bool payment)
 {
     Ui &ui = db_.ui();
-    const Rows accounts = db_.query(QStringLiteral("SELECT CARIID, UNVANI FROM CARI WHERE TIP = 'CARI' ORDER BY UNVANI"));
+    const QList<TillAccount> accounts = TillAccounts(db_);
     QStringList names;
-    for (int i = 0; i < accounts.count(); ++i)
-        names << accounts.value(i, QStringLiteral("UNVANI")).toString();
+    for (const TillAccount &a : accounts)
+        names << a.title;
     const QString title = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
     const int pick = ui.AskChoice(title + QStringLiteral(" - Hesap"), names);
-    if (pick < 0)
+    if (pick < 0 || pick >= accounts.size())
         return;
     const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
     if (!amount)
@@ -209,7 +209,7 @@ void TFKasaHesap::tillEntry(bool payment)
     const std::optional<QString> text = ui.AskText(title, QStringLiteral("Açıklama"));
     if (!text)
         return;
-    desk_.tillEntry(payment, accounts.value(pick, QStringLiteral("CARIID")).toLongLong(), *a, *doc, *text);
+    desk_.tillEntry(payment, accounts[pick].id, *a, *doc, *text);
     recompute();
 }
 

@@ -1,20 +1,21 @@
 #include "TFMain.h"
 
+#include "TFMainLines.h"
+#include "TFMainStyle.h"
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "TFMasaTanim.h"
-#include "listscreen.h"
-#include "TFMainLines.h"
 #include "TFOpsiyon.h"
+#include "check/lookups.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "listscreen.h"
 #include "login/formrights.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/waiters.h"
-#include "TFMainStyle.h"
 #include "touchwidgets.h"
 
 #include <QApplication>
@@ -1297,7 +1298,7 @@ void TFMain::syncSessionWaiter()
     if (login_.waiter.isEmpty() || login_.waiter == session_.waiterCode)
         return;
     session_.waiterCode = login_.waiter;
-    session_.waiterName = db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {login_.waiter});
+    session_.waiterName = WaiterName(db_, login_.waiter);
 }
 
 void TFMain::changeCheckWaiter()
@@ -1442,7 +1443,8 @@ const TFMain::Option *TFMain::tillSummaryOption() const
 void TFMain::builtInOptions()
 {
     builtIn_ = {
-        {QStringLiteral("Prog. &Kapat"), QStringLiteral("Prog. &Kapat"), QString(), [this] { close(); }},
+        {QStringLiteral("Prog. &Kapat"), QStringLiteral("Prog. &Kapat"), QString(),
+         [this] { close(); }},
         {QStringLiteral("Adisyon &No Yaz"), QStringLiteral("Adisyon &No Yaz"), QString(),
          [this] {
              if (!dm_.hasCheck())
@@ -1459,19 +1461,15 @@ void TFMain::builtInOptions()
          }},
         {QString(), QStringLiteral("&Masa Çağır"), QStringLiteral("MASA CAGIR"),
          [this] {
-             std::unique_ptr<Rows> r = db_.OpenQueryOn(
-                 QStringLiteral("SELECT FISCOUNTER, MASANO, KISI, TOPLAM, GARSONKODU FROM ADISYON WHERE DEPKODU = ? "
-                                "AND MASANO NOT LIKE 'Z%' ORDER BY MASANO"),
-                 {login_.department});
-             if (!r || r->isEmpty())
+             const QList<OpenCheckEntry> open = OpenChecksOfDepartment(db_, login_.department);
+             if (open.isEmpty())
                  return;
              QStringList items;
-             for (int i = 0; i < r->count(); ++i)
-                 items << r->value(i, QStringLiteral("MASANO")).toString() + QStringLiteral("  ")
-                         + money(r->value(i, QStringLiteral("TOPLAM")).toDouble()) + QStringLiteral(" TL  ")
-                         + r->value(i, QStringLiteral("GARSONKODU")).toString();
+             for (const OpenCheckEntry &c : open)
+                 items << c.tableNo + QStringLiteral("  ") + money(c.total)
+                         + QStringLiteral(" TL  ") + c.waiter;
              const int i = db_.ui().AskChoice(QStringLiteral("Açık Masalar"), items);
-             if (i >= 0 && dm_.LoadCheck(QString(), r->value(i, QStringLiteral("FISCOUNTER")).toLongLong())) {
+             if (i >= 0 && i < open.size() && dm_.LoadCheck(QString(), open[i].fisCounter)) {
                  dm_.MRPageDuzenle();
                  refreshCheck();
              }

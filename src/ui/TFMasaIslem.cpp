@@ -1,10 +1,11 @@
 #include "TFMasaIslem.h"
 
+#include "TFMainStyle.h"
 #include "check/session.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
-#include "TFMainStyle.h"
+#include "login/waiters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -167,13 +168,8 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
 
     // Waiters of the department.
     waiter_->addItem(QString());
-    std::unique_ptr<Rows> w = db_.OpenQueryOn(
-        QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE DEPKODU IS NULL OR DEPKODU = '' OR DEPKODU LIKE ? ORDER BY GKODU"),
-        {QStringLiteral("%") + login_.department + QStringLiteral("%")});
-    if (w)
-        for (int i = 0; i < w->count(); ++i)
-            waiter_->addItem(w->value(i, QStringLiteral("GKODU")).toString() + QLatin1Char(':')
-                             + w->value(i, QStringLiteral("GADI")).toString());
+    for (const Waiter &w : WaitersOfDepartment(db_, login_.department))
+        waiter_->addItem(w.code + QLatin1Char(':') + w.name);
     if (db_.ReadTerminalSetting(QStringLiteral("Garson"), QStringLiteral("Garson Sifre Sor"), QStringLiteral("0"))
         == QLatin1String("1")) {
         for (int i = 0; i < waiter_->count(); ++i)

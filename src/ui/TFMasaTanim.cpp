@@ -1,4 +1,5 @@
 #include "TFMasaTanim.h"
+#include "check/lookups.h"
 
 #include "db/ddset.h"
 #include "db/gateway.h"
@@ -251,11 +252,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         }
         // One table number per department: checks find their table by it.
         const qint64 id = ds.integer(QStringLiteral("MASAID"));
-        const qint64 same
-            = g_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = ? AND "
-                                              "UPPER(MASANO) = UPPER(?) AND MASAID <> ?"),
-                               {dep, no, ds.state() == TDDSet::State::Insert ? qint64(-1) : id});
-        if (same > 0) {
+        if (TableNumberTaken(g_, dep, no, ds.state() == TDDSet::State::Insert ? qint64(-1) : id)) {
             g_.ui().ShowWarning(no + QStringLiteral(" Nolu Masa Bu Salonda Zaten Tanımlı"));
             return false;
         }
@@ -389,22 +386,14 @@ void TFMasaTanim::pageChanged(int page)
 
 void TFMasaTanim::repairTable(Gateway &g, const QString &table)
 {
-    const TableDef *def = SchemaRegistry::instance().table(table);
-    if (!def)
+    if (!SchemaRegistry::instance().table(table))
         return;
-    if (!TableExists(g, table)) {
-        g.TrySql(SchemaRegistry::createTableSql(*def, g.dialect()));
-        for (const QString &ix : SchemaRegistry::createIndexSql(*def, g.dialect()))
-            g.TrySql(ix);
-        return;
+    try {
+        ensureTable(g, table);
+    } catch (const SqlFailure &e) {
+        // The list then opens on what there is; the error is shown once.
+        g.ReportError(e.message());
     }
-    const QStringList have = TableColumns(g, table);
-    if (have.isEmpty())
-        return;
-    for (const Column &c : def->columns)
-        if (c.type != ColType::Identity && !have.contains(c.name.toUpper()))
-            g.TrySql(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(def->name)
-                     + QStringLiteral(" ADD ") + SchemaRegistry::columnSql(c, g.dialect()));
 }
 
 bool TFMasaTanim::toggleRight(int row)
@@ -429,20 +418,9 @@ int TFMasaTanim::transferAllRights()
     TDDSet &group = groups_->dataset();
     if (!group.isOpen() || group.isEmpty() || group.value(QStringLiteral("GGRUPID")).isNull())
         return 0;
-    const qint64 id = group.integer(QStringLiteral("GGRUPID"));
-    const QString count = QStringLiteral("SELECT COUNT(*) FROM GARSONGRUPYETKI WHERE GGRUPID = ?");
-    const qint64 before = g_.LookupInteger(count, {id});
-    // Names are compared without case: "Masa BOL" and "MASA BOL" are one operation.
-    g_.RunSql(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) "
-                             "SELECT ?, MIN(Y.ISLEMADI), 0 FROM GARSONGRUPYETKI Y "
-                             "WHERE Y.ISLEMADI IS NOT NULL AND Y.ISLEMADI <> '' AND NOT EXISTS "
-                             "(SELECT 1 FROM GARSONGRUPYETKI X WHERE X.GGRUPID = ? AND "
-                             "UPPER(X.ISLEMADI) = UPPER(Y.ISLEMADI)) "
-                             "GROUP BY UPPER(Y.ISLEMADI)"),
-              {id, id});
-    const qint64 added = g_.LookupInteger(count, {id}) - before;
+    const int added = AddMissingGroupRights(g_, group.integer(QStringLiteral("GGRUPID")));
     rights_->refreshList();
-    return int(added);
+    return added;
 }
 
 void ShowHallDefinitions(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)

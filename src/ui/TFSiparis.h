@@ -7,8 +7,8 @@
 //  - TFAdsYazdir: "Adisyonu Tekrar Yazdir", the reprint of a member's last check;
 //  - connectDispatch: joins all of it to the main window's buttons.
 
+#include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printserver.h"
 #include "printing/ticketqueue.h"
 
@@ -101,8 +101,8 @@ struct TerminalDispatch
 {
     TerminalDispatch(Gateway &db);
     TicketQueue queue;
-    OrderDispatch dispatch;
     CheckPrinting checks;
+    OrderDispatch dispatch;
     PrintServer server;
     WaitingTicketsBadge *badge = nullptr;
 };

@@ -15,8 +15,8 @@ namespace zadu {
 
 TerminalDispatch::TerminalDispatch(Gateway &db)
     : queue(db)
-    , dispatch(db, queue)
-    , checks(db, dispatch, queue)
+    , checks(db, queue)
+    , dispatch(db, queue, checks)
     , server(db, queue, checks)
 {
 }
@@ -40,7 +40,6 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     auto d = std::make_unique<TerminalDispatch>(db);
     TerminalDispatch *p = d.get();
     installPageLayoutRunner(db.home());
-    p->dispatch.printLeaveBill = [p](TFDM &dm) { p->checks.PrintLeaveBill(dm); };
     TFDM &dm = w.dm();
 
     w.setActionHandler(TFMain::Action::Siparis, [&db, &dm, &rights, p] {
@@ -49,7 +48,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     w.setActionHandler(TFMain::Action::Adisyon, [&db, &dm, &rights, &w, p] {
         QPushButton *b = w.actionButton(TFMain::Action::Adisyon);
         b->setEnabled(false);
-        guarded(db, [&] { p->checks.AdisyonButton(dm, rights); });
+        guarded(db, [&] { p->dispatch.AdisyonButton(dm, rights); });
         b->setEnabled(true);
     });
     w.setActionHandler(TFMain::Action::Paket, [&db, &dm, p] { guarded(db, [&] { p->dispatch.FireOrPackage(dm); }); });

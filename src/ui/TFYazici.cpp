@@ -1,5 +1,6 @@
 #include "TFYazici.h"
 
+#include "check/lookups.h"
 #include "db/gateway.h"
 #include "printing/printers.h"
 #include "printing/printsink.h"
@@ -28,21 +29,16 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Departman"), this));
     departments_ = new QListWidget(this);
-    if (auto rows = g_.OpenQueryOn(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE TUR = ? ORDER BY KODU"), {QStringLiteral("B")})) {
-        for (rows->first(); !rows->eof(); rows->next()) {
-            auto *item = new QListWidgetItem(rows->str(QStringLiteral("KODU")) + QStringLiteral(" - ") + rows->str(QStringLiteral("ADI")));
-            item->setData(Qt::UserRole, rows->str(QStringLiteral("KODU")));
-            departments_->addItem(item);
-        }
+    for (const DepartmentEntry &d : DepartmentsOfKind(g_, QStringLiteral("B"))) {
+        auto *item = new QListWidgetItem(d.code + QStringLiteral(" - ") + d.name);
+        item->setData(Qt::UserRole, d.code);
+        departments_->addItem(item);
     }
     left->addWidget(departments_);
     if (g_.settingOn(QStringLiteral("Sistem"), QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"))) {
         left->addWidget(new QLabel(QStringLiteral("Masa Grubu"), this));
         groups_ = new QListWidget(this);
-        if (auto rows = g_.OpenQueryOn(QStringLiteral("SELECT DISTINCT MASAGRUP FROM MASALAR ORDER BY MASAGRUP"))) {
-            for (rows->first(); !rows->eof(); rows->next())
-                groups_->addItem(rows->str(QStringLiteral("MASAGRUP")));
-        }
+        groups_->addItems(TableGroups(g_));
         left->addWidget(groups_);
         connect(groups_, &QListWidget::currentRowChanged, this, &TFYazici::load);
     }

@@ -291,9 +291,7 @@ TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
     UpgradeUserTableOnce(g_);
     // Leaving the code field selects that user's language.
     connect(code_, &QLineEdit::editingFinished, this, [this] {
-        const QString lang = g_.LookupString(QStringLiteral("SELECT DIL FROM ") + Dialect::q(QStringLiteral("USER"))
-                                                 + QStringLiteral(" WHERE KODU = ?"),
-                                             {code_->text()});
+        const QString lang = UserLanguage(g_, code_->text());
         const int i = language_->findText(lang, Qt::MatchFixedString);
         if (i >= 0)
             language_->setCurrentIndex(i);

@@ -79,7 +79,7 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
     auto hook = std::make_shared<PaymentHookup>(printing, dispatch);
     PaymentHookup *p = hook.get();
     TFDM &dm = w.dm();
-    w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &printing, p, logoff] {
+    w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &dispatch, p, logoff] {
         Gateway &db = dm.db();
         try {
             // The standard folios receive the cash sales of the department; they are
@@ -93,7 +93,8 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             s.printer = &p->printer;
             s.orders = &p->orders;
             bool out = false;
-            runPaymentDialog(dm, rights, s, &w, [&] { printing.AdisyonButton(dm, rights); }, &out);
+            runPaymentDialog(
+                dm, rights, s, &w, [&] { dispatch.AdisyonButton(dm, rights); }, &out);
             w.refreshCheck();
             if (out && logoff)
                 logoff();

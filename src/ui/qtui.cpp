@@ -6,12 +6,14 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -155,6 +157,59 @@ void QtUi::ShowStatus(const QString &text, int panel)
         return;
     panels_[panel]->setText(text);
     panels_[panel]->repaint();
+}
+
+void QtUi::ShowNotice(const QString &text)
+{
+    if (!main_) {
+        ShowStatus(text, 0);
+        return;
+    }
+    auto *band
+        = main_->findChild<QLabel *>(QStringLiteral("noticeBand"), Qt::FindDirectChildrenOnly);
+    if (!band) {
+        band = new QLabel(main_);
+        band->setObjectName(QStringLiteral("noticeBand"));
+        band->setWordWrap(true);
+        band->setAlignment(Qt::AlignCenter);
+        band->setAttribute(Qt::WA_TransparentForMouseEvents);
+        band->setStyleSheet(
+            QStringLiteral("QLabel{background:#2e7d32;color:white;font-size:14pt;font-weight:bold;"
+                           "padding:10px;border-radius:8px}"));
+        auto *fade = new QGraphicsOpacityEffect(band);
+        band->setGraphicsEffect(fade);
+        auto *hold = new QTimer(band);
+        hold->setObjectName(QStringLiteral("noticeHold"));
+        hold->setSingleShot(true);
+        auto *anim = new QPropertyAnimation(fade, "opacity", band);
+        anim->setDuration(800);
+        anim->setStartValue(1.0);
+        anim->setEndValue(0.0);
+        QObject::connect(hold, &QTimer::timeout, anim, [anim] { anim->start(); });
+        QObject::connect(anim, &QPropertyAnimation::finished, band, [band] {
+            band->hide();
+            band->clear();
+        });
+    }
+    QStringList lines = band->isVisible() && !band->text().isEmpty()
+        ? band->text().split(QLatin1Char('\n'))
+        : QStringList();
+    lines << text;
+    while (lines.size() > 4)
+        lines.removeFirst();
+    band->setText(lines.join(QLatin1Char('\n')));
+    if (auto *anim = band->findChild<QPropertyAnimation *>())
+        anim->stop();
+    if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(band->graphicsEffect()))
+        fade->setOpacity(1.0);
+    const int width = std::min(main_->width() - 40, 760);
+    band->setFixedWidth(std::max(width, 200));
+    band->adjustSize();
+    band->move((main_->width() - band->width()) / 2, main_->height() - band->height() - 60);
+    band->show();
+    band->raise();
+    if (auto *hold = band->findChild<QTimer *>(QStringLiteral("noticeHold")))
+        hold->start(4000);
 }
 
 void QtUi::ShowPlain(const QString &message)

@@ -24,6 +24,9 @@ public:
     void ShowBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
                      const QString &kind, const QString &text) override;
     void ShowStatus(const QString &text, int panel) override;
+    // A band at the foot of the main window that fades after a few seconds; notices
+    // that come while it shows are added as lines (the last four stay).
+    void ShowNotice(const QString &text) override;
     void ShowPlain(const QString &message) override;
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override;

@@ -44,32 +44,21 @@ template<typename F> void guarded(Gateway &g, F &&f)
     }
 }
 
-bool hasColumn(Gateway &g, const QString &table, const QString &column)
-{
-    for (const QString &c : TableColumns(g, table))
-        if (c.compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-// PickCodes: a check list of the rows of a one-column query; returns the ticked codes
-// as a code list, or the current list when cancelled.
-QString PickCodes(Gateway &g, const QString &sql, const QString &current, QWidget *parent)
+// PickCodes: a check list of items ("code text"); returns the ticked codes as a code
+// list, or the current list when cancelled.
+QString PickCodes(const QStringList &items, const QString &current, QWidget *parent)
 {
     QDialog d(parent);
     d.setWindowTitle(QStringLiteral("Liste"));
     auto *lay = new QVBoxLayout(&d);
     auto *list = new QListWidget(&d);
     setTouchFont(list, 14);
-    if (auto r = g.OpenQueryOn(sql)) {
-        for (int i = 0; i < r->count(); ++i) {
-            const QString text = r->value(i, 0).toString();
-            auto *item = new QListWidgetItem(text, list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked
-                                                                          : Qt::Unchecked);
-            item->setSizeHint(QSize(0, 44));
-        }
+    for (const QString &text : items) {
+        auto *item = new QListWidgetItem(text, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked
+                                                                      : Qt::Unchecked);
+        item->setSizeHint(QSize(0, 44));
     }
     lay->addWidget(list);
     auto *buttons = new QDialogButtonBox(&d);
@@ -147,8 +136,7 @@ bool TFKullanici::beforeDelete()
         g.ui().ShowInfo(QStringLiteral("İşlem iptal Edildi"));
         return false;
     }
-    g.ExecuteSql(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"),
-                 {dataset().str(QStringLiteral("KODU"))});
+    DeleteUserRights(g, dataset().str(QStringLiteral("KODU")));
     return true;
 }
 
@@ -180,12 +168,7 @@ void TFKullanici::afterRowLoaded()
     if (!groupName_)
         return;
     const QString group = dataset().isOpen() ? dataset().str(QStringLiteral("GRUBU")) : QString();
-    groupName_->setText(group.isEmpty()
-                            ? QString()
-                            : gateway().LookupString(QStringLiteral("SELECT ADI FROM ")
-                                                         + Dialect::q(QStringLiteral("USER"))
-                                                         + QStringLiteral(" WHERE KODU = ?"),
-                                                     {group}));
+    groupName_->setText(group.isEmpty() ? QString() : UserRowName(gateway(), group));
 }
 
 void TFKullanici::groupButton()
@@ -194,8 +177,7 @@ void TFKullanici::groupButton()
     ScreenRights rights(gateway());
     TFGrup screen(gateway(), session(), rights, this);
     if (!group.isEmpty()) {
-        OpenForm(&screen, rights, session(), 1,
-                 QStringLiteral("KODU = ") + Gateway::QuoteSql(group));
+        OpenForm(&screen, rights, session(), 1, UserRowFilter(group));
     } else if (PickFromForm(&screen, rights, session(), QString()) == kPicked) {
         const QString picked = screen.dataset().str(QStringLiteral("KODU"));
         if (auto *e = editor(QStringLiteral("GRUBU")))
@@ -208,20 +190,12 @@ void TFKullanici::pickBranches()
     QLineEdit *e = editor(QStringLiteral("SKODU"));
     if (!e)
         return;
-    const QString list = PickCodes(
-        gateway(),
-        QStringLiteral(
-            "SELECT SUBEKODU || ' ' || COALESCE(SUBEADI, '') FROM SUBELER ORDER BY SUBEKODU"),
-        e->text(), this);
+    const QString list = PickCodes(BranchChoices(gateway()), e->text(), this);
     e->setText(list);
 }
 
 // ---- groups ---------------------------------------------------------------------------
 
-namespace {
-const char *const kModuleLevelColumns[]
-    = {"YETKISIOTEL", "YETKISIMVX", "YETKISIPOS", "YETKISIPERSONEL"};
-}
 
 TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Grup Tanımları"), QStringLiteral("USER"), parent)
@@ -318,23 +292,7 @@ void TFGrup::showEvent(QShowEvent *e)
     for (const char *c : kModuleLevelColumns)
         if (QComboBox *list = choiceEditor(QString::fromLatin1(c)))
             recordForm()->setRowVisible(list, levels);
-    if (entry && levels
-        && !g.settingOn(QStringLiteral("Yetkilendirme"),
-                        QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"))) {
-        const QString user = Dialect::q(QStringLiteral("USER"));
-        for (const char *c :
-             {"YETKISIOTEL", "YETKISIPOS", "YETKISIMVX", "YETKISIPERSONEL", "YETKISIPELINOR"}) {
-            const QString col = QString::fromLatin1(c);
-            if (!hasColumn(g, QStringLiteral("USER"), col))
-                g.TrySql(QStringLiteral("ALTER TABLE ") + user + QStringLiteral(" ADD ") + col
-                         + QStringLiteral(" SMALLINT"));
-            g.TrySql(QStringLiteral("UPDATE ") + user + QStringLiteral(" SET ") + col
-                     + QStringLiteral(" = YETKISI WHERE ") + col + QStringLiteral(" IS NULL"));
-        }
-        g.WriteSetting(QStringLiteral("Yetkilendirme"),
-                       QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1"),
-                       QStringLiteral("1"));
-    }
+    PrepareModuleLevels(g);
     TFStdList::showEvent(e);
     if (!detailModel_ && details_->isOpen()) {
         detailModel_ = new TDDSetModel(*details_, this);
@@ -352,26 +310,17 @@ bool TFGrup::saveRecord()
 {
     // The per-module levels are columns the suite adds to USER later, outside the
     // table's registered layout: the dataset does not write them, this screen does.
-    QStringList sets;
-    QVariantList params;
+    QList<QPair<QString, int>> levels;
     for (const char *c : kModuleLevelColumns) {
         const QString col = QString::fromLatin1(c);
         QComboBox *list = choiceEditor(col);
         if (list && list->currentIndex() >= 0 && dataset().hasField(col)
-            && recordForm()->isRowVisible(list)) {
-            sets << col + QStringLiteral(" = ?");
-            params << list->currentText().toInt();
-        }
+            && recordForm()->isRowVisible(list))
+            levels.append({col, list->currentText().toInt()});
     }
     if (!TFStdList::saveRecord())
         return false;
-    if (!sets.isEmpty()) {
-        params << dataset().str(QStringLiteral("KODU"));
-        gateway().ExecuteSql(QStringLiteral("UPDATE ") + Dialect::q(QStringLiteral("USER"))
-                                 + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                 + QStringLiteral(" WHERE KODU = ?"),
-                             params);
-    }
+    SaveModuleLevels(gateway(), dataset().str(QStringLiteral("KODU")), levels);
     return true;
 }
 
@@ -574,11 +523,7 @@ TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool t
 
 void TFKonfigurasyon::prepareDataset(TDDSet &ds)
 {
-    QString f = QStringLiteral("PROGNAME = 'ZADU'");
-    if (terminalOnly_)
-        f += QStringLiteral(" AND SECTIONSTR LIKE ")
-            + Gateway::QuoteSql(gateway().host().computerName + QStringLiteral("%"));
-    ds.eFilter = f;
+    ds.eFilter = SettingsListFilter(gateway(), terminalOnly_);
     ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
 }
 

@@ -216,4 +216,47 @@ TEST_P(SchemaTest, DdlQuotesKeywordTablesAndKeepsDeclaredKeysUnique)
     EXPECT_GT(db->value(QStringLiteral("SELECT ID FROM GARSON")).toInt(), 0);
 }
 
+TEST_P(SchemaTest, EnsureTableCreatesAddsMissingColumnsAndLeavesACompleteTableAlone)
+{
+    auto registered = [](const QString &table) {
+        QStringList cols;
+        for (const Column &c : SchemaRegistry::instance().table(table)->columns)
+            cols << c.name.toUpper();
+        return cols;
+    };
+    // Missing: created with its index, and the identity numbers new rows.
+    exec(QStringLiteral("DROP TABLE MASALAR"));
+    ASSERT_FALSE(TableExists(*db, QStringLiteral("MASALAR")));
+    EXPECT_EQ(ensureTable(*db, QStringLiteral("MASALAR")), 2);
+    EXPECT_EQ(TableColumns(*db, QStringLiteral("MASALAR")), registered(QStringLiteral("MASALAR")));
+    exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO) VALUES ('1', '5')"));
+    EXPECT_GT(
+        db->value(QStringLiteral("SELECT MASAID FROM MASALAR WHERE MASANO = '5'")).toLongLong(), 0);
+
+    // An older table that lacks columns, one of them NOT NULL without a default in the
+    // registry: the columns are added to the rows it has, which stay.
+    exec(QStringLiteral("DROP TABLE GARSONPRIM"));
+    exec(QStringLiteral("CREATE TABLE GARSONPRIM (GARSONKODU VARCHAR(50))"));
+    exec(QStringLiteral("INSERT INTO GARSONPRIM (GARSONKODU) VALUES ('G1')"));
+    EXPECT_EQ(ensureTable(*db, QStringLiteral("GARSONPRIM")), 3);
+    QStringList have = TableColumns(*db, QStringLiteral("GARSONPRIM"));
+    QStringList want = registered(QStringLiteral("GARSONPRIM"));
+    have.sort();
+    want.sort();
+    EXPECT_EQ(have, want);
+    exec(QStringLiteral(
+        "UPDATE GARSONPRIM SET PRIMYUZDESI = 2.5, STOKGRUPKODU = 'ANA' WHERE GARSONKODU = 'G1'"));
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT PRIMYUZDESI FROM GARSONPRIM WHERE GARSONKODU = 'G1'"))
+            .toDouble(),
+        2.5);
+
+    // Complete: no statement changes anything.
+    EXPECT_EQ(ensureTable(*db, QStringLiteral("GARSONPRIM")), 0);
+    EXPECT_EQ(ensureTable(*db, QStringLiteral("MASALAR")), 0);
+    EXPECT_EQ(TableColumns(*db, QStringLiteral("MASALAR")), registered(QStringLiteral("MASALAR")));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM GARSONPRIM")).toInt(), 1);
+    EXPECT_THROW(ensureTable(*db, QStringLiteral("NO_SUCH_TABLE")), SqlFailure);
+}
+
 ZADU_DB_TEST_SUITE(SchemaTest);

@@ -1,10 +1,10 @@
 // The closing copy through the real check printing: a printer that fails after the
 // commit leaves the check closed and is reported once, with the advice to reprint.
 
+#include "orders/orderdispatch.h"
 #include "payment/printingbridge.h"
 #include "paymentfixture.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printers.h"
 #include "printing/ticketqueue.h"
 
@@ -32,8 +32,8 @@ protected:
         db->WriteTerminalSetting("Printer", "Sayfa Sonu Komutu Gonder", "0");
         db->WriteSetting("Yazdir", "Adisyon Cıktısında FR3 Kullan", "0");
         queue = std::make_unique<TicketQueue>(*db);
-        dispatch = std::make_unique<OrderDispatch>(*db, *queue);
-        printing = std::make_unique<CheckPrinting>(*db, *dispatch, *queue);
+        printing = std::make_unique<CheckPrinting>(*db, *queue);
+        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *printing);
         bridge = std::make_unique<PrintingCheckPrinter>(*printing);
         services.printer = bridge.get();
         pay = std::make_unique<PaymentSession>(*dm, rights, services);

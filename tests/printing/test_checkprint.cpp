@@ -1,6 +1,6 @@
 // Check printing: the interim and final bill, its switches and receipt numbers, the
 // summaries handed to page layouts, and the reprint of a member's last check.
-#include "dispatchfixture.h"
+#include "orders/dispatchfixture.h"
 
 #include <QRegularExpression>
 
@@ -38,7 +38,7 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
     setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"), QStringLiteral("1"));
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}, {2, 1, 5}});
     load(fis);
-    ASSERT_TRUE(checks->AdisyonButton(*dm, rights));
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
     EXPECT_FALSE(dm->hasCheck());
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
     const QString first = bill();
@@ -55,7 +55,7 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
 
     // Each interim print draws the next receipt number of the department.
     load(fis);
-    ASSERT_TRUE(checks->AdisyonButton(*dm, rights));
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
     EXPECT_EQ(count(QStringLiteral("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), no1 + 1);
     settle(200);
     EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen

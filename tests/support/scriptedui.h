@@ -18,7 +18,8 @@ class ScriptedUi : public Ui
 public:
     struct Message
     {
-        QString kind; // "info", "confirm", "warning", "error", "yesno", "balloon", "status", "plain", "pos", "text", "choice"
+        QString kind; // "info", "confirm", "warning", "error", "yesno", "balloon", "status",
+                      // "notice", "plain", "pos", "text", "choice"
         QString text;
     };
 
@@ -32,6 +33,7 @@ public:
         record("balloon", text);
     }
     void ShowStatus(const QString &text, int) override { record("status", text); }
+    void ShowNotice(const QString &text) override { record("notice", text); }
     void ShowPlain(const QString &m) override { record("plain", m); }
     bool ShowPosMessage(const QString &text, bool withCancel, int, const QString &colour) override
     {

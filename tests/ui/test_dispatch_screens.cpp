@@ -9,15 +9,18 @@
 #include "login/session.h"
 #include "login/touchlogin.h"
 #include "login/waiters.h"
+#include "orders/dispatchfixture.h"
 #include "printing/printers.h"
 #include "support/dbtest.h"
-#include "printing/dispatchfixture.h"
+#include "support/shots.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaMap.h"
 #include "ui/TFSiparis.h"
 #include "ui/pagelayout.h"
-#include "support/shots.h"
+#include "ui/qtui.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTableWidget>
@@ -159,6 +162,64 @@ TEST_P(DispatchScreens, SendWithAPrinterOffShowsTheWaitingTicketUntilItIsReroute
     list.refresh();
     EXPECT_EQ(list.grid()->rowCount(), 0);
     EXPECT_FALSE(wiring->badge->isVisible());
+}
+
+// The scripted Ui that also shows notices as the terminal does, on its window.
+class NoticeUi : public ScriptedUi
+{
+public:
+    QtUi terminal;
+    void ShowNotice(const QString &text) override
+    {
+        ScriptedUi::ShowNotice(text);
+        terminal.ShowNotice(text);
+    }
+};
+
+TEST_P(DispatchScreens, EachTicketIsANoticeOnTheWindowNotABoxToTapAway)
+{
+    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
+                     QStringLiteral("1"));
+    KitchenPrinter grill;
+    KitchenPrinter bar;
+    place(2, grill.name());
+    place(5, bar.name());
+    NoticeUi noticeUi;
+    noticeUi.terminal.setMainWindow(w.get(), {});
+    db->setUi(noticeUi);
+    struct Restore
+    {
+        Gateway &g;
+        ScriptedUi &ui;
+        ~Restore() { g.setUi(ui); }
+    } restore {*db, ui};
+
+    tableCheck();
+    w->MasaGoster();
+    touchTable(QStringLiteral("5"));
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 1 && bar.jobs.size() == 1 && wiring->queue.inFlight() == 0;
+    }));
+    EXPECT_FALSE(w->dm().hasCheck());
+    const QStringList notices = noticeUi.texts(QStringLiteral("notice"));
+    EXPECT_EQ(notices.size(), 2);
+    const QString toGrill = QStringLiteral("2 Nolu Gruba ait 1 Adet Ürün ") + grill.name()
+        + QStringLiteral(" Adlı Yazıcıya Gönderildi.");
+    const QString toBar = QStringLiteral("5 Nolu Gruba ait 1 Adet Ürün ") + bar.name()
+        + QStringLiteral(" Adlı Yazıcıya Gönderildi.");
+    EXPECT_TRUE(notices.contains(toGrill));
+    EXPECT_TRUE(notices.contains(toBar));
+    EXPECT_TRUE(noticeUi.texts(QStringLiteral("info")).isEmpty());
+    // Nothing waits for a tap: no modal window, and the notices stand on the main window.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    auto *band = w->findChild<QLabel *>(QStringLiteral("noticeBand"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_TRUE(band->text().contains(toGrill));
+    EXPECT_TRUE(band->text().contains(toBar));
+    EXPECT_TRUE(w->rect().contains(band->geometry()));
+    zadu::test::saveShot(w.get(), QStringLiteral("dispatch_send_notices"));
 }
 
 TEST_P(DispatchScreens, AdisyonButtonPrintsTheBill)

@@ -7,8 +7,8 @@
 
 #include "check/session.h"
 #include "check/tfdm.h"
+#include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
-#include "printing/orderdispatch.h"
 #include "printing/printers.h"
 #include "printing/ticketqueue.h"
 #include "support/dbtest.h"
@@ -48,16 +48,14 @@ inline void settle(int ms)
 class KitchenPrinter
 {
 public:
-    explicit KitchenPrinter(quint16 port = 0)
-    {
-        listen(port);
-    }
+    explicit KitchenPrinter(quint16 port = 0) { listen(port); }
     bool listen(quint16 port)
     {
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (QTcpSocket *s = server_.nextPendingConnection()) {
                 auto *buf = new QByteArray;
-                QObject::connect(s, &QTcpSocket::readyRead, [s, buf] { buf->append(s->readAll()); });
+                QObject::connect(s, &QTcpSocket::readyRead,
+                                 [s, buf] { buf->append(s->readAll()); });
                 QObject::connect(s, &QTcpSocket::disconnected, [this, s, buf] {
                     buf->append(s->readAll());
                     jobs << *buf;
@@ -98,7 +96,8 @@ public:
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::bind(lfd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(lfd_, 0) == 0;
+        ok_ = ::bind(lfd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
+            && ::listen(lfd_, 0) == 0;
         for (int i = 0; i < 4 && ok_; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
@@ -130,45 +129,58 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
-        writeTemplate(QStringLiteral("SIPARIS.RPF"), {QStringLiteral("SIPARIS MASA [MASANO    ]"), QStringLiteral("URUN        ADET"),
-                                                      QStringLiteral("{[URUNADI    ][>ADET ]}")});
-        writeTemplate(QStringLiteral("SIPARISMARS.RPF"), {QStringLiteral("MARS MASA [MASANO    ]")});
-        writeTemplate(QStringLiteral("ADISYON.RPF"), {QStringLiteral("ADISYON [MASANO    ] NO [>FISNO  ]"), QStringLiteral("URUN        ADET"),
-                                                      QStringLiteral("{[URUNADI    ][>ADET ]}")});
+        writeTemplate(QStringLiteral("SIPARIS.RPF"),
+                      {QStringLiteral("SIPARIS MASA [MASANO    ]"),
+                       QStringLiteral("URUN        ADET"),
+                       QStringLiteral("{[URUNADI    ][>ADET ]}")});
+        writeTemplate(QStringLiteral("SIPARISMARS.RPF"),
+                      {QStringLiteral("MARS MASA [MASANO    ]")});
+        writeTemplate(QStringLiteral("ADISYON.RPF"),
+                      {QStringLiteral("ADISYON [MASANO    ] NO [>FISNO  ]"),
+                       QStringLiteral("URUN        ADET"),
+                       QStringLiteral("{[URUNADI    ][>ADET ]}")});
         writeTemplate(QStringLiteral("SayfaKes.RPF"), {QStringLiteral("KES")});
         const QString printer = QStringLiteral("Printer");
-        db->WriteTerminalSetting(printer, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"), QStringLiteral("0"));
-        db->WriteTerminalSetting(printer, QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("0"));
-        db->WriteTerminalSetting(printer, QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("0"));
-        db->WriteTerminalSetting(printer, QStringLiteral("Yazıcı Bağlantı Zaman Aşımı (ms)"), QStringLiteral("400"));
-        db->WriteTerminalSetting(printer, QStringLiteral("Yazıcı Yazma Zaman Aşımı (ms)"), QStringLiteral("1000"));
-        setting(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"), QStringLiteral("1"));
-        setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("0"));
+        db->WriteTerminalSetting(printer, QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"),
+                                 QStringLiteral("0"));
+        db->WriteTerminalSetting(printer, QStringLiteral("DOS Çıktı Satır Sayısı"),
+                                 QStringLiteral("0"));
+        db->WriteTerminalSetting(printer, QStringLiteral("Sayfa Sonu Komutu Gonder"),
+                                 QStringLiteral("0"));
+        db->WriteTerminalSetting(printer, QStringLiteral("Yazıcı Bağlantı Zaman Aşımı (ms)"),
+                                 QStringLiteral("400"));
+        db->WriteTerminalSetting(printer, QStringLiteral("Yazıcı Yazma Zaman Aşımı (ms)"),
+                                 QStringLiteral("1000"));
+        setting(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
+                QStringLiteral("1"));
+        setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+                QStringLiteral("0"));
 
         exec("INSERT INTO DEPART (KODU, ADI) VALUES ('1', 'RESTORAN')");
         exec("INSERT INTO GARSON (GKODU, GADI) VALUES ('G1', 'ALI')");
-        exec("INSERT INTO STOKGRUP (KODU, ADI, TURU) VALUES ('ANA', 'ANA YEMEK', 'URUN'), ('ICE', 'ICECEK', 'URUN')");
+        exec("INSERT INTO STOKGRUP (KODU, ADI, TURU) VALUES ('ANA', 'ANA YEMEK', 'URUN'), ('ICE', "
+             "'ICECEK', 'URUN')");
         // STOKID, name, place, group, SIPYAZICI, TURU, VAT
         product(1, "KOFTE", 2, "ANA", QString(), 8);
         product(2, "AYRAN", 5, "ICE", QString(), 8);
         product(3, "SALATA", 2, "ANA", QString(), 8);
         product(4, "CAY", 7, "ICE", QString(), 18);
         product(5, "BAKLAVA", 1, "", QStringLiteral(",1,3,"), 8);
-        exec("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', '5', 0), ('1', '6', 0), ('1', '7', 0)");
+        exec("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', '5', 0), ('1', '6', 0), "
+             "('1', '7', 0)");
         queue = std::make_unique<TicketQueue>(*db);
-        dispatch = std::make_unique<OrderDispatch>(*db, *queue);
-        checks = std::make_unique<CheckPrinting>(*db, *dispatch, *queue);
+        checks = std::make_unique<CheckPrinting>(*db, *queue);
+        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *checks);
         login.department = QStringLiteral("1");
         login.departmentName = QStringLiteral("RESTORAN");
         login.waiter = QStringLiteral("G1");
         dm = std::make_unique<TFDM>(*db, login, rights);
-        dispatch->printLeaveBill = [this](TFDM &d) { checks->PrintLeaveBill(d); };
     }
     void TearDown() override
     {
         dm.reset();
-        checks.reset();
         dispatch.reset();
+        checks.reset();
         queue.reset();
         printState() = PrintState();
         DbTest::TearDown();
@@ -180,22 +192,30 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
     }
-    void setting(const QString &section, const QString &key, const QString &value) { db->WriteSetting(section, key, value); }
+    void setting(const QString &section, const QString &key, const QString &value)
+    {
+        db->WriteSetting(section, key, value);
+    }
     void placePrinter(int place, const QString &printer)
     {
-        setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + groupPrinterTail(place), printer);
+        setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + groupPrinterTail(place),
+                printer);
     }
     void checkPrinter(const QString &printer)
     {
-        setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + checkPrinterTail(), printer);
+        setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + checkPrinterTail(),
+                printer);
     }
     void exec(const char *sql, const QVariantList &p = {}) { db->exec(QString::fromUtf8(sql), p); }
-    void product(int id, const char *name, int place, const char *group, const QString &sipYazici, double vat)
+    void product(int id, const char *name, int place, const char *group, const QString &sipYazici,
+                 double vat)
     {
-        db->exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI, HYERI, GRUP, SIPYAZICI, TURU, SATISKDV, SFIYAT1, POSTURU) "
+        db->exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI, HYERI, GRUP, SIPYAZICI, "
+                                "TURU, SATISKDV, SFIYAT1, POSTURU) "
                                 "VALUES (?, ?, ?, ?, ?, ?, 'MAMUL', ?, 10, '1')"),
-                 {id, QString::fromLatin1(name), QString::fromLatin1(name), place, QString::fromLatin1(group),
-                  sipYazici.isNull() ? QVariant() : QVariant(sipYazici), vat});
+                 {id, QString::fromLatin1(name), QString::fromLatin1(name), place,
+                  QString::fromLatin1(group), sipYazici.isNull() ? QVariant() : QVariant(sipYazici),
+                  vat});
     }
 
     struct Line
@@ -212,8 +232,10 @@ protected:
     {
         if (fis == 0)
             fis = 1000000 + (++checkNo_);
-        db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, TUR, TOPLAM, STOPLAM, "
-                                "INDORAN, SERVISORAN, YAZCOUNT, DIRTY, MARS) VALUES (?, '1', ?, ?, ?, 'G1', 'SATIS', 0, 0, 0, 0, 0, 1, 0)"),
+        db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, "
+                                "GARSONKODU, TUR, TOPLAM, STOPLAM, "
+                                "INDORAN, SERVISORAN, YAZCOUNT, DIRTY, MARS) VALUES (?, '1', ?, ?, "
+                                "?, 'G1', 'SATIS', 0, 0, 0, 0, 0, 1, 0)"),
                  {fis, table, clock.now(), clock.now()});
         for (const Line &l : lines)
             addLine(fis, l);
@@ -221,15 +243,26 @@ protected:
     }
     void addLine(qint64 fis, const Line &l)
     {
-        db->exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ACIKLAMA, ADET, BIRIMFIYAT, GARSONKODU, H, SERVIS, SIP, SAAT) "
+        db->exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
+                                "BIRIMFIYAT, GARSONKODU, H, SERVIS, SIP, SAAT) "
                                 "VALUES (?, ?, '', ?, ?, 'G1', ?, ?, ?, ?)"),
                  {fis, l.stokId, l.qty, l.price, l.person, l.course, l.sip, clock.now()});
     }
-    qint64 count(const QString &sql, const QVariantList &p = {}) { return db->value(sql, p).toLongLong(); }
-    int unsent(qint64 fis) { return int(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0"), {fis})); }
+    qint64 count(const QString &sql, const QVariantList &p = {})
+    {
+        return db->value(sql, p).toLongLong();
+    }
+    int unsent(qint64 fis)
+    {
+        return int(count(
+            QStringLiteral(
+                "SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0"),
+            {fis}));
+    }
     bool allPrinted()
     {
-        return queue->inFlight() == 0 && count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE DURUM IN (0, 1)")) == 0;
+        return queue->inFlight() == 0
+            && count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE DURUM IN (0, 1)")) == 0;
     }
     QString fileText(const QString &path)
     {
@@ -238,14 +271,17 @@ protected:
             return QString();
         return QString::fromLatin1(f.readAll());
     }
-    QString filePrinter(const QString &name) { return QStringLiteral("file:") + home.path() + QLatin1Char('/') + name; }
+    QString filePrinter(const QString &name)
+    {
+        return QStringLiteral("file:") + home.path() + QLatin1Char('/') + name;
+    }
     QString filePath(const QString &name) { return home.path() + QLatin1Char('/') + name; }
 
     LoginValues login;
     AllowAllRights rights;
     std::unique_ptr<TicketQueue> queue;
-    std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<CheckPrinting> checks;
+    std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<TFDM> dm;
     int checkNo_ = 0;
 };

@@ -39,7 +39,11 @@ TEST_P(Dispatch, OneTicketPerPlaceAndPlacesWithoutPrinterAreMarkedSent)
     EXPECT_TRUE(bar.contains(QStringLiteral("AYRAN")));
     EXPECT_FALSE(bar.contains(QStringLiteral("KOFTE")));
     EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 1);
-    EXPECT_TRUE(ui.saw(QStringLiteral("2 Nolu Gruba ait 2 Adet Ürün ") + grill.name() + QStringLiteral(" Adlı Yazıcıya Gönderildi.")));
+    // The waiter is told of each ticket by a notice, never by a box to tap away.
+    EXPECT_TRUE(ui.texts(QStringLiteral("notice"))
+                    .contains(QStringLiteral("2 Nolu Gruba ait 2 Adet Ürün ") + grill.name()
+                              + QStringLiteral(" Adlı Yazıcıya Gönderildi.")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("info")).isEmpty());
     EXPECT_TRUE(ui.texts(QStringLiteral("warning")).isEmpty());
 
     // A second send without new lines prints nothing.
@@ -70,15 +74,21 @@ TEST_P(Dispatch, PlaceSelectionRules)
     const QList<Case> cases = {
         {"by HYERI", QString(), {{B}, {K}, {}}},
         {"by SIPYAZICI", QStringLiteral("SIPYAZICI Alanini Kullan"), {{B}, {}, {B}}},
-        {"every printer every line", QStringLiteral("Siparisler Tum Yazıcılarda Ciksin"), {{K, B}, {K, B}, {K, B}}},
-        {"everything to place 1", QStringLiteral("1 Nolu Dept Tum Siparisler 1. Yazicidan Ciksin"), {{K, B}, {}, {}}},
+        {"every printer every line",
+         QStringLiteral("Siparisler Tum Yazıcılarda Ciksin"),
+         {{K, B}, {K, B}, {K, B}}},
+        {"everything to place 1",
+         QStringLiteral("1 Nolu Dept Tum Siparisler 1. Yazicidan Ciksin"),
+         {{K, B}, {}, {}}},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString &k : {QStringLiteral("SIPYAZICI Alanini Kullan"), QStringLiteral("Siparisler Tum Yazıcılarda Ciksin"),
+        for (const QString &k : {QStringLiteral("SIPYAZICI Alanini Kullan"),
+                                 QStringLiteral("Siparisler Tum Yazıcılarda Ciksin"),
                                  QStringLiteral("1 Nolu Dept Tum Siparisler 1. Yazicidan Ciksin")})
-            setting(QStringLiteral("Siparis"), k, k == c.setting ? QStringLiteral("1") : QStringLiteral("0"));
+            setting(QStringLiteral("Siparis"), k,
+                    k == c.setting ? QStringLiteral("1") : QStringLiteral("0"));
         ++n;
         for (int place = 1; place <= 3; ++place)
             placePrinter(place, filePrinter(QStringLiteral("p%1-%2.txt").arg(place).arg(n)));
@@ -93,7 +103,9 @@ TEST_P(Dispatch, PlaceSelectionRules)
                 EXPECT_TRUE(text.isEmpty()) << "place " << place << " got " << text.toStdString();
                 continue;
             }
-            const QStringList rows = text.split(QStringLiteral("\r\n")).filter(QRegularExpression(QStringLiteral("KOFTE|BAKLAVA")));
+            const QStringList rows
+                = text.split(QStringLiteral("\r\n"))
+                      .filter(QRegularExpression(QStringLiteral("KOFTE|BAKLAVA")));
             QStringList got;
             for (const QString &r : rows)
                 got << r.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
@@ -104,12 +116,15 @@ TEST_P(Dispatch, PlaceSelectionRules)
 
 TEST_P(Dispatch, SipYaziciTicketsAreOrderedByCourse)
 {
-    setting(QStringLiteral("Siparis"), QStringLiteral("SIPYAZICI Alanini Kullan"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("SIPYAZICI Alanini Kullan"),
+            QStringLiteral("1"));
     placePrinter(3, filePrinter(QStringLiteral("p3.txt")));
     const qint64 fis = makeCheck(QStringLiteral("6"), {{5, 2, 10, 0, 2}, {5, 1, 10, 0, 1}});
     dispatch->SendOrders(fis);
     ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
-    const QStringList rows = fileText(filePath(QStringLiteral("p3.txt"))).split(QStringLiteral("\r\n")).filter(QStringLiteral("BAKLAVA"));
+    const QStringList rows = fileText(filePath(QStringLiteral("p3.txt")))
+                                 .split(QStringLiteral("\r\n"))
+                                 .filter(QStringLiteral("BAKLAVA"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0].trimmed().endsWith(QLatin1String("1"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].trimmed().endsWith(QLatin1String("2"))) << rows[1].toStdString();
@@ -119,7 +134,9 @@ TEST_P(Dispatch, QuestionAndSwitchesDecideWhetherTicketsPrint)
 {
     KitchenPrinter grill;
     placePrinter(2, grill.name());
-    setting(QStringLiteral("Sipariş"), QStringLiteral("1 Nolu Departman Siparis Ciktisi Verilsin Mi Sor"), QStringLiteral("1"));
+    setting(QStringLiteral("Sipariş"),
+            QStringLiteral("1 Nolu Departman Siparis Ciktisi Verilsin Mi Sor"),
+            QStringLiteral("1"));
 
     // No: the lines count as sent without a ticket.
     ui.answers << false;
@@ -135,7 +152,8 @@ TEST_P(Dispatch, QuestionAndSwitchesDecideWhetherTicketsPrint)
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1; }));
 
     // With the kitchen screen in use, a declined send leaves the lines for the screen.
-    setting(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"),
+            QStringLiteral("1"));
     ui.answers << false;
     const qint64 c = makeCheck(QStringLiteral("7"), {{1}});
     dispatch->SendOrders(c);
@@ -146,7 +164,8 @@ TEST_P(Dispatch, QuestionAndSwitchesDecideWhetherTicketsPrint)
 
 TEST_P(Dispatch, KitchenScreenModeFlagsTheScreensLinesInsteadOfSendingThem)
 {
-    setting(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"),
+            QStringLiteral("1"));
     exec("UPDATE STOK SET EK2 = 'EKRAN' WHERE STOKID = 2");
     exec("UPDATE STOK SET TURU = 'HIZMET' WHERE STOKID = 3");
     KitchenPrinter grill;
@@ -156,7 +175,8 @@ TEST_P(Dispatch, KitchenScreenModeFlagsTheScreensLinesInsteadOfSendingThem)
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
     auto flags = [&](int stok) {
         std::unique_ptr<Rows> r = db->OpenQueryOn(
-            QStringLiteral("SELECT COALESCE(SIP, 0) AS SIP, COALESCE(GONDERILDI, 0) AS G FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = ?"),
+            QStringLiteral("SELECT COALESCE(SIP, 0) AS SIP, COALESCE(GONDERILDI, 0) AS G FROM "
+                           "ADSSATIR WHERE FISCOUNTER = ? AND STOKID = ?"),
             {fis, stok});
         r->first();
         return std::make_pair(r->value(0).toInt(), r->value(1).toInt());
@@ -213,7 +233,8 @@ TEST_P(Dispatch, TicketSurvivesARefusingAndStalledPrinterAndPrintsOnce)
     // 3. Back: the retry timer prints it, once.
     KitchenPrinter back(port);
     ASSERT_EQ(back.port(), port);
-    setting(QStringLiteral("Siparis"), QStringLiteral("Bekleyen Fiş Tekrar Deneme Sn"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("Bekleyen Fiş Tekrar Deneme Sn"),
+            QStringLiteral("1"));
     queue->start();
     ASSERT_TRUE(waitUntil([&] { return back.jobs.size() == 1 && allPrinted(); }));
     const QString job = QString::fromLatin1(back.jobs[0]);
@@ -240,7 +261,8 @@ TEST_P(Dispatch, ARestartedTerminalPrintsTheTicketsItLeftWaiting)
     dispatch.reset();
     queue.reset();
     db.reset();
-    db = std::make_unique<Gateway>(home.path(), Host{QStringLiteral("KASA1"), QStringLiteral("tester")}, clock, ui);
+    db = std::make_unique<Gateway>(
+        home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("tester")}, clock, ui);
     db->useConfig(database->config());
     KitchenPrinter grill(port);
     queue = std::make_unique<TicketQueue>(*db);
@@ -277,7 +299,8 @@ TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)
     TicketQueue other(*db);
     OrderDispatch quiet(*db, other);
     // Store the ticket without delivering it, then fake the interrupted send.
-    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"), QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
+                     QStringLiteral("0"));
     const qint64 idC = quiet.SendOrders(c).ticketIds.value(0);
     ASSERT_TRUE(waitUntil([&] { return other.inFlight() == 0 && spare.jobs.size() == 2; }));
     db->exec(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1 WHERE ID = ?"), {idC});
@@ -296,7 +319,8 @@ TEST_P(Dispatch, TwoQueuesNeverSendTheSameTicket)
     KitchenPrinter grill;
     placePrinter(2, grill.name());
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
-    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"), QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
+                     QStringLiteral("0"));
     // Stored but held: the ticket is claimed by one queue only.
     Transaction tx(*db);
     NewTicket t;
@@ -329,7 +353,8 @@ TEST_P(Dispatch, FireCommandPrintsOncePerPlaceThenMarksPackages)
     dispatch->FireOrPackage(*dm);
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
     EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).startsWith(QStringLiteral("MARS MASA 5")));
-    EXPECT_TRUE(fileText(filePath(QStringLiteral("bar.txt"))).startsWith(QStringLiteral("MARS MASA 5")));
+    EXPECT_TRUE(
+        fileText(filePath(QStringLiteral("bar.txt"))).startsWith(QStringLiteral("MARS MASA 5")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE TUR = 'MARS'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT MARS FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 1);
     EXPECT_FALSE(dm->hasCheck());
@@ -350,10 +375,12 @@ TEST_P(Dispatch, WithTheFireCommandThePlacesComeFromThePrinterListsWhenTheViewIs
     // ticket. BAKLAVA is made at place 1 but listed for places 1 and 3: only the view
     // over the printer lists finds place 3.
     setting(QStringLiteral("Gorunum"), QStringLiteral("Mars Komutu Devrede"), QStringLiteral("1"));
-    setting(QStringLiteral("Siparis"), QStringLiteral("SIPYAZICI Alanini Kullan"), QStringLiteral("1"));
+    setting(QStringLiteral("Siparis"), QStringLiteral("SIPYAZICI Alanini Kullan"),
+            QStringLiteral("1"));
     for (const bool view : {false, true}) {
         SCOPED_TRACE(view ? "view" : "STOK");
-        setting(QStringLiteral("Siparis"), QStringLiteral("HYERI Icin QPOS_URUN_SIPYAZICI Kullan"), view ? QStringLiteral("1") : QStringLiteral("0"));
+        setting(QStringLiteral("Siparis"), QStringLiteral("HYERI Icin QPOS_URUN_SIPYAZICI Kullan"),
+                view ? QStringLiteral("1") : QStringLiteral("0"));
         const QString tag = view ? QStringLiteral("v") : QStringLiteral("s");
         for (int place = 1; place <= 3; ++place)
             placePrinter(place, filePrinter(QStringLiteral("p%1%2.txt").arg(place).arg(tag)));
@@ -361,8 +388,11 @@ TEST_P(Dispatch, WithTheFireCommandThePlacesComeFromThePrinterListsWhenTheViewIs
         dispatch->SendOrders(fis);
         ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
         EXPECT_EQ(unsent(fis), 0);
-        EXPECT_TRUE(fileText(filePath(QStringLiteral("p1%1.txt").arg(tag))).contains(QStringLiteral("BAKLAVA")));
-        EXPECT_EQ(fileText(filePath(QStringLiteral("p3%1.txt").arg(tag))).contains(QStringLiteral("BAKLAVA")), view);
+        EXPECT_TRUE(fileText(filePath(QStringLiteral("p1%1.txt").arg(tag)))
+                        .contains(QStringLiteral("BAKLAVA")));
+        EXPECT_EQ(fileText(filePath(QStringLiteral("p3%1.txt").arg(tag)))
+                      .contains(QStringLiteral("BAKLAVA")),
+                  view);
         EXPECT_TRUE(fileText(filePath(QStringLiteral("p2%1.txt").arg(tag))).isEmpty());
     }
 }
@@ -379,10 +409,12 @@ TEST_P(Dispatch, PackageMarkWithoutFireCommand)
 
 TEST_P(Dispatch, SendButtonConsolidatesEqualLinesAndUnloads)
 {
-    setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("1"));
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+            QStringLiteral("1"));
     KitchenPrinter grill;
     placePrinter(2, grill.name());
-    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 10, 1}, {1, 1, 10, 1}, {1, 1, 10, 1}, {1, 1, 10, 2}});
+    const qint64 fis = makeCheck(QStringLiteral("5"),
+                                 {{1, 1, 10, 1}, {1, 1, 10, 1}, {1, 1, 10, 1}, {1, 1, 10, 2}});
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
     EXPECT_FALSE(dm->hasCheck());
@@ -390,7 +422,9 @@ TEST_P(Dispatch, SendButtonConsolidatesEqualLinesAndUnloads)
     // The ticket shows the four lines as they were sent; the check keeps two.
     EXPECT_EQ(QString::fromLatin1(grill.jobs[0]).count(QStringLiteral("KOFTE")), 4);
     std::unique_ptr<Rows> r = db->OpenQueryOn(
-        QStringLiteral("SELECT H, ADET, SIP FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 1 ORDER BY H"), {fis});
+        QStringLiteral(
+            "SELECT H, ADET, SIP FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 1 ORDER BY H"),
+        {fis});
     ASSERT_EQ(r->count(), 2);
     r->first();
     EXPECT_EQ(r->value(QStringLiteral("ADET")).toDouble(), 3.0);
@@ -400,6 +434,96 @@ TEST_P(Dispatch, SendButtonConsolidatesEqualLinesAndUnloads)
     dispatch->SiparisButton(*dm, rights);
     settle(300);
     EXPECT_EQ(grill.jobs.size(), 1);
+}
+
+TEST_P(Dispatch, AFailedSendLeavesNothingHalfDoneAndKeepsTheWaitersLines)
+{
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+            QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ASSERT_TRUE(dm->AddProduct(3)); // on the screen only
+    // The ticket store is gone: the send fails at its last step, after the save, the
+    // marking and the tickets have been written.
+    db->exec(QStringLiteral("DROP TABLE SIPARISFIS"));
+    EXPECT_FALSE(dispatch->SiparisButton(*dm, rights));
+    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_TRUE(dm->hasCheck());
+    EXPECT_TRUE(dm->isDirty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              1);
+    EXPECT_EQ(unsent(fis), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 0);
+
+    // Back in order, the same press sends both lines, once.
+    ensureTicketTable(*db);
+    ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+    EXPECT_FALSE(dm->hasCheck());
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+    const QString ticket = QString::fromLatin1(grill.jobs[0]);
+    EXPECT_EQ(ticket.count(QStringLiteral("KOFTE")), 1);
+    EXPECT_EQ(ticket.count(QStringLiteral("SALATA")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              2);
+    EXPECT_EQ(unsent(fis), 0);
+    settle(300);
+    EXPECT_EQ(grill.jobs.size(), 1);
+}
+
+TEST_P(Dispatch, LinesWhoseTicketCouldNotBeMadeAreNotMergedAsSent)
+{
+    // Merging writes SIP = 1 on the lines it makes; lines that missed their ticket
+    // must stay unsent for the next press.
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+            QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    QFile::rename(home.path() + QStringLiteral("/Tsr/SIPARIS.RPF"),
+                  home.path() + QStringLiteral("/Tsr/SIPARIS.OLD"));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {1}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
+    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_EQ(unsent(fis), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
+
+    QFile::rename(home.path() + QStringLiteral("/Tsr/SIPARIS.OLD"),
+                  home.path() + QStringLiteral("/Tsr/SIPARIS.RPF"));
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+    EXPECT_EQ(QString::fromLatin1(grill.jobs[0]).count(QStringLiteral("KOFTE")), 2);
+    EXPECT_EQ(unsent(fis), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              1);
+}
+
+TEST_P(Dispatch, LinesAnotherTerminalSentAreNotSentAgain)
+{
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ASSERT_TRUE(dm->AddProduct(3));
+    // Meanwhile the cash desk sends the check as the database has it.
+    ScriptedUi deskUi;
+    std::unique_ptr<Gateway> desk = otherTerminal(QStringLiteral("KASA2"), deskUi);
+    TicketQueue deskQueue(*desk);
+    CheckPrinting deskChecks(*desk, deskQueue);
+    OrderDispatch deskDispatch(*desk, deskQueue, deskChecks);
+    EXPECT_EQ(deskDispatch.SendOrders(fis).tickets, 1);
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && deskQueue.inFlight() == 0; }));
+
+    // This terminal's press sends only what it added.
+    ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 2 && allPrinted(); }));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
+    EXPECT_FALSE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("KOFTE")));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("SALATA")));
+    EXPECT_EQ(unsent(fis), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 2);
 }
 
 TEST_P(Dispatch, EmptyCheckIsRefusedWhenConfigured)
@@ -414,7 +538,8 @@ TEST_P(Dispatch, EmptyCheckIsRefusedWhenConfigured)
 
 TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
 {
-    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"), QStringLiteral("1"));
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"),
+            QStringLiteral("1"));
     login.printAndLeave = true;
     checkPrinter(filePrinter(QStringLiteral("bill.txt")));
     EXPECT_EQ(sendButtonCaption(*db, QStringLiteral("1")), QStringLiteral("Ara &Hesap"));
@@ -425,8 +550,13 @@ TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
     EXPECT_TRUE(first.startsWith(QStringLiteral("ADISYON 5"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("KOFTE")));
     EXPECT_TRUE(first.contains(QStringLiteral("AYRAN")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}), 0);
-    const qint64 yazCount = count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"),
+              {fis}),
+        0);
+    const qint64 yazCount
+        = count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
     EXPECT_GE(yazCount, 2);
 
     // A new line: the next interim bill leaves the printed lines blank.
@@ -437,13 +567,16 @@ TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
     EXPECT_TRUE(second.contains(QStringLiteral("SALATA")));
     EXPECT_FALSE(second.contains(QStringLiteral("KOFTE")));
     EXPECT_FALSE(second.contains(QStringLiteral("AYRAN")));
-    EXPECT_GT(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), yazCount);
+    EXPECT_GT(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+              yazCount);
 }
 
 TEST_P(Dispatch, PrintServerSkipsTheCheckOpenOnItsOwnTerminal)
 {
-    setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"), QStringLiteral("1"));
-    setting(QStringLiteral("ROZORA"), QStringLiteral("Adisyonlari da Tara ve Yazdir"), QStringLiteral("1"));
+    setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),
+            QStringLiteral("1"));
+    setting(QStringLiteral("ROZORA"), QStringLiteral("Adisyonlari da Tara ve Yazdir"),
+            QStringLiteral("1"));
     KitchenPrinter grill;
     placePrinter(2, grill.name());
     checkPrinter(filePrinter(QStringLiteral("bills.txt")));

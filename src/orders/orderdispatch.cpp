@@ -1,0 +1,640 @@
+#include "orderdispatch.h"
+
+#include "check/session.h"
+#include "check/tfdm.h"
+#include "db/gateway.h"
+#include "db/schema.h"
+#include "printing/checkprint.h"
+#include "printing/printers.h"
+#include "printing/reporttemplate.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace zadu {
+
+namespace {
+
+const QString kSiparis = QStringLiteral("Siparis");
+
+QString placeholders(int n)
+{
+    QStringList q;
+    for (int i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+// "1.234,50": thousands separators, two decimals, as the notes of the check show them.
+QString money(double v)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2);
+}
+
+// The check-line columns of the ticket rows; TUTAR is left out because the ticket
+// gets ADET × BIRIMFIYAT under that name (the terminal never stores the line's TUTAR).
+QString lineColumns()
+{
+    QStringList cols;
+    if (const TableDef *t = SchemaRegistry::instance().table(QStringLiteral("ADSSATIR")))
+        for (const Column &c : t->columns)
+            if (c.name != QLatin1String("TUTAR"))
+                cols << QStringLiteral("S.") + c.name;
+    return cols.join(QStringLiteral(", "));
+}
+
+// Strict: throws SqlFailure.
+QList<qint64> unsentLines(Gateway &g, qint64 fis)
+{
+    QList<qint64> out;
+    Rows r = g.query(
+        QStringLiteral(
+            "SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"),
+        {fis});
+    for (r.first(); !r.eof(); r.next())
+        out << r.value(0).toLongLong();
+    return out;
+}
+
+struct SendingFlag
+{
+    explicit SendingFlag(bool &f)
+        : f_(f)
+    {
+        f_ = true;
+    }
+    ~SendingFlag() { f_ = false; }
+    bool &f_;
+};
+
+// Strict: throws SqlFailure.
+QString tableGroupOf(Gateway &g, const QString &department, const QString &tableNo)
+{
+    return g
+        .value(QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND "
+                              "UPPER(MASANO) = UPPER(?)"),
+               {department, tableNo})
+        .toString();
+}
+
+} // namespace
+
+bool printAndLeaveMode(Gateway &g, const QString &department)
+{
+    const QString sec = QStringLiteral("Adisyon");
+    if (g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak Departmana Gore")))
+        return g.settingOn(
+            sec, department + QStringLiteral(" Nolu Dept. Adisyonu Yazdirip Masaya Birak"));
+    return g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak"));
+}
+
+bool kitchenScreenInUse(Gateway &g)
+{
+    return g.settingOn(kSiparis, QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"));
+}
+
+bool fireCommandOn(Gateway &g)
+{
+    return g.settingOn(QStringLiteral("Gorunum"), QStringLiteral("Mars Komutu Devrede"));
+}
+
+QString sendButtonCaption(Gateway &g, const QString &department)
+{
+    return printAndLeaveMode(g, department) ? QStringLiteral("Ara &Hesap")
+                                            : QStringLiteral("&Sipariş");
+}
+
+OrderDispatch::OrderDispatch(Gateway &g, TicketQueue &queue, CheckPrinting &checks)
+    : g_(g)
+    , queue_(queue)
+    , checks_(checks)
+{
+}
+
+OrderDispatch::Settings OrderDispatch::readSettings(const QString &dept)
+{
+    Settings s;
+    s.tickets = g_.settingOn(kSiparis, QStringLiteral("Siparis Cıktıları Verilsin"));
+    s.kitchenScreen = kitchenScreenInUse(g_);
+    s.bySipYazici = g_.settingOn(kSiparis, QStringLiteral("SIPYAZICI Alanini Kullan"));
+    s.everyPrinter = g_.settingOn(kSiparis, QStringLiteral("Siparisler Tum Yazıcılarda Ciksin"));
+    s.byPerson = g_.ReadSetting(kSiparis, QStringLiteral("Sipariste Siralamada Kisi Noya Gore"),
+                                QStringLiteral("1"))
+        == QLatin1String("1");
+    s.designer
+        = designerTicket && g_.settingOn(kSiparis, QStringLiteral("Siparis Ciktisi FR3 Aktif"));
+    s.direct = printState().outputType == OutputPrinter
+        || g_.ReadSetting(QStringLiteral("Yazici"),
+                          QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
+                          QStringLiteral("1"))
+            == QLatin1String("1");
+    s.message = g_.ReadSetting(QStringLiteral("Sipariş"),
+                               QStringLiteral("Gönderince Garsona Mesaj Ver"), QStringLiteral("1"))
+        == QLatin1String("1");
+    s.allToFirst = g_.settingOn(
+        kSiparis, dept + QStringLiteral(" Nolu Dept Tum Siparisler 1. Yazicidan Ciksin"));
+    s.fire = fireCommandOn(g_);
+    s.placesFromView
+        = g_.settingOn(kSiparis, QStringLiteral("HYERI Icin QPOS_URUN_SIPYAZICI Kullan"));
+    return s;
+}
+
+bool OrderDispatch::ticketsWanted(const QString &dept)
+{
+    if (!g_.settingOn(kSiparis, QStringLiteral("Siparis Cıktıları Verilsin")))
+        return false;
+    return !g_.settingOn(QStringLiteral("Sipariş"),
+                         dept + QStringLiteral(" Nolu Departman Siparis Ciktisi Verilsin Mi Sor"))
+        || g_.ui().AskConfirm(QStringLiteral("Siparişler Yazıcıya Gönderilsin mi?"));
+}
+
+int OrderDispatch::MarkOrdersSent(qint64 fis, const QList<qint64> &lines)
+{
+    QVariantList p {fis};
+    QString restrict;
+    if (!lines.isEmpty()) {
+        restrict = QStringLiteral(" AND COUNTER IN (") + placeholders(int(lines.size()))
+            + QLatin1Char(')');
+        for (qint64 c : lines)
+            p << c;
+    }
+    if (!kitchenScreenInUse(g_))
+        return g_.exec(
+            QStringLiteral(
+                "UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0")
+                + restrict,
+            p);
+    // With the kitchen screen, only lines that a printer prepares count as sent; the
+    // screen's own lines are flagged as shown on the ticket instead.
+    const int printed = g_.exec(
+        QStringLiteral("UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0")
+            + restrict
+            + QStringLiteral(" AND STOKID IN (SELECT STOKID FROM STOK WHERE UPPER(TURU) = 'MAMUL' "
+                             "AND COALESCE(HYERI, 0) <> 0 "
+                             "AND UPPER(COALESCE(EK2, '')) <> 'EKRAN')"),
+        p);
+    const int shown = g_.exec(
+        QStringLiteral(
+            "UPDATE ADSSATIR SET GONDERILDI = 1 WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0")
+            + restrict,
+        p);
+    return printed + shown;
+}
+
+std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &header, int place,
+                                                         const QString &printer,
+                                                         const QList<qint64> &lines,
+                                                         bool placeCondition)
+{
+    const Settings &s = settings_;
+    QString sql
+        = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
+        + lineColumns()
+        + QStringLiteral(
+              ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S "
+              "JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+              // A product without a group still goes on the ticket.
+              "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+              "WHERE S.SIP = 0 AND S.FISCOUNTER = ?");
+    QVariantList p {fis};
+    if (placeCondition && !s.everyPrinter) {
+        if (s.bySipYazici) {
+            sql += QStringLiteral(" AND URUN.SIPYAZICI LIKE ?");
+            p << QStringLiteral("%,") + QString::number(place) + QStringLiteral(",%");
+        } else {
+            sql += QStringLiteral(" AND URUN.HYERI = ?");
+            p << place;
+        }
+    }
+    if (s.kitchenScreen)
+        sql += QStringLiteral(" AND COALESCE(S.GONDERILDI, 0) <> 1");
+    if (!lines.isEmpty()) {
+        sql += QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size()))
+            + QLatin1Char(')');
+        for (qint64 c : lines)
+            p << c;
+    }
+    if (!placeCondition)
+        sql += QStringLiteral(" ORDER BY S.COUNTER");
+    else if (s.bySipYazici)
+        sql += QStringLiteral(" ORDER BY S.SERVIS, S.COUNTER");
+    else if (s.byPerson)
+        sql += QStringLiteral(" ORDER BY S.H, S.COUNTER");
+    else
+        sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
+    Rows rows = g_.query(sql, p);
+    if (rows.isEmpty())
+        return std::nullopt;
+
+    NewTicket t;
+    t.fisCounter = fis;
+    t.department = header.value(QStringLiteral("DEPKODU")).toString();
+    t.tableNo = header.value(QStringLiteral("MASANO")).toString();
+    t.place = place;
+    t.printer = printer;
+    t.documentName = QStringLiteral("Sipariş %1 - %2").arg(t.tableNo).arg(place);
+    t.itemCount = rows.count();
+    for (rows.first(); !rows.eof(); rows.next())
+        t.lines << rows.value(QStringLiteral("COUNTER")).toLongLong();
+    rows.first();
+
+    if (s.designer) {
+        // The page layout prints at once (it is not a raw job); the paper cut follows.
+        printState().currentCheckPrinter = printer;
+        designerTicket(QStringLiteral("Siparis.fr3"), header, rows, printer);
+        printState().currentCheckPrinter.clear();
+        if (g_.settingOn(QStringLiteral("Kesme"),
+                         t.department + QStringLiteral(" Kesme Komutu Gonder"),
+                         QStringLiteral("1"))) {
+            printState().outputType = OutputPrinter;
+            PrintReportTemplate(g_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
+        }
+        t.data.clear();
+        return t;
+    }
+    if (!s.direct) {
+        // Preview output: nothing waits for a printer.
+        PrintReportTemplate(g_, QStringLiteral("SIPARIS.RPF"), &header, &rows, printer);
+        t.data.clear();
+        return t;
+    }
+    RenderedText text = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), &header, &rows);
+    if (!text.ok) {
+        // Shown once the transaction is over; the send marks nothing.
+        renderError_ = text.error;
+        return std::nullopt;
+    }
+    t.data = text.data;
+    return t;
+}
+
+QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &header,
+                                                         const QList<qint64> &lines)
+{
+    QList<Planned> out;
+    const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
+    const QString group = tableGroupOf(g_, dept, header.value(QStringLiteral("MASANO")).toString());
+    auto add = [&](int place, bool placeCondition) {
+        if (!renderError_.isEmpty())
+            return;
+        const QString defined = ResolveGroupPrinter(g_, dept, place, group);
+        if (defined.trimmed().isEmpty())
+            return; // no printer: no ticket, the lines count as sent all the same
+        const QString printer = resolvePrinterName(g_, defined);
+        std::optional<NewTicket> t
+            = PrintOrderTicket(fis, header, place, printer, lines, placeCondition);
+        if (!t)
+            return;
+        Planned p;
+        p.ticket = *t;
+        if (settings_.message)
+            p.message
+                = QStringLiteral("%1 Nolu Gruba ait %2 Adet Ürün %3 Adlı Yazıcıya Gönderildi.")
+                      .arg(place)
+                      .arg(t->itemCount)
+                      .arg(printer);
+        out << p;
+    };
+
+    if (settings_.allToFirst) {
+        add(1, false);
+    } else if (settings_.fire) {
+        const QString source = settings_.placesFromView ? QStringLiteral("QPOS_URUN_SIPYAZICI")
+                                                        : QStringLiteral("STOK");
+        QVariantList p {fis};
+        QString in;
+        if (!lines.isEmpty()) {
+            in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size()))
+                + QLatin1Char(')');
+            for (qint64 c : lines)
+                p << c;
+        }
+        Rows r = g_.query(
+            QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN ") + source
+                + QStringLiteral(" K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND S.SIP = 0")
+                + in + QStringLiteral(" ORDER BY K.HYERI"),
+            p);
+        QList<int> places;
+        for (r.first(); !r.eof(); r.next())
+            if (!r.value(0).isNull())
+                places << r.value(0).toInt();
+        for (int place : places)
+            add(place, true);
+    } else {
+        for (int place = 1; place <= 9; ++place)
+            add(place, true);
+    }
+    return out;
+}
+
+OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool tickets,
+                                           const std::function<void()> &first,
+                                           const std::function<void(const Outcome &)> &last)
+{
+    SendingFlag flag(sending_);
+    settings_ = readSettings(dept);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Outcome out;
+        QList<Planned> planned;
+        QList<qint64> ids;
+        renderError_.clear();
+        bool lost = false;
+        try {
+            Transaction tx(g_);
+            if (first)
+                first();
+            Rows header = queryCheckHeader(g_, fis);
+            if (header.isEmpty()) {
+                tx.commit();
+                return out;
+            }
+            const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
+            const QString checkDept = header.value(QStringLiteral("DEPKODU")).toString();
+            if (g_.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
+                                        "(SIP IS NULL OR SIP <> 0)"),
+                         {fis})
+                    .toLongLong()
+                > 0)
+                g_.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = "
+                                       "UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
+                        {tableNo, checkDept});
+            if (!tickets) {
+                // No tickets: the lines count as sent, unless the kitchen screen shows them.
+                if (!settings_.kitchenScreen)
+                    out.linesMarked = MarkOrdersSent(fis);
+            } else {
+                g_.exec(QStringLiteral(
+                            "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
+                        {fis});
+                const QList<qint64> lines = unsentLines(g_, fis);
+                if (!lines.isEmpty())
+                    planned = planTickets(fis, header, lines);
+                if (!renderError_.isEmpty()) {
+                    // A ticket that could not be made (a template missing) leaves every
+                    // line unsent: the error is shown, and the next send tries again.
+                    out.ticketError = true;
+                    planned.clear();
+                } else if (!lines.isEmpty()) {
+                    // Another terminal may be sending the same check: the marking counts
+                    // the lines it changed, and when it did not get all of them the
+                    // tickets are thrown away and planned again from what is still unsent.
+                    const int marked = MarkOrdersSent(fis, lines);
+                    if (marked != lines.size()) {
+                        lost = true;
+                    } else {
+                        for (const Planned &p : planned)
+                            if (!p.ticket.data.isEmpty())
+                                ids << TicketQueue::insertTicket(g_, p.ticket);
+                        out.linesMarked = int(lines.size());
+                    }
+                }
+            }
+            if (!lost) {
+                if (last)
+                    last(out);
+                tx.commit();
+            }
+        } catch (const SqlFailure &e) {
+            // The transaction has rolled back: nothing of the send happened.
+            g_.ReportError(e.message());
+            Outcome failed;
+            failed.failed = true;
+            return failed;
+        }
+        if (lost) {
+            g_.ui().ShowStatus(
+                QStringLiteral("Adisyon başka terminalden gönderiliyor; yeniden deneniyor"), 0);
+            continue;
+        }
+        if (!renderError_.isEmpty())
+            g_.ui().ShowError(renderError_);
+        int k = 0;
+        for (const Planned &p : planned) {
+            if (p.ticket.data.isEmpty())
+                continue;
+            const qint64 id = ids.value(k++);
+            out.ticketIds << id;
+            ++out.tickets;
+            queue_.deliver(id, p.message);
+        }
+        return out;
+    }
+    g_.ReportError(QStringLiteral("Siparişler gönderilemedi: adisyon başka terminalde değişiyor (")
+                   + QString::number(fis) + QLatin1Char(')'));
+    Outcome failed;
+    failed.failed = true;
+    return failed;
+}
+
+OrderDispatch::Outcome OrderDispatch::SendOrders(qint64 fis)
+{
+    const Rows header = readCheckHeader(g_, fis);
+    if (header.isEmpty())
+        return Outcome();
+    const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
+    return send(fis, dept, ticketsWanted(dept), {}, {});
+}
+
+bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
+{
+    if (!dm.hasCheck()) {
+        dm.MRPageDuzenle();
+        return false;
+    }
+    if (!rights.hasOperationRight(QStringLiteral("ARA HESAP")))
+        return false;
+    Gateway &g = g_;
+    if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Bos Adisyon Kaydetme"))
+        && dm.lineCount() == 0) {
+        g.ui().ShowPosMessage(QStringLiteral("Kaydedilecek Satır Yok"), false, 16,
+                              QStringLiteral("red"));
+        return false;
+    }
+    const qint64 fis = dm.fisCounter();
+    const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
+    const bool leave = printAndLeaveMode(g, dept);
+    const bool merge = dm.consolidationOn();
+    const bool kitchen = kitchenScreenInUse(g);
+    const bool interimBill = leave
+        && g.ReadSetting(QStringLiteral("Adisyon"),
+                         g.host().computerName + QStringLiteral(" Ara Hesapta Adisyon Yaz"),
+                         QStringLiteral("1"))
+            == QLatin1String("1");
+    const double totalAtLoad = dm.loadedTotal();
+    dm.AdisyonToplamHesapla();
+    // Asked before anything is written, so that no transaction waits for the waiter.
+    const bool tickets = ticketsWanted(dept);
+
+    // Saving, sending, merging and cleaning up are one transaction (see the header).
+    TFDM::SaveResult saved;
+    bool billDue = false;
+    const Outcome out = send(
+        fis, dept, tickets,
+        [&] {
+            saved = dm.writeCheck();
+            dm.IadeleriLogla();
+        },
+        [&](const Outcome &o) {
+            // Merging writes SIP = 1 on every merged line: never while lines that
+            // missed their ticket are still unsent.
+            if (merge && !o.ticketError)
+                dm.consolidateInDatabase();
+            // Lines whose quantity went to 0 are dropped, except those already on a
+            // bill of print-and-leave mode.
+            g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET = 0 AND "
+                                  "COALESCE(STOKID, 0) <> -1")
+                       + (leave ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0") : QString()),
+                   {fis});
+            if (leave) {
+                const double total = dm.header().num(QStringLiteral("TOPLAM"));
+                if (std::abs(total - totalAtLoad) > 0.0001) {
+                    const double ind = dm.header().num(QStringLiteral("INDTOPLAM"));
+                    dm.insertCheckNote(ind > 0 ? QStringLiteral("İnd:") + money(ind)
+                                               + QStringLiteral(" Toplam:") + money(total)
+                                               : QStringLiteral("Toplam:") + money(total));
+                }
+            }
+            billDue = interimBill
+                && g.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
+                                          "COALESCE(YAZ, 0) = 0"),
+                           {fis})
+                        .toLongLong()
+                    > 0;
+            if (!billDue && kitchen)
+                g.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        });
+    if (out.failed)
+        return false; // rolled back and shown: the check stays with the waiter's changes
+    dm.checkSaved(saved);
+    if (billDue)
+        checks_.PrintLeaveBill(dm);
+    dm.UnloadCheck();
+    dm.MRPageDuzenle();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return true;
+}
+
+bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
+{
+    if (!dm.hasCheck())
+        return false;
+    if (!rights.hasOperationRight(QStringLiteral("ADISYON YAZDIR")))
+        return false;
+    const QString tableNo = dm.tableNo();
+    const qint64 fis = dm.fisCounter();
+    const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
+    // A send that failed keeps the waiter's unsaved lines on the screen; loading the
+    // check again would throw them away.
+    if (!SiparisButton(dm, rights) && dm.hasCheck() && dm.isDirty())
+        return false;
+    if (!dm.LoadCheck(tableNo, fis)) {
+        g_.ui().ShowPosMessage(QStringLiteral("Ara Çıktıdan Deneyiniz"), false, 16,
+                               QStringLiteral("red"));
+        dm.UnloadCheck();
+        dm.MRPageDuzenle();
+        return false;
+    }
+    checks_.PrintCheck(dm, CheckPrintKind::Interim);
+    g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND "
+                             "UPPER(DEPART) = UPPER(?)"),
+              {tableNo, dept});
+    dm.UnloadCheck();
+    dm.MRPageDuzenle();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return true;
+}
+
+void OrderDispatch::FireOrPackage(TFDM &dm)
+{
+    if (!dm.hasCheck())
+        return;
+    Gateway &g = g_;
+    const qint64 fis = dm.fisCounter();
+    const bool fired
+        = g.LookupInteger(
+              QStringLiteral("SELECT COALESCE(MARS, 0) FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            != 0
+        || dm.header().num(QStringLiteral("MARS")) != 0;
+    if (!fireCommandOn(g) || fired) {
+        if (dm.currentLine() < 0)
+            return;
+        const QString text = dm.line(dm.currentLine()).str(QStringLiteral("ACIKLAMA"));
+        dm.setCurrentLineText(text + QStringLiteral("+ ") + QStringLiteral("PAKET"));
+        return;
+    }
+    if (!dm.SaveCheck())
+        return;
+    Rows header = readCheckHeader(g, fis);
+    const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
+    const QString group = tableGroupOf(g, dept, header.value(QStringLiteral("MASANO")).toString());
+    std::unique_ptr<Rows> places
+        = g.OpenQueryOn(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN STOK K ON "
+                                       "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
+                                       "AND K.HYERI > 0 ORDER BY K.HYERI"),
+                        {fis});
+    std::unique_ptr<Rows> lines = g.OpenQueryOn(
+        QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
+            + QStringLiteral(
+                ", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S "
+                "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? ORDER BY "
+                "S.COUNTER"),
+        {fis});
+    QList<NewTicket> tickets;
+    printState().outputType = OutputPrinter;
+    if (places && lines) {
+        for (places->first(); !places->eof(); places->next()) {
+            const int place = places->value(0).toInt();
+            const QString defined = ResolveGroupPrinter(g, dept, place, group);
+            if (defined.trimmed().isEmpty())
+                continue;
+            lines->first();
+            RenderedText text
+                = renderTextTemplate(g, QStringLiteral("SIPARISMARS.RPF"), &header, lines.get());
+            if (!text.ok) {
+                g.ui().ShowError(text.error);
+                return;
+            }
+            if (text.data.isEmpty())
+                continue;
+            NewTicket t;
+            t.fisCounter = fis;
+            t.department = dept;
+            t.tableNo = header.value(QStringLiteral("MASANO")).toString();
+            t.place = place;
+            t.kind = QStringLiteral("MARS");
+            t.printer = resolvePrinterName(g, defined);
+            t.documentName = QStringLiteral("Mars %1 - %2").arg(t.tableNo).arg(place);
+            t.data = text.data;
+            t.itemCount = lines->count();
+            tickets << t;
+        }
+    }
+    const QDateTime now = g.clock().now();
+    QList<qint64> ids;
+    try {
+        Transaction tx(g);
+        // Fired once per check, whichever terminal presses first.
+        if (g.exec(QStringLiteral("UPDATE ADISYON SET MARS = 1, MARSSAATI = ? WHERE FISCOUNTER = ? "
+                                  "AND COALESCE(MARS, 0) = 0"),
+                   {now, fis})
+            != 1)
+            return;
+        for (const NewTicket &t : tickets)
+            ids << TicketQueue::insertTicket(g, t);
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+        return;
+    }
+    for (qint64 id : ids)
+        queue_.deliver(id);
+    // The working header learns the values the database already has.
+    dm.LoadCheck(QString(), fis);
+    dm.UnloadCheck();
+    dm.MRPageDuzenle();
+}
+
+} // namespace zadu
