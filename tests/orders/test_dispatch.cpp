@@ -297,7 +297,8 @@ TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)
     placePrinter(2, spare.name());
     dispatch.reset();
     TicketQueue other(*db);
-    OrderDispatch quiet(*db, other);
+    CheckPrinting otherChecks(*db, other);
+    OrderDispatch quiet(*db, other, otherChecks);
     // Store the ticket without delivering it, then fake the interrupted send.
     db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
                      QStringLiteral("0"));
@@ -480,17 +481,19 @@ TEST_P(Dispatch, LinesWhoseTicketCouldNotBeMadeAreNotMergedAsSent)
             QStringLiteral("1"));
     KitchenPrinter grill;
     placePrinter(2, grill.name());
-    QFile::rename(home.path() + QStringLiteral("/Tsr/SIPARIS.RPF"),
-                  home.path() + QStringLiteral("/Tsr/SIPARIS.OLD"));
+    // A ticket template that cannot be read (a folder in its place).
+    const QString tmpl = home.path() + QStringLiteral("/Tsr/SIPARIS.RPF");
+    ASSERT_TRUE(QFile::rename(tmpl, tmpl + QStringLiteral(".OLD")));
+    ASSERT_TRUE(QDir().mkpath(tmpl));
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {1}});
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
-    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).contains(tmpl + QStringLiteral(" Form Dosyasi Bulunamadi")));
     EXPECT_EQ(unsent(fis), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
 
-    QFile::rename(home.path() + QStringLiteral("/Tsr/SIPARIS.OLD"),
-                  home.path() + QStringLiteral("/Tsr/SIPARIS.RPF"));
+    ASSERT_TRUE(QDir(tmpl).removeRecursively());
+    ASSERT_TRUE(QFile::rename(tmpl + QStringLiteral(".OLD"), tmpl));
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
