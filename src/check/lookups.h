@@ -3,6 +3,8 @@
 // The short lists the check screens offer: open checks of a department ("&Masa Çağır"),
 // departments of a kind, the table groups, and whether a table number is taken.
 
+#include "mainscreen.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,11 +23,6 @@ struct OpenCheckEntry
 // The open checks (MASANO not beginning with "Z") of a department, by table number.
 QList<OpenCheckEntry> OpenChecksOfDepartment(Gateway &g, const QString &department);
 
-struct DepartmentEntry
-{
-    QString code;
-    QString name;
-};
 // The departments of a kind (DEPART.TUR, "B" for the restaurant departments), by code.
 QList<DepartmentEntry> DepartmentsOfKind(Gateway &g, const QString &kind);
 

@@ -56,6 +56,7 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "payment/printingbridge.h"
 
 #include <QSet>
+#include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
 
 namespace zadu {
