@@ -73,6 +73,7 @@ public:
         m_.ShowBalloon(x, y, caption, maxWidth, seconds, kind, text);
     }
     void ShowStatus(const QString &text, int panel) override { m_.ShowStatus(text, panel); }
+    void ShowNotice(const QString &text) override { m_.ShowNotice(text); }
     void ShowPlain(const QString &message) override { m_.ShowPlain(message); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override
