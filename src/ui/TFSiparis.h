@@ -100,11 +100,14 @@ private:
 struct TerminalDispatch
 {
     TerminalDispatch(Gateway &db);
+    ~TerminalDispatch();
     TicketQueue queue;
     OrderDispatch dispatch;
     CheckPrinting checks;
     PrintServer server;
     WaitingTicketsBadge *badge = nullptr;
+    // The window's department changes set up the print server; ended with this object.
+    QMetaObject::Connection departmentConnection;
 };
 
 // Connects "&Sipariş" / "Ara &Hesap", "&Adisyon", "P" / "Mars", the options
