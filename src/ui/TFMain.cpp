@@ -297,13 +297,15 @@ void TFMain::buildLeft(QWidget *left)
     discountPanel_->setObjectName(QStringLiteral("discountPanel"));
     auto *dg = new QGridLayout(discountPanel_);
     dg->setContentsMargins(0, 0, 0, 0);
+    // Compact rows: with the panel on, the line grid must keep its share at 1024 × 768.
+    dg->setVerticalSpacing(2);
     serviceRate_ = new QComboBox(discountPanel_);
     serviceRate_->setObjectName(QStringLiteral("serviceRate"));
     discountRate_ = new QComboBox(discountPanel_);
     discountRate_->setObjectName(QStringLiteral("discountRate"));
     for (QComboBox *c : {serviceRate_, discountRate_}) {
         c->addItems(kRates);
-        c->setMinimumHeight(kLeftTouch - 6);
+        c->setFixedHeight(kLeftTouch - 10);
         c->setFixedWidth(62);
         mainstyle::font(c, 12);
     }

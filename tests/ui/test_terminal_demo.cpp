@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,20 @@ struct ModalScript
         });
     }
 };
+
+// Runs action while a script plays the windows it opens; the script ends with it.
+struct Played
+{
+    QStringList seen, unexpected;
+};
+Played play(const QList<ModalScript::Step> &steps, const std::function<void()> &action)
+{
+    ModalScript script;
+    script.steps = steps;
+    action();
+    script.timer.stop();
+    return {script.seen, script.unexpected};
+}
 
 QPushButton *buttonIn(QWidget *w, const QString &text)
 {
@@ -175,14 +190,13 @@ protected:
     // The real start-up, logged in with the password; the script plays the login.
     TFMain *start(const QString &password)
     {
-        ModalScript script;
-        script.steps << keypadLogin(password);
         int exitCode = -1;
         init.reset(); // the terminal opens its own connection
-        t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
-                          &ui, &exitCode);
-        script.timer.stop();
-        EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join('|').toStdString();
+        Played login = play({keypadLogin(password)}, [&] {
+            t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+                              &ui, &exitCode);
+        });
+        EXPECT_TRUE(login.unexpected.isEmpty()) << login.unexpected.join('|').toStdString();
         if (!t) {
             ADD_FAILURE() << "exit code " << exitCode << ": " << ui.texts().join('|').toStdString();
             return nullptr;
@@ -228,50 +242,44 @@ protected:
 TEST_F(DemoTerminal, XReportIsRefusedToAWaiterAndOpensForTheCashier)
 {
     fastMode();
+    const QString options = QStringLiteral("zadu::TFOpsiyon"), override = QStringLiteral("zadu::TFKasiyerSifre"),
+                  timeWindow = QStringLiteral("zadu::TFXRaporSaat");
     // The waiter: both ways to the X report ask for the override password; cancelled,
     // no time window opens. The cashier's password typed there lets the report open.
     {
         TFMain *w = start(QStringLiteral("1111"));
         ASSERT_NE(w, nullptr);
-        ModalScript refused;
         // The refused button leaves the options open; they are closed then.
-        refused.steps << press(QStringLiteral("&X Raporu")) << cancel() << cancel();
-        QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton);
-        EXPECT_EQ(refused.seen, (QStringList {QStringLiteral("zadu::TFOpsiyon"), QStringLiteral("zadu::TFKasiyerSifre"),
-                                              QStringLiteral("zadu::TFOpsiyon")}));
+        Played refused = play({press(QStringLiteral("&X Raporu")), cancel(), cancel()},
+                              [&] { QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton); });
+        EXPECT_EQ(refused.seen, (QStringList {options, override, options}));
         EXPECT_TRUE(refused.unexpected.isEmpty()) << refused.unexpected.join('|').toStdString();
 
         QAction *general = menuItem(QStringLiteral("Toplu X Raporu (Eski)"));
         ASSERT_NE(general, nullptr);
-        ModalScript menuRefused;
-        menuRefused.steps << cancel();
-        general->trigger();
-        EXPECT_EQ(menuRefused.seen, QStringList {QStringLiteral("zadu::TFKasiyerSifre")});
+        Played menuRefused = play({cancel()}, [&] { general->trigger(); });
+        EXPECT_EQ(menuRefused.seen, QStringList {override});
         EXPECT_TRUE(menuRefused.unexpected.isEmpty()) << menuRefused.unexpected.join('|').toStdString();
 
-        ModalScript overridden;
-        overridden.steps << typePassword(QStringLiteral("9999")) << cancel();
-        general->trigger();
-        EXPECT_EQ(overridden.seen, (QStringList {QStringLiteral("zadu::TFKasiyerSifre"), QStringLiteral("zadu::TFXRaporSaat")}));
+        Played overridden = play({typePassword(QStringLiteral("9999")), cancel()}, [&] { general->trigger(); });
+        EXPECT_EQ(overridden.seen, (QStringList {override, timeWindow}));
         EXPECT_TRUE(overridden.unexpected.isEmpty()) << overridden.unexpected.join('|').toStdString();
         t.reset();
     }
     // The cashier: straight to the time window, from the options and from the menu.
     TFMain *w = start(QStringLiteral("9999"));
     ASSERT_NE(w, nullptr);
-    ModalScript allowed;
-    allowed.steps << press(QStringLiteral("&X Raporu")) << [](QWidget *m) {
-        saveShot(m, QStringLiteral("demo_x_report_time_window"));
-        m->close();
-    };
-    QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton);
-    EXPECT_EQ(allowed.seen, (QStringList {QStringLiteral("zadu::TFOpsiyon"), QStringLiteral("zadu::TFXRaporSaat")}));
+    Played allowed = play({press(QStringLiteral("&X Raporu")),
+                           [](QWidget *m) {
+                               saveShot(m, QStringLiteral("demo_x_report_time_window"));
+                               m->close();
+                           }},
+                          [&] { QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton); });
+    EXPECT_EQ(allowed.seen, (QStringList {options, timeWindow}));
     EXPECT_TRUE(allowed.unexpected.isEmpty()) << allowed.unexpected.join('|').toStdString();
 
-    ModalScript menuAllowed;
-    menuAllowed.steps << cancel();
-    menuItem(QStringLiteral("Toplu X Raporu (Eski)"))->trigger();
-    EXPECT_EQ(menuAllowed.seen, QStringList {QStringLiteral("zadu::TFXRaporSaat")});
+    Played menuAllowed = play({cancel()}, [&] { menuItem(QStringLiteral("Toplu X Raporu (Eski)"))->trigger(); });
+    EXPECT_EQ(menuAllowed.seen, QStringList {timeWindow});
     EXPECT_TRUE(menuAllowed.unexpected.isEmpty()) << menuAllowed.unexpected.join('|').toStdString();
 }
 
@@ -304,6 +312,10 @@ TEST_F(DemoTerminal, ForeignCurrencyPricesAreConvertedAndTheTotalsShowUsdAndEur)
     EXPECT_EQ(w->usdTotalLabel()->text(), QStringLiteral("USD 24,04"));
     EXPECT_EQ(w->eurTotalLabel()->text(), QStringLiteral("EUR 20,55"));
     EXPECT_TRUE(w->usdTotalLabel()->isVisible());
+    QApplication::processEvents(); // the pending layouts, as the event loop would run them
+    // Both currency totals are readable beside the total.
+    for (QLabel *l : {w->usdTotalLabel(), w->eurTotalLabel()})
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
     saveShot(w, QStringLiteral("demo_currency_totals"));
 
     // A lira product is not converted.
@@ -347,6 +359,11 @@ TEST_F(DemoTerminal, PrintScannerStartsAfterTheLoginAndPrintsAHandheldOrder)
     EXPECT_TRUE(waitUntil([&] { return fileHas(QStringLiteral("bar.txt"), "AYRAN"); }));
     EXPECT_FALSE(fileHas(QStringLiteral("mutfak.txt"), "AYRAN"));
     EXPECT_EQ(g.value(QStringLiteral("SELECT STATU FROM MASALAR WHERE DEPART = '01' AND MASANO = '07'")).toInt(), 1);
+    // Both tickets are done: none waits any more.
+    EXPECT_TRUE(waitUntil([&] {
+        return g.value(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE DURUM IN (0, 1, 4)")).toLongLong() == 0;
+    }));
+    QApplication::processEvents();
     saveShot(w, QStringLiteral("demo_print_server"));
 }
 
@@ -367,6 +384,7 @@ TEST_F(DemoTerminal, OutputTypeStartsFromItsSettingAndTemplateEditingNeedsItsPas
                                QStringLiteral("4"));
     StorePassword(*init, QStringLiteral("Sistem"), QStringLiteral("Liste Çıktı Tasarımı"), QStringLiteral("55"));
     {
+        QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
         QFile f(home.path() + QStringLiteral("/Tsr/SATIS.LST"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("GUNLUK SATIS [BUGUN     ]\r\n");
@@ -384,22 +402,19 @@ TEST_F(DemoTerminal, OutputTypeStartsFromItsSettingAndTemplateEditingNeedsItsPas
     Gateway &g = t->gateway();
 
     // The right password opens the template for editing; nothing is printed.
-    {
-        ModalScript script;
-        script.steps << typePassword(QStringLiteral("55"));
-        EXPECT_FALSE(PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()));
-        EXPECT_EQ(script.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
-    }
+    bool printed = true;
+    Played right = play({typePassword(QStringLiteral("55"))},
+                        [&] { printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()); });
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(right.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_EQ(edited, QStringList {home.path() + QStringLiteral("/Tsr/SATIS.LST")});
     EXPECT_TRUE(previewed.isEmpty());
 
     // A wrong one: refused, and the list is shown instead of opened.
-    {
-        ModalScript script;
-        script.steps << typePassword(QStringLiteral("5"));
-        EXPECT_TRUE(PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()));
-        EXPECT_EQ(script.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
-    }
+    Played wrong = play({typePassword(QStringLiteral("5"))},
+                        [&] { printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()); });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(wrong.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_TRUE(ui.saw(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
     EXPECT_EQ(edited.size(), 1);
     EXPECT_EQ(previewed, QStringList {QStringLiteral("SATIS.LST")});
