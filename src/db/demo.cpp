@@ -17,7 +17,7 @@ struct DemoProduct
     const char *posturu; // "1" food, "2" beverage
     int hyeri;           // preparation place: 1 kitchen, 2 bar
     int servis;          // course
-    const char *doviz;   // price currency; empty = lira
+    const char *doviz; // price currency; empty = lira
 };
 
 // Six groups, 58 products; the starter products 1001 HAMBURGER and 2001 COLA make sixty.
@@ -116,25 +116,31 @@ public:
         return id.toLongLong();
     }
 
-    void load(const QHash<QString, QString> &passwords, const QHash<QString, QString> &passwordSettings)
+    void load(const QHash<QString, QString> &passwords,
+              const QHash<QString, QString> &passwordSettings)
     {
         // Branch, income groups with their VAT rates, product groups.
         if (count(QStringLiteral("SELECT COUNT(*) FROM SUBELER WHERE SUBEID = 1")) == 0)
             g.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, '01', 'MERKEZ')"));
-        for (const auto &[kodu, adi, kdv] : {std::tuple{"YY", "YİYECEK", 10.0}, std::tuple{"IC", "İÇECEK", 20.0},
-                                             std::tuple{"AL", "ALKOLLÜ İÇECEK", 20.0}})
+        for (const auto &[kodu, adi, kdv] :
+             {std::tuple {"YY", "YİYECEK", 10.0}, std::tuple {"IC", "İÇECEK", 20.0},
+              std::tuple {"AL", "ALKOLLÜ İÇECEK", 20.0}})
             if (count(QStringLiteral("SELECT COUNT(*) FROM GELIRGRUP WHERE KODU = ?"), {QString::fromLatin1(kodu)}) == 0)
                 g.exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES (?, ?, ?)"),
                        {QString::fromLatin1(kodu), QString::fromUtf8(adi), kdv});
-        for (const auto &[kodu, adi] : {std::pair{"1", "YİYECEK"}, std::pair{"2", "İÇECEK"}, std::pair{"3", "ÇORBALAR"},
-                                        std::pair{"4", "ANA YEMEKLER"}, std::pair{"5", "TATLILAR"},
-                                        std::pair{"6", "ALKOLLÜ İÇECEKLER"}})
+        for (const auto &[kodu, adi] :
+             {std::pair {"1", "YİYECEK"}, std::pair {"2", "İÇECEK"}, std::pair {"3", "ÇORBALAR"},
+              std::pair {"4", "ANA YEMEKLER"}, std::pair {"5", "TATLILAR"},
+              std::pair {"6", "ALKOLLÜ İÇECEKLER"}})
             if (count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"), {QString::fromLatin1(kodu)}) == 0)
-                g.exec(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, ?, 'URUN', 1)"),
+                g.exec(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, "
+                                      "?, 'URUN', 1)"),
                        {QString::fromLatin1(kodu), QString::fromUtf8(adi)});
         // The starter data names its two groups without Turkish letters.
-        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '1' AND ADI = 'YIYECEK'"), {QStringLiteral("YİYECEK")});
-        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '2' AND ADI = 'ICECEK'"), {QStringLiteral("İÇECEK")});
+        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '1' AND ADI = 'YIYECEK'"),
+               {QStringLiteral("YİYECEK")});
+        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '2' AND ADI = 'ICECEK'"),
+               {QStringLiteral("İÇECEK")});
 
         // Products; keys from the counter "STOK" as the product screen numbers them.
         TDDSet stok(g, QStringLiteral("STOK"));
@@ -162,10 +168,12 @@ public:
         }
         // The two starter products join their income groups and preparation places, at
         // the prices of the demo's menu.
-        g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'YY', POSTURU = '1', HYERI = 1, SERVIS = 2, BIRIM = 'ADET', "
-                              "SFIYAT1 = 300 WHERE KODU = '1001' AND GGRUP IS NULL"));
-        g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET', "
-                              "SFIYAT1 = 60 WHERE KODU = '2001' AND GGRUP IS NULL"));
+        g.exec(QStringLiteral(
+            "UPDATE STOK SET GGRUP = 'YY', POSTURU = '1', HYERI = 1, SERVIS = 2, BIRIM = 'ADET', "
+            "SFIYAT1 = 300 WHERE KODU = '1001' AND GGRUP IS NULL"));
+        g.exec(QStringLiteral(
+            "UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET', "
+            "SFIYAT1 = 60 WHERE KODU = '2001' AND GGRUP IS NULL"));
 
         // The quick list, the product page a waiter sees first: the evening's best sellers.
         g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
@@ -180,8 +188,9 @@ public:
             if (count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01' AND MASANO = ?"), {no}) != 0)
                 continue;
             const int k = salon ? i - 1 : i - 13;
-            g.exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) "
-                                  "VALUES ('01', ?, ?, 0, ?, ?, ?)"),
+            g.exec(QStringLiteral(
+                       "INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) "
+                       "VALUES ('01', ?, ?, 0, ?, ?, ?)"),
                    {no, salon ? (i % 3 == 0 ? 6 : 4) : 2, 20 + (k % 4) * 110, 20 + (k / 4) * 90,
                     salon ? QStringLiteral("SALON") : QStringLiteral("BAHÇE")});
         }
@@ -198,15 +207,23 @@ public:
         // Exchange rates: fixed rates for the prices in foreign currency and the check's
         // currency totals, and the same rates in the rate table for the program date, where
         // the foreign-currency payment reads them.
-        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"), QStringLiteral("2"));
-        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon USD Kuru"), QString::fromLatin1(kDemoUsdRate));
-        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon Euro Kuru"), QString::fromLatin1(kDemoEurRate));
+        settingDefault(QStringLiteral("Adison"),
+                       QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"),
+                       QStringLiteral("2"));
+        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon USD Kuru"),
+                       QString::fromLatin1(kDemoUsdRate));
+        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon Euro Kuru"),
+                       QString::fromLatin1(kDemoEurRate));
         const QDateTime day(g.ProgramDate(), QTime(0, 0));
-        for (const auto &[code, text] : {std::pair{"USD", kDemoUsdRate}, std::pair{"EURO", kDemoEurRate}}) {
-            const double rate = QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-            if (count(QStringLiteral("SELECT COUNT(*) FROM DOVIZISL WHERE KODU = ? AND TARIH = ?"), {QString::fromLatin1(code), day})
+        for (const auto &[code, text] :
+             {std::pair {"USD", kDemoUsdRate}, std::pair {"EURO", kDemoEurRate}}) {
+            const double rate
+                = QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            if (count(QStringLiteral("SELECT COUNT(*) FROM DOVIZISL WHERE KODU = ? AND TARIH = ?"),
+                      {QString::fromLatin1(code), day})
                 == 0)
-                g.exec(QStringLiteral("INSERT INTO DOVIZISL (KODU, TARIH, KUR1, KUR2, KUR3, KUR4) VALUES (?, ?, ?, ?, ?, ?)"),
+                g.exec(QStringLiteral("INSERT INTO DOVIZISL (KODU, TARIH, KUR1, KUR2, KUR3, KUR4) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
                        {QString::fromLatin1(code), day, rate, rate, rate, rate});
         }
 
@@ -256,10 +273,13 @@ public:
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Salon Menu Garson Tabini Goster"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Satir Tutar Gorunsun"), QStringLiteral("1"));
         // A restaurant takes cash checks at the counter and gives discounts and service.
-        settingDefault(QStringLiteral("Sistem"), QStringLiteral("Cash Adisyon Paneli Aktif"), QStringLiteral("1"));
-        settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Indirim ve Servis Devrede"), QStringLiteral("1"));
+        settingDefault(QStringLiteral("Sistem"), QStringLiteral("Cash Adisyon Paneli Aktif"),
+                       QStringLiteral("1"));
+        settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Indirim ve Servis Devrede"),
+                       QStringLiteral("1"));
         // Order tickets go to the kitchen and bar printers.
-        settingDefault(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"), QStringLiteral("1"));
+        settingDefault(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
+                       QStringLiteral("1"));
 
         // The passwords of the demo, each stored as its keyed hash.
         for (auto it = passwordSettings.cbegin(); it != passwordSettings.cend(); ++it) {
@@ -281,7 +301,8 @@ public:
                        QStringLiteral("file:") + dir + QStringLiteral("/bar.txt"));
         // The X and Z reports go to a file of their own rather than the system's default
         // printer, which a demo machine may not have.
-        settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"), QStringLiteral("0"));
+        settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"),
+                       QStringLiteral("0"));
         settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
                        QStringLiteral("file:") + dir + QStringLiteral("/rapor.txt"));
     }

@@ -8,9 +8,9 @@
 #include "db/gateway.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
-#include <QMessageBox>
 #include <QTimer>
 
 namespace zadu {
@@ -112,7 +112,8 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     // scanned department are the department's.
     p->server.openCheck = [&dm] { return dm.hasCheck() ? dm.fisCounter() : qint64(0); };
     p->server.refreshTableMap = [&w] { w.MasaGoster(); };
-    p->server.printerPicture = [&w](bool lit) { w.printerPicture()->setPixmap(printerPixmap(lit)); };
+    p->server.printerPicture
+        = [&w](bool lit) { w.printerPicture()->setPixmap(printerPixmap(lit)); };
     auto setUpServer = [&db, &w, p] {
         const QString department = w.login().department;
         p->server.department = department;

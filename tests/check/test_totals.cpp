@@ -175,8 +175,10 @@ TEST(Totals, CurrencyTotalShownAsHashFormat)
 {
     // "###,###.##" in Turkish notation.
     const std::pair<double, const char *> cases[] = {
-        {1234.5, "1.234,5"}, {24.0356, "24,04"}, {10, "10"}, {1234567.891, "1.234.567,89"},
-        {0.25, ",25"},       {0, ""},            {0.004, ""}, {-8.5, "-8,5"},
+        {1234.5, "1.234,5"}, {24.0356, "24,04"},
+        {10, "10"},          {1234567.891, "1.234.567,89"},
+        {0.25, ",25"},       {0, ""},
+        {0.004, ""},         {-8.5, "-8,5"},
     };
     for (const auto &[v, text] : cases)
         EXPECT_EQ(currencyTotalText(v), QString::fromUtf8(text)) << v;

@@ -113,8 +113,9 @@ private:
                 return;
             }
             while (true) {
-                const qint64 want = mode_ == Mode::ResetAfter ? std::min<qint64>(sizeof buf, resetAfter_ - readSoFar)
-                                                             : qint64(sizeof buf);
+                const qint64 want = mode_ == Mode::ResetAfter
+                    ? std::min<qint64>(sizeof buf, resetAfter_ - readSoFar)
+                    : qint64(sizeof buf);
                 if (want <= 0)
                     break;
                 const ssize_t n = ::recv(c, buf, size_t(want), 0);
@@ -149,8 +150,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool released_ = false; // under mutex_
-    int ended_ = 0;         // connections read to their end, under mutex_
-    QByteArray data_;       // under mutex_
+    int ended_ = 0; // connections read to their end, under mutex_
+    QByteArray data_; // under mutex_
     std::thread thread_;
 };
 

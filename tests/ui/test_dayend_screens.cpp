@@ -91,9 +91,13 @@ TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
 {
     // The report printer is a file; the cut template is the shipped one.
     const QString out = home.path() + QStringLiteral("/rapor.txt");
-    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"), QStringLiteral("0"));
-    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"), QStringLiteral("file:") + out);
-    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"), QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"),
+                     QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
+                     QStringLiteral("file:") + out);
+    db->WriteTerminalSetting(QStringLiteral("Printer"),
+                             QStringLiteral("Windows Çıktısında Satır Sayısı"),
+                             QStringLiteral("0"));
     QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
     {
         QFile cut(home.path() + QStringLiteral("/Tsr/SayfaKes.RPF"));
@@ -112,7 +116,8 @@ TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
 
     QTest::mouseClick(w.button(QStringLiteral("&Yazdır")), Qt::LeftButton);
     QTest::mouseClick(w.button(QStringLiteral("&Yazdır")), Qt::LeftButton);
-    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts(QStringLiteral("error")).join('|').toStdString();
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts(QStringLiteral("error")).join('|').toStdString();
 
     // Both prints are in the file, each the whole report (no paging: its lines, then the
     // footer) with the cut line, ESC d 4 and GS V 66 0, right behind it.
@@ -128,7 +133,8 @@ TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
     ASSERT_GT(footer, 0);
     const QByteArray cutLine = one.mid(footer + 26);
     EXPECT_TRUE(cutLine.startsWith("\x1b\x64\x04")) << cutLine.toHex().toStdString();
-    EXPECT_TRUE(cutLine.contains(QByteArray("\x1d\x56\x42\x00", 4))) << cutLine.toHex().toStdString();
+    EXPECT_TRUE(cutLine.contains(QByteArray("\x1d\x56\x42\x00", 4)))
+        << cutLine.toHex().toStdString();
     EXPECT_TRUE(cutLine.endsWith("\r\n"));
 }
 

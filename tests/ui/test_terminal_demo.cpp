@@ -2,6 +2,8 @@
 // right, prices in foreign currency with the check's currency totals, the print
 // scanner of print-server mode, and the output type with the template design right.
 
+#include "TFMain.h"
+#include "TFXRapor.h"
 #include "db/clock.h"
 #include "db/dbsetup.h"
 #include "db/gateway.h"
@@ -14,8 +16,6 @@
 #include "support/shots.h"
 #include "terminal.h"
 #include "tflogin.h"
-#include "TFMain.h"
-#include "TFXRapor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +46,7 @@ struct ModalScript
 {
     using Step = std::function<void(QWidget *)>;
     QList<Step> steps;
-    QStringList seen;       // the class of every window a step handled
+    QStringList seen; // the class of every window a step handled
     QStringList unexpected; // class and title of the others
     QPointer<QWidget> current;
     QTimer timer;
@@ -168,7 +168,8 @@ protected:
         ASSERT_TRUE(home.isValid());
         printState() = PrintState();
         ManualClock clock;
-        init = std::make_unique<Gateway>(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        init = std::make_unique<Gateway>(
+            home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
         ASSERT_TRUE(init->readConfiguration());
         InitOptions o;
         o.demo = true;
@@ -184,7 +185,8 @@ protected:
     // Fast mode: the menu page comes up at once, one personal check per waiter.
     void fastMode()
     {
-        init->WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+        init->WriteSetting(QStringLiteral("Adisyon"),
+                           QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
                            QStringLiteral("2"));
     }
     // The real start-up, logged in with the password; the script plays the login.
@@ -193,7 +195,8 @@ protected:
         int exitCode = -1;
         init.reset(); // the terminal opens its own connection
         Played login = play({keypadLogin(password)}, [&] {
-            t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+            t = startTerminal({QStringLiteral("--home"), home.path(),
+                               QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
                               &ui, &exitCode);
         });
         EXPECT_TRUE(login.unexpected.isEmpty()) << login.unexpected.join('|').toStdString();
@@ -212,7 +215,9 @@ protected:
     }
     qint64 stokId(const QString &code)
     {
-        return t->gateway().value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code}).toLongLong();
+        return t->gateway()
+            .value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code})
+            .toLongLong();
     }
     // Touches the product of this code on the menu page: its group first.
     void touchProduct(TFMain *w, const QString &group, const QString &code)
@@ -242,7 +247,8 @@ protected:
 TEST_F(DemoTerminal, XReportIsRefusedToAWaiterAndOpensForTheCashier)
 {
     fastMode();
-    const QString options = QStringLiteral("zadu::TFOpsiyon"), override = QStringLiteral("zadu::TFKasiyerSifre"),
+    const QString options = QStringLiteral("zadu::TFOpsiyon"),
+                  override = QStringLiteral("zadu::TFKasiyerSifre"),
                   timeWindow = QStringLiteral("zadu::TFXRaporSaat");
     // The waiter: both ways to the X report ask for the override password; cancelled,
     // no time window opens. The cashier's password typed there lets the report open.
@@ -250,8 +256,9 @@ TEST_F(DemoTerminal, XReportIsRefusedToAWaiterAndOpensForTheCashier)
         TFMain *w = start(QStringLiteral("1111"));
         ASSERT_NE(w, nullptr);
         // The refused button leaves the options open; they are closed then.
-        Played refused = play({press(QStringLiteral("&X Raporu")), cancel(), cancel()},
-                              [&] { QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton); });
+        Played refused = play({press(QStringLiteral("&X Raporu")), cancel(), cancel()}, [&] {
+            QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton);
+        });
         EXPECT_EQ(refused.seen, (QStringList {options, override, options}));
         EXPECT_TRUE(refused.unexpected.isEmpty()) << refused.unexpected.join('|').toStdString();
 
@@ -259,26 +266,31 @@ TEST_F(DemoTerminal, XReportIsRefusedToAWaiterAndOpensForTheCashier)
         ASSERT_NE(general, nullptr);
         Played menuRefused = play({cancel()}, [&] { general->trigger(); });
         EXPECT_EQ(menuRefused.seen, QStringList {override});
-        EXPECT_TRUE(menuRefused.unexpected.isEmpty()) << menuRefused.unexpected.join('|').toStdString();
+        EXPECT_TRUE(menuRefused.unexpected.isEmpty())
+            << menuRefused.unexpected.join('|').toStdString();
 
-        Played overridden = play({typePassword(QStringLiteral("9999")), cancel()}, [&] { general->trigger(); });
+        Played overridden
+            = play({typePassword(QStringLiteral("9999")), cancel()}, [&] { general->trigger(); });
         EXPECT_EQ(overridden.seen, (QStringList {override, timeWindow}));
-        EXPECT_TRUE(overridden.unexpected.isEmpty()) << overridden.unexpected.join('|').toStdString();
+        EXPECT_TRUE(overridden.unexpected.isEmpty())
+            << overridden.unexpected.join('|').toStdString();
         t.reset();
     }
     // The cashier: straight to the time window, from the options and from the menu.
     TFMain *w = start(QStringLiteral("9999"));
     ASSERT_NE(w, nullptr);
-    Played allowed = play({press(QStringLiteral("&X Raporu")),
-                           [](QWidget *m) {
-                               saveShot(m, QStringLiteral("demo_x_report_time_window"));
-                               m->close();
-                           }},
-                          [&] { QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton); });
+    Played allowed = play(
+        {press(QStringLiteral("&X Raporu")),
+         [](QWidget *m) {
+             saveShot(m, QStringLiteral("demo_x_report_time_window"));
+             m->close();
+         }},
+        [&] { QTest::mouseClick(w->button(QStringLiteral("&Opsiyonlar")), Qt::LeftButton); });
     EXPECT_EQ(allowed.seen, (QStringList {options, timeWindow}));
     EXPECT_TRUE(allowed.unexpected.isEmpty()) << allowed.unexpected.join('|').toStdString();
 
-    Played menuAllowed = play({cancel()}, [&] { menuItem(QStringLiteral("Toplu X Raporu (Eski)"))->trigger(); });
+    Played menuAllowed
+        = play({cancel()}, [&] { menuItem(QStringLiteral("Toplu X Raporu (Eski)"))->trigger(); });
     EXPECT_EQ(menuAllowed.seen, QStringList {timeWindow});
     EXPECT_TRUE(menuAllowed.unexpected.isEmpty()) << menuAllowed.unexpected.join('|').toStdString();
 }
@@ -315,7 +327,8 @@ TEST_F(DemoTerminal, ForeignCurrencyPricesAreConvertedAndTheTotalsShowUsdAndEur)
     QApplication::processEvents(); // the pending layouts, as the event loop would run them
     // Both currency totals are readable beside the total.
     for (QLabel *l : {w->usdTotalLabel(), w->eurTotalLabel()})
-        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->text().toStdString();
     saveShot(w, QStringLiteral("demo_currency_totals"));
 
     // A lira product is not converted.
@@ -329,18 +342,26 @@ TEST_F(DemoTerminal, PrintScannerStartsAfterTheLoginAndPrintsAHandheldOrder)
 {
     // Print-server mode for department 01 on this terminal, scanning every second.
     const QString v = QStringLiteral("VEDARUVAD");
-    init->WriteSetting(v, QStringLiteral("01 Nolu Departmanda Adisyon ve Siparis Yazdir"), QStringLiteral("1"));
-    init->WriteSetting(v, QStringLiteral("Adisyon ve Sipariş Yazdirma Sn Aralığı"), QStringLiteral("1"));
-    init->WriteSetting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"), QStringLiteral("1"));
+    init->WriteSetting(v, QStringLiteral("01 Nolu Departmanda Adisyon ve Siparis Yazdir"),
+                       QStringLiteral("1"));
+    init->WriteSetting(v, QStringLiteral("Adisyon ve Sipariş Yazdirma Sn Aralığı"),
+                       QStringLiteral("1"));
+    init->WriteSetting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),
+                       QStringLiteral("1"));
     // A hand-held terminal has saved an order for table 07: a kebab and an ayran, unsent.
-    const qint64 kebap = init->value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '4001'")).toLongLong();
-    const qint64 ayran = init->value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '2002'")).toLongLong();
+    const qint64 kebap
+        = init->value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '4001'")).toLongLong();
+    const qint64 ayran
+        = init->value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '2002'")).toLongLong();
     const QDateTime now = QDateTime::currentDateTime();
-    init->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, TUR, TOPLAM, STOPLAM) "
+    init->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, "
+                              "GARSONKODU, TUR, TOPLAM, STOPLAM) "
                               "VALUES (1000777, '01', '07', ?, ?, '02', 'SATIS', 490, 490)"),
                {now, now});
-    init->exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ACIKLAMA, ADET, BIRIMFIYAT, GARSONKODU, H, SIP, SAAT) "
-                              "VALUES (1000777, ?, '', 1, 450, '02', 0, 0, ?), (1000777, ?, '', 1, 40, '02', 0, 0, ?)"),
+    init->exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
+                              "BIRIMFIYAT, GARSONKODU, H, SIP, SAAT) "
+                              "VALUES (1000777, ?, '', 1, 450, '02', 0, 0, ?), (1000777, ?, '', 1, "
+                              "40, '02', 0, 0, ?)"),
                {kebap, now, ayran, now});
 
     TFMain *w = start(QStringLiteral("1111"));
@@ -348,7 +369,10 @@ TEST_F(DemoTerminal, PrintScannerStartsAfterTheLoginAndPrintsAHandheldOrder)
     EXPECT_TRUE(w->printerPicture()->isVisible());
     Gateway &g = t->gateway();
     const auto unsent = [&] {
-        return g.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = 1000777 AND SIP = 0")).toLongLong();
+        return g
+            .value(QStringLiteral(
+                "SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = 1000777 AND SIP = 0"))
+            .toLongLong();
     };
     EXPECT_TRUE(waitUntil([&] { return unsent() == 0; })) << "the scanner never sent the order";
     const auto fileHas = [&](const QString &name, const char *text) {
@@ -358,10 +382,15 @@ TEST_F(DemoTerminal, PrintScannerStartsAfterTheLoginAndPrintsAHandheldOrder)
     EXPECT_TRUE(waitUntil([&] { return fileHas(QStringLiteral("mutfak.txt"), "ADANA KEBAP"); }));
     EXPECT_TRUE(waitUntil([&] { return fileHas(QStringLiteral("bar.txt"), "AYRAN"); }));
     EXPECT_FALSE(fileHas(QStringLiteral("mutfak.txt"), "AYRAN"));
-    EXPECT_EQ(g.value(QStringLiteral("SELECT STATU FROM MASALAR WHERE DEPART = '01' AND MASANO = '07'")).toInt(), 1);
+    EXPECT_EQ(
+        g.value(QStringLiteral("SELECT STATU FROM MASALAR WHERE DEPART = '01' AND MASANO = '07'"))
+            .toInt(),
+        1);
     // Both tickets are done: none waits any more.
     EXPECT_TRUE(waitUntil([&] {
-        return g.value(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE DURUM IN (0, 1, 4)")).toLongLong() == 0;
+        return g.value(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE DURUM IN (0, 1, 4)"))
+                   .toLongLong()
+            == 0;
     }));
     QApplication::processEvents();
     saveShot(w, QStringLiteral("demo_print_server"));
@@ -370,8 +399,12 @@ TEST_F(DemoTerminal, PrintScannerStartsAfterTheLoginAndPrintsAHandheldOrder)
 TEST_F(DemoTerminal, PrintScannerStaysOffWhereTheSettingsSaySo)
 {
     // The department is a print server, but not on this computer.
-    init->WriteSetting(QStringLiteral("VEDARUVAD"), QStringLiteral("01 Nolu Departmanda Adisyon ve Siparis Yazdir"), QStringLiteral("1"));
-    init->WriteSetting(QStringLiteral("VEDARUVAD"), QStringLiteral("KASA1 Terminalde Adisyon ve Siparis Yazdir"), QStringLiteral("0"));
+    init->WriteSetting(QStringLiteral("VEDARUVAD"),
+                       QStringLiteral("01 Nolu Departmanda Adisyon ve Siparis Yazdir"),
+                       QStringLiteral("1"));
+    init->WriteSetting(QStringLiteral("VEDARUVAD"),
+                       QStringLiteral("KASA1 Terminalde Adisyon ve Siparis Yazdir"),
+                       QStringLiteral("0"));
     TFMain *w = start(QStringLiteral("1111"));
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->printerPicture()->isVisible());
@@ -379,10 +412,12 @@ TEST_F(DemoTerminal, PrintScannerStaysOffWhereTheSettingsSaySo)
 
 TEST_F(DemoTerminal, OutputTypeStartsFromItsSettingAndTemplateEditingNeedsItsPassword)
 {
-    init->WriteTerminalSetting(QStringLiteral("Printer"),
-                               QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                               QStringLiteral("4"));
-    StorePassword(*init, QStringLiteral("Sistem"), QStringLiteral("Liste Çıktı Tasarımı"), QStringLiteral("55"));
+    init->WriteTerminalSetting(
+        QStringLiteral("Printer"),
+        QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+        QStringLiteral("4"));
+    StorePassword(*init, QStringLiteral("Sistem"), QStringLiteral("Liste Çıktı Tasarımı"),
+                  QStringLiteral("55"));
     {
         QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
         QFile f(home.path() + QStringLiteral("/Tsr/SATIS.LST"));
@@ -398,21 +433,24 @@ TEST_F(DemoTerminal, OutputTypeStartsFromItsSettingAndTemplateEditingNeedsItsPas
     qunsetenv("EDITOR");
     QStringList edited, previewed;
     printScreens().editFile = [&](const QString &path) { edited << path; };
-    printScreens().preview = [&](const QString &caption, const QStringList &) { previewed << caption; };
+    printScreens().preview
+        = [&](const QString &caption, const QStringList &) { previewed << caption; };
     Gateway &g = t->gateway();
 
     // The right password opens the template for editing; nothing is printed.
     bool printed = true;
-    Played right = play({typePassword(QStringLiteral("55"))},
-                        [&] { printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()); });
+    Played right = play({typePassword(QStringLiteral("55"))}, [&] {
+        printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
+    });
     EXPECT_FALSE(printed);
     EXPECT_EQ(right.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_EQ(edited, QStringList {home.path() + QStringLiteral("/Tsr/SATIS.LST")});
     EXPECT_TRUE(previewed.isEmpty());
 
     // A wrong one: refused, and the list is shown instead of opened.
-    Played wrong = play({typePassword(QStringLiteral("5"))},
-                        [&] { printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString()); });
+    Played wrong = play({typePassword(QStringLiteral("5"))}, [&] {
+        printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
+    });
     EXPECT_TRUE(printed);
     EXPECT_EQ(wrong.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_TRUE(ui.saw(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
