@@ -14,7 +14,7 @@
 #include "printing/reporttemplate.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
-#include "terminal.h"
+#include "app/terminal.h"
 #include "tflogin.h"
 
 #include <QAction>
