@@ -15,6 +15,7 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
 #include "ui/TFMain.h"
@@ -166,9 +167,9 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
-    reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { OpenXReport(g, s, false, &w); });
+    reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { XReportCommand(g, s, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w,
-                       [&] { OpenXReport(g, s, true, &w); });
+                       [&] { XReportCommand(g, s, true, &w); });
     reports->addAction(QStringLiteral("Eski X Raporlarını Gör"), &w,
                        [&] { OpenOldXReports(g, &w); });
     reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
@@ -275,6 +276,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.w = std::make_unique<TFMain>(g, session);
     TFMain &w = *p.w;
     installPrintingScreens(g, &w);
+    loadOutputType(g);
     p.qtUi.setMainWindow(&w, {});
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
@@ -290,7 +292,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
         if (AskSystemPassword(g))
             OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
     });
-    w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString(),
+    w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &w] { OpenXReport(g, session, false, &w); });
     p.dispatch = connectDispatch(w, g, *p.rights);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
@@ -306,6 +308,10 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     RunPosSchemaMaintenance(g);
     if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;
+    // The exchange rates, after the department settings: prices in USD or Euro and the
+    // currency totals of the check use them.
+    w.dm().KuruAl();
+    w.refreshCheck();
     OfferDayEndAtStartup(g, session, &w);
     return t;
 }

@@ -43,6 +43,20 @@ double currencyTotal(const Record &h, long double rate)
     return double((long double)h.num(QStringLiteral("TOPLAM")) / rate);
 }
 
+QString currencyTotalText(double v)
+{
+    QString t = QLocale(QLocale::Turkish, QLocale::Turkey).toString(std::fabs(v), 'f', 2);
+    while (t.endsWith(QLatin1Char('0')) && t.contains(QLatin1Char(',')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char(',')))
+        t.chop(1);
+    if (t == QLatin1String("0"))
+        return QString();
+    if (t.startsWith(QLatin1String("0,")))
+        t.remove(0, 1);
+    return v < 0 ? QLatin1Char('-') + t : t;
+}
+
 void TotalsEngine::AdisyonToplamHesapla()
 {
     if (++depth_ > kMaxDepth) {

@@ -63,6 +63,10 @@ QString lineDiscountText(const Record &line); // IORAN, "% 10"
 double topInd(const Record &header); // INDTUTAR + INDTOPLAM
 // TOPLAM ÷ rate; a rate of 0 counts as 1.
 double currencyTotal(const Record &header, long double rate);
+// A currency total as the main screen shows it, "###,###.##" in Turkish notation:
+// thousands separators, at most two decimals, no trailing zeros, no leading zero
+// (1234.5 -> "1.234,5", 0.25 -> ",25", 0 -> "").
+QString currencyTotalText(double v);
 
 // The remaining amount a payment dialog shows when a foreign-currency amount is typed:
 // (amount text with "." removed, read as a number) × rate − cash paid, formatted with

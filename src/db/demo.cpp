@@ -17,69 +17,76 @@ struct DemoProduct
     const char *posturu; // "1" food, "2" beverage
     int hyeri;           // preparation place: 1 kitchen, 2 bar
     int servis;          // course
+    const char *doviz; // price currency; empty = lira
 };
 
 // Six groups, 58 products; the starter products 1001 HAMBURGER and 2001 COLA make sixty.
+// Two imported drinks are priced in foreign currency, so the exchange rates of the
+// demo come into play as soon as one is sold.
 const DemoProduct kProducts[] = {
-    {"1", "1002", "CHEESEBURGER", 6.5, "YY", "1", 1, 2},
-    {"1", "1003", "TOST", 3.5, "YY", "1", 1, 1},
-    {"1", "1004", "PATATES KIZARTMASI", 3, "YY", "1", 1, 1},
-    {"1", "1005", "TAVUK KANAT", 7, "YY", "1", 1, 2},
-    {"1", "1006", "PIZZA MARGARITA", 9, "YY", "1", 1, 2},
-    {"1", "1007", "LAHMACUN", 4, "YY", "1", 1, 2},
-    {"1", "1008", "PIDE KIYMALI", 6, "YY", "1", 1, 2},
-    {"1", "1009", "COBAN SALATA", 4, "YY", "1", 1, 1},
-    {"1", "1010", "SEZAR SALATA", 6, "YY", "1", 1, 1},
-    {"2", "2002", "AYRAN", 1.5, "IC", "2", 2, 0},
-    {"2", "2003", "SU", 1, "IC", "2", 2, 0},
-    {"2", "2004", "MADEN SUYU", 1.5, "IC", "2", 2, 0},
-    {"2", "2005", "PORTAKAL SUYU", 3, "IC", "2", 2, 0},
-    {"2", "2006", "LIMONATA", 2.5, "IC", "2", 2, 0},
-    {"2", "2007", "CAY", 1, "IC", "2", 2, 0},
-    {"2", "2008", "TURK KAHVESI", 2.5, "IC", "2", 2, 0},
-    {"2", "2009", "ESPRESSO", 2.5, "IC", "2", 2, 0},
-    {"2", "2010", "CAPPUCCINO", 3.5, "IC", "2", 2, 0},
-    {"2", "2011", "ICE TEA", 2.5, "IC", "2", 2, 0},
-    {"3", "3001", "MERCIMEK CORBASI", 3, "YY", "1", 1, 1},
-    {"3", "3002", "EZOGELIN CORBASI", 3, "YY", "1", 1, 1},
-    {"3", "3003", "DOMATES CORBASI", 3, "YY", "1", 1, 1},
-    {"3", "3004", "TAVUK SUYU CORBA", 3.5, "YY", "1", 1, 1},
-    {"3", "3005", "YAYLA CORBASI", 3, "YY", "1", 1, 1},
-    {"3", "3006", "ISKEMBE CORBASI", 4, "YY", "1", 1, 1},
-    {"3", "3007", "MANTAR CORBASI", 3.5, "YY", "1", 1, 1},
-    {"3", "3008", "BALIK CORBASI", 4.5, "YY", "1", 1, 1},
-    {"3", "3009", "SEHRIYE CORBASI", 3, "YY", "1", 1, 1},
-    {"4", "4001", "ADANA KEBAP", 12, "YY", "1", 1, 2},
-    {"4", "4002", "URFA KEBAP", 12, "YY", "1", 1, 2},
-    {"4", "4003", "ISKENDER", 14, "YY", "1", 1, 2},
-    {"4", "4004", "KOFTE", 10, "YY", "1", 1, 2},
-    {"4", "4005", "TAVUK SIS", 10, "YY", "1", 1, 2},
-    {"4", "4006", "KUZU PIRZOLA", 18, "YY", "1", 1, 2},
-    {"4", "4007", "LEVREK IZGARA", 16, "YY", "1", 1, 2},
-    {"4", "4008", "KARISIK IZGARA", 20, "YY", "1", 1, 2},
-    {"4", "4009", "MANTI", 9, "YY", "1", 1, 2},
-    {"4", "4010", "TAVUK SNITZEL", 11, "YY", "1", 1, 2},
-    {"5", "5001", "BAKLAVA", 5, "YY", "1", 1, 3},
-    {"5", "5002", "KUNEFE", 6, "YY", "1", 1, 3},
-    {"5", "5003", "SUTLAC", 3.5, "YY", "1", 1, 3},
-    {"5", "5004", "KAZANDIBI", 3.5, "YY", "1", 1, 3},
-    {"5", "5005", "DONDURMA", 3, "YY", "1", 1, 3},
-    {"5", "5006", "CHEESECAKE", 5, "YY", "1", 1, 3},
-    {"5", "5007", "TIRAMISU", 5, "YY", "1", 1, 3},
-    {"5", "5008", "MEYVE TABAGI", 6, "YY", "1", 1, 3},
-    {"5", "5009", "PROFITEROL", 4.5, "YY", "1", 1, 3},
-    {"6", "6001", "BIRA 50 CL", 4, "AL", "2", 2, 0},
-    {"6", "6002", "BIRA 33 CL", 3, "AL", "2", 2, 0},
-    {"6", "6003", "RAKI TEK", 5, "AL", "2", 2, 0},
-    {"6", "6004", "RAKI DUBLE", 9, "AL", "2", 2, 0},
-    {"6", "6005", "SARAP KADEH KIRMIZI", 5, "AL", "2", 2, 0},
-    {"6", "6006", "SARAP KADEH BEYAZ", 5, "AL", "2", 2, 0},
-    {"6", "6007", "SARAP SISE", 25, "AL", "2", 2, 0},
-    {"6", "6008", "VISKI", 8, "AL", "2", 2, 0},
-    {"6", "6009", "VOTKA", 6, "AL", "2", 2, 0},
-    {"6", "6010", "COKTEYL", 9, "AL", "2", 2, 0},
-    {"6", "6011", "CIN TONIK", 8, "AL", "2", 2, 0},
+    {"1", "1002", "CHEESEBURGER", 320, "YY", "1", 1, 2, ""},
+    {"1", "1003", "KAŞARLI TOST", 150, "YY", "1", 1, 1, ""},
+    {"1", "1004", "PATATES KIZARTMASI", 120, "YY", "1", 1, 1, ""},
+    {"1", "1005", "TAVUK KANAT", 280, "YY", "1", 1, 2, ""},
+    {"1", "1006", "PİZZA MARGARİTA", 350, "YY", "1", 1, 2, ""},
+    {"1", "1007", "LAHMACUN", 110, "YY", "1", 1, 2, ""},
+    {"1", "1008", "KIYMALI PİDE", 240, "YY", "1", 1, 2, ""},
+    {"1", "1009", "ÇOBAN SALATA", 140, "YY", "1", 1, 1, ""},
+    {"1", "1010", "SEZAR SALATA", 260, "YY", "1", 1, 1, ""},
+    {"2", "2002", "AYRAN", 40, "IC", "2", 2, 0, ""},
+    {"2", "2003", "SU", 20, "IC", "2", 2, 0, ""},
+    {"2", "2004", "MADEN SUYU", 35, "IC", "2", 2, 0, ""},
+    {"2", "2005", "PORTAKAL SUYU", 90, "IC", "2", 2, 0, ""},
+    {"2", "2006", "LİMONATA", 80, "IC", "2", 2, 0, ""},
+    {"2", "2007", "ÇAY", 25, "IC", "2", 2, 0, ""},
+    {"2", "2008", "TÜRK KAHVESİ", 80, "IC", "2", 2, 0, ""},
+    {"2", "2009", "ESPRESSO", 85, "IC", "2", 2, 0, ""},
+    {"2", "2010", "CAPPUCCINO", 110, "IC", "2", 2, 0, ""},
+    {"2", "2011", "SOĞUK ÇAY", 75, "IC", "2", 2, 0, ""},
+    {"3", "3001", "MERCİMEK ÇORBASI", 120, "YY", "1", 1, 1, ""},
+    {"3", "3002", "EZOGELİN ÇORBASI", 120, "YY", "1", 1, 1, ""},
+    {"3", "3003", "DOMATES ÇORBASI", 120, "YY", "1", 1, 1, ""},
+    {"3", "3004", "TAVUK SUYU ÇORBA", 130, "YY", "1", 1, 1, ""},
+    {"3", "3005", "YAYLA ÇORBASI", 120, "YY", "1", 1, 1, ""},
+    {"3", "3006", "İŞKEMBE ÇORBASI", 180, "YY", "1", 1, 1, ""},
+    {"3", "3007", "MANTAR ÇORBASI", 140, "YY", "1", 1, 1, ""},
+    {"3", "3008", "BALIK ÇORBASI", 190, "YY", "1", 1, 1, ""},
+    {"3", "3009", "ŞEHRİYE ÇORBASI", 110, "YY", "1", 1, 1, ""},
+    {"4", "4001", "ADANA KEBAP", 450, "YY", "1", 1, 2, ""},
+    {"4", "4002", "URFA KEBAP", 450, "YY", "1", 1, 2, ""},
+    {"4", "4003", "İSKENDER", 520, "YY", "1", 1, 2, ""},
+    {"4", "4004", "IZGARA KÖFTE", 380, "YY", "1", 1, 2, ""},
+    {"4", "4005", "ŞİŞ KEBAP", 480, "YY", "1", 1, 2, ""},
+    {"4", "4006", "KUZU PİRZOLA", 750, "YY", "1", 1, 2, ""},
+    {"4", "4007", "LEVREK IZGARA", 620, "YY", "1", 1, 2, ""},
+    {"4", "4008", "KARIŞIK IZGARA", 850, "YY", "1", 1, 2, ""},
+    {"4", "4009", "MANTI", 280, "YY", "1", 1, 2, ""},
+    {"4", "4010", "TAVUK ŞİŞ", 340, "YY", "1", 1, 2, ""},
+    {"5", "5001", "BAKLAVA", 220, "YY", "1", 1, 3, ""},
+    {"5", "5002", "KÜNEFE", 240, "YY", "1", 1, 3, ""},
+    {"5", "5003", "SÜTLAÇ", 130, "YY", "1", 1, 3, ""},
+    {"5", "5004", "KAZANDİBİ", 130, "YY", "1", 1, 3, ""},
+    {"5", "5005", "DONDURMA", 110, "YY", "1", 1, 3, ""},
+    {"5", "5006", "CHEESECAKE", 190, "YY", "1", 1, 3, ""},
+    {"5", "5007", "TİRAMİSU", 190, "YY", "1", 1, 3, ""},
+    {"5", "5008", "MEYVE TABAĞI", 250, "YY", "1", 1, 3, ""},
+    {"5", "5009", "PROFİTEROL", 170, "YY", "1", 1, 3, ""},
+    {"6", "6001", "BİRA 50 CL", 180, "AL", "2", 2, 0, ""},
+    {"6", "6002", "BİRA 33 CL", 140, "AL", "2", 2, 0, ""},
+    {"6", "6003", "RAKI TEK", 220, "AL", "2", 2, 0, ""},
+    {"6", "6004", "RAKI DUBLE", 400, "AL", "2", 2, 0, ""},
+    {"6", "6005", "ŞARAP KADEH KIRMIZI", 240, "AL", "2", 2, 0, ""},
+    {"6", "6006", "ŞARAP KADEH BEYAZ", 240, "AL", "2", 2, 0, ""},
+    {"6", "6007", "ŞAMPANYA KADEH", 12, "AL", "2", 2, 0, "Euro"},
+    {"6", "6008", "VİSKİ 12 YIL", 10, "AL", "2", 2, 0, "USD"},
+    {"6", "6009", "VOTKA", 260, "AL", "2", 2, 0, ""},
+    {"6", "6010", "KOKTEYL", 350, "AL", "2", 2, 0, ""},
+    {"6", "6011", "CİN TONİK", 320, "AL", "2", 2, 0, ""},
 };
+
+// The fixed exchange rates of the demo (lira per unit), as the settings store them.
+const char kDemoUsdRate[] = "42,15";
+const char kDemoEurRate[] = "49,30";
 
 class Loader
 {
@@ -109,22 +116,31 @@ public:
         return id.toLongLong();
     }
 
-    void load(const QHash<QString, QString> &passwords)
+    void load(const QHash<QString, QString> &passwords,
+              const QHash<QString, QString> &passwordSettings)
     {
         // Branch, income groups with their VAT rates, product groups.
         if (count(QStringLiteral("SELECT COUNT(*) FROM SUBELER WHERE SUBEID = 1")) == 0)
             g.exec(QStringLiteral("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (1, '01', 'MERKEZ')"));
-        for (const auto &[kodu, adi, kdv] : {std::tuple{"YY", "YIYECEK", 10.0}, std::tuple{"IC", "ICECEK", 20.0},
-                                             std::tuple{"AL", "ALKOLLU ICECEK", 20.0}})
+        for (const auto &[kodu, adi, kdv] :
+             {std::tuple {"YY", "YİYECEK", 10.0}, std::tuple {"IC", "İÇECEK", 20.0},
+              std::tuple {"AL", "ALKOLLÜ İÇECEK", 20.0}})
             if (count(QStringLiteral("SELECT COUNT(*) FROM GELIRGRUP WHERE KODU = ?"), {QString::fromLatin1(kodu)}) == 0)
                 g.exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES (?, ?, ?)"),
-                       {QString::fromLatin1(kodu), QString::fromLatin1(adi), kdv});
-        for (const auto &[kodu, adi] : {std::pair{"1", "YIYECEK"}, std::pair{"2", "ICECEK"}, std::pair{"3", "CORBALAR"},
-                                        std::pair{"4", "ANA YEMEKLER"}, std::pair{"5", "TATLILAR"},
-                                        std::pair{"6", "ALKOLLU ICECEKLER"}})
+                       {QString::fromLatin1(kodu), QString::fromUtf8(adi), kdv});
+        for (const auto &[kodu, adi] :
+             {std::pair {"1", "YİYECEK"}, std::pair {"2", "İÇECEK"}, std::pair {"3", "ÇORBALAR"},
+              std::pair {"4", "ANA YEMEKLER"}, std::pair {"5", "TATLILAR"},
+              std::pair {"6", "ALKOLLÜ İÇECEKLER"}})
             if (count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"), {QString::fromLatin1(kodu)}) == 0)
-                g.exec(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, ?, 'URUN', 1)"),
-                       {QString::fromLatin1(kodu), QString::fromLatin1(adi)});
+                g.exec(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, "
+                                      "?, 'URUN', 1)"),
+                       {QString::fromLatin1(kodu), QString::fromUtf8(adi)});
+        // The starter data names its two groups without Turkish letters.
+        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '1' AND ADI = 'YIYECEK'"),
+               {QStringLiteral("YİYECEK")});
+        g.exec(QStringLiteral("UPDATE STOKGRUP SET ADI = ? WHERE KODU = '2' AND ADI = 'ICECEK'"),
+               {QStringLiteral("İÇECEK")});
 
         // Products; keys from the counter "STOK" as the product screen numbers them.
         TDDSet stok(g, QStringLiteral("STOK"));
@@ -136,7 +152,7 @@ public:
                 continue;
             stok.insert();
             stok.setValue(QStringLiteral("KODU"), QString::fromLatin1(p.kodu));
-            stok.setValue(QStringLiteral("ADI"), QString::fromLatin1(p.adi));
+            stok.setValue(QStringLiteral("ADI"), QString::fromUtf8(p.adi));
             stok.setValue(QStringLiteral("GRUP"), QString::fromLatin1(p.grup));
             stok.setValue(QStringLiteral("TURU"), QStringLiteral("Mamul"));
             stok.setValue(QStringLiteral("SFIYAT1"), p.price);
@@ -145,14 +161,19 @@ public:
             stok.setValue(QStringLiteral("HYERI"), p.hyeri);
             stok.setValue(QStringLiteral("SERVIS"), p.servis);
             stok.setValue(QStringLiteral("BIRIM"), QStringLiteral("ADET"));
+            if (*p.doviz)
+                stok.setValue(QStringLiteral("SDOVIZ"), QString::fromLatin1(p.doviz));
             if (!stok.post())
                 throw SqlFailure(QStringLiteral("Ürün kaydedilemedi: ") + QString::fromLatin1(p.kodu), QString());
         }
-        // The two starter products join their income groups and preparation places.
-        g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'YY', POSTURU = '1', HYERI = 1, SERVIS = 2, BIRIM = 'ADET' "
-                              "WHERE KODU = '1001' AND GGRUP IS NULL"));
-        g.exec(QStringLiteral("UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET' "
-                              "WHERE KODU = '2001' AND GGRUP IS NULL"));
+        // The two starter products join their income groups and preparation places, at
+        // the prices of the demo's menu.
+        g.exec(QStringLiteral(
+            "UPDATE STOK SET GGRUP = 'YY', POSTURU = '1', HYERI = 1, SERVIS = 2, BIRIM = 'ADET', "
+            "SFIYAT1 = 300 WHERE KODU = '1001' AND GGRUP IS NULL"));
+        g.exec(QStringLiteral(
+            "UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET', "
+            "SFIYAT1 = 60 WHERE KODU = '2001' AND GGRUP IS NULL"));
 
         // The quick list, the product page a waiter sees first: the evening's best sellers.
         g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
@@ -167,10 +188,11 @@ public:
             if (count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01' AND MASANO = ?"), {no}) != 0)
                 continue;
             const int k = salon ? i - 1 : i - 13;
-            g.exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) "
-                                  "VALUES ('01', ?, ?, 0, ?, ?, ?)"),
+            g.exec(QStringLiteral(
+                       "INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) "
+                       "VALUES ('01', ?, ?, 0, ?, ?, ?)"),
                    {no, salon ? (i % 3 == 0 ? 6 : 4) : 2, 20 + (k % 4) * 110, 20 + (k / 4) * 90,
-                    salon ? QStringLiteral("SALON") : QStringLiteral("BAHCE")});
+                    salon ? QStringLiteral("SALON") : QStringLiteral("BAHÇE")});
         }
         // Payment tills and card types of the payment dialog.
         for (const auto &[kodu, adi, tur, grubu] :
@@ -181,6 +203,29 @@ public:
                        {QString::fromLatin1(kodu), QString::fromLatin1(adi), QString::fromLatin1(tur),
                         QString::fromLatin1(grubu)});
         g.exec(QStringLiteral("UPDATE DEPART SET ISLEMTURU = 1 WHERE KODU = '01' AND ISLEMTURU IS NULL"));
+
+        // Exchange rates: fixed rates for the prices in foreign currency and the check's
+        // currency totals, and the same rates in the rate table for the program date, where
+        // the foreign-currency payment reads them.
+        settingDefault(QStringLiteral("Adison"),
+                       QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"),
+                       QStringLiteral("2"));
+        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon USD Kuru"),
+                       QString::fromLatin1(kDemoUsdRate));
+        settingDefault(QStringLiteral("Adison"), QStringLiteral("Adisyon Euro Kuru"),
+                       QString::fromLatin1(kDemoEurRate));
+        const QDateTime day(g.ProgramDate(), QTime(0, 0));
+        for (const auto &[code, text] :
+             {std::pair {"USD", kDemoUsdRate}, std::pair {"EURO", kDemoEurRate}}) {
+            const double rate
+                = QString::fromLatin1(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            if (count(QStringLiteral("SELECT COUNT(*) FROM DOVIZISL WHERE KODU = ? AND TARIH = ?"),
+                      {QString::fromLatin1(code), day})
+                == 0)
+                g.exec(QStringLiteral("INSERT INTO DOVIZISL (KODU, TARIH, KUR1, KUR2, KUR3, KUR4) "
+                                      "VALUES (?, ?, ?, ?, ?, ?)"),
+                       {QString::fromLatin1(code), day, rate, rate, rate, rate});
+        }
 
         // Rights groups: waiters may not cancel closed checks, take day-end reports,
         // change prices or leave the program; the cashiers may.
@@ -227,6 +272,21 @@ public:
         settingDefault(QStringLiteral("POS"), QStringLiteral("POS Kasa Kodu"), QStringLiteral("90"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Salon Menu Garson Tabini Goster"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Satir Tutar Gorunsun"), QStringLiteral("1"));
+        // A restaurant takes cash checks at the counter and gives discounts and service.
+        settingDefault(QStringLiteral("Sistem"), QStringLiteral("Cash Adisyon Paneli Aktif"),
+                       QStringLiteral("1"));
+        settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Indirim ve Servis Devrede"),
+                       QStringLiteral("1"));
+        // Order tickets go to the kitchen and bar printers.
+        settingDefault(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
+                       QStringLiteral("1"));
+
+        // The passwords of the demo, each stored as its keyed hash.
+        for (auto it = passwordSettings.cbegin(); it != passwordSettings.cend(); ++it) {
+            const QString section = it.key().section(QLatin1Char('|'), 0, 0);
+            const QString key = it.key().section(QLatin1Char('|'), 1);
+            settingDefault(section, key, HashSecret(g, it.value()));
+        }
         const QString dir = g.homePath(QStringLiteral("Yazici"));
         QDir().mkpath(dir);
         const QString section = QStringLiteral("Yazici Ayarlari");
@@ -239,6 +299,12 @@ public:
                        QStringLiteral("file:") + dir + QStringLiteral("/mutfak.txt"));
         settingDefault(section, QStringLiteral("01 Nolu Departman 2.GrupYazicisi"),
                        QStringLiteral("file:") + dir + QStringLiteral("/bar.txt"));
+        // The X and Z reports go to a file of their own rather than the system's default
+        // printer, which a demo machine may not have.
+        settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"),
+                       QStringLiteral("0"));
+        settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/rapor.txt"));
     }
 
     Gateway &g;
@@ -255,11 +321,19 @@ QHash<QString, QString> DemoLogins()
             {QStringLiteral("09"), QStringLiteral("9999")}};
 }
 
+QHash<QString, QString> DemoPasswordSettings()
+{
+    return {{QStringLiteral("Sistem|Sistem Şifresi"), QStringLiteral("1234")},
+            {QStringLiteral("Sistem|Z Raporu Şifresi"), QStringLiteral("753")},
+            {QStringLiteral("ZURO|X Raporu"), QStringLiteral("100")},
+            {QStringLiteral("ZURO|X Raporu Sadece Fişli"), QStringLiteral("200")}};
+}
+
 bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QString *error)
 {
     try {
         Transaction t(g);
-        Loader(g).load(waiterPasswords);
+        Loader(g).load(waiterPasswords, DemoPasswordSettings());
         t.commit();
     } catch (const SqlFailure &e) {
         if (error)

@@ -2,8 +2,10 @@
 
 // The demo restaurant that `zadu init --demo` loads, so that a new terminal home shows
 // something real: two halls with twenty tables, six product groups with sixty
-// products, income groups with VAT rates, four waiters and a cashier with rights
-// groups, department settings and printers that write into files of the terminal home.
+// products (two priced in foreign currency, with exchange rates), income groups with
+// VAT rates, four waiters and a cashier with rights groups, department settings, the
+// passwords of the system menu and the day-end reports, order printing on, and printers
+// that write into files of the terminal home.
 
 #include <QHash>
 #include <QString>
@@ -15,6 +17,11 @@ class Gateway;
 // The logins of the demo (waiter code -> password). They are data of the demo
 // restaurant, listed in the README; the program itself has no built-in password.
 QHash<QString, QString> DemoLogins();
+
+// The other passwords of the demo ("SECTION|KEY" -> password): the system password, the
+// Z report password and the two X report passwords. Listed in the README; stored as
+// keyed hashes.
+QHash<QString, QString> DemoPasswordSettings();
 
 // Loads the demo into a database that has its tables and starter data. Rows that
 // exist already are left alone, so loading twice changes nothing. waiterPasswords are

@@ -125,6 +125,8 @@ void PrintSink::workerLoop()
 namespace {
 
 // ---- file:PATH ------------------------------------------------------------------
+// Every job is appended, as a printer's paper keeps every job: a file standing in for
+// a printer must not lose the earlier ones.
 class FileSink : public PrintSink
 {
 public:
@@ -139,7 +141,7 @@ protected:
     PrintResult write(const QByteArray &data, const QString &) override
     {
         QFile f(path_);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return failed(PrintError::OpenPrinter, f.errorString());
         const qint64 n = f.write(data);
         if (n != data.size())

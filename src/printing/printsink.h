@@ -2,7 +2,7 @@
 
 // Where raw print jobs go. A printer name is one of
 //   socket://HOST:PORT  a network receipt printer, written directly over TCP;
-//   file:PATH           a file or device node, written as is;
+//   file:PATH           a file or device node; each job is appended as is;
 //   anything else       a CUPS queue, sent as a raw job through libcups.
 //
 // A send runs on a worker thread and reports back through a callback that runs on the

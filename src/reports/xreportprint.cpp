@@ -76,17 +76,20 @@ bool PrintReportText(Gateway &g, const QStringList &lines, const QString &depart
     const QStringList paged = pageReportLines(lines, pageLength, {}, &bad);
     if (bad > 0)
         g.ui().ShowError(QStringLiteral("Font Size Okunamadı; @012 Seklinde olmalı "));
-    auto sink = makePrintSink(target);
-    const PrintResult r = sink->sendAndWait(spoolBytes(paged, oemCodePage(g)), QStringLiteral("X RAPORU"));
-    if (!r.ok()) {
-        g.ReportError(printErrorText(r.error) + QLatin1Char(' ') + target);
-        return false;
-    }
+    QByteArray job = spoolBytes(paged, oemCodePage(g));
+    // The paper cut goes with the report as one job: a printer shared with other
+    // terminals must not put another job between the two.
     if (g.ReadSetting(QStringLiteral("Kesme"), department + QStringLiteral(" Kesme Komutu Gonder"), QStringLiteral("1"))
         == QLatin1String("1")) {
         FillResult cut = fillTemplateFile(g, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr);
         if (cut.ok && !cut.lines.isEmpty())
-            sink->sendAndWait(spoolBytes(cut.lines, oemCodePage(g)), QStringLiteral("SayfaKes"));
+            job += spoolBytes(cut.lines, oemCodePage(g));
+    }
+    auto sink = makePrintSink(target);
+    const PrintResult r = sink->sendAndWait(job, QStringLiteral("X RAPORU"));
+    if (!r.ok()) {
+        g.ReportError(printErrorText(r.error) + QLatin1Char(' ') + target);
+        return false;
     }
     return true;
 }

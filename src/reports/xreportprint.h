@@ -26,8 +26,9 @@ QString XReportPrinter(Gateway &g, const QString &department);
 QStringList pageReportLines(const QStringList &lines, int pageLength, const QStringList &closingLines = {},
                             int *badMarkers = nullptr);
 
-// Prints the lines on printer (empty: XReportPrinter) and then, when the site says so,
-// the cut template "SayfaKes.RPF". True when the job went out; a failure is reported.
+// Prints the lines on printer (empty: XReportPrinter) followed, when the site says so,
+// by the cut template "SayfaKes.RPF", both in one job. True when the job went out; a
+// failure is reported.
 bool PrintReportText(Gateway &g, const QStringList &lines, const QString &department,
                      const QString &printer = QString());
 

@@ -7,6 +7,7 @@
 #include "TFMasaTanim.h"
 #include "TFOpsiyon.h"
 #include "check/lookups.h"
+#include "check/totals.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "listscreen.h"
@@ -297,13 +298,15 @@ void TFMain::buildLeft(QWidget *left)
     discountPanel_->setObjectName(QStringLiteral("discountPanel"));
     auto *dg = new QGridLayout(discountPanel_);
     dg->setContentsMargins(0, 0, 0, 0);
+    // Compact rows: with the panel on, the line grid must keep its share at 1024 × 768.
+    dg->setVerticalSpacing(2);
     serviceRate_ = new QComboBox(discountPanel_);
     serviceRate_->setObjectName(QStringLiteral("serviceRate"));
     discountRate_ = new QComboBox(discountPanel_);
     discountRate_->setObjectName(QStringLiteral("discountRate"));
     for (QComboBox *c : {serviceRate_, discountRate_}) {
         c->addItems(kRates);
-        c->setMinimumHeight(kLeftTouch - 6);
+        c->setFixedHeight(kLeftTouch - 10);
         c->setFixedWidth(62);
         mainstyle::font(c, 12);
     }
@@ -372,17 +375,41 @@ void TFMain::buildLeft(QWidget *left)
     labels->addWidget(cashierLabel_, 1, 0, 1, 2);
     labels->addWidget(clock_, 1, 2, 1, 2);
     labels->addWidget(tillSummary_, 1, 4, 1, 2);
-    labels->addWidget(happyHour_, 2, 0, 1, 6);
+    labels->addWidget(happyHour_, 2, 0, 1, 5);
+    // Shown while this terminal prints for the hand-held terminals (print-server mode).
+    printerPicture_ = new QLabel(left);
+    printerPicture_->setObjectName(QStringLiteral("printerPicture"));
+    printerPicture_->setAlignment(Qt::AlignCenter);
+    printerPicture_->hide();
+    labels->addWidget(printerPicture_, 2, 5);
     for (int c = 0; c < 6; ++c)
         labels->setColumnStretch(c, 1);
     v->addLayout(labels);
 
-    total_ = new QLabel(left);
+    // The net total, and beside it, one above the other, the same in the two foreign
+    // currencies of the terminal's exchange rates (USDTOPLAM, EUROTOPLAM).
+    auto *totals = new QWidget(left);
+    totals->setObjectName(QStringLiteral("totals"));
+    totals->setAttribute(Qt::WA_StyledBackground, true);
+    totals->setStyleSheet(QStringLiteral("#totals{background:#263238;border-radius:4px}"));
+    auto *th = new QHBoxLayout(totals);
+    th->setContentsMargins(6, 2, 4, 2);
+    auto *fx = new QVBoxLayout;
+    fx->setSpacing(0);
+    usdTotal_ = valueLabel(totals, "usdTotal", 10);
+    eurTotal_ = valueLabel(totals, "eurTotal", 10);
+    for (QLabel *l : {usdTotal_, eurTotal_}) {
+        l->setStyleSheet(QStringLiteral("color:#b0bec5"));
+        fx->addWidget(l);
+    }
+    th->addLayout(fx);
+    total_ = new QLabel(totals);
     total_->setObjectName(QStringLiteral("total"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mainstyle::font(total_, 22, true);
-    total_->setStyleSheet(QStringLiteral("background:#263238;color:#ffeb3b;padding:4px;border-radius:4px"));
-    v->addWidget(total_);
+    total_->setStyleSheet(QStringLiteral("color:#ffeb3b;padding:2px"));
+    th->addWidget(total_, 1);
+    v->addWidget(totals);
 
     // Action buttons.
     auto *ab = new QGridLayout;
@@ -794,6 +821,7 @@ void TFMain::DepAyarlari()
     currentHall_ = halls.value(0);
     inMasaGoster_ = false;
     dm_.MRPageDuzenle();
+    emit departmentApplied();
 }
 
 void TFMain::applySettings()
@@ -1352,6 +1380,8 @@ void TFMain::refreshCheck()
         personsEdit_->setText(QString::number(h.integer(QStringLiteral("KISI"))));
     fisli_->setChecked(has && h.flag(QStringLiteral("FISLI")));
     total_->setText(has ? money(h.num(QStringLiteral("TOPLAM"))) + QStringLiteral(" TL") : QString());
+    usdTotal_->setText(has ? QStringLiteral("USD ") + currencyTotalText(dm_.usdTotal()) : QString());
+    eurTotal_->setText(has ? QStringLiteral("EUR ") + currencyTotalText(dm_.eurTotal()) : QString());
     serviceAmount_->setText(has ? money(h.num(QStringLiteral("SERVISTUTAR"))) : QString());
     // The line discount over the discounted total, one above the other: side by side
     // they do not fit the column.

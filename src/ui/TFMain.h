@@ -154,11 +154,19 @@ public:
     QLineEdit *barcodeField() const { return barcode_; }
     QLineEdit *waiterPasswordField() const { return waiterPassword_; }
     QLabel *totalLabel() const { return total_; }
+    // The printer picture of print-server mode; hidden until the scanner runs.
+    QLabel *printerPicture() const { return printerPicture_; }
+    QLabel *usdTotalLabel() const { return usdTotal_; }
+    QLabel *eurTotalLabel() const { return eurTotal_; }
     QLabel *tableLabel() const { return tableNo_; }
     QPushButton *button(const QString &text) const;
     // The product button texts in order.
     QStringList productTexts() const;
     const QList<MenuProduct> &productList() const { return products_; }
+
+signals:
+    // The department settings were applied (after a login or a department change).
+    void departmentApplied();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -227,6 +235,8 @@ private:
     QPushButton *account_ = nullptr;
     QPushButton *customerCode_ = nullptr;
     QLabel *total_ = nullptr;
+    QLabel *usdTotal_ = nullptr;
+    QLabel *eurTotal_ = nullptr;
     QCheckBox *fisli_ = nullptr;
     QLineEdit *personsEdit_ = nullptr;
     QWidget *discountPanel_ = nullptr;
@@ -239,6 +249,7 @@ private:
     QLabel *cashierLabel_ = nullptr;
     QPushButton *deptLabel_ = nullptr;
     QLabel *happyHour_ = nullptr;
+    QLabel *printerPicture_ = nullptr;
     QPushButton *tillSummary_ = nullptr;
     QPushButton *clock_ = nullptr;
     QPushButton *actions_[5] = {};

@@ -100,11 +100,14 @@ private:
 struct TerminalDispatch
 {
     TerminalDispatch(Gateway &db);
+    ~TerminalDispatch();
     TicketQueue queue;
     CheckPrinting checks;
     OrderDispatch dispatch;
     PrintServer server;
     WaitingTicketsBadge *badge = nullptr;
+    // The window's department changes set up the print server; ended with this object.
+    QMetaObject::Connection departmentConnection;
 };
 
 // Connects "&Sipariş" / "Ara &Hesap", "&Adisyon", "P" / "Mars", the options

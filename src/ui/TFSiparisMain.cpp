@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 namespace zadu {
@@ -21,6 +23,11 @@ TerminalDispatch::TerminalDispatch(Gateway &db)
 {
 }
 
+TerminalDispatch::~TerminalDispatch()
+{
+    QObject::disconnect(departmentConnection);
+}
+
 namespace {
 
 // A user action ends at the window: its stop message is shown there.
@@ -31,6 +38,27 @@ void guarded(Gateway &db, const std::function<void()> &fn)
     } catch (const OperationStopped &e) {
         db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
     }
+}
+
+// The small printer picture of print-server mode; dimmed while a scan prints.
+QPixmap printerPixmap(bool lit)
+{
+    QPixmap pm(30, 26);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor body = lit ? QColor(0x1565c0) : QColor(0x90a4ae);
+    p.setPen(QPen(body.darker(130), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(8, 1, 14, 9);
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(1.5, 8.5, 27, 11), 2, 2);
+    p.setBrush(Qt::white);
+    p.drawRect(8, 15, 14, 10);
+    p.setPen(QPen(body, 1));
+    p.drawLine(10, 19, 20, 19);
+    p.drawLine(10, 22, 18, 22);
+    return pm;
 }
 
 } // namespace
@@ -78,12 +106,27 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     if (p->badge)
         p->badge->refresh();
 
-    // Print-server mode of the department.
-    p->server.department = w.login().department;
+    // Print-server mode of the department: set up whenever the department settings are
+    // applied (after the login and after a department change), since the mode and the
+    // scanned department are the department's.
     p->server.openCheck = [&dm] { return dm.hasCheck() ? dm.fisCounter() : qint64(0); };
     p->server.refreshTableMap = [&w] { w.MasaGoster(); };
-    if (printServerMode(db, w.login().department))
-        p->server.start();
+    p->server.printerPicture
+        = [&w](bool lit) { w.printerPicture()->setPixmap(printerPixmap(lit)); };
+    auto setUpServer = [&db, &w, p] {
+        const QString department = w.login().department;
+        p->server.department = department;
+        const bool on = !department.isEmpty() && printServerMode(db, department);
+        if (on && !p->server.running())
+            p->server.start();
+        else if (!on)
+            p->server.stop();
+        w.printerPicture()->setPixmap(printerPixmap(true));
+        w.printerPicture()->setVisible(on);
+    };
+    p->departmentConnection = QObject::connect(&w, &TFMain::departmentApplied, &w, setUpServer);
+    if (!w.login().department.isEmpty())
+        setUpServer();
     return d;
 }
 

@@ -285,6 +285,12 @@ void OpenXReport(Gateway &g, Session &s, bool general, QWidget *parent)
     report.exec();
 }
 
+void XReportCommand(Gateway &g, Session &s, bool general, QWidget *parent)
+{
+    if (HasOperationRight(g, s, QString::fromUtf8(kXReportRight)))
+        OpenXReport(g, s, general, parent);
+}
+
 void OpenOldXReports(Gateway &g, QWidget *parent)
 {
     const QString folder = g.homePath(QStringLiteral("ZRAP"));

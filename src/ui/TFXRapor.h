@@ -76,9 +76,17 @@ private:
     bool prepared_ = false;
 };
 
-// Main menu "XRaporu (Eski)" / "Toplu X Raporu (Eski)" and the options' "&X Raporu":
-// the time window first, the report window when it is confirmed.
+// The time window first, the report window when it is confirmed. Callers check the
+// operation right; the start-up question opens it directly.
 void OpenXReport(Gateway &g, Session &s, bool general, QWidget *parent = nullptr);
+
+// The operation right the X report needs ("X RAPORU AL").
+inline const char *kXReportRight = "X RAPORU AL";
+
+// Main menu "XRaporu (Eski)" / "Toplu X Raporu (Eski)": the operation right (with its
+// password override), then OpenXReport. The options' "&X Raporu" gets the same right
+// from the options dialog.
+void XReportCommand(Gateway &g, Session &s, bool general, QWidget *parent = nullptr);
 
 // Main menu "Eski X Raporlarını Gör": a saved report opened in the text editor.
 void OpenOldXReports(Gateway &g, QWidget *parent = nullptr);

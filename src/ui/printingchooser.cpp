@@ -3,6 +3,7 @@
 #include "printingpreview.h"
 
 #include "db/gateway.h"
+#include "login/passwords.h"
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 
@@ -118,6 +119,9 @@ void installPrintingScreens(Gateway &g, QWidget *parent)
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
     };
     s.editFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    // Who may edit templates: the named password of the right ("Liste Çıktı Tasarımı"),
+    // asked each time; an empty password lets everyone.
+    s.hasRight = [gw](const QString &right) { return AskNamedPassword(*gw, right); };
 }
 
 } // namespace zadu

@@ -43,8 +43,8 @@ private:
     QPushButton *add_;
 };
 
-// Installs the preview window, the printer chooser, the save dialog and the editor
-// into the printing logic's hooks (printScreens()).
+// Installs the preview window, the printer chooser, the save dialog, the editor and the
+// template design right into the printing logic's hooks (printScreens()).
 void installPrintingScreens(Gateway &g, QWidget *parent = nullptr);
 
 } // namespace zadu

@@ -171,6 +171,19 @@ TEST(Totals, ComputedLineAndCurrencyValues)
     EXPECT_DOUBLE_EQ(currencyTotal(h, 0), 30); // no rate read yet
 }
 
+TEST(Totals, CurrencyTotalShownAsHashFormat)
+{
+    // "###,###.##" in Turkish notation.
+    const std::pair<double, const char *> cases[] = {
+        {1234.5, "1.234,5"}, {24.0356, "24,04"},
+        {10, "10"},          {1234567.891, "1.234.567,89"},
+        {0.25, ",25"},       {0, ""},
+        {0.004, ""},         {-8.5, "-8,5"},
+    };
+    for (const auto &[v, text] : cases)
+        EXPECT_EQ(currencyTotalText(v), QString::fromUtf8(text)) << v;
+}
+
 TEST(Words, AmountInTurkishWords)
 {
     struct Case

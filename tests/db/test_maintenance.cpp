@@ -321,6 +321,43 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
               1);
     const QString printer = db->ReadSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman 1.GrupYazicisi"));
     EXPECT_EQ(printer, QStringLiteral("file:") + db->homePath(QStringLiteral("Yazici/mutfak.txt")));
+    // Order tickets are printed, and the restaurant's panels are on.
+    for (const auto &[section, key] : {std::pair {"Siparis", "Siparis Cıktıları Verilsin"},
+                                       std::pair {"Sistem", "Cash Adisyon Paneli Aktif"},
+                                       std::pair {"Gorunum", "Indirim ve Servis Devrede"}})
+        EXPECT_EQ(db->ReadSetting(QString::fromUtf8(section), QString::fromUtf8(key)),
+                  QStringLiteral("1"))
+            << key;
+    // Real Turkish names.
+    for (const auto &[kodu, adi] :
+         {std::pair {"2007", "ÇAY"}, std::pair {"2008", "TÜRK KAHVESİ"},
+          std::pair {"4003", "İSKENDER"}, std::pair {"4005", "ŞİŞ KEBAP"}})
+        EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOK WHERE KODU = ?"),
+                            {QString::fromLatin1(kodu)})
+                      .toString(),
+                  QString::fromUtf8(adi));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOKGRUP WHERE KODU = '2'")).toString(),
+              QStringLiteral("İÇECEK"));
+    // Two products priced in foreign currency, with their rates.
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SDOVIZ FROM STOK WHERE KODU = '6008'")).toString(),
+              QStringLiteral("USD"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SDOVIZ FROM STOK WHERE KODU = '6007'")).toString(),
+              QStringLiteral("Euro"));
+    EXPECT_EQ(db->ReadSetting(QStringLiteral("Adison"),
+                              QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)")),
+              QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM DOVIZISL WHERE KODU IN ('USD', 'EURO') AND KUR1 > 1")),
+              2);
+    // The system, Z and X report passwords: stored only as keyed hashes.
+    const QHash<QString, QString> secrets = DemoPasswordSettings();
+    EXPECT_EQ(secrets.size(), 4);
+    for (auto it = secrets.cbegin(); it != secrets.cend(); ++it) {
+        const QString stored = db->ReadSetting(it.key().section(QLatin1Char('|'), 0, 0),
+                                               it.key().section(QLatin1Char('|'), 1));
+        EXPECT_TRUE(IsHashedSecret(stored)) << it.key().toStdString();
+        EXPECT_TRUE(MatchSecret(*db, stored, it.value())) << it.key().toStdString();
+    }
 
     // Loading the demo again changes nothing.
     const qint64 before = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM STOK) + (SELECT COUNT(*) FROM MASALAR) + "

@@ -7,6 +7,9 @@
 #include <QString>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -49,7 +52,11 @@ public:
     }
     ~SocketListener()
     {
-        stop_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
         ::shutdown(fd_, SHUT_RDWR);
         if (thread_.joinable())
             thread_.join();
@@ -58,15 +65,31 @@ public:
     bool ok() const { return ok_; }
     int port() const { return port_; }
     QString url() const { return QStringLiteral("socket://127.0.0.1:%1").arg(port_); }
-    // Waits (up to ms) until the connection has ended, then gives what arrived.
-    QByteArray received(int ms = 10000)
+    // Waits (up to ms) until the first connection has ended, then gives what arrived.
+    QByteArray received(int ms = 10000) { return receivedFrom(1, ms); }
+    // Waits (up to ms) until n connections have been read to their end, then gives
+    // what arrived over all of them. The bound is only a guard against a hang: the
+    // wait ends as soon as the listener has read everything.
+    QByteArray receivedFrom(int n, int ms = 30000)
     {
-        for (int i = 0; i < ms / 10 && !done_; ++i)
-            ::usleep(10000);
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return ended_ >= n; });
         return data_;
     }
     int connections() const { return connections_; }
-    void release() { released_ = true; }
+    int ended() const
+    {
+        std::lock_guard lock(mutex_);
+        return ended_;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        wake_.notify_all();
+    }
 
 private:
     void run()
@@ -77,23 +100,29 @@ private:
                 return;
             ++connections_;
             char buf[65536];
-            if (mode_ == Mode::Gated)
-                while (!released_ && !stop_)
-                    ::usleep(1000);
+            qint64 readSoFar = 0;
+            if (mode_ == Mode::Gated) {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return released_ || stop_; });
+            }
             if (mode_ == Mode::NeverRead) {
-                while (!stop_)
-                    ::usleep(10000);
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return bool(stop_); });
+                lock.unlock();
                 ::close(c);
                 return;
             }
             while (true) {
-                const qint64 want = mode_ == Mode::ResetAfter ? std::min<qint64>(sizeof buf, resetAfter_ - data_.size())
-                                                             : qint64(sizeof buf);
+                const qint64 want = mode_ == Mode::ResetAfter
+                    ? std::min<qint64>(sizeof buf, resetAfter_ - readSoFar)
+                    : qint64(sizeof buf);
                 if (want <= 0)
                     break;
                 const ssize_t n = ::recv(c, buf, size_t(want), 0);
                 if (n <= 0)
                     break;
+                readSoFar += n;
+                std::lock_guard lock(mutex_);
                 data_.append(buf, n);
             }
             if (mode_ == Mode::ResetAfter) {
@@ -101,7 +130,11 @@ private:
                 setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
             }
             ::close(c);
-            done_ = true;
+            {
+                std::lock_guard lock(mutex_);
+                ++ended_;
+            }
+            wake_.notify_all();
             if (mode_ != Mode::Collect)
                 return;
         }
@@ -113,10 +146,12 @@ private:
     int port_ = 0;
     bool ok_ = false;
     std::atomic<bool> stop_ {false};
-    std::atomic<bool> done_ {false};
-    std::atomic<bool> released_ {false};
     std::atomic<int> connections_ {0};
-    QByteArray data_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false; // under mutex_
+    int ended_ = 0; // connections read to their end, under mutex_
+    QByteArray data_; // under mutex_
     std::thread thread_;
 };
 

@@ -65,6 +65,21 @@ TEST(FileSink, ArrivesByteForByte)
     EXPECT_EQ(f.readAll(), data);
 }
 
+TEST(FileSink, EveryJobIsKept)
+{
+    // Like a printer's paper: a second job comes after the first, it does not replace it.
+    QTemporaryDir dir;
+    const QString out = dir.path() + QStringLiteral("/printer.bin");
+    const QByteArray first = everyByte(2), second = "\x1b\x64\x04KESIM\r\n";
+    EXPECT_EQ(runJob(QStringLiteral("file:") + out, first), QString());
+    EXPECT_EQ(runJob(QStringLiteral("file:") + out, second), QString());
+    auto sink = makePrintSink(QStringLiteral("file:") + out);
+    EXPECT_TRUE(sink->sendAndWait("son", QString()).ok());
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), first + second + "son");
+}
+
 TEST(FileSink, UnwritablePathIsOpenPrinterError)
 {
     EXPECT_EQ(runJob(QStringLiteral("file:/nonexistent-dir/x/printer.bin"), "abc"), QStringLiteral("Error:OpenPrinter!"));
@@ -170,7 +185,10 @@ TEST(SocketSink, JobsOfOneSinkKeepTheirOrder)
     const PrintResult last = sink->sendAndWait("d", QString());
     EXPECT_TRUE(last.ok());
     EXPECT_EQ(order, (QList<int> {0, 1, 2}));
-    EXPECT_EQ(l.received(), QByteArray("abcd"));
+    // The sink is done once the bytes are handed over; the listener reads them on its
+    // own thread, so the test waits until it has read all four connections to their end.
+    EXPECT_EQ(l.receivedFrom(4), QByteArray("abcd"));
+    EXPECT_EQ(l.ended(), 4);
     EXPECT_EQ(l.connections(), 4);
 }
 

@@ -6,5 +6,5 @@ set(ZADU_PRINTING_UI_SOURCES
   ${CMAKE_SOURCE_DIR}/src/ui/TFYazici.cpp ${CMAKE_SOURCE_DIR}/src/ui/printingchooser.cpp)
 zadu_add_test(test_printing_screens WIDGETS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_printing_screens.cpp ${ZADU_PRINTING_UI_SOURCES}
-  LIBS zadu_printing zadu_db Qt6::Widgets Qt6::PrintSupport Qt6::Test)
+  LIBS zadu_printing zadu_login zadu_db Qt6::Widgets Qt6::PrintSupport Qt6::Test)
 target_include_directories(test_printing_screens PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

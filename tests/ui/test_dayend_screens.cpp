@@ -6,6 +6,7 @@
 #include "support/shots.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -84,6 +85,57 @@ TEST_P(DayEndScreens, ReportWindowSavesAndTakesTheZReport)
     EXPECT_EQ(placementOf(*db, 1000002).archived, 1);
     EXPECT_EQ(db->value(QStringLiteral("SELECT XRAP FROM XRAP")).toString(), text);
     EXPECT_TRUE(ui.saw(QStringLiteral("Z Raporu Tamamlandı.")));
+}
+
+TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
+{
+    // The report printer is a file; the cut template is the shipped one.
+    const QString out = home.path() + QStringLiteral("/rapor.txt");
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"),
+                     QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
+                     QStringLiteral("file:") + out);
+    db->WriteTerminalSetting(QStringLiteral("Printer"),
+                             QStringLiteral("Windows Çıktısında Satır Sayısı"),
+                             QStringLiteral("0"));
+    QDir().mkpath(home.path() + QStringLiteral("/Tsr"));
+    {
+        QFile cut(home.path() + QStringLiteral("/Tsr/SayfaKes.RPF"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write("<027100004><029086066000>\n");
+    }
+    XReportRequest r;
+    r.department = QStringLiteral("1");
+    TFXRapor w(*db, session, r);
+    ui.answers << QString();
+    w.prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QStringList lines = w.lines();
+    ASSERT_FALSE(lines.isEmpty());
+
+    QTest::mouseClick(w.button(QStringLiteral("&Yazdır")), Qt::LeftButton);
+    QTest::mouseClick(w.button(QStringLiteral("&Yazdır")), Qt::LeftButton);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts(QStringLiteral("error")).join('|').toStdString();
+
+    // Both prints are in the file, each the whole report (no paging: its lines, then the
+    // footer) with the cut line, ESC d 4 and GS V 66 0, right behind it.
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    ASSERT_EQ(all.size() % 2, 0);
+    const QByteArray one = all.left(all.size() / 2);
+    EXPECT_EQ(all.mid(all.size() / 2), one);
+    EXPECT_TRUE(one.startsWith(lines.first().toLatin1() + "\r\n")) << one.left(80).toStdString();
+    EXPECT_EQ(one.count("\r\n"), lines.size() + 3);
+    const qsizetype footer = one.lastIndexOf(" ___________\r\n Sayfa : 1\r\n");
+    ASSERT_GT(footer, 0);
+    const QByteArray cutLine = one.mid(footer + 26);
+    EXPECT_TRUE(cutLine.startsWith("\x1b\x64\x04")) << cutLine.toHex().toStdString();
+    EXPECT_TRUE(cutLine.contains(QByteArray("\x1d\x56\x42\x00", 4)))
+        << cutLine.toHex().toStdString();
+    EXPECT_TRUE(cutLine.endsWith("\r\n"));
 }
 
 TEST_P(DayEndScreens, WrongPasswordDisablesTheButtons)
