@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -69,18 +71,36 @@ private:
     void tick()
     {
         QWidget *m = QApplication::activeModalWidget();
-        if (!m)
+        if (!m || pending_)
             return;
-        if (!steps_.isEmpty()) {
-            // Taken before it runs: a step may open the next window itself.
-            auto step = steps_.takeFirst();
-            if (step(m))
+        // Run outside the timer's own slot: a step may open a window whose event loop
+        // needs this timer again.
+        pending_ = true;
+        QTimer::singleShot(0, &timer_, [this, m = QPointer<QWidget>(m)] {
+            pending_ = false;
+            // Gone or closed meanwhile (a step may spin the event loop while it closes it).
+            if (!m || QApplication::activeModalWidget() != m || handling_.contains(m.data()))
                 return;
-        }
-        unexpected << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ')
-                + m->windowTitle();
-        m->close();
+            if (!steps_.isEmpty()) {
+                // Taken before it runs: a step may open the next window itself.
+                auto step = steps_.takeFirst();
+                // While its step works on it (and maybe spins the event loop), a
+                // window is not taken for an unexpected one.
+                QWidget *const raw = m.data();
+                handling_.insert(raw);
+                const bool handled = step(m);
+                handling_.remove(raw);
+                if (handled)
+                    return;
+            }
+            if (qEnvironmentVariableIsSet("MODALS_DEBUG"))
+                fprintf(stderr, "UNEXPECTED at %s\n", qPrintable(m->windowTitle()));
+            unexpected << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->windowTitle();
+            m->close();
+        });
     }
+    bool pending_ = false;
+    QSet<QWidget *> handling_;
     QList<std::function<bool(QWidget *)>> steps_;
     QTimer timer_;
 };
@@ -114,6 +134,10 @@ protected:
         // The reasons of the line cancel are offered; no named password stands in the way.
         init.WriteSetting(QStringLiteral("Adisyon"),
                           QStringLiteral("Zayii ve Iptalde Sebep Girilebilsin"),
+                          QStringLiteral("1"));
+        // Sent lines come back merged and marked printed: the price operations may change them.
+        init.WriteSetting(QStringLiteral("Adisyon"),
+                          QStringLiteral("Siparisi Verilen Urunun Fiyati Degisebilsin"),
                           QStringLiteral("1"));
         for (const char *name : {"İade İşlemi", "Adisyon Ikram Sifresi"})
             init.WriteSetting(QStringLiteral("Sistem"), QString::fromUtf8(name), QString());
@@ -194,6 +218,21 @@ protected:
         ASSERT_NE(pb, nullptr) << code.toStdString();
         QTest::mouseClick(pb, Qt::LeftButton);
     }
+    int rowOf(qint64 stokId)
+    {
+        for (int i = 0; i < dm().lineCount(); ++i)
+            if (dm().line(i).integer("STOKID") == stokId)
+                return i;
+        return -1;
+    }
+    // A double click on a line of the grid, as a finger gives it: press, release, double.
+    void doubleClickLine(int row)
+    {
+        QTableView *grid = w->lineGrid();
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
     void selectLine(int row)
     {
         w->lineGrid()->setCurrentIndex(w->lineGrid()->model()->index(row, 0));
@@ -238,6 +277,8 @@ protected:
         EXPECT_TRUE(modals.allDone());
         return captions;
     }
+    // The file printers write each job afresh: a job is seen by removing the file first.
+    void unprint(const QString &file) { QFile::remove(g().homePath(QStringLiteral("Yazici/") + file)); }
     QString printed(const QString &file)
     {
         QFile f(g().homePath(QStringLiteral("Yazici/") + file));
@@ -298,8 +339,11 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
 
     const qint64 kebap = stokId(QStringLiteral("4001")), ayran = stokId(QStringLiteral("2002"));
     const qint64 burger = stokId(QStringLiteral("1002")), soup = stokId(QStringLiteral("3001"));
+    // The send merged and stored the lines: they come back in the stored order.
+    const int rk = rowOf(kebap), ra = rowOf(ayran), rb = rowOf(burger), rs = rowOf(soup);
+    ASSERT_TRUE(rk >= 0 && ra >= 0 && rb >= 0 && rs >= 0);
     // "Sil" on a sent line: "Satır Sil", one of three cancelled with a reason.
-    selectLine(0);
+    selectLine(rk);
     modals.then<TFSatirSil>([](TFSatirSil *d) {
         saveShot(d, QStringLiteral("terminal_satirsil"));
         EXPECT_EQ(d->quantityEdit()->text(), "3");
@@ -316,7 +360,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     EXPECT_EQ(dm().line(4).str("ACIKLAMA"), QStringLiteral("MÜŞTERİ KALKTI"));
 
     // The two drinks go to waste: a cancellation and a waste line at price 0.
-    selectLine(1);
+    selectLine(ra);
     modals.then<TFSatirSil>([](TFSatirSil *d) {
         QTest::mouseClick(named(d, QStringLiteral("zayii")), Qt::LeftButton);
     });
@@ -329,7 +373,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     EXPECT_TRUE(dm().line(6).flag("ZAYII"));
 
     // "İade": the returned quantity on the dialog's keypad.
-    selectLine(2);
+    selectLine(rb);
     modals.then<TFAdetGir>([](TFAdetGir *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("İade"));
         QTest::mouseClick(named(d, QStringLiteral("key_1")), Qt::LeftButton);
@@ -341,7 +385,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     EXPECT_DOUBLE_EQ(dm().line(7).num("ADET"), -1);
 
     // "İkram Et (Fiyatı Sıfırla)": one of the three kebabs given free.
-    selectLine(0);
+    selectLine(rk);
     ui.answers = {true}; // "Bu ürünün fiyatı sıfırlanacaktır, Emin misiniz ? "
     modals.then<TFAdetGir>([](TFAdetGir *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("İkram"));
@@ -354,36 +398,34 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
         w->fillLineMenu(&m);
         lineMenuItem(m, QStringLiteral("İkram Et (Fiyatı Sıfırla)"))->trigger();
     }
-    ASSERT_EQ(dm().lineCount(), 9);
-    EXPECT_DOUBLE_EQ(dm().line(0).num("ADET"), 2);
+    ASSERT_EQ(dm().lineCount(), 9) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(dm().line(rk).num("ADET"), 2);
     EXPECT_EQ(dm().line(8).integer("STOKID"), kebap);
     EXPECT_DOUBLE_EQ(dm().line(8).num("BIRIMFIYAT"), 0);
     EXPECT_EQ(dm().line(8).str("ACIKLAMA"), "IKRAM");
 
     // "İkram Et": the whole soup line free.
-    selectLine(3);
+    selectLine(rs);
     ui.answers = {true};
     {
         QMenu m;
         w->fillLineMenu(&m);
         lineMenuItem(m, QStringLiteral("İkram Et"))->trigger();
     }
-    EXPECT_EQ(dm().line(3).integer("STOKID"), soup);
-    EXPECT_DOUBLE_EQ(dm().line(3).num("BIRIMFIYAT"), 0);
-    EXPECT_EQ(dm().line(3).str("ACIKLAMA"), "IKRAM");
+    EXPECT_EQ(dm().line(rs).integer("STOKID"), soup);
+    EXPECT_DOUBLE_EQ(dm().line(rs).num("BIRIMFIYAT"), 0);
+    EXPECT_EQ(dm().line(rs).str("ACIKLAMA"), "IKRAM");
 
     // A double click changes the price of a line.
-    selectLine(0);
+    selectLine(rk);
     modals.then<TFAdetGir>([](TFAdetGir *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Birim Fiyat Değiştir"));
         d->edit()->setText(QStringLiteral("7,5"));
         QTest::mouseClick(named(d, QStringLiteral("apply")), Qt::LeftButton);
     });
-    QTableView *grid = w->lineGrid();
-    const QPoint cell = grid->visualRect(grid->model()->index(0, 0)).center();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    doubleClickLine(rk);
     ASSERT_TRUE(modals.allDone());
-    EXPECT_DOUBLE_EQ(dm().line(0).num("BIRIMFIYAT"), 7.5);
+    EXPECT_DOUBLE_EQ(dm().line(rk).num("BIRIMFIYAT"), 7.5);
 
     // A product whose extra request is mandatory: the "Ek" dialog does not close without one.
     g().exec(QStringLiteral("UPDATE STOK SET ACKZORUNLU = 1 WHERE KODU = '2007'"));
@@ -439,9 +481,7 @@ TEST_F(TerminalCheckOps, AWaiterCancelsASentLineOnlyWithTheCashiersPassword)
     EXPECT_EQ(dm().lineCount(), 1);
     // Nor is "FIYAT DEGISTIR".
     modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) { d->reject(); });
-    QTableView *grid = w->lineGrid();
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                       grid->visualRect(grid->model()->index(0, 0)).center());
+    doubleClickLine(0);
     ASSERT_TRUE(modals.allDone());
     EXPECT_DOUBLE_EQ(
         dm().line(0).num("BIRIMFIYAT"),
@@ -485,6 +525,7 @@ TEST_F(TerminalCheckOps, ANewCheckWithoutAWaiterGoesToTheWaiterPageOfTheServingW
     EXPECT_EQ(w->currentPage(), MainPage::Menu);
 
     // With nobody to offer, the check keeps the waiter who opened it and goes to the menu.
+    ui.answers = {true}; // "Vazgeçmek  İstediğinize  \r Emin misiniz ?"
     QTest::mouseClick(captioned(w, QStringLiteral("&Vazgeç")), Qt::LeftButton);
     ASSERT_FALSE(dm().hasCheck());
     g().exec(QStringLiteral("UPDATE GARSON SET GYETKI = '5'"));
@@ -492,7 +533,7 @@ TEST_F(TerminalCheckOps, ANewCheckWithoutAWaiterGoesToTheWaiterPageOfTheServingW
     if (HasFatalFailure())
         return;
     EXPECT_EQ(w->currentPage(), MainPage::Menu);
-    EXPECT_EQ(dm().header().str("GARSONKODU"), "01");
+    EXPECT_EQ(dm().header().str("GARSONKODU"), "04") << "the current waiter";
 }
 
 TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
@@ -530,9 +571,9 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
             << c << " in " << captions.join('|').toStdString();
 
     // "Baştan Yazdır": the whole open check on the check printer.
-    const int before = printed(QStringLiteral("adisyon.txt")).size();
+    unprint(QStringLiteral("adisyon.txt"));
     options(QStringLiteral("Ba&ştan Yazdır"));
-    EXPECT_GT(printed(QStringLiteral("adisyon.txt")).size(), before);
+    EXPECT_FALSE(printed(QStringLiteral("adisyon.txt")).isEmpty());
     ASSERT_TRUE(dm().hasCheck());
 
     payCash();
@@ -550,17 +591,17 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
     EXPECT_EQ(dm().fisCounter(), fis);
     EXPECT_TRUE(ui.sawContaining(QStringLiteral("Kapalı Adisyon Listesi: Z05  ")));
     // "Kap. Çek Yaz" prints it again as it was closed.
-    const int beforeReprint = printed(QStringLiteral("adisyon.txt")).size();
+    unprint(QStringLiteral("adisyon.txt"));
     options(QStringLiteral("Kap. Çek &Yaz"));
-    EXPECT_GT(printed(QStringLiteral("adisyon.txt")).size(), beforeReprint);
+    EXPECT_FALSE(printed(QStringLiteral("adisyon.txt")).isEmpty());
     EXPECT_FALSE(dm().hasCheck());
     // "Fatura Kes" prints the invoice of a closed check picked from the list.
     ui.answers = {0};
-    const int beforeInvoice = printed(QStringLiteral("adisyon.txt")).size();
+    unprint(QStringLiteral("adisyon.txt"));
     options(QStringLiteral("&Fatura Kes"));
     EXPECT_TRUE(
         ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")));
-    EXPECT_GT(printed(QStringLiteral("adisyon.txt")).size(), beforeInvoice);
+    EXPECT_FALSE(printed(QStringLiteral("adisyon.txt")).isEmpty());
 
     // "Kap Çek İptal" of the second dialog: the cancelling check stays open on the table,
     // with the negated lines and payments; "&Kapat" closes it through the payment.
@@ -643,7 +684,7 @@ TEST_F(TerminalFirstOptions, CancellingACheckClosesTheCancellingCheckThroughTheP
         = g().value(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
               .toDouble();
     ASSERT_GT(paid, 0);
-    const int before = printed(QStringLiteral("adisyon.txt")).size();
+    unprint(QStringLiteral("adisyon.txt"));
 
     ui.clear();
     ui.answers = {0, true};
@@ -677,7 +718,7 @@ TEST_F(TerminalFirstOptions, CancellingACheckClosesTheCancellingCheckThroughTheP
                   QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET < 0"),
                   {cancelling}),
               2);
-    EXPECT_GT(printed(QStringLiteral("adisyon.txt")).size(), before);
+    EXPECT_FALSE(printed(QStringLiteral("adisyon.txt")).isEmpty());
 }
 
 } // namespace
