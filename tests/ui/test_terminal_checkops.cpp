@@ -12,10 +12,9 @@
 #include "db/clock.h"
 #include "db/dbsetup.h"
 #include "db/gateway.h"
-#include "logindialogs.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
-#include "terminal.h"
+#include "app/terminal.h"
 #include "tflogin.h"
 
 #include <QAction>
@@ -475,22 +474,21 @@ TEST_F(TerminalCheckOps, AWaiterCancelsASentLineOnlyWithTheCashiersPassword)
         return;
     selectLine(0);
     // "SATIR IADE IPTAL" is not the waiters': the override is asked, and left.
-    modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) { d->reject(); });
     QTest::mouseClick(captioned(w, QStringLiteral("Sil")), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(dm().lineCount(), 1);
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ SATIR IADE IPTAL")));
     // Nor is "FIYAT DEGISTIR".
-    modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) { d->reject(); });
     doubleClickLine(0);
     ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ FIYAT DEGISTIR")));
     EXPECT_DOUBLE_EQ(
         dm().line(0).num("BIRIMFIYAT"),
         g().value(QStringLiteral("SELECT SFIYAT1 FROM STOK WHERE KODU = '4001'")).toDouble());
     // With the cashier's password the line-cancel dialog opens.
-    modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) {
-        QTest::keyClicks(d->passwordField(), QStringLiteral("9999"));
-        QTest::mouseClick(d->continueButton(), Qt::LeftButton);
-    });
+    ui.onOverride = [](const QString &, const QString &, const Ui::PasswordCheck &tryPassword) {
+        return tryPassword(QStringLiteral("wrong")) || tryPassword(QStringLiteral("9999"));
+    };
     modals.then<TFSatirSil>([](TFSatirSil *d) {
         QTest::mouseClick(named(d, QStringLiteral("iptal")), Qt::LeftButton);
     });
@@ -645,9 +643,9 @@ TEST_F(TerminalCheckOps, AWaiterMayNotCancelAClosedCheck)
     start(QStringLiteral("1111"));
     if (HasFatalFailure())
         return;
-    modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) { d->reject(); });
     options(QStringLiteral("Ka&p Çek İptal"));
     ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ KAPALI CEK IPTAL"))) << "the override was asked";
     EXPECT_TRUE(ui.texts(QStringLiteral("choice")).isEmpty()) << "no list before the right";
     EXPECT_FALSE(dm().hasCheck());
 }
