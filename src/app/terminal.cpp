@@ -24,6 +24,7 @@
 #include "ui/TFSiparis.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
+#include "ui/checkdialogs.h"
 #include "ui/databasedialog.h"
 #include "ui/logindialogs.h"
 #include "ui/paymentscreens.h"
@@ -201,6 +202,7 @@ struct Terminal::Parts
     std::unique_ptr<SessionRights> rights;
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
+    std::unique_ptr<CheckScreens> checkScreens;
 };
 
 Terminal::Terminal()
@@ -212,6 +214,7 @@ Terminal::~Terminal()
 {
     // The window goes before the gateway it works on.
     p_->payment.reset();
+    p_->checkScreens.reset();
     p_->dispatch.reset();
     p_->w.reset();
 }
@@ -295,6 +298,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &w] { OpenXReport(g, session, false, &w); });
     p.dispatch = connectDispatch(w, g, *p.rights);
+    p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
                                [&g, &session, &screenRights, &w] {
                                    // "&Yazdır && Çık": the next waiter logs in.

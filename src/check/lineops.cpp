@@ -46,7 +46,12 @@ void TFDM::keyDigit(QChar d)
 
 void TFDM::keyDecimal()
 {
-    quantity_ += setting(QStringLiteral("Gorunum"), QStringLiteral("Kusurat Tusu Degeri"), QStringLiteral("."));
+    const QString mark = setting(QStringLiteral("Gorunum"), QStringLiteral("Kusurat Tusu Degeri"), QStringLiteral("."));
+    // A second decimal mark would make the field unreadable, and so silently 1.
+    const bool isMark = mark == QLatin1String(",") || mark == QLatin1String(".");
+    if (isMark && (quantity_.contains(QLatin1Char(',')) || quantity_.contains(QLatin1Char('.'))))
+        return;
+    quantity_ += mark;
 }
 
 void TFDM::keyOneAndHalf()

@@ -4,23 +4,6 @@
 
 namespace zadu {
 
-QList<OpenCheckEntry> OpenChecksOfDepartment(Gateway &g, const QString &department)
-{
-    QList<OpenCheckEntry> out;
-    std::unique_ptr<Rows> r = g.OpenQueryOn(
-        QStringLiteral(
-            "SELECT FISCOUNTER, MASANO, TOPLAM, GARSONKODU FROM ADISYON WHERE DEPKODU = ? "
-            "AND MASANO NOT LIKE 'Z%' ORDER BY MASANO"),
-        {department});
-    if (!r)
-        return out;
-    for (r->first(); !r->eof(); r->next())
-        out << OpenCheckEntry {
-            r->value(QStringLiteral("FISCOUNTER")).toLongLong(), r->str(QStringLiteral("MASANO")),
-            r->value(QStringLiteral("TOPLAM")).toDouble(), r->str(QStringLiteral("GARSONKODU"))};
-    return out;
-}
-
 QList<DepartmentEntry> DepartmentsOfKind(Gateway &g, const QString &kind)
 {
     QList<DepartmentEntry> out;

@@ -113,9 +113,15 @@ bool parseLocaleNumber(const QString &text, QChar decimalSep, double *out)
 
 double parseQuantity(const QString &text, QChar decimalSep)
 {
-    const QString t = text.trimmed();
+    QString t = text.trimmed();
     if (t == QLatin1String("-"))
         return -1;
+    // The keypad writes its decimal mark from a setting ("Kusurat Tusu Degeri", "." by
+    // default) and its fixed keys with a comma ("1,50", "0,50"): whichever of the two
+    // marks the field holds, it is the decimal the waiter meant. Two marks are unreadable.
+    const QChar other = decimalSep == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    if (t.count(decimalSep) + t.count(other) == 1)
+        t.replace(other, decimalSep);
     double v = 0;
     if (!parseLocaleNumber(t, decimalSep, &v))
         return 1;

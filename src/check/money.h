@@ -18,8 +18,8 @@ QString numberInWords(qint64 n);
 // carried into the lira.
 QString amountInWords(double amount);
 
-// Reads the quantity field: the text in the locale's decimal separator (decimalSep);
-// empty or unreadable counts as 1, a lone "-" as -1.
+// Reads the quantity field: one decimal mark, the locale's (decimalSep) or the other of
+// "," and "."; empty or unreadable counts as 1, a lone "-" as -1.
 double parseQuantity(const QString &text, QChar decimalSep);
 // Reads a number typed on a keypad with the locale's separator; false when unreadable.
 bool parseLocaleNumber(const QString &text, QChar decimalSep, double *out);

@@ -86,6 +86,9 @@ public:
     // "Ek": the extra-request dialog on the current line of dm. It may not close while
     // TFDM::extraRequestsMayClose() is false.
     virtual void extraRequests(TFDM &dm) = 0;
+    // "Adisyon No Ver" (TFANoVer): names the current check of dm (TFDM::setCheckName on
+    // "ANo ya Yaz"). True when the name was written.
+    virtual bool checkName(TFDM &dm) = 0;
 };
 
 // The payment side of cancelling a closed check: opens the room-charge payment dialog

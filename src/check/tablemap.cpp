@@ -378,6 +378,26 @@ TableClick::TableClick(Gateway &db, TFDM &dm, LoginValues &login, Rights &rights
 {
 }
 
+QList<TableCheck> TableMap::departmentChecks(bool closed, int limit)
+{
+    std::unique_ptr<Rows> r = db_.OpenQueryOn(
+        QStringLiteral("SELECT FISCOUNTER, MASANO, GARSONKODU, YETKILIKODU, KISI, TOPLAM, MODANO, ADISYONNO FROM ADISYON "
+                       "WHERE DEPKODU = ? AND ")
+            + (closed ? QStringLiteral("MASANO LIKE 'Z%'") : QStringLiteral("MASANO NOT LIKE 'Z%'"))
+            + QStringLiteral(" ORDER BY FISCOUNTER DESC LIMIT ?"),
+        {login_.department, limit});
+    QList<TableCheck> out;
+    if (!r)
+        return out;
+    for (int i = 0; i < r->count(); ++i)
+        out << TableCheck{r->value(i, QStringLiteral("FISCOUNTER")).toLongLong(), r->value(i, QStringLiteral("MASANO")).toString(),
+                          r->value(i, QStringLiteral("GARSONKODU")).toString(),
+                          r->value(i, QStringLiteral("YETKILIKODU")).toString(), r->value(i, QStringLiteral("KISI")).toInt(),
+                          r->value(i, QStringLiteral("TOPLAM")).toDouble(), r->value(i, QStringLiteral("MODANO")).toString(),
+                          r->value(i, QStringLiteral("ADISYONNO")).toString()};
+    return out;
+}
+
 QList<TableCheck> TableClick::checksOfTable(const QString &tableNo)
 {
     const QString sub = tableNo + QLatin1Char('/');

@@ -77,6 +77,8 @@ struct MapGeometry
     QPoint autoPlace(int index) const;
 };
 
+struct TableCheck;
+
 class TableMap
 {
 public:
@@ -103,6 +105,10 @@ public:
     // Placement mode: stores the new place of a table of the department.
     bool storePosition(const QString &tableNo, const QPoint &p);
 
+    // The department's checks for the pick lists of the options: the open ones (MASANO
+    // not beginning with "Z") or only the closed ones, newest first, at most limit.
+    QList<TableCheck> departmentChecks(bool closed, int limit = 200);
+
     // Statements sent by the last MasaGoster (benchmarks).
     qint64 lastStatements() const { return lastStatements_; }
 
@@ -126,6 +132,8 @@ struct TableCheck
     QString authority; // YETKILIKODU
     int persons = 0;
     double total = 0;
+    QString room; // MODANO
+    QString name; // ADISYONNO
 };
 
 // The table click (RMasaClick) after the icon was chosen. The screen supplies the

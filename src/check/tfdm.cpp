@@ -786,9 +786,9 @@ void TFDM::FisNoVer()
 
 // ---- cancelling a closed check ------------------------------------------------------
 
-bool TFDM::CancelClosedCheck(CancelVariant variant)
+bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
 {
-    if (!rights_.hasOperationRight(QStringLiteral("KAPALI CEK IPTAL")))
+    if (!rightChecked && !rights_.hasOperationRight(QStringLiteral("KAPALI CEK IPTAL")))
         return false;
     if (!hasHeader_ || !header_.isStored() || !isClosed())
         return false;

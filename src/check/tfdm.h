@@ -170,8 +170,10 @@ public:
 
     // Cancelling the loaded closed check. Opsiyonlar builds the cancelling check with
     // KapaliAdisyonuIptalEt and hands it to the payment; Opsiyon2 leaves an open copy.
+    // rightChecked: the caller has passed "KAPALI CEK IPTAL" already (the options dialog
+    // asks its buttons' rights), so that a password override is not asked twice.
     enum class CancelVariant { Opsiyonlar, Opsiyon2 };
-    bool CancelClosedCheck(CancelVariant variant);
+    bool CancelClosedCheck(CancelVariant variant, bool rightChecked = false);
     // Builds the cancelling check of the loaded closed check (Opsiyonlar form, with
     // payment), or the open copy (Opsiyon2 form, no payment). False when refused.
     bool KapaliAdisyonuIptalEt(CancelVariant variant = CancelVariant::Opsiyonlar);

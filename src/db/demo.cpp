@@ -243,22 +243,28 @@ public:
                            {group, QString::fromLatin1(op), allowed});
 
         // Four waiters and a cashier; 01 to 03 may exist already from the starter data.
+        // The serving waiters carry no authority: they are the ones the waiter page and
+        // the waiter change list offer. ALI (authority 7, a head waiter) and the cashier
+        // log in but are not picked for a check. An earlier demo gave the waiters "3".
         struct Person
         {
             const char *kodu, *adi, *yetki;
             bool cashier;
         };
-        for (const Person &p : {Person{"01", "ALI", "7", false}, Person{"02", "OSMAN", "3", false},
-                                Person{"03", "AYSE", "3", false}, Person{"04", "ZEYNEP", "3", false},
+        for (const Person &p : {Person{"01", "ALI", "7", false}, Person{"02", "OSMAN", "", false},
+                                Person{"03", "AYSE", "", false}, Person{"04", "ZEYNEP", "", false},
                                 Person{"09", "SELIN KASIYER", "7", true}}) {
             const QString code = QString::fromLatin1(p.kodu);
+            const QString yetki = QString::fromLatin1(p.yetki);
             if (count(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GKODU = ?"), {code}) == 0)
                 g.exec(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GYETKI, NORVA, POS) VALUES (?, ?, ?, 1, 1)"),
-                       {code, QString::fromLatin1(p.adi), QString::fromLatin1(p.yetki)});
+                       {code, QString::fromLatin1(p.adi), yetki});
             g.exec(QStringLiteral("UPDATE GARSON SET GGRUPID = ? WHERE GKODU = ? AND GGRUPID IS NULL"),
                    {p.cashier ? cashiers : waiters, code});
-            g.exec(QStringLiteral("UPDATE GARSON SET GYETKI = ? WHERE GKODU = ? AND GYETKI IS NULL"),
-                   {QString::fromLatin1(p.yetki), code});
+            if (!yetki.isEmpty())
+                g.exec(QStringLiteral("UPDATE GARSON SET GYETKI = ? WHERE GKODU = ? AND GYETKI IS NULL"), {yetki, code});
+            else
+                g.exec(QStringLiteral("UPDATE GARSON SET GYETKI = '' WHERE GKODU = ? AND GYETKI = '3'"), {code});
             const QString plain = passwords.value(code);
             if (!plain.isEmpty())
                 g.exec(QStringLiteral("UPDATE GARSON SET GSIFRE = ? WHERE GKODU = ? AND (GSIFRE IS NULL OR GSIFRE = '')"),

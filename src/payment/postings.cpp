@@ -649,4 +649,9 @@ void Postings::StdFolyolariAc()
     }
 }
 
+bool AccountHasPostings(Gateway &g, qint64 account)
+{
+    return g.value(QStringLiteral("SELECT COUNT(*) FROM CARIISLEM WHERE CARIID = ?"), {account}).toLongLong() > 0;
+}
+
 } // namespace zadu

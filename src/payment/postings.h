@@ -153,6 +153,10 @@ private:
 
 // "yyyy-MM-dd" of a date, for comparing with Dialect::dayOf(column).
 QString dayText(const QDate &d);
+
+// True when the account (CARI.CARIID) has postings in CARIISLEM; such a card must not be
+// deleted. Throws SqlFailure when the count cannot be read.
+bool AccountHasPostings(Gateway &g, qint64 account);
 // "hh:mm:ss" of the check's KSAATI; the current time when it is empty.
 QString closingTimeText(const Record &header, const QDateTime &now);
 

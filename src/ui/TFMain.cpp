@@ -512,15 +512,7 @@ void TFMain::buildLeft(QWidget *left)
             return;
         dm_.setCurrentLine(i.row());
         QMenu m(grid_);
-        m.addAction(QStringLiteral("Adedi Artır"), this, [this] { afterLineAction(dm_.IncreaseLine()); });
-        m.addAction(QStringLiteral("Adedi Azalt"), this, [this] { afterLineAction(dm_.DecreaseLine()); });
-        m.addAction(QStringLiteral("Sil"), this, [this] { afterLineAction(dm_.DeleteLine()); });
-        if (dm_.dialogs) {
-            m.addAction(QStringLiteral("İkram Et (Fiyatı Sıfırla)"), this, [this] { afterLineAction(dm_.ComplimentarySplit()); });
-            m.addAction(QStringLiteral("İade Et"), this, [this] { afterLineAction(dm_.ReturnLine()); });
-            m.addAction(QStringLiteral("Ek Özellikleri Gir"), this, [this] { afterLineAction(dm_.OpenExtraRequests()); });
-        }
-        m.addAction(QStringLiteral("Siparişi Verildi"), this, [this] { afterLineAction(dm_.MarkLineSent()); });
+        fillLineMenu(&m);
         m.exec(grid_->viewport()->mapToGlobal(p));
     });
     v->addWidget(grid_, 1);
@@ -710,6 +702,7 @@ void TFMain::buildMenuPage(QWidget *page)
         k->addWidget(b, 0, 3 + i);
     }
     decimalKey_ = touch(QStringLiteral(","), keypad_, 52);
+    decimalKey_->setObjectName(QStringLiteral("keyDecimal"));
     connect(decimalKey_, &QPushButton::clicked, this, [this] { keypad(QStringLiteral(",")); });
     k->addWidget(decimalKey_, 1, 3);
     oneHalfKey_ = touch(QStringLiteral("1,5"), keypad_, 52);
@@ -915,6 +908,12 @@ MainPage TFMain::currentPage() const { return MainPage(pages_->currentIndex()); 
 
 void TFMain::showPage(MainPage p)
 {
+    // A new check waiting for its waiter, where the waiter page would list nobody: it
+    // keeps the waiter who opened it, and the menu comes instead of an empty page.
+    if (p == MainPage::Waiters && dm_.hasCheck() && logic_.waiters().isEmpty()) {
+        dm_.setCheckWaiter(login_.waiter);
+        p = MainPage::Menu;
+    }
     if (pages_->currentIndex() != int(p))
         pages_->setCurrentIndex(int(p)); // runs MRChange
     else
@@ -1221,6 +1220,33 @@ void TFMain::afterLineAction(bool)
     refreshCheck();
 }
 
+void TFMain::fillLineMenu(QMenu *m)
+{
+    auto item = [&](const QString &text, bool (TFDM::*op)()) {
+        m->addAction(text, this, [this, op] { guarded([&] { afterLineAction((dm_.*op)()); }); });
+    };
+    item(QStringLiteral("Adedi Artır"), &TFDM::IncreaseLine);
+    item(QStringLiteral("Adedi Azalt"), &TFDM::DecreaseLine);
+    item(QStringLiteral("Sil"), &TFDM::DeleteLine);
+    // The operations that ask a quantity, a reason or the extra requests need the
+    // check's dialogs.
+    if (dm_.dialogs)
+        item(QStringLiteral("İkram Et (Fiyatı Sıfırla)"), &TFDM::ComplimentarySplit);
+    item(QStringLiteral("İkram Et"), &TFDM::ComplimentaryLine);
+    if (dm_.dialogs) {
+        item(QStringLiteral("İade Et"), &TFDM::ReturnLine);
+        item(QStringLiteral("Ek Özellikleri Gir"), &TFDM::OpenExtraRequests);
+    }
+    item(QStringLiteral("Siparişi Verildi"), &TFDM::MarkLineSent);
+}
+
+void TFMain::setCheckDialogs(CheckDialogs *dialogs, CancelPayment *cancelPayment)
+{
+    dm_.dialogs = dialogs;
+    dm_.cancelPayment = cancelPayment;
+    refreshCheck();
+}
+
 void TFMain::letterPicked(int tab)
 {
     if (tab <= 0)
@@ -1470,6 +1496,41 @@ const TFMain::Option *TFMain::tillSummaryOption() const
     return nullptr;
 }
 
+bool TFMain::loadPickedCheck(const QString &title, const QList<TableCheck> &checks)
+{
+    if (checks.isEmpty())
+        return false;
+    QStringList items;
+    for (const TableCheck &c : checks) {
+        QString item = c.tableNo + QStringLiteral("  ") + QString::number(c.fisCounter) + QStringLiteral("  ")
+            + money(c.total) + QStringLiteral(" TL");
+        if (!c.room.isEmpty())
+            item += QStringLiteral("  ") + c.room;
+        if (!c.waiter.isEmpty())
+            item += QStringLiteral("  ") + c.waiter;
+        items << item;
+    }
+    const int i = db_.ui().AskChoice(title, items);
+    if (i < 0 || i >= checks.size())
+        return false;
+    // Loading drops the current check: what the waiter did on it is kept first.
+    if (dm_.hasCheck() && !dm_.isClosed() && !dm_.SaveCheck())
+        return false;
+    dm_.UnloadCheck();
+    const bool loaded = dm_.LoadCheck(QString(), checks[i].fisCounter);
+    syncSessionWaiter();
+    dm_.MRPageDuzenle();
+    refreshCheck();
+    return loaded;
+}
+
+bool TFMain::pickClosedCheck()
+{
+    if (dm_.isClosed())
+        return true;
+    return loadPickedCheck(QStringLiteral("Kapalı Adisyon Listesi"), map_.departmentChecks(true));
+}
+
 void TFMain::builtInOptions()
 {
     builtIn_ = {
@@ -1477,12 +1538,10 @@ void TFMain::builtInOptions()
          [this] { close(); }},
         {QStringLiteral("Adisyon &No Yaz"), QStringLiteral("Adisyon &No Yaz"), QString(),
          [this] {
-             if (!dm_.hasCheck())
+             if (!dm_.hasCheck() || !dm_.dialogs)
                  return;
-             const std::optional<QString> name = db_.ui().AskText(QStringLiteral("Adisyon No Ver"), QStringLiteral("Adı"),
-                                                                  dm_.header().str(QStringLiteral("ADISYONNO")));
-             if (name)
-                 dm_.setCheckName(*name, dm_.header().str(QStringLiteral("ODERSERINO")));
+             dm_.dialogs->checkName(dm_);
+             refreshCheck();
          }},
         {QStringLiteral("&Yeni Çek Aç"), QStringLiteral("&Yeni Çek Aç"), QStringLiteral("CEK ACMA"),
          [this] {
@@ -1490,19 +1549,27 @@ void TFMain::builtInOptions()
                  openTableDialog(QString());
          }},
         {QString(), QStringLiteral("&Masa Çağır"), QStringLiteral("MASA CAGIR"),
+         [this] { loadPickedCheck(QStringLiteral("Açık Masalar"), map_.departmentChecks(false)); }},
+        // The checks of the current check's table (a split table's sub-checks among
+        // them); without a current check, the department's open checks.
+        {QStringLiteral("Çek &Çağır"), QString(), QStringLiteral("CEK CAGIR"),
          [this] {
-             const QList<OpenCheckEntry> open = OpenChecksOfDepartment(db_, login_.department);
-             if (open.isEmpty())
+             const QString table = dm_.hasCheck() ? dm_.tableNo().section(QLatin1Char('/'), 0, 0) : QString();
+             loadPickedCheck(QStringLiteral("Masanın Adisyonları"),
+                             table.isEmpty() || dm_.isClosed() ? map_.departmentChecks(false) : click_.checksOfTable(table));
+         }},
+        {QStringLiteral("Ka&palı Çek"), QStringLiteral("Kap. Çek &Çağır"), QStringLiteral("KAPALI CEK CAGIR"),
+         [this] { pickClosedCheck(); }},
+        // The right was asked by the options dialog; the cancel does not ask it again.
+        {QStringLiteral("Kapalı Ç&ek İptal"), QStringLiteral("Ka&p Çek İptal"), QStringLiteral("KAPALI CEK IPTAL"),
+         [this] {
+             if (!pickClosedCheck())
                  return;
-             QStringList items;
-             for (const OpenCheckEntry &c : open)
-                 items << c.tableNo + QStringLiteral("  ") + money(c.total)
-                         + QStringLiteral(" TL  ") + c.waiter;
-             const int i = db_.ui().AskChoice(QStringLiteral("Açık Masalar"), items);
-             if (i >= 0 && i < open.size() && dm_.LoadCheck(QString(), open[i].fisCounter)) {
-                 dm_.MRPageDuzenle();
-                 refreshCheck();
-             }
+             dm_.CancelClosedCheck(optionsUseSecond() ? TFDM::CancelVariant::Opsiyon2 : TFDM::CancelVariant::Opsiyonlar,
+                                   true);
+             syncSessionWaiter();
+             dm_.MRPageDuzenle();
+             refreshCheck();
          }},
     };
 }
@@ -1578,7 +1645,7 @@ void TFMain::fillMainMenu()
         });
         tables->addAction(QStringLiteral("Masa Listesi"), this, [this] {
             if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
-                builtIn_[3].fn();
+                loadPickedCheck(QStringLiteral("Açık Masalar"), map_.departmentChecks(false));
         });
     }
     if (extendMenuBar)

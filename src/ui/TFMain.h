@@ -84,6 +84,10 @@ public:
     // An entry of the options dialogs: the caption in the first and in the second
     // dialog (empty = not in that dialog), the operation right it needs (empty = none).
     void addOption(const QString &first, const QString &second, const QString &right, std::function<void()> fn);
+    // The dialogs of the line operations and the payment step of the closed-check
+    // cancel. Set once by the terminal's composition; without them the operations that
+    // need a dialog ("İade", "Ek İstek", the cancel of a sent line ...) are not offered.
+    void setCheckDialogs(CheckDialogs *dialogs, CancelPayment *cancelPayment);
     // The touch login (department choice); true when someone logged in.
     std::function<bool()> touchLogin;
     // "Yetki Kontrol": asks a waiter code and makes that waiter current; true when given.
@@ -134,6 +138,14 @@ public:
     void waiterTouched(int index);
     void changeCheckWaiter();
     void openOptions();
+    // Which options dialog "&Opsiyonlar" opens: the second ("İşlem Seçiniz") or the first.
+    bool optionsUseSecond() const;
+    // Makes a closed check of the department current: the current check when it is
+    // closed, else the one picked from "Kapalı Adisyon Listesi" (an open current check is
+    // saved and put away first). False when none was picked.
+    bool pickClosedCheck();
+    // The line grid's pop-up menu for the current line.
+    void fillLineMenu(QMenu *m);
     void refreshCheck();
     void tableNameTapped();
     // "Log Listesi" (after the system password): the audit rows, newest first, read
@@ -199,8 +211,10 @@ private:
     void afterLineAction(bool changed);
     void guarded(const std::function<void()> &fn);
     void updateClock();
-    bool optionsUseSecond() const;
     void builtInOptions();
+    // Picks one of checks (title over the list) and makes it the current check; an open
+    // current check is saved and put away first. False when none was loaded.
+    bool loadPickedCheck(const QString &title, const QList<TableCheck> &checks);
     // The option that shows the till summary ("KASA TOPLAM"), when one was added.
     const Option *tillSummaryOption() const;
     // A touch button; minHeight 0 = the standard touch height.

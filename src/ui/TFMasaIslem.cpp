@@ -215,8 +215,12 @@ void TFMasaIslem::showEvent(QShowEvent *e)
 
 QWidget *TFMasaIslem::focusedField() const
 {
-    // The dialog's own focus child: it is kept even while another window is active.
+    // The dialog's own focus child: it is kept even while another window is active. The
+    // editable persons box holds the focus itself (its line edit only proxies it), so it
+    // stands for its line edit.
     QWidget *f = focusWidget();
+    if (f == persons_)
+        return persons_->lineEdit();
     for (QWidget *w : {static_cast<QWidget *>(table_), static_cast<QWidget *>(persons_->lineEdit()),
                        static_cast<QWidget *>(name_), static_cast<QWidget *>(serial_), static_cast<QWidget *>(card_)})
         if (f == w)

@@ -6,6 +6,7 @@
 #include "db/gateway.h"
 #include "login/passwords.h"
 #include "login/session.h"
+#include "payment/postings.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
 
@@ -89,17 +90,14 @@ bool TFPKart::beforeDelete()
         return false;
     dataset().seek(row);
     const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
-    qint64 movements = 0;
+    bool movements = false;
     try {
-        movements = gateway()
-                        .value(QStringLiteral("SELECT COUNT(*) FROM CARIISLEM WHERE CARIID = ?"),
-                               {account})
-                        .toLongLong();
+        movements = AccountHasPostings(gateway(), account);
     } catch (const SqlFailure &e) {
         gateway().ReportError(e.message());
         return false;
     }
-    if (movements > 0) {
+    if (movements) {
         gateway().ui().ShowError(QStringLiteral("İşlemleri Var Silinemez"));
         return false;
     }

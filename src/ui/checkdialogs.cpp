@@ -1,6 +1,10 @@
 #include "checkdialogs.h"
 
+#include "TFKarttanOdemeAl.h"
+#include "TFMain.h"
 #include "db/gateway.h"
+#include "payment/paymentsession.h"
+#include "printing/checkprint.h"
 #include "touchwidgets.h"
 
 #include <QComboBox>
@@ -468,6 +472,91 @@ void QtCheckDialogs::extraRequests(TFDM &dm)
 {
     TFEk d(dm, parent_);
     d.exec();
+}
+
+bool QtCheckDialogs::checkName(TFDM &dm)
+{
+    TFANoVer d(dm, parent_);
+    return d.exec() == QDialog::Accepted;
+}
+
+// ---- the payment step of a closed check's cancel --------------------------------------
+
+void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::optional<double>)
+{
+    // The credit limit serves the hotel room payment; the restaurant close checks an
+    // account's limit itself ("Harcama Limitini Kontrol Et").
+    PaymentSession session(dm, rights_, services_);
+    session.setChosenCardType(cardType);
+    if (session.sumCheck() && session.OdemeAlveYazdir())
+        return;
+    if (!dm.hasCheck())
+        return;
+    TFKarttanOdemeAl dialog(session, QString(), parent_);
+    dialog.exec();
+}
+
+// ---- the main window's check screens ---------------------------------------------------
+
+CheckScreens::CheckScreens(TFDM &dm, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch, QWidget *parent)
+    : printer(printing)
+    , orders(dispatch)
+    , dialogs(dm, parent)
+    , cancelPayment(rights, PaymentServices{&printer, &orders, nullptr, nullptr}, parent)
+{
+}
+
+std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch)
+{
+    TFDM &dm = w.dm();
+    auto screens = std::make_unique<CheckScreens>(dm, rights, printing, dispatch, &w);
+    CheckScreens *p = screens.get();
+    w.setCheckDialogs(&p->dialogs, &p->cancelPayment);
+    auto putAway = [&w, &dm] {
+        dm.UnloadCheck();
+        dm.MRPageDuzenle();
+        w.refreshCheck();
+    };
+    // A closed check printed again as its closing copy was (the reprint of check printing).
+    auto reprintClosed = [&dm, &printing, putAway] {
+        dm.FisNoVer(); // nothing on a closed check: it keeps its receipt number
+        printing.PrintCheck(dm, CheckPrintKind::Final);
+        putAway();
+    };
+    w.addOption(QStringLiteral("Kap. Çek Ya&z"), QStringLiteral("Kap. Çek &Yaz"), QStringLiteral("KAPALI CEK YAZDIR"),
+                [&w, reprintClosed] {
+                    if (w.pickClosedCheck())
+                        reprintClosed();
+                });
+    // The whole check again from its first line, the lines of an earlier bill included.
+    w.addOption(QStringLiteral("Ba&ştan Yazdır"), QStringLiteral("Ba&ştan Yazdır"), QStringLiteral("BASTAN YAZDIR"),
+                [&w, &dm, &printing, reprintClosed] {
+                    if (!dm.hasCheck()) {
+                        dm.db().ui().ShowPosMessage(QStringLiteral("Dolu Bir Masayı Seçiniz"), false, 16, QStringLiteral("red"));
+                        return;
+                    }
+                    if (dm.isClosed()) {
+                        reprintClosed();
+                        return;
+                    }
+                    printing.PrintCheck(dm, CheckPrintKind::Interim);
+                    w.refreshCheck();
+                });
+    auto invoice = [&w, &dm, &rights, p, putAway] {
+        if (!w.pickClosedCheck())
+            return;
+        PaymentSession session(dm, rights, PaymentServices{&p->printer, nullptr, nullptr, nullptr});
+        const QString text = session.invoiceText();
+        dm.db().ui().ShowPosMessage(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), false, 16,
+                                    QStringLiteral("maroon"));
+        QString error;
+        if (!p->printer.printText(dm, text, &error))
+            dm.db().ui().ShowError(error);
+        putAway();
+    };
+    w.addOption(QStringLiteral("&Fatura"), QString(), QString(), invoice);
+    w.addOption(QString(), QStringLiteral("&Fatura Kes"), QStringLiteral("FATURA YAZDIR"), invoice);
+    return screens;
 }
 
 } // namespace zadu

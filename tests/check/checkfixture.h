@@ -95,6 +95,12 @@ public:
         if (extra)
             extra(dm);
     }
+    std::optional<QString> checkNameTyped; // "ANo ya Yaz" with this name, or "Vazgeç"
+    bool checkName(TFDM &dm) override
+    {
+        opened << QStringLiteral("Adisyon No Ver");
+        return checkNameTyped && dm.setCheckName(*checkNameTyped, dm.header().str(QStringLiteral("ODERSERINO")));
+    }
 };
 
 class CheckTest : public DbTest

@@ -24,10 +24,14 @@ protected:
 TEST_P(Lines, KeypadBuildsTheQuantity)
 {
     dm->keyDigit('1');
-    dm->keyDecimal(); // "." by default: under the "," locale it cannot be read
+    dm->keyDecimal(); // "." by default: under the "," locale it is still the decimal
     dm->keyDigit('5');
     EXPECT_EQ(dm->quantityText(), "1.5");
-    EXPECT_DOUBLE_EQ(dm->quantity(), 1);
+    EXPECT_DOUBLE_EQ(dm->quantity(), 1.5);
+    dm->keyDecimal(); // a second mark is not taken
+    dm->keyDigit('2');
+    EXPECT_EQ(dm->quantityText(), "1.52");
+    EXPECT_DOUBLE_EQ(dm->quantity(), 1.52);
     db->WriteSetting("Gorunum", "Kusurat Tusu Degeri", ",");
     dm->keyClear();
     dm->keyDigit('1');

@@ -339,6 +339,29 @@ TEST_P(TableMapTest, SplitTableOffersItsChecksAndLoadsTheChosenOne)
     EXPECT_FALSE(dm->hasCheck());
 }
 
+TEST_P(TableMapTest, PickListsHoldTheDepartmentsOpenOrClosedChecksNewestFirst)
+{
+    const qint64 a = check("5", 2, 40);
+    const qint64 b = check("Z6", 3, 55.5);
+    const qint64 c = check("P9999", 1, 10);
+    const qint64 d = check("Z5", 2, 20);
+    check("Z7", 1, 5, "G1", "02"); // another department
+    db->exec("UPDATE ADISYON SET MODANO = 'T9999' WHERE FISCOUNTER = ?", {b});
+    auto ids = [](const QList<TableCheck> &l) {
+        QList<qint64> r;
+        for (const TableCheck &t : l)
+            r << t.fisCounter;
+        return r;
+    };
+    EXPECT_EQ(ids(map->departmentChecks(false)), QList<qint64>({c, a}));
+    const QList<TableCheck> closed = map->departmentChecks(true);
+    EXPECT_EQ(ids(closed), QList<qint64>({d, b}));
+    EXPECT_EQ(closed[1].tableNo, "Z6");
+    EXPECT_EQ(closed[1].room, "T9999");
+    EXPECT_DOUBLE_EQ(closed[1].total, 55.5);
+    EXPECT_EQ(ids(map->departmentChecks(true, 1)), QList<qint64>({d}));
+}
+
 TEST_P(TableMapTest, WaiterPasswordMustBeGivenBeforeATableOpens)
 {
     db->WriteTerminalSetting("Garson", "Garson Sifre Sor", "1");

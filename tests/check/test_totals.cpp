@@ -210,7 +210,7 @@ TEST(Words, AmountInTurkishWords)
         EXPECT_EQ(amountInWords(c.amount), QString::fromUtf8(c.words)) << c.amount;
 }
 
-TEST(Quantity, FieldReadsWithTheLocaleSeparator)
+TEST(Quantity, FieldReadsEitherDecimalMark)
 {
     struct Case
     {
@@ -218,8 +218,10 @@ TEST(Quantity, FieldReadsWithTheLocaleSeparator)
         char sep;
         double q;
     } cases[] = {
-        {"", ',', 1},    {"1,5", ',', 1.5}, {"1.5", ',', 1}, {"1.5", '.', 1.5}, {"-", ',', -1},
-        {"-2", ',', -2}, {"abc", ',', 1},   {"0,25", ',', 0.25}, {"3", ',', 3},   {"1,5,", ',', 1},
+        {"", ',', 1},      {"1,5", ',', 1.5},  {"1.5", ',', 1.5},   {"1.5", '.', 1.5},  {"1,5", '.', 1.5},
+        {"0,50", '.', 0.5}, {".5", ',', 0.5},  {"-", ',', -1},      {"-2", ',', -2},    {"-1.5", ',', -1.5},
+        {"abc", ',', 1},   {"0,25", ',', 0.25}, {"3", ',', 3},      {"1,5,", ',', 1},   {"1.5,2", ',', 1},
+        {"1.5.2", ',', 1}, {"AB", ',', 1},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(parseQuantity(QString::fromLatin1(c.text), QChar::fromLatin1(c.sep)), c.q) << c.text;

@@ -352,6 +352,91 @@ TEST_P(MainScreenUi, TableDialogReservesAndCleansAndFindsCards)
     EXPECT_EQ(w->map()->icon("9")->picture, PicFree);
 }
 
+TEST_P(MainScreenUi, TableDialogKeypadTypesIntoTheFocusedFieldPersonsIncluded)
+{
+    QString tableText;
+    w->runTableDialog = [&](TFMasaIslem &d) {
+        d.show();
+        auto key = [&d](const char *k) { QTest::mouseClick(d.findChild<QPushButton *>(k), Qt::LeftButton); };
+        // The dialog opened on table 7 has the persons field focused: the keys go there,
+        // at most four characters.
+        for (const char *k : {"key_1", "key_2", "key_3", "key_4", "key_5"})
+            key(k);
+        EXPECT_EQ(d.personsField()->currentText(), "1234");
+        key("key_Sil");
+        key("key_3");
+        d.tableField()->setFocus();
+        key("key_Sil");
+        for (const char *k : {"key_1", "key_1"})
+            key(k);
+        tableText = d.tableField()->text();
+        d.waiterField()->setCurrentIndex(d.waiterField()->findText("G1:Ali"));
+        QTest::mouseClick(d.button("&Yeni Çek Aç"), Qt::LeftButton);
+        return d.result();
+    };
+    touchTable("7");
+    EXPECT_EQ(tableText, "11");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->dm().tableNo(), "11");
+    EXPECT_EQ(w->dm().header().integer("KISI"), 3);
+}
+
+TEST_P(MainScreenUi, QuantityKeysReadAsTheWaiterMeantThemWithEitherDecimalMark)
+{
+    openWith("2");
+    touchTable("5");
+    ASSERT_TRUE(w->dm().hasCheck());
+    QTest::mouseClick(groupButton("Icecekler"), Qt::LeftButton);
+    struct Case
+    {
+        const char *mark; // the decimal key's setting
+        QStringList keys;
+        double adet;
+    } cases[] = {
+        {".", {"key1", "keyDecimal", "key5"}, 1.5},
+        {",", {"key1", "keyDecimal", "key5"}, 1.5},
+        {".", {"key2", "keyDecimal", "key5", "keyDecimal", "key5"}, 2.55}, // a second mark is not taken
+        {".", {"keyDecimal", "key5"}, 0.5},
+        {".", {"key0.5"}, 0.5},
+        {".", {"key0.25"}, 0.25},
+        {".", {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.mark) + ' ' + c.keys.join(' ')).toStdString());
+        db->WriteSetting("Gorunum", "Kusurat Tusu Degeri", c.mark);
+        for (const QString &k : c.keys) {
+            QPushButton *b = w->findChild<QPushButton *>(k);
+            ASSERT_NE(b, nullptr) << k.toStdString();
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        const int before = w->dm().lineCount();
+        QTest::mouseClick(productButton("Ayran"), Qt::LeftButton);
+        // Whole quantities merge into the previous whole line; the others come as new lines.
+        ASSERT_GE(w->dm().lineCount(), before);
+        const int row = w->dm().currentLine();
+        ASSERT_GE(row, 0);
+        if (w->dm().lineCount() > before)
+            EXPECT_DOUBLE_EQ(w->dm().line(row).num("ADET"), c.adet);
+        else
+            ADD_FAILURE() << "no new line";
+    }
+}
+
+TEST_P(MainScreenUi, ANewCheckWithNobodyOnTheWaiterPageKeepsItsWaiter)
+{
+    db->WriteSetting("Garson", "Yeni Adisyon Açarken Garson Seç", "1");
+    db->exec("UPDATE GARSON SET GYETKI = 'SEF'");
+    w->runTableDialog = [](TFMasaIslem &d) {
+        d.personsField()->setEditText("2");
+        d.openCheck();
+        return d.result();
+    };
+    touchTable("4");
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->currentPage(), MainPage::Menu) << "not an empty waiter page";
+    EXPECT_EQ(w->dm().header().str("GARSONKODU"), "G1");
+}
+
 TEST_P(MainScreenUi, PlacementModeMovesATableAfterTheQuestion)
 {
     db->WriteSetting("Menu", "Masaları X Y Pos Gore Yerlestir", "1");
