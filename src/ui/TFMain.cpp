@@ -319,7 +319,10 @@ void TFMain::buildLeft(QWidget *left)
     netTotal_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     for (QLabel *l : {serviceAmount_, discountAmount_})
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    dg->addWidget(caption(QStringLiteral("Ser&vis"), discountPanel_), 0, 0);
+    // "Ser&vis" is the service rate's mnemonic (Alt+V), not a literal ampersand.
+    QLabel *serviceCaption = caption(QStringLiteral("Ser&vis"), discountPanel_);
+    serviceCaption->setBuddy(serviceRate_);
+    dg->addWidget(serviceCaption, 0, 0);
     dg->addWidget(serviceRate_, 0, 1);
     dg->addWidget(serviceAmount_, 0, 2);
     dg->addWidget(caption(QStringLiteral("Satır İndirim"), discountPanel_), 1, 0);
@@ -446,13 +449,14 @@ void TFMain::buildLeft(QWidget *left)
             refreshCheck();
         });
     });
+    // Four columns, so that every line operation stays on the screen and the line grid
+    // keeps its share of the column at 1024 x 768.
     ab->addWidget(sil_, 0, 0);
     ab->addWidget(azalt_, 0, 1);
     ab->addWidget(artir_, 0, 2);
-    ab->addWidget(ekIstek_, 1, 0);
-    ab->addWidget(iade_, 1, 1);
-    ab->addWidget(actions_[int(Action::F)], 1, 2);
-    ab->addWidget(actions_[int(Action::Paket)], 2, 0);
+    ab->addWidget(ekIstek_, 0, 3);
+    ab->addWidget(actions_[int(Action::Paket)], 1, 0);
+    ab->addWidget(iade_, 1, 3);
     lineText_ = new QLineEdit(left);
     lineText_->setObjectName(QStringLiteral("lineText"));
     lineText_->setMinimumHeight(kLeftTouch);
@@ -465,12 +469,13 @@ void TFMain::buildLeft(QWidget *left)
                 refreshCheck();
             });
     });
-    ab->addWidget(lineText_, 2, 1, 1, 2);
-    ab->addWidget(actions_[int(Action::Siparis)], 3, 0);
-    ab->addWidget(actions_[int(Action::Kapat)], 3, 1);
-    ab->addWidget(vazgec_, 3, 2);
-    ab->addWidget(actions_[int(Action::Adisyon)], 4, 0);
-    for (int c = 0; c < 3; ++c)
+    ab->addWidget(lineText_, 1, 1, 1, 2);
+    ab->addWidget(actions_[int(Action::Siparis)], 2, 0);
+    ab->addWidget(actions_[int(Action::Kapat)], 2, 1);
+    ab->addWidget(vazgec_, 2, 2);
+    ab->addWidget(actions_[int(Action::Adisyon)], 2, 3);
+    ab->addWidget(actions_[int(Action::F)], 3, 0);
+    for (int c = 0; c < 4; ++c)
         ab->setColumnStretch(c, 1);
     v->addLayout(ab);
 

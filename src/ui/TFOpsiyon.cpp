@@ -2,6 +2,7 @@
 
 #include "check/session.h"
 #include "TFMainStyle.h"
+#include "touchwidgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,7 +27,11 @@ TFOpsiyon::TFOpsiyon(const QString &title, const QList<Item> &items, Rights &rig
     g->setSpacing(6);
     const int cols = 3;
     for (int i = 0; i < items_.size(); ++i) {
-        auto *b = mainstyle::button(items_[i].caption, this, 200);
+        // Long captions ("Adisyonu Tekrar Yazdir") wrap or shrink to fit the button.
+        auto *b = new TouchButton(items_[i].caption, this);
+        b->setMinimumSize(200, mainstyle::kTouch);
+        b->setFocusPolicy(Qt::NoFocus);
+        mainstyle::font(b, 14, true);
         connect(b, &QPushButton::clicked, this, [this, i] { press(items_[i].caption); });
         g->addWidget(b, i / cols, i % cols);
     }

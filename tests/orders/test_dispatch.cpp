@@ -566,7 +566,11 @@ TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
     addLine(fis, {3});
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
-    const QString second = fileText(filePath(QStringLiteral("bill.txt")));
+    // A file printer keeps every job: the second bill follows the first.
+    const QString both = fileText(filePath(QStringLiteral("bill.txt")));
+    ASSERT_TRUE(both.startsWith(first));
+    const QString second = both.mid(first.size());
+    EXPECT_TRUE(second.contains(QStringLiteral("ADISYON 5"))) << second.toStdString();
     EXPECT_TRUE(second.contains(QStringLiteral("SALATA")));
     EXPECT_FALSE(second.contains(QStringLiteral("KOFTE")));
     EXPECT_FALSE(second.contains(QStringLiteral("AYRAN")));

@@ -130,7 +130,7 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
     ASSERT_NE(w->map()->icon(table), nullptr);
     const QString freeCaption = w->map()->icon(table)->caption;
 
-    // Table 05: sixty mixed grills and two İskender, 1.228,00.
+    // Table 05: two mixed grills and two İskender, 2.740,00.
     QTest::mouseClick(w->map(), Qt::LeftButton, {}, w->map()->iconCentre(table));
     ASSERT_TRUE(driver.tableOpened);
     ASSERT_TRUE(w->dm().hasCheck());
@@ -138,13 +138,13 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
     QPushButton *mains = buttonCaptioned(w->groupButtons(), QStringLiteral("ANA YEMEKLER"));
     ASSERT_NE(mains, nullptr);
     QTest::mouseClick(mains, Qt::LeftButton);
-    for (const char *k : {"key6", "key0"})
+    for (const char *k : {"key2"})
         QTest::mouseClick(w->findChild<QPushButton *>(QString::fromLatin1(k)), Qt::LeftButton);
-    QPushButton *grill = buttonCaptioned(w->productButtons(), QStringLiteral("KARISIK IZGARA"));
+    QPushButton *grill = buttonCaptioned(w->productButtons(), QStringLiteral("KARIŞIK IZGARA"));
     ASSERT_NE(grill, nullptr);
     QTest::mouseClick(grill, Qt::LeftButton);
     for (int i = 0; i < 2; ++i)
-        QTest::mouseClick(buttonCaptioned(w->productButtons(), QStringLiteral("ISKENDER")),
+        QTest::mouseClick(buttonCaptioned(w->productButtons(), QStringLiteral("İSKENDER")),
                           Qt::LeftButton);
 
     QString netShown, cashTyped;
@@ -168,7 +168,7 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
     driver.timer.stop();
     ASSERT_TRUE(driver.paymentSeen);
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join('|').toStdString();
-    EXPECT_TRUE(netShown.endsWith(QStringLiteral("1.228,00"))) << netShown.toStdString();
+    EXPECT_TRUE(netShown.endsWith(QStringLiteral("2.740,00"))) << netShown.toStdString();
     EXPECT_EQ(cashTyped, QStringLiteral("150"));
 
     const Rows r = g.query(
@@ -179,9 +179,9 @@ TEST(PaymentOnTheTerminal, CashTypedOnTheKeypadAndTheRestByCardCloseTheTable)
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.str(QStringLiteral("MASANO")), QStringLiteral("Z05"))
         << ui.texts().join('|').toStdString();
-    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("TOPLAM")), 1228.0);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("TOPLAM")), 2740.0);
     EXPECT_DOUBLE_EQ(r.num(QStringLiteral("ONAKIT")), 150.0);
-    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("OKK")), 1078.0);
+    EXPECT_DOUBLE_EQ(r.num(QStringLiteral("OKK")), 2590.0);
     for (const char *c : {"OTICKET", "OTICKET2", "OTICKET3", "OTICKET4", "OACIK"})
         EXPECT_DOUBLE_EQ(r.num(QString::fromLatin1(c)), 0.0) << c;
     // The table is free again on the map.

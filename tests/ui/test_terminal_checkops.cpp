@@ -9,6 +9,7 @@
 #include "TFMasaMap.h"
 #include "TFOpsiyon.h"
 #include "checkdialogs.h"
+#include "logindialogs.h"
 #include "db/clock.h"
 #include "db/dbsetup.h"
 #include "db/gateway.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -474,21 +476,28 @@ TEST_F(TerminalCheckOps, AWaiterCancelsASentLineOnlyWithTheCashiersPassword)
         return;
     selectLine(0);
     // "SATIR IADE IPTAL" is not the waiters': the override is asked, and left.
+    QStringList asked;
+    const auto leaveOverride = [&asked](TFKasiyerSifre *d) {
+        asked << d->findChild<QLabel *>(QStringLiteral("operation"))->text();
+        d->reject();
+    };
+    modals.then<TFKasiyerSifre>(leaveOverride);
     QTest::mouseClick(captioned(w, QStringLiteral("Sil")), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(dm().lineCount(), 1);
-    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ SATIR IADE IPTAL")));
     // Nor is "FIYAT DEGISTIR".
+    modals.then<TFKasiyerSifre>(leaveOverride);
     doubleClickLine(0);
     ASSERT_TRUE(modals.allDone());
-    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ FIYAT DEGISTIR")));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("SATIR IADE IPTAL"), QStringLiteral("FIYAT DEGISTIR")}));
     EXPECT_DOUBLE_EQ(
         dm().line(0).num("BIRIMFIYAT"),
         g().value(QStringLiteral("SELECT SFIYAT1 FROM STOK WHERE KODU = '4001'")).toDouble());
     // With the cashier's password the line-cancel dialog opens.
-    ui.onOverride = [](const QString &, const QString &, const Ui::PasswordCheck &tryPassword) {
-        return tryPassword(QStringLiteral("wrong")) || tryPassword(QStringLiteral("9999"));
-    };
+    modals.then<TFKasiyerSifre>([](TFKasiyerSifre *d) {
+        QTest::keyClicks(d->passwordField(), QStringLiteral("9999"));
+        QTest::mouseClick(d->continueButton(), Qt::LeftButton);
+    });
     modals.then<TFSatirSil>([](TFSatirSil *d) {
         QTest::mouseClick(named(d, QStringLiteral("iptal")), Qt::LeftButton);
     });
@@ -643,9 +652,14 @@ TEST_F(TerminalCheckOps, AWaiterMayNotCancelAClosedCheck)
     start(QStringLiteral("1111"));
     if (HasFatalFailure())
         return;
+    QString asked;
+    modals.then<TFKasiyerSifre>([&asked](TFKasiyerSifre *d) {
+        asked = d->findChild<QLabel *>(QStringLiteral("operation"))->text();
+        d->reject();
+    });
     options(QStringLiteral("Ka&p Çek İptal"));
     ASSERT_TRUE(modals.allDone());
-    EXPECT_TRUE(ui.sawContaining(QStringLiteral("/ KAPALI CEK IPTAL"))) << "the override was asked";
+    EXPECT_EQ(asked, QStringLiteral("KAPALI CEK IPTAL")) << "the override was asked";
     EXPECT_TRUE(ui.texts(QStringLiteral("choice")).isEmpty()) << "no list before the right";
     EXPECT_FALSE(dm().hasCheck());
 }
