@@ -6,6 +6,7 @@
 
 #include "check/session.h"
 #include "check/tfdm.h"
+#include "printing/printing.h"
 #include "orders/dispatchfixture.h"
 #include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
@@ -23,6 +24,7 @@ struct Restaurant
 {
     std::unique_ptr<BenchDb> b;
     std::unique_ptr<test::KitchenPrinter> printers[3];
+    Printing printing;
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<CheckPrinting> checks;
@@ -68,8 +70,8 @@ struct Restaurant
         g.WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + checkPrinterTail(),
                        QStringLiteral("file:") + b->home.path() + QStringLiteral("/bill.txt"));
         queue = std::make_unique<TicketQueue>(g);
-        checks = std::make_unique<CheckPrinting>(g, *queue);
-        dispatch = std::make_unique<OrderDispatch>(g, *queue, *checks);
+        checks = std::make_unique<CheckPrinting>(g, *queue, printing);
+        dispatch = std::make_unique<OrderDispatch>(g, *queue, *checks, printing);
         login.department = QStringLiteral("1");
         dm = std::make_unique<TFDM>(g, login, rights);
         return true;

@@ -6,6 +6,7 @@
 
 #include "benchdb.h"
 #include "check/tfdm.h"
+#include "printing/printing.h"
 #include "orders/orderdispatch.h"
 #include "payment/paymentsession.h"
 #include "payment/postings.h"
@@ -34,6 +35,7 @@ struct Road
     std::unique_ptr<BenchDb> b;
     LoginValues login;
     AllowAllRights rights;
+    Printing printState;
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<CheckPrinting> printing;
@@ -83,8 +85,8 @@ struct Road
         if (loaded)
             fillBackground(g);
         queue = std::make_unique<TicketQueue>(g);
-        printing = std::make_unique<CheckPrinting>(g, *queue);
-        dispatch = std::make_unique<OrderDispatch>(g, *queue, *printing);
+        printing = std::make_unique<CheckPrinting>(g, *queue, printState);
+        dispatch = std::make_unique<OrderDispatch>(g, *queue, *printing, printState);
         printer = std::make_unique<PrintingCheckPrinter>(*printing);
         orders = std::make_unique<DispatchOrders>(*dispatch);
         dm = std::make_unique<TFDM>(g, login, rights);

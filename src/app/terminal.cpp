@@ -26,6 +26,7 @@
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
 #include "ui/databasedialog.h"
+#include "ui/pagelayout.h"
 #include "ui/logindialogs.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
@@ -124,8 +125,8 @@ bool ConnectAtStart(Gateway &g)
 }
 
 // The menus of the screens that live outside the main screen.
-void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, QMenuBar *bar,
-                      QMenu *system)
+void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Printing &printing,
+                      QMenuBar *bar, QMenu *system)
 {
     system->addSeparator();
     system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w,
@@ -149,7 +150,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
         d.exec();
     });
     system->addAction(QStringLiteral("Ekran ve Yazici Ayarlari"), &w, [&] {
-        TFPrnSetup d(g, &w);
+        TFPrnSetup d(g, printing, &w);
         d.exec();
     });
     system->addAction(QStringLiteral("Adisyon Tablo ve View Düzelt"), &w, [&] {
@@ -168,11 +169,11 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Q
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
-    reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { XReportCommand(g, s, false, &w); });
+    reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { XReportCommand(g, s, printing, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w,
-                       [&] { XReportCommand(g, s, true, &w); });
+                       [&] { XReportCommand(g, s, printing, true, &w); });
     reports->addAction(QStringLiteral("Eski X Raporlarını Gör"), &w,
-                       [&] { OpenOldXReports(g, &w); });
+                       [&] { OpenOldXReports(g, printing, &w); });
     reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
                        [&] { ArchiveOldChecksCommand(g); });
 }
@@ -198,6 +199,10 @@ struct Terminal::Parts
     std::unique_ptr<Gateway> g;
     Session session;
     std::unique_ptr<TFMain> w;
+    // The printing of this terminal, with the screens it lends.
+    std::unique_ptr<QtPrintScreens> printScreens;
+    std::unique_ptr<QtPageLayouts> pageLayouts;
+    std::unique_ptr<Printing> printing;
     std::unique_ptr<ScreenRights> screenRights;
     std::unique_ptr<SessionRights> rights;
     std::unique_ptr<TerminalDispatch> dispatch;
@@ -227,6 +232,11 @@ Gateway &Terminal::gateway() const
 Session &Terminal::session() const
 {
     return p_->session;
+}
+
+Printing &Terminal::printing() const
+{
+    return *p_->printing;
 }
 
 QMainWindow *Terminal::window() const
@@ -278,8 +288,11 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     Session &session = p.session;
     p.w = std::make_unique<TFMain>(g, session);
     TFMain &w = *p.w;
-    installPrintingScreens(g, &w);
-    loadOutputType(g);
+    p.printScreens = std::make_unique<QtPrintScreens>(g, &w);
+    p.pageLayouts = std::make_unique<QtPageLayouts>(home);
+    p.printing = std::make_unique<Printing>(p.printScreens.get(), p.pageLayouts.get());
+    Printing &printing = *p.printing;
+    printing.loadOutputType(g);
     p.qtUi.setMainWindow(&w, {});
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
@@ -287,8 +300,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.touchLogin = [&g, &session, &screenRights, &w] {
         return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice);
     };
-    w.extendMenuBar = [&w, &g, &session, &screenRights](QMenuBar *bar, QMenu *system) {
-        addTerminalMenus(w, g, session, screenRights, bar, system);
+    w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
+        addTerminalMenus(w, g, session, screenRights, printing, bar, system);
     };
     auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
     QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
@@ -296,8 +309,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
             OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
     });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
-                [&g, &session, &w] { OpenXReport(g, session, false, &w); });
-    p.dispatch = connectDispatch(w, g, *p.rights);
+                [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
+    p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
                                [&g, &session, &screenRights, &w] {
@@ -316,7 +329,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // currency totals of the check use them.
     w.dm().KuruAl();
     w.refreshCheck();
-    OfferDayEndAtStartup(g, session, &w);
+    OfferDayEndAtStartup(g, session, printing, &w);
     return t;
 }
 

@@ -10,6 +10,7 @@ class QMainWindow;
 namespace zadu {
 
 class Gateway;
+class Printing;
 class Ui;
 struct Session;
 
@@ -21,6 +22,7 @@ public:
     ~Terminal();
     Gateway &gateway() const;
     Session &session() const;
+    Printing &printing() const;
     QMainWindow *window() const;
     // After the main window was really closed: the empty checks of this department and
     // waiter are deleted once more (fast mode), as on the closing question.

@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "printing/checkprint.h"
 #include "printing/printers.h"
+#include "printing/printing.h"
 #include "printing/reporttemplate.h"
 
 #include <QLocale>
@@ -105,10 +106,12 @@ QString sendButtonCaption(Gateway &g, const QString &department)
                                             : QStringLiteral("&Sipariş");
 }
 
-OrderDispatch::OrderDispatch(Gateway &g, TicketQueue &queue, CheckPrinting &checks)
+OrderDispatch::OrderDispatch(Gateway &g, TicketQueue &queue, CheckPrinting &checks,
+                             Printing &printing)
     : g_(g)
     , queue_(queue)
     , checks_(checks)
+    , printing_(printing)
 {
 }
 
@@ -124,7 +127,7 @@ OrderDispatch::Settings OrderDispatch::readSettings(const QString &dept)
         == QLatin1String("1");
     s.designer
         = designerTicket && g_.settingOn(kSiparis, QStringLiteral("Siparis Ciktisi FR3 Aktif"));
-    s.direct = printState().outputType == OutputPrinter
+    s.direct = printing_.state().outputType == OutputPrinter
         || g_.ReadSetting(QStringLiteral("Yazici"),
                           QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
                           QStringLiteral("1"))
@@ -241,21 +244,21 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
 
     if (s.designer) {
         // The page layout prints at once (it is not a raw job); the paper cut follows.
-        printState().currentCheckPrinter = printer;
+        printing_.state().currentCheckPrinter = printer;
         designerTicket(QStringLiteral("Siparis.fr3"), header, rows, printer);
-        printState().currentCheckPrinter.clear();
+        printing_.state().currentCheckPrinter.clear();
         if (g_.settingOn(QStringLiteral("Kesme"),
                          t.department + QStringLiteral(" Kesme Komutu Gonder"),
                          QStringLiteral("1"))) {
-            printState().outputType = OutputPrinter;
-            PrintReportTemplate(g_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
+            printing_.state().outputType = OutputPrinter;
+            PrintReportTemplate(g_, printing_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
         }
         t.data.clear();
         return t;
     }
     if (!s.direct) {
         // Preview output: nothing waits for a printer.
-        PrintReportTemplate(g_, QStringLiteral("SIPARIS.RPF"), &header, &rows, printer);
+        PrintReportTemplate(g_, printing_, QStringLiteral("SIPARIS.RPF"), &header, &rows, printer);
         t.data.clear();
         return t;
     }
@@ -583,7 +586,7 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
                 "S.COUNTER"),
         {fis});
     QList<NewTicket> tickets;
-    printState().outputType = OutputPrinter;
+    printing_.state().outputType = OutputPrinter;
     if (places && lines) {
         for (places->first(); !places->eof(); places->next()) {
             const int place = places->value(0).toInt();

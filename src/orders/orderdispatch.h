@@ -39,6 +39,7 @@ namespace zadu {
 
 class CheckPrinting;
 class Gateway;
+class Printing;
 class Rows;
 class Rights;
 class TFDM;
@@ -55,7 +56,7 @@ QString sendButtonCaption(Gateway &g, const QString &department);
 class OrderDispatch
 {
 public:
-    OrderDispatch(Gateway &g, TicketQueue &queue, CheckPrinting &checks);
+    OrderDispatch(Gateway &g, TicketQueue &queue, CheckPrinting &checks, Printing &printing);
 
     // True while SendOrders runs (other parts test it).
     bool sending() const { return sending_; }
@@ -137,6 +138,7 @@ private:
     Gateway &g_;
     TicketQueue &queue_;
     CheckPrinting &checks_;
+    Printing &printing_;
     Settings settings_;
     bool sending_ = false;
     QString renderError_;

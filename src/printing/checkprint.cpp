@@ -2,6 +2,7 @@
 
 #include "checkoutput.h"
 #include "printers.h"
+#include "printing.h"
 #include "reporttemplate.h"
 #include "ticketqueue.h"
 
@@ -24,21 +25,15 @@ Rows copyCursor(Rows &r)
     return out;
 }
 
-void cutPaper(Gateway &g, const QString &department, const QString &printer, const QString &def)
+void cutPaper(Gateway &g, Printing &p, const QString &department, const QString &printer, const QString &def)
 {
     if (g.ReadSetting(QStringLiteral("Kesme"), department + QStringLiteral(" Kesme Komutu Gonder"), def) == QLatin1String("1")) {
-        printState().outputType = OutputPrinter;
-        PrintReportTemplate(g, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
+        p.state().outputType = OutputPrinter;
+        PrintReportTemplate(g, p, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
     }
 }
 
 } // namespace
-
-PageLayoutRunner &pageLayoutRunner()
-{
-    static PageLayoutRunner r;
-    return r;
-}
 
 Rows vatBreakdown(Gateway &g, qint64 fis)
 {
@@ -86,16 +81,16 @@ CheckPrintData checkPrintData(Gateway &g, qint64 fis, bool byPerson)
     return d;
 }
 
-CheckPrinting::CheckPrinting(Gateway &g, TicketQueue &queue)
+CheckPrinting::CheckPrinting(Gateway &g, TicketQueue &queue, Printing &printing)
     : g_(g)
     , queue_(queue)
+    , printing_(printing)
 {
 }
 
 bool CheckPrinting::designerWanted(const QString &designerName) const
 {
-    const PageLayoutRunner &r = pageLayoutRunner();
-    return r.print && r.has && r.has(designerName);
+    return printing_.hasLayout(designerName);
 }
 
 void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
@@ -127,7 +122,7 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
         QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND UPPER(MASANO) = UPPER(?)"),
         {dept, data.header.value(QStringLiteral("MASANO")).toString()});
     const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString(), group));
-    printState().currentCheckPrinter = printer;
+    printing_.state().currentCheckPrinter = printer;
 
     const bool printHere = interim
         || g.ReadSetting(QStringLiteral("Adisyon"), g.host().computerName + QStringLiteral(" Odemealda Adisyonu Yaz"), QStringLiteral("1"))
@@ -146,17 +141,17 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
             const bool preview = g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Direkt Yazdir F.R."),
                                                QStringLiteral("1"))
                 == QLatin1String("0");
-            if (!pageLayoutRunner().print(layout, data, printer, preview))
+            if (!printing_.layouts()->print(layout, data, printer, preview))
                 g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + printer);
-            cutPaper(g, dept, printer, QStringLiteral("0"));
+            cutPaper(g, printing_, dept, printer, QStringLiteral("0"));
         } else {
             const QString tmpl = !interim && g.settingOn(yazdir, QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"))
                 ? QStringLiteral("ADISYON2.RPF")
                 : QStringLiteral("ADISYON.RPF");
-            PrintReportTemplate(g, tmpl, &data.header, &data.lines, printer);
+            PrintReportTemplate(g, printing_, tmpl, &data.header, &data.lines, printer);
         }
     }
-    printState().currentCheckPrinter.clear();
+    printing_.state().currentCheckPrinter.clear();
 
     // 11: every line counts as printed, also when the print was skipped or failed.
     g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
@@ -182,21 +177,21 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
         const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString()));
         if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirilacaktir Onayi Al")))
             g.ui().ShowPosMessage(QStringLiteral("Adisyonu Yazıcıya Takın"));
-        printState().currentCheckPrinter = printer;
+        printing_.state().currentCheckPrinter = printer;
         const QString layout = QStringLiteral("Adisyon.FR3");
         if (designerWanted(layout)) {
             data.incomeGroups = incomeGroupSummary(g, fis);
             const bool preview = g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Direkt Yazdir F.R."),
                                                QStringLiteral("1"))
                 == QLatin1String("0");
-            pageLayoutRunner().print(layout, data, printer, preview);
+            printing_.layouts()->print(layout, data, printer, preview);
         } else {
             // The text form: lines already on an earlier bill print as empty lines.
             FillOptions o;
             o.printAndLeave = true;
-            PrintReportTemplate(g, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
+            PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
         }
-        printState().currentCheckPrinter.clear();
+        printing_.state().currentCheckPrinter.clear();
     }
     g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
     g.RunSql(QStringLiteral(
@@ -281,23 +276,23 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
         const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
         const QString printer = resolvePrinterName(
             g, g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + QStringLiteral(" Nolu Departman Adisyon Yazıcısı")));
-        printState().currentCheckPrinter = printer;
+        printing_.state().currentCheckPrinter = printer;
         NewTicket t;
         bool printedNow = false;
         if (g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Taranan Adisyonlari FR3 Yazdir"), QStringLiteral("0"))
                 != QLatin1String("0")
             && designerWanted(QStringLiteral("ADSSIP.FR3"))) {
-            printedNow = pageLayoutRunner().print(QStringLiteral("ADSSIP.FR3"), data, printer, false);
+            printedNow = printing_.layouts()->print(QStringLiteral("ADSSIP.FR3"), data, printer, false);
             if (!printedNow) {
                 g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + printer);
-                printState().currentCheckPrinter.clear();
+                printing_.state().currentCheckPrinter.clear();
                 continue;
             }
         } else {
             RenderedText text = renderTextTemplate(g, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines);
             if (!text.ok) {
                 g.ui().ShowError(text.error);
-                printState().currentCheckPrinter.clear();
+                printing_.state().currentCheckPrinter.clear();
                 continue;
             }
             t.fisCounter = fis;
@@ -309,7 +304,7 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
             t.data = text.data;
             t.itemCount = data.lines.count();
         }
-        printState().currentCheckPrinter.clear();
+        printing_.state().currentCheckPrinter.clear();
         // The flag and the stored bill change together: a bill whose printer is off
         // waits in the queue instead of counting as printed.
         qint64 id = 0;

@@ -6,18 +6,18 @@
 // scan of the print server.
 //
 // The text templates ("ADISYON.RPF", "ADISYON2.RPF") are the default output. The
-// report-designer forms ("Adisyon.FR3" and friends) are served by a page-layout runner
-// that the screens install (pageLayoutRunner()); it gets the same data: the check,
-// its lines, the VAT breakdown and the income-group summary.
+// report-designer forms ("Adisyon.FR3" and friends) are served by the terminal's page
+// layouts (Printing::layouts()); they get the same data: the check, its lines, the VAT
+// breakdown and the income-group summary.
 
 #include "db/rows.h"
 
 #include <QString>
-#include <functional>
 
 namespace zadu {
 
 class Gateway;
+class Printing;
 class TFDM;
 class TicketQueue;
 
@@ -32,19 +32,6 @@ struct CheckPrintData
     Rows incomeGroups; // GGRUPADI, TUTAR, BRUTTUTAR, KDVORANI, MATRAH, KDVTUTAR
 };
 
-// The runner of page layouts (a stand-in for the report designer). Both hooks empty:
-// no layout exists and the text templates are used.
-struct PageLayoutRunner
-{
-    // True when the terminal has a layout for the designer template name
-    // ("Adisyon.FR3" -> "Adisyon").
-    std::function<bool(const QString &designerName)> has;
-    // Prints the layout on printer (a CUPS queue, or a PDF path for "file:" names), or
-    // shows it in a preview. True when done.
-    std::function<bool(const QString &designerName, CheckPrintData &data, const QString &printer, bool preview)> print;
-};
-PageLayoutRunner &pageLayoutRunner();
-
 // The VAT breakdown of a check (second general cursor) and the income-group summary
 // (third general cursor), as the layouts get them.
 Rows vatBreakdown(Gateway &g, qint64 fisCounter);
@@ -58,7 +45,9 @@ CheckPrintData checkPrintData(Gateway &g, qint64 fisCounter, bool byPerson = fal
 class CheckPrinting
 {
 public:
-    CheckPrinting(Gateway &g, TicketQueue &queue);
+    CheckPrinting(Gateway &g, TicketQueue &queue, Printing &printing);
+
+    Printing &printing() const { return printing_; }
 
     // PrintCheck: prints the current check of dm.
     void PrintCheck(TFDM &dm, CheckPrintKind kind);
@@ -80,6 +69,7 @@ private:
 
     Gateway &g_;
     TicketQueue &queue_;
+    Printing &printing_;
 };
 
 } // namespace zadu

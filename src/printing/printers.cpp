@@ -10,30 +10,6 @@ namespace {
 const QString kSection = QStringLiteral("Yazici Ayarlari");
 }
 
-PrintState &printState()
-{
-    static PrintState s;
-    return s;
-}
-
-PrintScreens &printScreens()
-{
-    static PrintScreens s;
-    return s;
-}
-
-void loadOutputType(Gateway &g)
-{
-    bool ok = false;
-    const int t = g.ReadTerminalSetting(
-                       QStringLiteral("Printer"),
-                       QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                       QStringLiteral("0"))
-                      .trimmed()
-                      .toInt(&ok);
-    printState().outputType = ok ? t : 0;
-}
-
 QStringList availablePrinters(Gateway &g)
 {
     QStringList names = cupsPrinterNames();
@@ -67,7 +43,7 @@ QString preselectPrinter(const QStringList &printers, const QString &given)
     return chosen;
 }
 
-std::optional<QString> ChoosePrinter(Gateway &g, const QString &given)
+std::optional<QString> ChoosePrinter(Gateway &g, Printing &p, const QString &given)
 {
     // A direct printer (socket://, file:) needs no list: it is its own address.
     if (given.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive)
@@ -78,8 +54,8 @@ std::optional<QString> ChoosePrinter(Gateway &g, const QString &given)
     if (!pre.isEmpty())
         return pre;
     const QString def = cupsDefaultPrinter();
-    if (printScreens().choosePrinter)
-        return printScreens().choosePrinter(printers, def);
+    if (p.screens())
+        return p.screens()->choosePrinter(printers, def);
     if (printers.isEmpty()) {
         g.ui().ShowError(QStringLiteral("Tanımlı yazıcı yok"));
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "checkoutput.h"
 #include "checkprint.h"
+#include "printing.h"
 #include "printserver.h"
 #include "templatefiles.h"
 #include "ticketqueue.h"
@@ -64,7 +65,9 @@ int printServerVerb(Gateway &g, QStringList args, QTextStream &, QTextStream &er
     QObject::connect(&notifier, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
 
     TicketQueue queue(g);
-    CheckPrinting checks(g, queue);
+    Printing printing;
+    printing.loadOutputType(g);
+    CheckPrinting checks(g, queue, printing);
     PrintServer server(g, queue, checks);
     server.department = department;
     queue.start();

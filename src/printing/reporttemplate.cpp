@@ -23,21 +23,21 @@ bool isPlainName(const QString &name)
         && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-QString askPath(Gateway &g, const QString &name, const QString &filter, const QString &suffix)
+QString askPath(Gateway &g, Printing &p, const QString &name, const QString &filter, const QString &suffix)
 {
     const QString folder = g.homePath(QStringLiteral("Text"));
     QDir().mkpath(folder);
-    if (printScreens().askSavePath)
-        return printScreens().askSavePath(folder, filter, suffix);
+    if (p.screens())
+        return p.screens()->askSavePath(folder, filter, suffix);
     const auto answer = g.ui().AskText(QStringLiteral("Kaydet"), QStringLiteral("Dosya Adı"),
                                        folder + QLatin1Char('/') + QFileInfo(name).completeBaseName()
                                            + QLatin1Char('.') + suffix);
     return answer ? *answer : QString();
 }
 
-void saveLines(Gateway &g, const QString &name, const QStringList &lines)
+void saveLines(Gateway &g, Printing &p, const QString &name, const QStringList &lines)
 {
-    const QString path = askPath(g, name, QStringLiteral("Text|*.txt"), QStringLiteral("Txt"));
+    const QString path = askPath(g, p, name, QStringLiteral("Text|*.txt"), QStringLiteral("Txt"));
     if (path.isEmpty())
         return;
     QFile f(path);
@@ -48,13 +48,13 @@ void saveLines(Gateway &g, const QString &name, const QStringList &lines)
         g.ui().ShowError(f.errorString());
 }
 
-void exportDetail(Gateway &g, const QString &name, Rows *detail)
+void exportDetail(Gateway &g, Printing &p, const QString &name, Rows *detail)
 {
     if (!detail) {
         g.ui().ShowWarning(QStringLiteral("Aktarılacak veri yok"));
         return;
     }
-    const QString path = askPath(g, name, QStringLiteral("Excel|*.xlsx"), QStringLiteral("xlsx"));
+    const QString path = askPath(g, p, name, QStringLiteral("Excel|*.xlsx"), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
     QString error;
@@ -62,20 +62,12 @@ void exportDetail(Gateway &g, const QString &name, Rows *detail)
         g.ui().ShowError(error);
 }
 
-void preview(Gateway &g, const QString &name, const QStringList &lines)
+void toTextPrinter(Gateway &g, Printing &p, const QString &name, const QStringList &lines, const QString &printer)
 {
-    if (printScreens().preview)
-        printScreens().preview(name, lines);
-    else
-        g.ui().ShowInfo(lines.join(QLatin1Char('\n')));
-}
-
-void toTextPrinter(Gateway &g, const QString &name, const QStringList &lines, const QString &printer)
-{
-    const std::optional<QString> chosen = ChoosePrinter(g, printer);
+    const std::optional<QString> chosen = ChoosePrinter(g, p, printer);
     if (!chosen)
         return;
-    const PrintState &st = printState();
+    const PrintState &st = p.state();
     if (name.toUpper() == QLatin1String("ADISYON.RPF")
         && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Epson TMU Printerda Uzun Adisyon Bas")))
         PrintLongCheckLines(g, *chosen, lines, st.pageHeader1, st.pageHeader2);
@@ -110,10 +102,10 @@ FillResult fillTemplateFile(Gateway &g, const QString &name, Rows *header, Rows 
     return fillTemplate(env, lines, header, detail, o);
 }
 
-bool PrintReportTemplate(Gateway &g, const QString &name, Rows *header, Rows *detail, const QString &printer,
+bool PrintReportTemplate(Gateway &g, Printing &p, const QString &name, Rows *header, Rows *detail, const QString &printer,
                          const FillOptions &extra)
 {
-    PrintState &st = printState();
+    PrintState &st = p.state();
     const QString upper = name.toUpper();
     const bool form = upper.contains(QLatin1String(".RPF"));
     const bool list = upper.contains(QLatin1String(".LST"));
@@ -128,14 +120,14 @@ bool PrintReportTemplate(Gateway &g, const QString &name, Rows *header, Rows *de
             == QLatin1String("1"))
             st.outputType = OutputPrinter;
     }
-    if ((form || list) && st.outputType == OutputEdit && printScreens().hasRight
-        && printScreens().hasRight(QStringLiteral("Liste Çıktı Tasarımı"))) {
+    if ((form || list) && st.outputType == OutputEdit
+        && p.hasRight(QStringLiteral("Liste Çıktı Tasarımı"))) {
         if (isPlainName(name))
-            openInEditor(g.homePath(QStringLiteral("Tsr/") + name));
+            p.openInEditor(g.homePath(QStringLiteral("Tsr/") + name));
         return false;
     }
     if (suiteReport && st.outputType == OutputSpreadsheet) {
-        exportDetail(g, name, detail);
+        exportDetail(g, p, name, detail);
         return true;
     }
 
@@ -159,36 +151,36 @@ bool PrintReportTemplate(Gateway &g, const QString &name, Rows *header, Rows *de
                               .toInt();
         switch (folio) {
         case 1:
-            toTextPrinter(g, name, r.lines, printer);
+            toTextPrinter(g, p, name, r.lines, printer);
             break;
         case 3:
-            exportDetail(g, name, data);
+            exportDetail(g, p, name, data);
             break;
         case 4:
-            saveLines(g, name, r.lines);
+            saveLines(g, p, name, r.lines);
             break;
         default:
-            preview(g, name, r.lines);
+            p.preview(g, name, r.lines);
         }
         return true;
     }
     switch (kind) {
     case OutputSpreadsheet:
-        exportDetail(g, name, data);
+        exportDetail(g, p, name, data);
         break;
     case OutputFile:
-        saveLines(g, name, r.lines);
+        saveLines(g, p, name, r.lines);
         break;
     case OutputPrinter:
         if (list)
-            preview(g, name, r.lines);
+            p.preview(g, name, r.lines);
         else
-            toTextPrinter(g, name, r.lines, printer);
+            toTextPrinter(g, p, name, r.lines, printer);
         break;
     default:
         // The report designer is not part of this terminal: its outputs show the text
         // preview instead.
-        preview(g, name, r.lines);
+        p.preview(g, name, r.lines);
     }
     return true;
 }

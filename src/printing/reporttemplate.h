@@ -7,6 +7,7 @@
 namespace zadu {
 
 class Gateway;
+class Printing;
 class Rows;
 
 // Fills the template "Tsr/" + name of the terminal home from the header and detail
@@ -14,7 +15,7 @@ class Rows;
 // printer, file, spreadsheet). printer preselects the printer of text output.
 // True when the template was processed (also when printing failed or was cancelled,
 // which has been shown to the user), false when it was only opened for editing.
-bool PrintReportTemplate(Gateway &g, const QString &name, Rows *header, Rows *detail,
+bool PrintReportTemplate(Gateway &g, Printing &p, const QString &name, Rows *header, Rows *detail,
                          const QString &printer = QString(), const FillOptions &extra = {});
 
 // The fill step alone, as PrintReportTemplate does it (missing file, settings); the

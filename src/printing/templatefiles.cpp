@@ -93,26 +93,4 @@ QStringList templateNames(const QString &home)
     return names;
 }
 
-bool openInEditor(const QString &path)
-{
-    for (const char *var : {"VISUAL", "EDITOR"}) {
-        const QString cmd = qEnvironmentVariable(var).trimmed();
-        if (cmd.isEmpty())
-            continue;
-        // The editor command may carry its own options; the path is one more argument,
-        // never part of a shell line.
-        QStringList parts = QProcess::splitCommand(cmd);
-        if (parts.isEmpty())
-            continue;
-        const QString program = parts.takeFirst();
-        if (QProcess::startDetached(program, parts << path))
-            return true;
-    }
-    if (printScreens().editFile) {
-        printScreens().editFile(path);
-        return true;
-    }
-    return false;
-}
-
 } // namespace zadu

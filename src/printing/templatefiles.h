@@ -28,8 +28,5 @@ QString WriteFieldListTemplate(Gateway &g, const Rows &rows, const QString &name
 // The template names of Tsr/ for the template chooser (".RPF", ".LST", ".RPR" files).
 QStringList templateNames(const QString &home);
 
-// Opens a file in the system's text editor: $VISUAL, else $EDITOR, else the desktop's
-// default through the screens' hook. False when none could be started.
-bool openInEditor(const QString &path);
 
 } // namespace zadu

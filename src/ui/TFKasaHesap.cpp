@@ -25,11 +25,13 @@ QString money(double v)
 }
 } // namespace
 
-TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, QWidget *parent)
+TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, Printing &printing,
+                         QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , login_(login)
     , rights_(rights)
+    , printing_(printing)
     , desk_(db, login)
 {
     setObjectName(QStringLiteral("TFKasaHesap"));
@@ -160,8 +162,8 @@ void TFKasaHesap::recompute()
 void TFKasaHesap::printSummary()
 {
     const QString depName = s_.depName.isEmpty() ? login_.departmentName : s_.depName;
-    if (!desk_.printDirectly(depName) && printScreens().preview) {
-        printScreens().preview(windowTitle(), reportLines());
+    if (!desk_.printDirectly(depName) && printing_.screens()) {
+        printing_.preview(db_, windowTitle(), reportLines());
         return;
     }
     const QString printer = resolvePrinterName(db_, ResolveCheckPrinter(db_, login_.department, QString()));

@@ -15,12 +15,14 @@ class QLabel;
 namespace zadu {
 
 class Gateway;
+class Printing;
 
 class TFKasaHesap : public QDialog
 {
     Q_OBJECT
 public:
-    TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, QWidget *parent = nullptr);
+    TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, Printing &printing,
+                QWidget *parent = nullptr);
 
     void recompute();
     // The summary as text lines (the printout).
@@ -42,6 +44,7 @@ private:
     Gateway &db_;
     const LoginValues &login_;
     Rights &rights_;
+    Printing &printing_;
     TillDesk desk_;
     TillSummary s_;
     QCheckBox *open_, *cashier_, *fiscal_;

@@ -24,6 +24,7 @@ class QTimer;
 namespace zadu {
 
 class Gateway;
+class Printing;
 class Rights;
 class TFDM;
 class TFMain;
@@ -99,7 +100,7 @@ private:
 // Everything order dispatch and check printing add to a terminal window.
 struct TerminalDispatch
 {
-    TerminalDispatch(Gateway &db);
+    TerminalDispatch(Gateway &db, Printing &printing);
     ~TerminalDispatch();
     TicketQueue queue;
     CheckPrinting checks;
@@ -114,6 +115,6 @@ struct TerminalDispatch
 // "Bekleyen Siparişler" and "Adisyonu Tekrar Yazdir", the waiting-ticket badge on the
 // map and, when the department is a print server, its scan timer. The result must
 // live as long as the window.
-std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights &rights);
+std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights &rights, Printing &printing);
 
 } // namespace zadu

@@ -15,10 +15,10 @@
 
 namespace zadu {
 
-TerminalDispatch::TerminalDispatch(Gateway &db)
+TerminalDispatch::TerminalDispatch(Gateway &db, Printing &printing)
     : queue(db)
-    , checks(db, queue)
-    , dispatch(db, queue, checks)
+    , checks(db, queue, printing)
+    , dispatch(db, queue, checks, printing)
     , server(db, queue, checks)
 {
 }
@@ -63,11 +63,10 @@ QPixmap printerPixmap(bool lit)
 
 } // namespace
 
-std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights &rights)
+std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights &rights, Printing &printing)
 {
-    auto d = std::make_unique<TerminalDispatch>(db);
+    auto d = std::make_unique<TerminalDispatch>(db, printing);
     TerminalDispatch *p = d.get();
-    installPageLayoutRunner(db.home());
     TFDM &dm = w.dm();
 
     w.setActionHandler(TFMain::Action::Siparis, [&db, &dm, &rights, p] {

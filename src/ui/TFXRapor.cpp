@@ -127,10 +127,11 @@ QPushButton *TFXRaporSaat::button(const QString &text) const
 
 // ---- report window -------------------------------------------------------------------
 
-TFXRapor::TFXRapor(Gateway &g, Session &s, XReportRequest request, QWidget *parent)
+TFXRapor::TFXRapor(Gateway &g, Session &s, Printing &printing, XReportRequest request, QWidget *parent)
     : QDialog(parent)
     , g_(g)
     , s_(s)
+    , printing_(printing)
     , req_(std::move(request))
 {
     setWindowTitle(req_.general ? QStringLiteral("Toplu X Raporu") : QStringLiteral("X Raporu"));
@@ -175,8 +176,7 @@ TFXRapor::TFXRapor(Gateway &g, Session &s, XReportRequest request, QWidget *pare
     root->addLayout(row);
 
     ops->addAction(QStringLiteral("X Raporu Ac"), this, [this] {
-        if (printScreens().preview)
-            printScreens().preview(QStringLiteral("X RAPORU"), lines());
+        printing_.preview(g_, QStringLiteral("X RAPORU"), lines());
     });
     ops->addAction(QStringLiteral("X Raporu Yazdır"), this, [this] { printReport(); });
     ops->addAction(QStringLiteral("Dosyaya kaydet"), this, [this] { saveReport(); });
@@ -271,7 +271,7 @@ void TFXRapor::loadOldZReport()
 
 // ---- entry points ----------------------------------------------------------------------
 
-void OpenXReport(Gateway &g, Session &s, bool general, QWidget *parent)
+void OpenXReport(Gateway &g, Session &s, Printing &printing, bool general, QWidget *parent)
 {
     TFXRaporSaat window(s.departmentName, parent);
     if (window.exec() != QDialog::Accepted)
@@ -281,17 +281,17 @@ void OpenXReport(Gateway &g, Session &s, bool general, QWidget *parent)
     r.general = general;
     r.start = window.start();
     r.end = window.end();
-    TFXRapor report(g, s, r, parent);
+    TFXRapor report(g, s, printing, r, parent);
     report.exec();
 }
 
-void XReportCommand(Gateway &g, Session &s, bool general, QWidget *parent)
+void XReportCommand(Gateway &g, Session &s, Printing &printing, bool general, QWidget *parent)
 {
     if (HasOperationRight(g, s, QString::fromUtf8(kXReportRight)))
-        OpenXReport(g, s, general, parent);
+        OpenXReport(g, s, printing, general, parent);
 }
 
-void OpenOldXReports(Gateway &g, QWidget *parent)
+void OpenOldXReports(Gateway &g, Printing &printing, QWidget *parent)
 {
     const QString folder = g.homePath(QStringLiteral("ZRAP"));
     QDir().mkpath(folder);
@@ -299,8 +299,8 @@ void OpenOldXReports(Gateway &g, QWidget *parent)
                                                       QStringLiteral("X Raporlari (*.ZRP)"));
     if (path.isEmpty())
         return;
-    if (printScreens().editFile)
-        printScreens().editFile(path);
+    if (PrintScreens *screens = printing.screens())
+        screens->editFile(path);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -311,10 +311,10 @@ void ArchiveOldChecksCommand(Gateway &g)
         ArchiveOldChecks(g);
 }
 
-void OfferDayEndAtStartup(Gateway &g, Session &s, QWidget *parent)
+void OfferDayEndAtStartup(Gateway &g, Session &s, Printing &printing, QWidget *parent)
 {
     if (OfferDayEnd(g, s.departmentCode))
-        OpenXReport(g, s, false, parent);
+        OpenXReport(g, s, printing, false, parent);
 }
 
 } // namespace zadu

@@ -16,6 +16,7 @@ class QPushButton;
 namespace zadu {
 
 class Gateway;
+class Printing;
 struct Session;
 
 // The time window: two time fields, a keypad, "&Raporu Hazırla". Accepted: start()
@@ -48,7 +49,7 @@ class TFXRapor : public QDialog
 {
     Q_OBJECT
 public:
-    TFXRapor(Gateway &g, Session &s, XReportRequest request, QWidget *parent = nullptr);
+    TFXRapor(Gateway &g, Session &s, Printing &printing, XReportRequest request, QWidget *parent = nullptr);
 
     // Asks the password and builds the report; called once the window is shown.
     void prepare();
@@ -70,6 +71,7 @@ private:
     void setButtonsEnabled(bool on);
     Gateway &g_;
     Session &s_;
+    Printing &printing_;
     XReportRequest req_;
     QPlainTextEdit *text_ = nullptr;
     QList<QPushButton *> buttons_;
@@ -78,7 +80,7 @@ private:
 
 // The time window first, the report window when it is confirmed. Callers check the
 // operation right; the start-up question opens it directly.
-void OpenXReport(Gateway &g, Session &s, bool general, QWidget *parent = nullptr);
+void OpenXReport(Gateway &g, Session &s, Printing &printing, bool general, QWidget *parent = nullptr);
 
 // The operation right the X report needs ("X RAPORU AL").
 inline const char *kXReportRight = "X RAPORU AL";
@@ -86,15 +88,15 @@ inline const char *kXReportRight = "X RAPORU AL";
 // Main menu "XRaporu (Eski)" / "Toplu X Raporu (Eski)": the operation right (with its
 // password override), then OpenXReport. The options' "&X Raporu" gets the same right
 // from the options dialog.
-void XReportCommand(Gateway &g, Session &s, bool general, QWidget *parent = nullptr);
+void XReportCommand(Gateway &g, Session &s, Printing &printing, bool general, QWidget *parent = nullptr);
 
 // Main menu "Eski X Raporlarını Gör": a saved report opened in the text editor.
-void OpenOldXReports(Gateway &g, QWidget *parent = nullptr);
+void OpenOldXReports(Gateway &g, Printing &printing, QWidget *parent = nullptr);
 
 // Main menu "Eski Tarihli Adisyonları Arşivle", behind the system password.
 void ArchiveOldChecksCommand(Gateway &g);
 
 // The start-up question; opens the department's X report when the cashier says yes.
-void OfferDayEndAtStartup(Gateway &g, Session &s, QWidget *parent = nullptr);
+void OfferDayEndAtStartup(Gateway &g, Session &s, Printing &printing, QWidget *parent = nullptr);
 
 } // namespace zadu

@@ -123,17 +123,23 @@ bool printPageLayout(const QString &filledHtml, const QString &printerName, bool
     return printer.printerState() != QPrinter::Error;
 }
 
-void installPageLayoutRunner(const QString &home)
+QtPageLayouts::QtPageLayouts(QString home)
+    : home_(std::move(home))
 {
-    PageLayoutRunner &r = pageLayoutRunner();
-    r.has = [home](const QString &designerName) { return !pageLayoutPath(home, designerName).isEmpty(); };
-    r.print = [home](const QString &designerName, CheckPrintData &data, const QString &printer, bool preview) {
-        QFile f(pageLayoutPath(home, designerName));
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QString html = fillPageLayout(QString::fromUtf8(f.readAll()), data);
-        return printPageLayout(html, printer, preview, QFileInfo(designerName).completeBaseName());
-    };
+}
+
+bool QtPageLayouts::has(const QString &designerName)
+{
+    return !pageLayoutPath(home_, designerName).isEmpty();
+}
+
+bool QtPageLayouts::print(const QString &designerName, CheckPrintData &data, const QString &printer, bool preview)
+{
+    QFile f(pageLayoutPath(home_, designerName));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QString html = fillPageLayout(QString::fromUtf8(f.readAll()), data);
+    return printPageLayout(html, printer, preview, QFileInfo(designerName).completeBaseName());
 }
 
 } // namespace zadu

@@ -17,6 +17,7 @@
 // otherwise to the CUPS queue of that name; or shown in a print preview.
 
 #include "printing/checkprint.h"
+#include "printing/printing.h"
 
 #include <QString>
 
@@ -32,7 +33,16 @@ QString fillPageLayout(const QString &html, CheckPrintData &data);
 QString pageLayoutPath(const QString &home, const QString &designerName);
 // Prints the filled HTML; preview shows the print preview instead. False on failure.
 bool printPageLayout(const QString &filledHtml, const QString &printer, bool preview, const QString &title);
-// Installs the runner of checkprint.h for the terminal of home.
-void installPageLayoutRunner(const QString &home);
+// The page layouts of the terminal of home.
+class QtPageLayouts : public PageLayouts
+{
+public:
+    explicit QtPageLayouts(QString home);
+    bool has(const QString &designerName) override;
+    bool print(const QString &designerName, CheckPrintData &data, const QString &printer, bool preview) override;
+
+private:
+    QString home_;
+};
 
 } // namespace zadu

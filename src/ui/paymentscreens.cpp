@@ -112,8 +112,8 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
         d.exec();
     });
     w.addOption(QStringLiteral("Kasa Rap&oru"), QStringLiteral("Kasa Rap&oru"), QStringLiteral("KASA TOPLAM"),
-                [&w, &dm, &rights] {
-                    TFKasaHesap d(dm.db(), dm.login(), rights, &w);
+                [&w, &dm, &rights, &printing] {
+                    TFKasaHesap d(dm.db(), dm.login(), rights, printing.printing(), &w);
                     d.exec();
                 });
     w.addOption(QStringLiteral("&Cari Hesaplar"), QStringLiteral("&Cari Hesaplar"), QString(), [&w, &dm, &rights] {

@@ -56,9 +56,10 @@ QString TFDosCikti::printer() const
     return list_->currentText().trimmed();
 }
 
-TFFormSec::TFFormSec(Gateway &g, bool canDesign, QWidget *parent)
+TFFormSec::TFFormSec(Gateway &g, Printing &printing, bool canDesign, QWidget *parent)
     : QDialog(parent)
     , g_(g)
+    , printing_(printing)
 {
     setObjectName(QStringLiteral("TFFormSec"));
     setWindowTitle(QStringLiteral("Formu Seçiniz"));
@@ -83,7 +84,7 @@ TFFormSec::TFFormSec(Gateway &g, bool canDesign, QWidget *parent)
     v->addLayout(h);
     connect(add_, &QPushButton::clicked, this, [this] {
         if (const QListWidgetItem *it = list_->currentItem())
-            openInEditor(g_.homePath(QStringLiteral("Tsr/") + it->text()));
+            printing_.openInEditor(g_.homePath(QStringLiteral("Tsr/") + it->text()));
     });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
@@ -97,31 +98,46 @@ QString TFFormSec::chosen() const
     return it ? it->text() : QString();
 }
 
-void installPrintingScreens(Gateway &g, QWidget *parent)
+QtPrintScreens::QtPrintScreens(Gateway &g, QWidget *parent)
+    : g_(g)
+    , parent_(parent)
 {
-    PrintScreens &s = printScreens();
-    Gateway *gw = &g;
-    s.preview = [gw, parent](const QString &caption, const QStringList &lines) {
-        TFCikti w(*gw, caption, lines, parent);
-        w.exec();
-    };
-    s.choosePrinter = [parent](const QStringList &printers, const QString &preselect) -> std::optional<QString> {
-        TFDosCikti d(printers, preselect, parent);
-        if (d.exec() != QDialog::Accepted || d.printer().isEmpty())
-            return std::nullopt;
-        return d.printer();
-    };
-    s.askSavePath = [parent](const QString &folder, const QString &filter, const QString &suffix) {
-        QFileDialog d(parent, QString(), folder, filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (")
-                                                       + filter.section(QLatin1Char('|'), 1) + QLatin1Char(')'));
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(suffix);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
-    };
-    s.editFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    // Who may edit templates: the named password of the right ("Liste Çıktı Tasarımı"),
-    // asked each time; an empty password lets everyone.
-    s.hasRight = [gw](const QString &right) { return AskNamedPassword(*gw, right); };
+}
+
+void QtPrintScreens::preview(Printing &printing, const QString &caption, const QStringList &lines)
+{
+    TFCikti w(g_, printing, caption, lines, parent_);
+    w.exec();
+}
+
+std::optional<QString> QtPrintScreens::choosePrinter(const QStringList &printers, const QString &preselect)
+{
+    TFDosCikti d(printers, preselect, parent_);
+    if (d.exec() != QDialog::Accepted || d.printer().isEmpty())
+        return std::nullopt;
+    return d.printer();
+}
+
+QString QtPrintScreens::askSavePath(const QString &folder, const QString &filter, const QString &suffix)
+{
+    QFileDialog d(parent_, QString(), folder,
+                  filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (") + filter.section(QLatin1Char('|'), 1)
+                      + QLatin1Char(')'));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setDefaultSuffix(suffix);
+    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+}
+
+void QtPrintScreens::editFile(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// Who may edit templates: the named password of the right ("Liste Çıktı Tasarımı"),
+// asked each time; an empty password lets everyone.
+bool QtPrintScreens::hasRight(const QString &right)
+{
+    return AskNamedPassword(g_, right);
 }
 
 } // namespace zadu

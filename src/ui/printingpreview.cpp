@@ -44,9 +44,11 @@ bool onlyOf(const QString &line, QChar c)
 }
 } // namespace
 
-TFCikti::TFCikti(Gateway &g, const QString &caption, const QStringList &lines, QWidget *parent)
+TFCikti::TFCikti(Gateway &g, Printing &printing, const QString &caption, const QStringList &lines,
+                 QWidget *parent)
     : QDialog(parent)
     , g_(g)
+    , printing_(printing)
 {
     setObjectName(QStringLiteral("TFCikti"));
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Rapor Çiktisi") : caption);
@@ -317,10 +319,10 @@ void TFCikti::paintPages(QPrinter &printer)
 
 void TFCikti::printText()
 {
-    const std::optional<QString> printer = ChoosePrinter(g_, QString());
+    const std::optional<QString> printer = ChoosePrinter(g_, printing_, QString());
     if (!printer)
         return;
-    const PrintState &st = printState();
+    const PrintState &st = printing_.state();
     PrintTextLines(g_, *printer, lines(), st.pageHeader1, st.pageHeader2);
 }
 
@@ -337,7 +339,7 @@ void TFCikti::sendMail()
 
 void TFCikti::openSetup()
 {
-    TFPrnSetup setup(g_, this);
+    TFPrnSetup setup(g_, printing_, this);
     connect(&setup, &TFPrnSetup::saved, this, &TFCikti::applySettings);
     setup.exec();
 }

@@ -15,12 +15,14 @@ class QToolBar;
 namespace zadu {
 
 class Gateway;
+class Printing;
 
 class TFCikti : public QDialog
 {
     Q_OBJECT
 public:
-    TFCikti(Gateway &g, const QString &caption, const QStringList &lines, QWidget *parent = nullptr);
+    TFCikti(Gateway &g, Printing &printing, const QString &caption, const QStringList &lines,
+            QWidget *parent = nullptr);
 
     QStringList lines() const;
     void setLines(const QStringList &lines);
@@ -58,6 +60,7 @@ protected:
 
 private:
     Gateway &g_;
+    Printing &printing_;
     QPlainTextEdit *edit_;
     QToolBar *bar_;
     QSpinBox *linesBox_;

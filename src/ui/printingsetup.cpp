@@ -27,9 +27,10 @@ QStringList range(int from, int to, int step)
 }
 } // namespace
 
-TFPrnSetup::TFPrnSetup(Gateway &g, QWidget *parent)
+TFPrnSetup::TFPrnSetup(Gateway &g, Printing &printing, QWidget *parent)
     : QDialog(parent)
     , g_(g)
+    , printing_(printing)
 {
     setObjectName(QStringLiteral("TFPrnSetup"));
     setWindowTitle(QStringLiteral("Ekran ve Yazici Ayarlari"));
@@ -77,7 +78,7 @@ TFPrnSetup::TFPrnSetup(Gateway &g, QWidget *parent)
         outputType_->addButton(b, i);
         gl->addWidget(b);
     }
-    if (QAbstractButton *b = outputType_->button(printState().outputType))
+    if (QAbstractButton *b = outputType_->button(printing_.state().outputType))
         b->setChecked(true);
     v->addWidget(group);
 
@@ -113,7 +114,7 @@ void TFPrnSetup::save()
             g_.WriteTerminalSetting(kPrinter, p.first, v);
     }
     if (outputType_->checkedId() >= 0)
-        printState().outputType = outputType_->checkedId();
+        printing_.state().outputType = outputType_->checkedId();
     emit saved();
 }
 

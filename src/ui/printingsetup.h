@@ -12,12 +12,13 @@ class QComboBox;
 namespace zadu {
 
 class Gateway;
+class Printing;
 
 class TFPrnSetup : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFPrnSetup(Gateway &g, QWidget *parent = nullptr);
+    TFPrnSetup(Gateway &g, Printing &printing, QWidget *parent = nullptr);
 
     // The editors by setting key, for tests.
     QComboBox *box(const QString &key) const;
@@ -29,6 +30,7 @@ signals:
 
 private:
     Gateway &g_;
+    Printing &printing_;
     QList<QPair<QString, QComboBox *>> boxes_;
     QButtonGroup *outputType_;
 };

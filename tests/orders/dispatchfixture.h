@@ -7,6 +7,7 @@
 
 #include "check/session.h"
 #include "check/tfdm.h"
+#include "printing/printing.h"
 #include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
 #include "printing/printers.h"
@@ -169,8 +170,8 @@ protected:
         exec("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', '5', 0), ('1', '6', 0), "
              "('1', '7', 0)");
         queue = std::make_unique<TicketQueue>(*db);
-        checks = std::make_unique<CheckPrinting>(*db, *queue);
-        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *checks);
+        checks = std::make_unique<CheckPrinting>(*db, *queue, printing);
+        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *checks, printing);
         login.department = QStringLiteral("1");
         login.departmentName = QStringLiteral("RESTORAN");
         login.waiter = QStringLiteral("G1");
@@ -182,7 +183,6 @@ protected:
         dispatch.reset();
         checks.reset();
         queue.reset();
-        printState() = PrintState();
         DbTest::TearDown();
     }
 
@@ -279,6 +279,7 @@ protected:
 
     LoginValues login;
     AllowAllRights rights;
+    Printing printing;
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<CheckPrinting> checks;
     std::unique_ptr<OrderDispatch> dispatch;

@@ -297,8 +297,8 @@ TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)
     placePrinter(2, spare.name());
     dispatch.reset();
     TicketQueue other(*db);
-    CheckPrinting otherChecks(*db, other);
-    OrderDispatch quiet(*db, other, otherChecks);
+    CheckPrinting otherChecks(*db, other, printing);
+    OrderDispatch quiet(*db, other, otherChecks, printing);
     // Store the ticket without delivering it, then fake the interrupted send.
     db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
                      QStringLiteral("0"));
@@ -514,8 +514,9 @@ TEST_P(Dispatch, LinesAnotherTerminalSentAreNotSentAgain)
     ScriptedUi deskUi;
     std::unique_ptr<Gateway> desk = otherTerminal(QStringLiteral("KASA2"), deskUi);
     TicketQueue deskQueue(*desk);
-    CheckPrinting deskChecks(*desk, deskQueue);
-    OrderDispatch deskDispatch(*desk, deskQueue, deskChecks);
+    Printing deskPrinting;
+    CheckPrinting deskChecks(*desk, deskQueue, deskPrinting);
+    OrderDispatch deskDispatch(*desk, deskQueue, deskChecks, deskPrinting);
     EXPECT_EQ(deskDispatch.SendOrders(fis).tickets, 1);
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && deskQueue.inFlight() == 0; }));
 

@@ -1,6 +1,7 @@
 // The closing copy through the real check printing: a printer that fails after the
 // commit leaves the check closed and is reported once, with the advice to reprint.
 
+#include "printing/printing.h"
 #include "orders/orderdispatch.h"
 #include "payment/printingbridge.h"
 #include "paymentfixture.h"
@@ -32,14 +33,15 @@ protected:
         db->WriteTerminalSetting("Printer", "Sayfa Sonu Komutu Gonder", "0");
         db->WriteSetting("Yazdir", "Adisyon Cıktısında FR3 Kullan", "0");
         queue = std::make_unique<TicketQueue>(*db);
-        printing = std::make_unique<CheckPrinting>(*db, *queue);
-        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *printing);
+        printing = std::make_unique<CheckPrinting>(*db, *queue, printState);
+        dispatch = std::make_unique<OrderDispatch>(*db, *queue, *printing, printState);
         bridge = std::make_unique<PrintingCheckPrinter>(*printing);
         services.printer = bridge.get();
         pay = std::make_unique<PaymentSession>(*dm, rights, services);
     }
     void checkPrinter(const QString &name) { db->WriteSetting("Yazici Ayarlari", "1" + checkPrinterTail(), name); }
 
+    Printing printState;
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<CheckPrinting> printing;

@@ -4,6 +4,7 @@
 
 #include "support/dbtest.h"
 
+#include "printing/printing.h"
 #include "printing/printers.h"
 #include "printing/reporttemplate.h"
 #include "printing/templatefiles.h"
@@ -26,9 +27,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        printState() = PrintState();
-        printScreens() = PrintScreens();
     }
+    Printing printing;
     QString readFile(const QString &path)
     {
         QFile f(path);
@@ -100,7 +100,7 @@ TEST_P(PrintingDb, GroupPrinterAndPreselection)
     EXPECT_EQ(preselectPrinter(printers, QStringLiteral("Yok")), QString());
     // No match opens the chooser; cancelling it prints nothing.
     ui.answers << -1;
-    EXPECT_FALSE(ChoosePrinter(*db, QStringLiteral("Yok")).has_value());
+    EXPECT_FALSE(ChoosePrinter(*db, printing, QStringLiteral("Yok")).has_value());
     EXPECT_EQ(ui.texts(QStringLiteral("choice")).size() + ui.texts(QStringLiteral("error")).size(), 1);
 }
 
@@ -168,8 +168,8 @@ TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
     lines.append({QStringLiteral("ÇAY"), 1.0, 3.0});
 
     const QString printer = ResolveCheckPrinter(*db, QStringLiteral("01"), QStringLiteral("SATIS"));
-    ASSERT_TRUE(PrintReportTemplate(*db, QStringLiteral("ADISYON.RPF"), &header, &lines, printer));
-    EXPECT_EQ(printState().outputType, OutputPrinter);
+    ASSERT_TRUE(PrintReportTemplate(*db, printing, QStringLiteral("ADISYON.RPF"), &header, &lines, printer));
+    EXPECT_EQ(printing.state().outputType, OutputPrinter);
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
 
     // The printed check, as the receipt printer gets it before the code page.

@@ -1,3 +1,4 @@
+#include "printing/printing.h"
 #include "dayendtest.h"
 
 #include "login/session.h"
@@ -42,6 +43,7 @@ protected:
 
 
     Session session;
+    Printing printing;
 };
 
 TEST_P(DayEndScreens, TimeWindowKeypad)
@@ -64,7 +66,7 @@ TEST_P(DayEndScreens, ReportWindowSavesAndTakesTheZReport)
 {
     XReportRequest r;
     r.department = QStringLiteral("1");
-    TFXRapor w(*db, session, r);
+    TFXRapor w(*db, session, printing, r);
     ui.answers << QString(); // no X report password set: the empty entry opens it
     w.prepare();
     w.show();
@@ -106,7 +108,7 @@ TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
     }
     XReportRequest r;
     r.department = QStringLiteral("1");
-    TFXRapor w(*db, session, r);
+    TFXRapor w(*db, session, printing, r);
     ui.answers << QString();
     w.prepare();
     w.show();
@@ -144,7 +146,7 @@ TEST_P(DayEndScreens, WrongPasswordDisablesTheButtons)
     StorePassword(*db, QStringLiteral("ZURO"), QStringLiteral("X Raporu Sadece Fişli"), QStringLiteral("11"));
     XReportRequest r;
     r.department = QStringLiteral("1");
-    TFXRapor w(*db, session, r);
+    TFXRapor w(*db, session, printing, r);
     ui.answers << QStringLiteral("5");
     w.prepare();
     EXPECT_TRUE(ui.saw(QStringLiteral("Yetkiniz Yok")));

@@ -4,6 +4,7 @@
 // moves it to another printer; the reprint dialog is typed on its keypad; a page
 // layout prints the bill as a PDF.
 
+#include "printing/printing.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "login/session.h"
@@ -68,7 +69,7 @@ protected:
         ASSERT_TRUE(login.checkWaiter("1234"));
         ASSERT_EQ(login.confirm("1234", "01"), TouchLogin::Outcome::LoggedIn);
         w = std::make_unique<TFMain>(*db, session);
-        wiring = connectDispatch(*w, *db, rights);
+        wiring = connectDispatch(*w, *db, rights, printing);
         ASSERT_TRUE(w->startWork());
         w->resize(1024, 768);
         w->show();
@@ -79,8 +80,6 @@ protected:
     {
         wiring.reset();
         w.reset();
-        pageLayoutRunner() = PageLayoutRunner();
-        printState() = PrintState();
         DbTest::TearDown();
     }
     void tmpl(const QString &name, const QStringList &lines)
@@ -115,6 +114,8 @@ protected:
 
     Session session;
     AllowAllRights rights;
+    QtPageLayouts layouts {home.path()};
+    Printing printing {nullptr, &layouts};
     std::unique_ptr<TFMain> w;
     std::unique_ptr<TerminalDispatch> wiring;
 };

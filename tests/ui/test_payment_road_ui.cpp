@@ -2,6 +2,7 @@
 // touches the table, pays in cash and card in the payment dialog, and the check is
 // closed, posted to the cash folio and printed.
 
+#include "printing/printing.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "login/session.h"
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(login.checkWaiter("1234"));
         ASSERT_EQ(login.confirm("1234", "01"), TouchLogin::Outcome::LoggedIn);
         w = std::make_unique<TFMain>(*db, session);
-        dispatch = connectDispatch(*w, *db, rights);
+        dispatch = connectDispatch(*w, *db, rights, printing);
         payment = connectPayment(*w, rights, dispatch->checks, dispatch->dispatch);
         ASSERT_TRUE(w->startWork());
         w->resize(1024, 768);
@@ -74,13 +75,13 @@ protected:
         payment.reset();
         dispatch.reset();
         w.reset();
-        printState() = PrintState();
         DbTest::TearDown();
     }
     qint64 count(const QString &sql, const QVariantList &p = {}) { return db->value(sql, p).toLongLong(); }
 
     Session session;
     AllowAllRights rights;
+    Printing printing;
     std::unique_ptr<TFMain> w;
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;

@@ -1,6 +1,7 @@
 // The payment screens offscreen: the payment dialog driven through its buttons, fields
 // and keypad, the card type choice and the prepayment dialog.
 
+#include "support/fakeprinting.h"
 #include "payment/paymentfixture.h"
 #include "ui/TFKKSec.h"
 #include "ui/TFKasaHesap.h"
@@ -351,7 +352,8 @@ TEST_P(PaymentScreens, TheTillSummaryShowsTheClosedChecksAndTakesACollection)
     openCheck({{3, "2"}}, "6"); // still open: 10,00
     run("INSERT INTO MVX_CARI (CARIID, UNVANI, TIP) VALUES (700, 'Müşteri', 'CARI')");
     db->WriteSetting("Kasa Hesap", "MVX Kasa Hesabını Nakite Ekle", "1");
-    TFKasaHesap k(*db, login, rights);
+    Printing printing;
+    TFKasaHesap k(*db, login, rights, printing);
     k.show();
     EXPECT_EQ(k.value("Nakit/Tutar")->text(), "60,00");
     EXPECT_EQ(k.value("Nakit/Adet")->text(), "1");
@@ -399,33 +401,33 @@ TEST_P(PaymentScreens, InterimPrintLeavesTheCheckOpenAndPrintAndExitAsksForTheNe
 
 TEST_P(PaymentScreens, TheTillSummaryShowsTheHouseInHotelModeAndPrintsThroughThePreview)
 {
-    TFKasaHesap restaurant(*db, login, rights);
+    Printing printing;
+    TFKasaHesap restaurant(*db, login, rights, printing);
     EXPECT_TRUE(restaurant.roomsLabel()->isHidden());
 
     db->WriteSetting("Entegrasyon", "Otel/Restoran/Uye (0/1/2)", "0");
     run("INSERT INTO RES (KNO, DURUM, ODANO, ODA, KISI) VALUES (101, 'I', '101', 1, 2), (102, 'I', '102', 1, 3), "
         "(103, 'R', '103', 1, 4)");
-    TFKasaHesap hotel(*db, login, rights);
+    FakePrintScreens screens;
+    Printing shown(&screens);
+    TFKasaHesap hotel(*db, login, rights, shown);
     hotel.show();
     EXPECT_FALSE(hotel.roomsLabel()->isHidden());
     EXPECT_EQ(hotel.roomsLabel()->text(), "Oda:2");
     EXPECT_EQ(hotel.personsLabel()->text(), "Kişi:5");
     zadu::test::saveShot(hotel, "till_summary_hotel");
 
-    QStringList previewed;
-    auto old = printScreens().preview;
-    printScreens().preview = [&](const QString &caption, const QStringList &lines) { previewed << caption << lines; };
     hotel.printSummary();
-    EXPECT_EQ(previewed.value(0), "Kasa Hesap");
-    EXPECT_TRUE(previewed.contains(hotel.reportLines().first()));
+    ASSERT_EQ(screens.previews.size(), 1);
+    EXPECT_EQ(screens.previews[0].first, "Kasa Hesap");
+    EXPECT_TRUE(screens.previews[0].second.contains(hotel.reportLines().first()));
     // Printed directly when the department's setting says so: no preview.
-    previewed.clear();
+    screens.previews.clear();
     const QString out = home.path() + "/kasa.txt";
     db->WriteSetting("Yazici Ayarlari", "1 Nolu Departman Adisyon Yazıcısı", "file:" + out);
     db->WriteSetting("RESTORANAdisyon", "Kasa Heabı Direkt Yazdir", "1");
     hotel.printSummary();
-    printScreens().preview = old;
-    EXPECT_TRUE(previewed.isEmpty());
+    EXPECT_TRUE(screens.previews.isEmpty());
     EXPECT_TRUE(QFile::exists(out));
 }
 

@@ -1,6 +1,7 @@
 // The printing screens driven offscreen: the report preview "Rapor Çiktisi" with its
 // keys, the setup screen, the printer definitions and the choosers.
 
+#include "printing/printing.h"
 #include "support/dbtest.h"
 
 #include "printingchooser.h"
@@ -35,9 +36,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        printState() = PrintState();
-        printScreens() = PrintScreens();
     }
+    Printing printing;
     QStringList report(int n)
     {
         QStringList l = {QStringLiteral("        GÜNLÜK SATIŞ RAPORU"), QString(), QStringLiteral(" Ürün            Adet     Tutar"),
@@ -51,7 +51,7 @@ protected:
 
 TEST_P(PrintingScreens, PreviewKeysSaveMailAndLineCount)
 {
-    TFCikti w(*db, QStringLiteral("SATIS.LST"), report(40));
+    TFCikti w(*db, printing, QStringLiteral("SATIS.LST"), report(40));
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("SATIS.LST"));
     EXPECT_TRUE(w.editor()->isReadOnly()); // "Ekran Ciktisina Mudahale Edilemesin" defaults to 1
@@ -105,7 +105,7 @@ TEST_P(PrintingScreens, PreviewKeysSaveMailAndLineCount)
 TEST_P(PrintingScreens, PreviewPagePrintingIntoPdf)
 {
     db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"), QStringLiteral("50"));
-    TFCikti w(*db, QString(), report(120));
+    TFCikti w(*db, printing, QString(), report(120));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = home.path() + QStringLiteral("/rapor.pdf");
@@ -132,8 +132,8 @@ TEST_P(PrintingScreens, PreviewPagePrintingIntoPdf)
 
 TEST_P(PrintingScreens, SetupScreenWritesChosenValuesAndOutputType)
 {
-    TFCikti preview(*db, QString(), report(3));
-    TFPrnSetup s(*db, &preview);
+    TFCikti preview(*db, printing, QString(), report(3));
+    TFPrnSetup s(*db, printing, &preview);
     s.show();
     zadu::test::saveShot(s, QStringLiteral("printing_setup"));
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Ekran ve Yazici Ayarlari"));
@@ -146,7 +146,7 @@ TEST_P(PrintingScreens, SetupScreenWritesChosenValuesAndOutputType)
     EXPECT_EQ(db->ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("DOS Çıktı Satır Sayısı"), QString()), QStringLiteral("60"));
     EXPECT_EQ(db->ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısındaki Font Adı"), QStringLiteral("yok")),
               QStringLiteral("Courier New"));
-    EXPECT_EQ(printState().outputType, OutputSpreadsheet);
+    EXPECT_EQ(printing.state().outputType, OutputSpreadsheet);
     EXPECT_EQ(preview.editor()->font().pointSize(), 14); // the open preview took the new font
 }
 
@@ -187,7 +187,7 @@ TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
         QFile f(home.path() + QStringLiteral("/Tsr/") + QString::fromLatin1(n));
         f.open(QIODevice::WriteOnly);
     }
-    TFFormSec s(*db, false);
+    TFFormSec s(*db, printing, false);
     s.show();
     zadu::test::saveShot(s, QStringLiteral("printing_formsec"));
     EXPECT_EQ(s.windowTitle(), QStringLiteral("Formu Seçiniz"));

@@ -12,6 +12,8 @@
 #include "logindialogs.h"
 #include "printing/printers.h"
 #include "printing/reporttemplate.h"
+#include "printingchooser.h"
+#include "support/fakeprinting.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
 #include "app/terminal.h"
@@ -166,7 +168,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        printState() = PrintState();
         ManualClock clock;
         init = std::make_unique<Gateway>(
             home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
@@ -179,8 +180,6 @@ protected:
     void TearDown() override
     {
         t.reset();
-        printState() = PrintState();
-        printScreens() = PrintScreens();
     }
     // Fast mode: the menu page comes up at once, one personal check per waiter.
     void fastMode()
@@ -426,36 +425,40 @@ TEST_F(DemoTerminal, OutputTypeStartsFromItsSettingAndTemplateEditingNeedsItsPas
     }
     TFMain *w = start(QStringLiteral("1111"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(printState().outputType, int(OutputEdit));
+    EXPECT_EQ(t->printing().state().outputType, int(OutputEdit));
 
     // The editor and the preview are watched, not opened.
     qunsetenv("VISUAL");
     qunsetenv("EDITOR");
-    QStringList edited, previewed;
-    printScreens().editFile = [&](const QString &path) { edited << path; };
-    printScreens().preview
-        = [&](const QString &caption, const QStringList &) { previewed << caption; };
+    // The screens are the terminal's own for the password; preview and editor are
+    // recorded.
     Gateway &g = t->gateway();
+    QtPrintScreens real(g, w);
+    FakePrintScreens screens;
+    screens.rightAnswer = [&](const QString &right) { return real.hasRight(right); };
+    Printing printing(&screens);
+    printing.state() = t->printing().state();
+    const QStringList &edited = screens.edited;
 
     // The right password opens the template for editing; nothing is printed.
     bool printed = true;
     Played right = play({typePassword(QStringLiteral("55"))}, [&] {
-        printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
+        printed = PrintReportTemplate(g, printing, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
     });
     EXPECT_FALSE(printed);
     EXPECT_EQ(right.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_EQ(edited, QStringList {home.path() + QStringLiteral("/Tsr/SATIS.LST")});
-    EXPECT_TRUE(previewed.isEmpty());
+    EXPECT_TRUE(screens.previews.isEmpty());
 
     // A wrong one: refused, and the list is shown instead of opened.
     Played wrong = play({typePassword(QStringLiteral("5"))}, [&] {
-        printed = PrintReportTemplate(g, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
+        printed = PrintReportTemplate(g, printing, QStringLiteral("SATIS.LST"), nullptr, nullptr, QString());
     });
     EXPECT_TRUE(printed);
     EXPECT_EQ(wrong.seen, QStringList {QStringLiteral("zadu::TFSifreGiris")});
     EXPECT_TRUE(ui.saw(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
     EXPECT_EQ(edited.size(), 1);
-    EXPECT_EQ(previewed, QStringList {QStringLiteral("SATIS.LST")});
+    EXPECT_EQ(screens.previewCaptions(), QStringList {QStringLiteral("SATIS.LST")});
 }
 
 } // namespace
