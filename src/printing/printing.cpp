@@ -9,12 +9,14 @@ namespace zadu {
 void Printing::loadOutputType(Gateway &g)
 {
     bool ok = false;
-    const int t = g.ReadTerminalSetting(
-                       QStringLiteral("Printer"),
-                       QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                       QStringLiteral("0"))
-                      .trimmed()
-                      .toInt(&ok);
+    const int t
+        = g.ReadTerminalSetting(
+               QStringLiteral("Printer"),
+               QStringLiteral(
+                   "Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+               QStringLiteral("0"))
+              .trimmed()
+              .toInt(&ok);
     state_.outputType = ok ? t : 0;
 }
 

@@ -22,13 +22,13 @@ struct CheckPrintData;
 
 // Where list and template output goes for the rest of the run.
 enum OutputType {
-    OutputPreview = 0,      // the report preview window
-    OutputPreview2 = 1,     // the report designer's preview (no designer: the preview window)
-    OutputSpreadsheet = 2,  // .xlsx export of the detail dataset
-    OutputFile = 3,         // save as a text file
-    OutputEdit = 4,         // open the template for editing
+    OutputPreview = 0, // the report preview window
+    OutputPreview2 = 1, // the report designer's preview (no designer: the preview window)
+    OutputSpreadsheet = 2, // .xlsx export of the detail dataset
+    OutputFile = 3, // save as a text file
+    OutputEdit = 4, // open the template for editing
     OutputXml = 5,
-    OutputPrinter = 9,      // straight to a text printer
+    OutputPrinter = 9, // straight to a text printer
 };
 
 struct PrintState
@@ -47,9 +47,12 @@ public:
     // printing is the one the lines were made for (the window prints through it).
     virtual void preview(Printing &printing, const QString &caption, const QStringList &lines) = 0;
     // A save dialog in folder (created by the caller); the chosen path or empty.
-    virtual QString askSavePath(const QString &folder, const QString &filter, const QString &suffix) = 0;
+    virtual QString askSavePath(const QString &folder, const QString &filter, const QString &suffix)
+        = 0;
     // The printer chooser: the chosen printer, or nullopt for "&Vazgeç".
-    virtual std::optional<QString> choosePrinter(const QStringList &printers, const QString &preselect) = 0;
+    virtual std::optional<QString> choosePrinter(const QStringList &printers,
+                                                 const QString &preselect)
+        = 0;
     // Opens a file in the system's text editor.
     virtual void editFile(const QString &path) = 0;
     // Operation rights ("Liste Çıktı Tasarımı").

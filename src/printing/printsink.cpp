@@ -1,5 +1,6 @@
 #include "printsink.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QUrl>
@@ -42,6 +43,7 @@ PrintResult failed(PrintError e, const QString &detail, qint64 sent = 0)
     r.error = e;
     r.detail = detail;
     r.bytesSent = sent;
+    r.maybePrinted = sent > 0;
     return r;
 }
 
@@ -212,17 +214,47 @@ protected:
             }
             sent += n;
         }
-        // Closing sends FIN after the queued bytes; a reset the printer sent meanwhile
-        // shows up as a pending socket error.
-        int soErr = 0;
-        socklen_t len = sizeof soErr;
-        getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len);
-        ::shutdown(fd, SHUT_WR);
-        if (::close(fd) != 0 || soErr != 0)
-            return failed(PrintError::EndDoc, sysError(soErr ? soErr : errno), sent);
-        PrintResult r;
-        r.bytesSent = sent;
-        return r;
+        // Handing the bytes to the system is not printing: the printer may reset after
+        // reading part of them, or never read at all. As the CUPS socket backend does,
+        // the sending side is half-closed and the job counts as printed only when the
+        // printer has read everything and closed its side in turn. Any status it sends
+        // back meanwhile is read and dropped.
+        if (::shutdown(fd, SHUT_WR) != 0) {
+            const QString why = sysError(errno);
+            ::close(fd);
+            return failed(PrintError::EndDoc, why, sent);
+        }
+        const PrintResult closed = awaitPeerClose(fd, sent);
+        ::close(fd);
+        return closed;
+    }
+
+    PrintResult awaitPeerClose(int fd, qint64 sent)
+    {
+        QDeadlineTimer deadline(opts_.closeTimeoutMs);
+        char buf[256];
+        while (true) {
+            const qint64 left = deadline.remainingTime();
+            if (left == 0)
+                return failed(PrintError::EndDoc, QStringLiteral("yazıcı işi bitirdiğini bildirmedi"), sent);
+            pollfd p {fd, POLLIN, 0};
+            const int pr = poll(&p, 1, int(left));
+            if (pr < 0 && errno == EINTR)
+                continue;
+            if (pr == 0)
+                continue; // the deadline check above ends the wait
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n > 0)
+                continue;
+            if (n == 0) {
+                PrintResult r;
+                r.bytesSent = sent;
+                return r;
+            }
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return failed(PrintError::EndDoc, sysError(errno), sent);
+        }
     }
 
 private:

@@ -38,6 +38,9 @@ struct PrintResult
     PrintError error = PrintError::None;
     QString detail; // the system's reason, for logs
     qint64 bytesSent = 0;
+    // A failure after part of the job may have reached the printer: it may or may not
+    // have printed, and only a person may send it again.
+    bool maybePrinted = false;
     bool ok() const { return error == PrintError::None; }
 };
 
@@ -45,6 +48,9 @@ struct SinkOptions
 {
     int connectTimeoutMs = 5000;
     int writeTimeoutMs = 10000;
+    // After the last byte of a socket job: how long the printer has to close its side
+    // (it has then taken the whole job).
+    int closeTimeoutMs = 10000;
 };
 
 class PrintSink

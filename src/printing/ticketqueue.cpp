@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QUuid>
 
 namespace zadu {
 
@@ -18,7 +19,7 @@ namespace {
 const QString kTable = QStringLiteral("SIPARISFIS");
 const QString kColumns = QStringLiteral(
     "ID, FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, URUNSAYISI, DURUM, DENEME, HATA, "
-    "BILGISAYAR, OLUSTURMA, SONDENEME");
+    "BILGISAYAR, OLUSTURMA, SONDENEME, SAHIP");
 
 TicketInfo infoFrom(const Rows &r)
 {
@@ -38,7 +39,30 @@ TicketInfo infoFrom(const Rows &r)
     t.computer = r.value(QStringLiteral("BILGISAYAR")).toString();
     t.created = r.value(QStringLiteral("OLUSTURMA")).toDateTime();
     t.lastTry = r.value(QStringLiteral("SONDENEME")).toDateTime();
+    t.owner = r.value(QStringLiteral("SAHIP")).toString();
     return t;
+}
+
+// A sender renews its claim while the job is on its way; a claim older than this was
+// left by a terminal that stopped (killed, cut off, or its result never written).
+int leaseSeconds(Gateway &g)
+{
+    bool ok = false;
+    const int s = g.ReadSetting(QStringLiteral("Siparis"), QStringLiteral("Gönderim Sahiplik Süresi Sn"), QStringLiteral("120"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok && s >= 30 ? s : 120;
+}
+
+// Sending tickets whose claim ran out are shown as uncertain: a person decides.
+void applyLease(Gateway &g, TicketInfo &t)
+{
+    if (t.state == TicketState::Sending && t.lastTry.isValid()
+        && t.lastTry.secsTo(g.clock().now()) > leaseSeconds(g)) {
+        t.state = TicketState::Uncertain;
+        t.staleLease = true;
+        t.error = QStringLiteral("Gönderen terminal (%1) yanıt vermiyor; yazdırılıp yazdırılmadığı bilinmiyor").arg(t.computer);
+    }
 }
 
 // Registered once, before the first database of the process is created.
@@ -85,13 +109,18 @@ void registerTicketTables(SchemaRegistry &r)
             {"KULLANICI", T::Text, 50},
             {"OLUSTURMA", T::DateTime},
             {"SONDENEME", T::DateTime},
-            {"YAZILMA", T::DateTime}},
+            {"YAZILMA", T::DateTime},
+            {"SAHIP", T::Text, 80}},
            {"ID"},
            {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}}, {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
 }
 
 TicketQueue::TicketQueue(Gateway &g)
     : g_(g)
+    , owner_(QStringLiteral("%1/%2/%3")
+                 .arg(g.host().computerName.left(40))
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(12)))
     , alive_(std::make_shared<bool>(true))
 {
     (void)kRegistered;
@@ -141,7 +170,10 @@ void TicketQueue::start()
                       {QStringLiteral("Gönderim yarıda kaldı; yazdırılıp yazdırılmadığı bilinmiyor"),
                        g_.host().computerName});
         timer_ = std::make_unique<QTimer>();
-        QObject::connect(timer_.get(), &QTimer::timeout, [this] { deliverWaiting(); });
+        QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            renewLeases();
+            deliverWaiting();
+        });
     }
     bool ok = false;
     int secs = g_.ReadSetting(QStringLiteral("Siparis"), QStringLiteral("Bekleyen Fiş Tekrar Deneme Sn"), QStringLiteral("10"))
@@ -178,12 +210,13 @@ bool TicketQueue::deliver(qint64 id, const QString &successMessage)
     if (inFlight_.contains(id))
         return false;
     const int claimed = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ? WHERE ID = ? AND DURUM = 0"), {g_.clock().now(), id});
+        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = ? WHERE ID = ? AND DURUM = 0"),
+        {g_.clock().now(), owner_, id});
     if (claimed != 1)
         return false;
     std::unique_ptr<Rows> r = g_.OpenQueryOn(QStringLiteral("SELECT YAZICI, BELGE, VERI FROM SIPARISFIS WHERE ID = ?"), {id});
     if (!r || r->isEmpty()) {
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0 WHERE ID = ? AND DURUM = 1"), {id});
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0 WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"), {id, owner_});
         return false;
     }
     const QString printer = r->value(QStringLiteral("YAZICI")).toString();
@@ -201,9 +234,12 @@ bool TicketQueue::deliver(qint64 id, const QString &successMessage)
 void TicketQueue::finished(qint64 id, const PrintResult &r)
 {
     const QString message = inFlight_.take(id);
+    // Every result is written only while this queue still owns the claim: a person who
+    // took over a ticket whose claim ran out has decided about it.
     if (r.ok()) {
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL WHERE ID = ?"),
-                      {g_.clock().now(), id});
+        g_.ExecuteSql(
+            QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
+            {g_.clock().now(), id, owner_});
         changed();
         // The waiter is told without being stopped: one box per printer to tap away
         // would hold up every send.
@@ -212,9 +248,25 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
         return;
     }
     const QString why = (printErrorText(r.error) + QLatin1Char(' ') + r.detail).trimmed();
+    if (r.maybePrinted) {
+        // Part of the ticket reached the printer: sending it again on our own could print
+        // it twice. It waits for a person.
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 4, DENEME = DENEME + 1, HATA = ? "
+                                     "WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
+                      {(QStringLiteral("Belirsiz: ") + why).left(255), id, owner_});
+        changed();
+        if (const std::optional<TicketInfo> t = ticket(g_, id))
+            g_.ui().ShowWarning(QStringLiteral("%1 Nolu Grup Sipariş Fişi (Masa %2) %3 Adlı Yazıcıda yarıda kaldı: %4\n"
+                                               "Yazdırılıp yazdırılmadığı bilinmiyor; Bekleyen Siparişler'den tekrar "
+                                               "gönderin, başka yazıcıya yönlendirin veya iptal edin.")
+                                    .arg(t->place)
+                                    .arg(t->tableNo, t->printer, why));
+        return;
+    }
     const int before = int(g_.LookupInteger(QStringLiteral("SELECT DENEME FROM SIPARISFIS WHERE ID = ?"), {id}));
-    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ? WHERE ID = ? AND DURUM = 1"),
-                  {why.left(255), id});
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ? WHERE ID = ? AND DURUM = 1 "
+                                 "AND SAHIP = ?"),
+                  {why.left(255), id, owner_});
     changed();
     // The staff hear of a ticket once, on its first failure; afterwards the list of
     // waiting tickets and the table map show it until it prints or is dealt with.
@@ -246,8 +298,9 @@ bool TicketQueue::reroute(qint64 id, const QString &printer)
     if (printer.trimmed().isEmpty())
         return false;
     const int n = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0 WHERE ID = ? AND DURUM IN (0, 4)"),
-        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.userCode.left(50), id});
+        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0, SAHIP = NULL WHERE ID = ? AND ")
+            + decidable(),
+        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.userCode.left(50), id, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Yönlendirme"), printer.trimmed());
@@ -258,8 +311,9 @@ bool TicketQueue::reroute(qint64 id, const QString &printer)
 
 bool TicketQueue::discard(qint64 id)
 {
-    const int n = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 3, KULLANICI = ? WHERE ID = ? AND DURUM IN (0, 4)"), {g_.userCode.left(50), id});
+    const int n = g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 3, KULLANICI = ?, SAHIP = NULL WHERE ID = ? AND ")
+                                    + decidable(),
+                                {g_.userCode.left(50), id, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("İptal"), QString());
@@ -269,8 +323,15 @@ bool TicketQueue::discard(qint64 id)
 
 bool TicketQueue::retry(qint64 id)
 {
-    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, BILGISAYAR = ? WHERE ID = ? AND DURUM = 4"),
-                  {g_.host().computerName.left(50), id});
+    // Only an uncertain ticket (or one whose sender's claim ran out) is sent again, and
+    // only by a person: this is that person's decision.
+    const int n = g_.ExecuteSql(
+        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, BILGISAYAR = ?, KULLANICI = ?, SAHIP = NULL WHERE ID = ? AND ")
+            + QStringLiteral("(DURUM = 4 OR (DURUM = 1 AND SONDENEME < ?))"),
+        {g_.host().computerName.left(50), g_.userCode.left(50), id, staleBefore()});
+    if (n != 1)
+        return false;
+    g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Tekrar"), QString());
     return deliver(id);
 }
 
@@ -288,8 +349,11 @@ QList<TicketInfo> TicketQueue::unprintedTickets(Gateway &g, const QString &depar
     std::unique_ptr<Rows> r = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY ID"), params);
     if (!r)
         return out;
-    for (r->first(); !r->eof(); r->next())
-        out << infoFrom(*r);
+    for (r->first(); !r->eof(); r->next()) {
+        TicketInfo t = infoFrom(*r);
+        applyLease(g, t);
+        out << t;
+    }
     return out;
 }
 
@@ -314,7 +378,34 @@ std::optional<TicketInfo> TicketQueue::ticket(Gateway &g, qint64 id)
     if (!r || r->isEmpty())
         return std::nullopt;
     r->first();
-    return infoFrom(*r);
+    TicketInfo t = infoFrom(*r);
+    applyLease(g, t);
+    return t;
+}
+
+QString TicketQueue::decidable()
+{
+    return QStringLiteral("(DURUM IN (0, 4) OR (DURUM = 1 AND SONDENEME < ?))");
+}
+
+QDateTime TicketQueue::staleBefore() const
+{
+    return g_.clock().now().addSecs(-leaseSeconds(g_));
+}
+
+void TicketQueue::renewLeases()
+{
+    if (inFlight_.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList p {g_.clock().now(), owner_};
+    for (auto it = inFlight_.cbegin(); it != inFlight_.cend(); ++it) {
+        marks << QStringLiteral("?");
+        p << it.key();
+    }
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET SONDENEME = ? WHERE DURUM = 1 AND SAHIP = ? AND ID IN (")
+                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  p);
 }
 
 void TicketQueue::changed()

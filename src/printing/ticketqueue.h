@@ -19,15 +19,22 @@
 //
 //   0 waiting  --deliver(): claimed by one UPDATE ... WHERE DURUM = 0-->  1 sending
 //   1 sending  --printer took all bytes-->                               2 printed
-//   1 sending  --printer refused / timed out-->                          0 waiting (DENEME + 1, HATA)
+//   1 sending  --printer refused before any byte reached it-->           0 waiting (DENEME + 1, HATA)
+//   1 sending  --failed after bytes may have reached the printer-->      4 uncertain
 //   0 waiting  --discard() by a person-->                                3 discarded
 //   0 waiting  --reroute() by a person: new printer-->                   0 waiting
 //   1 sending  found when the queue starts (the process ended mid-send)-->
 //                                                                        4 uncertain
+//   1 sending  whose claim ran out (its sender stopped renewing it) is shown as
+//              uncertain everywhere; a person may retry, reroute or discard it
 //   4 uncertain --retry() by a person-->  0 waiting;   --discard()-->    3 discarded
 //
 // The claim is one conditional UPDATE, so two terminals (or two queue objects) never
-// send the same ticket. An uncertain ticket is not retried on its own: it may already
+// send the same ticket. The claim names its owner (SAHIP: this queue object) and is a
+// lease: the owner renews SONDENEME on every retry tick while the job is on its way,
+// and writes the result only while it still owns the claim. A claim older than
+// ("Siparis", "Gönderim Sahiplik Süresi Sn", "120") seconds was left by a sender that
+// stopped. An uncertain ticket is not retried on its own: it may already
 // have printed, and printing it again must be a person's decision.
 //
 // Sending never blocks the caller: every printer has its own sink with a worker
@@ -93,6 +100,9 @@ struct TicketInfo
     QString computer;
     QDateTime created;
     QDateTime lastTry;
+    QString owner;
+    // Sending, but its sender's claim ran out: shown as uncertain.
+    bool staleLease = false;
     QString stateText() const;
 };
 
@@ -148,8 +158,14 @@ private:
     PrintSink &sinkFor(const QString &printer);
     void finished(qint64 id, const PrintResult &r);
     void changed();
+    void renewLeases();
+    // The condition (one parameter: staleBefore()) under which a person may act on a
+    // ticket: waiting, uncertain, or sending with a claim that ran out.
+    static QString decidable();
+    QDateTime staleBefore() const;
 
     Gateway &g_;
+    const QString owner_;
     std::map<QString, std::unique_ptr<PrintSink>> sinks_;
     QHash<qint64, QString> inFlight_; // id -> success message
     std::unique_ptr<QTimer> timer_;

@@ -23,6 +23,12 @@ SinkOptions sinkOptionsFromSettings(Gateway &g)
                       .toInt(&ok);
     if (ok && w > 0)
         o.writeTimeoutMs = w;
+    const int c2 = g.ReadTerminalSetting(QStringLiteral("Printer"),
+                                         QStringLiteral("Yazıcı İş Sonu Bekleme Zaman Aşımı (ms)"),
+                                         QStringLiteral("10000"))
+                       .toInt(&ok);
+    if (ok && c2 > 0)
+        o.closeTimeoutMs = c2;
     return o;
 }
 

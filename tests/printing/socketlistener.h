@@ -25,6 +25,7 @@ public:
         ResetAfter,  // read resetAfter bytes, then drop the connection with a reset
         NeverRead,   // accept and read nothing until stopped
         Gated,       // accept, wait for release(), then read until the sender closes
+        KeepOpen,    // read until the sender closes, but never close its own side
     };
 
     explicit SocketListener(Mode mode = Mode::Collect, qint64 resetAfter = 0, int port = 0)
@@ -128,6 +129,18 @@ private:
             if (mode_ == Mode::ResetAfter) {
                 linger l {1, 0};
                 setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            }
+            if (mode_ == Mode::KeepOpen) {
+                {
+                    std::lock_guard lock(mutex_);
+                    ++ended_;
+                }
+                wake_.notify_all();
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return bool(stop_); });
+                lock.unlock();
+                ::close(c);
+                return;
             }
             ::close(c);
             {

@@ -138,6 +138,49 @@ TEST(SocketSink, StalledPrinterTimesOutWithWriteError)
     EXPECT_EQ(why, QStringLiteral("zaman aşımı"));
 }
 
+// A job counts as printed only when the printer has read it all and closed its side;
+// whether a failed job may have reached the printer decides between waiting and
+// uncertain.
+TEST(SocketSink, PrintedOnlyWhenThePrinterClosesItsSide)
+{
+    const QByteArray ticket = everyByte(2).left(562);
+    struct Case
+    {
+        const char *name;
+        SocketListener::Mode mode;
+        qint64 resetAfter;
+        bool ok;
+        bool maybePrinted;
+    };
+    const Case cases[] = {
+        {"reads all and closes", SocketListener::Mode::Collect, 0, true, false},
+        {"resets after 20 of 562 bytes", SocketListener::Mode::ResetAfter, 20, false, true},
+        {"reads all, never closes", SocketListener::Mode::KeepOpen, 0, false, true},
+    };
+    for (const Case &c : cases) {
+        SocketListener l(c.mode, c.resetAfter);
+        ASSERT_TRUE(l.ok());
+        SinkOptions o;
+        o.closeTimeoutMs = 500;
+        auto sink = makePrintSink(l.url(), o);
+        const PrintResult r = sink->sendAndWait(ticket, QStringLiteral("Sipariş"));
+        EXPECT_EQ(r.ok(), c.ok) << c.name << ": " << r.detail.toStdString();
+        EXPECT_EQ(r.maybePrinted, c.maybePrinted) << c.name;
+        if (!c.ok)
+            EXPECT_EQ(r.error, PrintError::EndDoc) << c.name;
+    }
+    // Refused: nothing reached a printer, the ticket may simply wait.
+    int port;
+    {
+        SocketListener gone;
+        port = gone.port();
+    }
+    auto sink = makePrintSink(QStringLiteral("socket://127.0.0.1:%1").arg(port));
+    const PrintResult refused = sink->sendAndWait(ticket, QString());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.maybePrinted);
+}
+
 TEST(SocketSink, BadAddressIsOpenPrinterError)
 {
     EXPECT_EQ(runJob(QStringLiteral("socket://"), "x"), QStringLiteral("Error:OpenPrinter!"));

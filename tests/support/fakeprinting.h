@@ -26,8 +26,14 @@ struct FakePrintScreens : PrintScreens
     {
         previews.append({caption, lines});
     }
-    QString askSavePath(const QString &, const QString &, const QString &) override { return savePath; }
-    std::optional<QString> choosePrinter(const QStringList &, const QString &) override { return chosenPrinter; }
+    QString askSavePath(const QString &, const QString &, const QString &) override
+    {
+        return savePath;
+    }
+    std::optional<QString> choosePrinter(const QStringList &, const QString &) override
+    {
+        return chosenPrinter;
+    }
     void editFile(const QString &path) override { edited << path; }
     bool hasRight(const QString &right) override
     {

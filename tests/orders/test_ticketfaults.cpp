@@ -1,0 +1,147 @@
+// Kitchen tickets under printer faults: a ticket is printed once, or it waits, or it
+// is uncertain and waits for a person; never printed twice on its own.
+
+#include "dispatchfixture.h"
+#include "printing/socketlistener.h"
+
+namespace zadu::test {
+namespace {
+
+class TicketFaults : public DispatchTest
+{
+protected:
+    void SetUp() override
+    {
+        DispatchTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
+                         QStringLiteral("0"));
+        db->WriteTerminalSetting(QStringLiteral("Printer"),
+                                 QStringLiteral("Yazıcı İş Sonu Bekleme Zaman Aşımı (ms)"),
+                                 QStringLiteral("500"));
+    }
+    TicketState state(qint64 id) { return TicketQueue::ticket(*db, id)->state; }
+    int lines(const QString &where, qint64 fis)
+    {
+        return int(
+            db->value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND ")
+                          + where,
+                      {fis})
+                .toLongLong());
+    }
+};
+
+TEST_P(TicketFaults, APrinterThatTookPartOfTheTicketLeavesItUncertainNotRetried)
+{
+    SocketListener resets(SocketListener::Mode::ResetAfter, 20);
+    SocketListener keepsOpen(SocketListener::Mode::KeepOpen);
+    ASSERT_TRUE(resets.ok() && keepsOpen.ok());
+    for (SocketListener *printer : {&resets, &keepsOpen}) {
+        placePrinter(2, printer->url());
+        const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {1}});
+        const qint64 id = dispatch->SendOrders(fis).ticketIds.value(0);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
+        EXPECT_EQ(state(id), TicketState::Uncertain);
+        EXPECT_TRUE(TicketQueue::ticket(*db, id)->error.startsWith(QStringLiteral("Belirsiz")));
+        EXPECT_EQ(lines(QStringLiteral("SIP = 1"), fis), 2); // the lines are on the stored ticket
+        // The retry timer does not send it again; a person does.
+        queue->deliverWaiting();
+        settle(200);
+        EXPECT_EQ(printer->connections(), 1);
+        EXPECT_FALSE(queue->deliver(id));
+        EXPECT_TRUE(ui.sawContaining(QStringLiteral("Yazdırılıp yazdırılmadığı bilinmiyor")));
+        ui.clear();
+    }
+}
+
+TEST_P(TicketFaults, ARefusingPrinterKeepsTheTicketWaitingAndItPrintsOnceWhenBack)
+{
+    const quint16 port = freePort();
+    placePrinter(2, QStringLiteral("socket://127.0.0.1:%1").arg(port));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    const qint64 id = dispatch->SendOrders(fis).ticketIds.value(0);
+    ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
+    EXPECT_EQ(state(id), TicketState::Waiting);
+    SocketListener back(SocketListener::Mode::Collect, 0, port);
+    ASSERT_TRUE(back.ok());
+    queue->deliverWaiting();
+    ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0 && back.ended() == 1; }));
+    EXPECT_EQ(state(id), TicketState::Printed);
+    queue->deliverWaiting();
+    settle(200);
+    EXPECT_EQ(back.connections(), 1);
+}
+
+// A sender that stopped renewing its claim: after the lease the ticket shows as
+// uncertain everywhere, a person may retry it, and the stopped sender's late result
+// no longer overwrites that decision.
+TEST_P(TicketFaults, ASendingClaimRunsOutAndAPersonDecides)
+{
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    Transaction tx(*db);
+    NewTicket t;
+    t.fisCounter = fis;
+    t.department = QStringLiteral("1");
+    t.tableNo = QStringLiteral("5");
+    t.place = 2;
+    t.printer = grill.name();
+    t.data = "KOFTE\r\n";
+    const qint64 id = TicketQueue::insertTicket(*db, t);
+    tx.commit();
+    // Another terminal claimed it and was never heard of again.
+    exec("UPDATE SIPARISFIS SET DURUM = 1, SAHIP = 'KASA9/1/x', BILGISAYAR = 'KASA9', SONDENEME = "
+         "? WHERE ID = ?",
+         {clock.now(), id});
+    EXPECT_EQ(state(id), TicketState::Sending);
+    EXPECT_FALSE(queue->retry(id)); // within the lease: its sender may still finish
+    EXPECT_FALSE(queue->discard(id));
+    clock.advanceSecs(121);
+    const std::optional<TicketInfo> stale = TicketQueue::ticket(*db, id);
+    EXPECT_EQ(stale->state, TicketState::Uncertain);
+    EXPECT_TRUE(stale->error.contains(QStringLiteral("KASA9")));
+    EXPECT_EQ(TicketQueue::unprintedTickets(*db).value(0).state, TicketState::Uncertain);
+    EXPECT_TRUE(queue->retry(id));
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && queue->inFlight() == 0; }));
+    EXPECT_EQ(state(id), TicketState::Printed);
+    // The old sender's result would be written only under its own claim.
+    EXPECT_EQ(
+        db->exec(QStringLiteral(
+                     "UPDATE SIPARISFIS SET DURUM = 0 WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
+                 {id, QStringLiteral("KASA9/1/x")}),
+        0);
+}
+
+// The owner renews its claim while a job is on its way to a slow printer, so another
+// terminal never sees a live send as uncertain.
+TEST_P(TicketFaults, TheOwnerRenewsItsClaimWhileTheJobIsOnItsWay)
+{
+    SocketListener slow(SocketListener::Mode::Gated);
+    ASSERT_TRUE(slow.ok());
+    placePrinter(2, slow.url());
+    db->WriteTerminalSetting(QStringLiteral("Printer"),
+                             QStringLiteral("Yazıcı İş Sonu Bekleme Zaman Aşımı (ms)"),
+                             QStringLiteral("60000"));
+    queue->start();
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    const qint64 id = dispatch->SendOrders(fis).ticketIds.value(0);
+    ASSERT_EQ(state(id), TicketState::Sending);
+    clock.advanceSecs(100);
+    db->WriteSetting(QStringLiteral("Siparis"), QStringLiteral("Bekleyen Fiş Tekrar Deneme Sn"),
+                     QStringLiteral("1"));
+    queue->start(); // the timer at one second
+    ASSERT_TRUE(waitUntil([&] { return TicketQueue::ticket(*db, id)->lastTry == clock.now(); }));
+    clock.advanceSecs(100); // 200 s after the claim, 100 s after the renewal
+    EXPECT_EQ(state(id), TicketState::Sending);
+    slow.release();
+    ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
+    EXPECT_EQ(state(id), TicketState::Printed);
+}
+
+ZADU_DB_TEST_SUITE(TicketFaults);
+
+} // namespace
+} // namespace zadu::test
