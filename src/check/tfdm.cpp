@@ -168,11 +168,12 @@ bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
 
 QList<Record> TFDM::readStoredLines(qint64 fis)
 {
-    Rows l = db_.query(QStringLiteral("SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
-                                      "K.ADI AS ADI5, K.GRUP AS GRUBU, K.SDOVIZ AS DKOD FROM ADSSATIR S "
-                                      "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                                      "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1 ORDER BY S.COUNTER"),
-                       {fis});
+    Rows l = db_.query(
+        QStringLiteral("SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
+                       "K.ADI AS ADI5, K.GRUP AS GRUBU, K.SDOVIZ AS DKOD FROM ADSSATIR S "
+                       "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                       "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1 ORDER BY S.COUNTER"),
+        {fis});
     QList<Record> out;
     for (int i = 0; i < l.count(); ++i)
         out.append(recordFromRows(l, i));
@@ -185,7 +186,8 @@ void TFDM::saveHeader()
     if (deleteHeader_) {
         // Lines first: they point at their header.
         db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()});
-        if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()}) != 1)
+        if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()})
+            != 1)
             throw CheckConflict(fisCounter());
         lastSaveStatements_ += 2;
         return;
@@ -330,8 +332,9 @@ void TFDM::writeChanges(SaveResult &r)
     saveHeader();
     if (!deleteHeader_) {
         for (const Record &d : deletedLines_) {
-            if (db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ? AND FISCOUNTER = ?"),
-                         {d.integer(QStringLiteral("COUNTER")), fisCounter()})
+            if (db_.exec(
+                    QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ? AND FISCOUNTER = ?"),
+                    {d.integer(QStringLiteral("COUNTER")), fisCounter()})
                 != 1)
                 throw CheckConflict(fisCounter());
             ++lastSaveStatements_;
@@ -832,7 +835,8 @@ void TFDM::FisNoVer()
         // Closed stays closed, with its one receipt number: a copy that missed another
         // terminal's close loses here even when nothing else moved the version.
         if (header_.isStored()
-            && db_.value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()})
+            && db_.value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"),
+                         {fisCounter()})
                    .toString()
                    .startsWith(QLatin1Char('Z'))) {
             lostWrite_ = true;
@@ -843,9 +847,11 @@ void TFDM::FisNoVer()
         header_.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + tableNo()).left(10));
         // The receipt number is drawn inside the transaction: a close that rolls back
         // gives it back, so the numbers of closed checks have no gaps.
-        if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"), QStringLiteral("0"))
+        if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"),
+                    QStringLiteral("0"))
             == QLatin1String("0"))
-            header_.set(QStringLiteral("FISNO"), db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+            header_.set(QStringLiteral("FISNO"),
+                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
         header_.set(QStringLiteral("KSAATI"), db_.clock().now());
         const SaveResult r = writeCheck();
         tx.commit();
@@ -902,8 +908,9 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
         return false;
     }
     // A check that already has its cancelling check is not cancelled a second time.
-    if (db_.LookupInteger(QStringLiteral("SELECT COALESCE(IPTALFISCOUNTER, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
-                          {fisCounter()})
+    if (db_.LookupInteger(
+            QStringLiteral("SELECT COALESCE(IPTALFISCOUNTER, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
+            {fisCounter()})
         != 0) {
         refuse(QStringLiteral("Çek Önceden İptal Edilmiş...."));
         UnloadCheck();
@@ -977,10 +984,12 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
         // Another terminal cancelled the same check first, or changed it since it was read.
-        if (db_.exec(QStringLiteral("UPDATE ADISYON SET IPTALFISCOUNTER = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 "
-                                    "WHERE FISCOUNTER = ? AND COALESCE(IPTALFISCOUNTER, 0) = 0 "
-                                    "AND COALESCE(VERSIYON, 0) = ?"),
-                     {newFis, sourceFis, sourceState.version})
+        if (db_.exec(
+                QStringLiteral(
+                    "UPDATE ADISYON SET IPTALFISCOUNTER = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                    "WHERE FISCOUNTER = ? AND COALESCE(IPTALFISCOUNTER, 0) = 0 "
+                    "AND COALESCE(VERSIYON, 0) = ?"),
+                {newFis, sourceFis, sourceState.version})
             != 1)
             StopOperation(QStringLiteral("Çek Önceden İptal Edilmiş...."));
         Rows src = db_.query(QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER = ? ORDER BY COUNTER"), {sourceFis});

@@ -881,7 +881,8 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         for (const QString &t : hdr) {
             addColumn(t, QStringLiteral("VERSIYON"), QStringLiteral("INT"));
             addColumn(t, QStringLiteral("IPTALFISCOUNTER"), QStringLiteral("INT"));
-            runSchema(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET VERSIYON = 0 WHERE VERSIYON IS NULL"));
+            runSchema(QStringLiteral("UPDATE ") + t
+                      + QStringLiteral(" SET VERSIYON = 0 WHERE VERSIYON IS NULL"));
         }
         markDone(QStringLiteral("Sistem"), QStringLiteral("ADISYON Tablosuna VERSIYON Eklendi"));
     }

@@ -517,7 +517,8 @@ bool PaymentSession::closeInTransaction()
         // First the check is claimed: a second terminal closing or changing it at the
         // same moment waits here and then loses on the version.
         dm_.claimCheck();
-        const Rows now = db().query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
+        const Rows now
+            = db().query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
         if (now.isEmpty())
             throw CheckConflict(fis);
         if (now.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z')))

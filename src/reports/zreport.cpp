@@ -204,8 +204,9 @@ bool ZReport::handleOpenChecks()
         QVariantList p{latest.addDays(1)};
         const QString w = zFilter(p);
         // A terminal holding one of these checks loses its next write and reloads it.
-        g_.RunSql(QStringLiteral("UPDATE ADISYON SET TARIH = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE ") + w
-                      + openCond,
+        g_.RunSql(QStringLiteral(
+                      "UPDATE ADISYON SET TARIH = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE ")
+                      + w + openCond,
                   p);
         open = openCount();
     }

@@ -487,7 +487,7 @@ TEST_P(Lifecycle, CancellingAClosedCheckMakesANegatedCopy)
     ui.clear();
     ASSERT_TRUE(dm->LoadCheck(QString(), src));
     EXPECT_FALSE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar));
-    EXPECT_EQ(pos(), QStringList{"Çek Önceden İptal Edilmiş...."});
+    EXPECT_EQ(pos(), QStringList {"Çek Önceden İptal Edilmiş...."});
     EXPECT_EQ(count("SELECT IPTALFISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?", {src}), copy);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 2);
 }
