@@ -105,7 +105,7 @@ int TFDM::appendLine(Record l)
 void TFDM::removeLine(int i)
 {
     if (lines_[i].isStored())
-        deletedLines_ << lines_[i].integer(QStringLiteral("COUNTER"));
+        deletedLines_ << lines_[i];
     lines_.removeAt(i);
     if (current_ >= lines_.size())
         current_ = int(lines_.size()) - 1;
@@ -956,17 +956,21 @@ void TFDM::ConsolidateLines()
 {
     if (!hasHeader_ || !consolidationOn())
         return;
-    if (!SaveCheck())
-        return;
-    const qint64 fis = fisCounter();
+    const Snapshot before = snapshot();
+    forgetClaim();
     try {
         Transaction tx(db_);
-        consolidateInDatabase();
+        consolidateInTransaction();
         tx.commit();
+        claimCommitted();
     } catch (const SqlFailure &e) {
+        restore(before);
+        if (dynamic_cast<const CheckConflict *>(&e)) {
+            writeFailed();
+            return;
+        }
         db_.ReportError(e.message());
     }
-    LoadCheck(QString(), fis);
 }
 
 void TFDM::consolidateInDatabase()

@@ -47,8 +47,19 @@ public:
 
     void set(const QString &col, const QVariant &value)
     {
+        // The value as stored is kept for the first change, so that a save that lost
+        // to another terminal can tell whether the row changed there meanwhile.
+        if (stored_ && !changed_.contains(col))
+            original_.insert(col, v_.value(col));
         v_.insert(col, value);
         changed_.insert(col);
+    }
+    // A value the database already holds (set by the statement that wrote it).
+    void setStoredValue(const QString &col, const QVariant &value) { v_.insert(col, value); }
+    // The stored value of a changed column (the current value when unchanged).
+    QVariant original(const QString &col) const
+    {
+        return changed_.contains(col) ? original_.value(col) : v_.value(col);
     }
     void setNull(const QString &col) { set(col, QVariant()); }
 
@@ -61,11 +72,13 @@ public:
     {
         stored_ = true;
         changed_.clear();
+        original_.clear();
     }
 
 private:
     QHash<QString, QVariant> v_;
     QSet<QString> changed_;
+    QHash<QString, QVariant> original_;
     bool stored_ = false;
 };
 

@@ -114,6 +114,8 @@ void TFDM::clearCheck()
     pendingNotes_.clear();
     deletedLines_.clear();
     current_ = -1;
+    version_ = 0;
+    claimedVersion_ = -1;
 }
 
 void TFDM::afterHeaderChange()
@@ -146,15 +148,9 @@ bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
         }
         header_ = recordFromRows(h, 0);
         hasHeader_ = true;
+        version_ = header_.integer(QStringLiteral("VERSIYON"));
         previousTotal_ = header_.num(QStringLiteral("TOPLAM"));
-        Rows l = db_.query(QStringLiteral(
-                               "SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
-                               "K.ADI AS ADI5, K.GRUP AS GRUBU, K.SDOVIZ AS DKOD FROM ADSSATIR S "
-                               "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                               "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1 ORDER BY S.COUNTER"),
-                           {fisCounter()});
-        for (int i = 0; i < l.count(); ++i)
-            lines_.append(recordFromRows(l, i));
+        lines_ = readStoredLines(fisCounter());
         current_ = lines_.isEmpty() ? -1 : 0;
         afterHeaderChange();
         return true;
@@ -170,12 +166,29 @@ bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
     }
 }
 
+QList<Record> TFDM::readStoredLines(qint64 fis)
+{
+    Rows l = db_.query(
+        QStringLiteral("SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
+                       "K.ADI AS ADI5, K.GRUP AS GRUBU, K.SDOVIZ AS DKOD FROM ADSSATIR S "
+                       "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                       "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1 ORDER BY S.COUNTER"),
+        {fis});
+    QList<Record> out;
+    for (int i = 0; i < l.count(); ++i)
+        out.append(recordFromRows(l, i));
+    return out;
+}
+
 void TFDM::saveHeader()
 {
     const TableDef *t = SchemaRegistry::instance().table(kHeader);
     if (deleteHeader_) {
+        // Lines first: they point at their header.
         db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()});
-        db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()});
+        if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()})
+            != 1)
+            throw CheckConflict(fisCounter());
         lastSaveStatements_ += 2;
         return;
     }
@@ -185,7 +198,8 @@ void TFDM::saveHeader()
     QVariantList params;
     for (const Column &c : t->columns) {
         const bool wanted = header_.isStored() ? header_.changed().contains(c.name) : header_.has(c.name);
-        if (!wanted || c.name == QLatin1String("FISCOUNTER"))
+        // The version is written only by claimCheck (a new check starts at 0).
+        if (!wanted || c.name == QLatin1String("FISCOUNTER") || c.name == QLatin1String("VERSIYON"))
             continue;
         QVariant v = header_.value(c.name);
         // Null numbers of the header are stored as 0, except keys and references (…ID).
@@ -203,10 +217,14 @@ void TFDM::saveHeader()
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
         params << fisCounter();
-        db_.exec(QStringLiteral("UPDATE ADISYON SET ") + sets.join(QStringLiteral(", "))
-                     + QStringLiteral(" WHERE FISCOUNTER = ?"),
-                 params);
+        if (db_.exec(QStringLiteral("UPDATE ADISYON SET ") + sets.join(QStringLiteral(", "))
+                         + QStringLiteral(" WHERE FISCOUNTER = ?"),
+                     params)
+            != 1)
+            throw CheckConflict(fisCounter());
     } else {
+        cols.prepend(QStringLiteral("VERSIYON"));
+        params.prepend(0);
         cols.prepend(QStringLiteral("FISCOUNTER"));
         params.prepend(fisCounter());
         db_.exec(QStringLiteral("INSERT INTO ADISYON (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
@@ -227,7 +245,9 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
     QVariantList params;
     for (const Column &c : t->columns) {
         // TUTAR is the working dataset's own computed value; the terminal never writes it.
-        if (c.name == QLatin1String("COUNTER") || c.name == QLatin1String("TUTAR"))
+        // A stored line keeps the check it belongs to.
+        if (c.name == QLatin1String("COUNTER") || c.name == QLatin1String("TUTAR")
+            || (l.isStored() && c.name == QLatin1String("FISCOUNTER")))
             continue;
         const bool wanted = l.isStored() ? l.changed().contains(c.name) : l.has(c.name);
         if (!wanted)
@@ -241,9 +261,13 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        params << l.integer(QStringLiteral("COUNTER"));
-        db.exec(QStringLiteral("UPDATE ADSSATIR SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE COUNTER = ?"),
-                params);
+        params << l.integer(QStringLiteral("COUNTER")) << l.integer(QStringLiteral("FISCOUNTER"));
+        // The line is gone (another terminal deleted or merged it): the save loses.
+        if (db.exec(QStringLiteral("UPDATE ADSSATIR SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE COUNTER = ? AND FISCOUNTER = ?"),
+                    params)
+            != 1)
+            throw CheckConflict(l.integer(QStringLiteral("FISCOUNTER")));
         ++*statements;
         return l.integer(QStringLiteral("COUNTER"));
     }
@@ -263,12 +287,22 @@ bool TFDM::SaveCheck()
     lastSaveStatements_ = 0;
     if (!isDirty())
         return true;
+    // Inside a caller's transaction a lost write is the caller's to handle.
+    const bool nested = db_.inTransaction();
+    if (!nested)
+        forgetClaim();
     SaveResult r;
     try {
         Transaction tx(db_);
         r = writeCheck();
         tx.commit();
+    } catch (const CheckConflict &) {
+        if (nested)
+            throw;
+        writeFailed();
+        return false;
     } catch (const SqlFailure &e) {
+        writeFailed();
         db_.ReportError(e.message());
         return false;
     }
@@ -282,17 +316,35 @@ TFDM::SaveResult TFDM::writeCheck()
     SaveResult r;
     if (!isDirty())
         return r;
+    // First statement: the check is still as this terminal read it.
+    try {
+        claimCheck();
+        writeChanges(r);
+    } catch (const CheckConflict &) {
+        lostWrite_ = true;
+        throw;
+    }
+    return r;
+}
+
+void TFDM::writeChanges(SaveResult &r)
+{
     saveHeader();
     if (!deleteHeader_) {
-        for (qint64 c : deletedLines_) {
-            db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ?"), {c});
+        for (const Record &d : deletedLines_) {
+            if (db_.exec(
+                    QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ? AND FISCOUNTER = ?"),
+                    {d.integer(QStringLiteral("COUNTER")), fisCounter()})
+                != 1)
+                throw CheckConflict(fisCounter());
             ++lastSaveStatements_;
         }
         for (int i = 0; i < lines_.size(); ++i) {
             Record &l = lines_[i];
             if (!l.isDirty())
                 continue;
-            l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+            if (!l.isStored())
+                l.set(QStringLiteral("FISCOUNTER"), fisCounter());
             const qint64 id = saveLine(db_, l, &lastSaveStatements_);
             if (!l.isStored()) {
                 r.newIds << id;
@@ -304,7 +356,6 @@ TFDM::SaveResult TFDM::writeCheck()
             saveLine(db_, n, &lastSaveStatements_);
         }
     }
-    return r;
 }
 
 void TFDM::checkSaved(const SaveResult &r)
@@ -316,6 +367,7 @@ void TFDM::checkSaved(const SaveResult &r)
         l.markSaved();
     pendingNotes_.clear();
     deletedLines_.clear();
+    claimCommitted();
     if (deleteHeader_) {
         const bool open = headerOpen_;
         clearCheck();
@@ -576,6 +628,8 @@ void TFDM::newHeaderRow()
     pendingNotes_.clear();
     current_ = -1;
     previousTotal_ = 0;
+    version_ = 0;
+    claimedVersion_ = -1;
 }
 
 TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
@@ -715,7 +769,7 @@ bool TFDM::Vazgec()
         // every line it has in the database (its notes too, so that none is orphaned).
         for (const Record &l : lines_)
             if (l.isStored())
-                deletedLines_ << l.integer(QStringLiteral("COUNTER"));
+                deletedLines_ << l;
         lines_.clear();
         pendingNotes_.clear();
         deleteHeader_ = true;
@@ -770,14 +824,48 @@ void TFDM::FisNoVer()
 {
     if (!hasHeader_ || tableNo().startsWith(QLatin1Char('Z')))
         return;
-    header_.set(QStringLiteral("KASIYER"), login_.cashier);
-    header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
-    header_.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + tableNo()).left(10));
-    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"), QStringLiteral("0"))
-        == QLatin1String("0"))
-        header_.set(QStringLiteral("FISNO"), db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
-    header_.set(QStringLiteral("KSAATI"), db_.clock().now());
-    SaveCheck();
+    // Inside a caller's transaction (the payment close) a failure is the caller's.
+    const bool nested = db_.inTransaction();
+    const Snapshot before = snapshot();
+    if (!nested)
+        forgetClaim();
+    try {
+        Transaction tx(db_);
+        claimCheck();
+        // Closed stays closed, with its one receipt number: a copy that missed another
+        // terminal's close loses here even when nothing else moved the version.
+        if (header_.isStored()
+            && db_.value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"),
+                         {fisCounter()})
+                   .toString()
+                   .startsWith(QLatin1Char('Z'))) {
+            lostWrite_ = true;
+            throw CheckConflict(fisCounter());
+        }
+        header_.set(QStringLiteral("KASIYER"), login_.cashier);
+        header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+        header_.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + tableNo()).left(10));
+        // The receipt number is drawn inside the transaction: a close that rolls back
+        // gives it back, so the numbers of closed checks have no gaps.
+        if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"),
+                    QStringLiteral("0"))
+            == QLatin1String("0"))
+            header_.set(QStringLiteral("FISNO"),
+                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+        header_.set(QStringLiteral("KSAATI"), db_.clock().now());
+        const SaveResult r = writeCheck();
+        tx.commit();
+        checkSaved(r);
+    } catch (const SqlFailure &e) {
+        if (nested)
+            throw;
+        restore(before);
+        if (lostWrite_)
+            writeFailed();
+        else
+            db_.ReportError(e.message());
+        return;
+    }
     if (header_.integer(QStringLiteral("MUSTERIID")) > 0
         && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")) && hooks.bookLoyaltyPoints)
         hooks.bookLoyaltyPoints();
@@ -819,6 +907,15 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
         UnloadCheck();
         return false;
     }
+    // A check that already has its cancelling check is not cancelled a second time.
+    if (db_.LookupInteger(
+            QStringLiteral("SELECT COALESCE(IPTALFISCOUNTER, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
+            {fisCounter()})
+        != 0) {
+        refuse(QStringLiteral("Çek Önceden İptal Edilmiş...."));
+        UnloadCheck();
+        return false;
+    }
     if (!db_.ui().ShowPosMessage(tableNo() + QStringLiteral(" Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"), true,
                                  16, QStringLiteral("red"))) {
         UnloadCheck();
@@ -853,12 +950,18 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         return false;
     const Record source = header_;
     const qint64 sourceFis = fisCounter();
+    const Snapshot sourceState = snapshot();
     bool ok = guard([&] {
+        // The cancelling check with all its lines, and the link that marks the source
+        // cancelled, are written together or not at all.
+        forgetClaim();
+        Transaction tx(db_);
         newHeaderRow();
         const qint64 newFis = fisCounter();
         const TableDef *t = SchemaRegistry::instance().table(kHeader);
         for (const Column &c : t->columns)
-            if (c.name != QLatin1String("FISCOUNTER") && source.has(c.name))
+            if (c.name != QLatin1String("FISCOUNTER") && c.name != QLatin1String("VERSIYON")
+                && c.name != QLatin1String("IPTALFISCOUNTER") && source.has(c.name))
                 header_.set(c.name, source.value(c.name));
         for (const char *c : {"DEPADI", "GADI", "KASADI"})
             header_.set(QString::fromLatin1(c), source.value(QString::fromLatin1(c)));
@@ -880,6 +983,15 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         }
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        // Another terminal cancelled the same check first, or changed it since it was read.
+        if (db_.exec(
+                QStringLiteral(
+                    "UPDATE ADISYON SET IPTALFISCOUNTER = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                    "WHERE FISCOUNTER = ? AND COALESCE(IPTALFISCOUNTER, 0) = 0 "
+                    "AND COALESCE(VERSIYON, 0) = ?"),
+                {newFis, sourceFis, sourceState.version})
+            != 1)
+            StopOperation(QStringLiteral("Çek Önceden İptal Edilmiş...."));
         Rows src = db_.query(QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER = ? ORDER BY COUNTER"), {sourceFis});
         for (int i = 0; i < src.count(); ++i) {
             Record l;
@@ -895,6 +1007,7 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         }
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        tx.commit();
         if (!LoadCheck(QString(), newFis))
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
         const QDateTime now = db_.clock().now();
@@ -909,8 +1022,10 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
     });
-    if (!ok)
+    if (!ok) {
+        restore(sourceState);
         return false;
+    }
     if (variant == CancelVariant::Opsiyon2 || !cancelPayment) {
         // Without the payment step the cancelling check waits to be printed and closed.
         refuse(QStringLiteral("İptal Çek Oluşturuldu ; Yazdırıp Kaydedeniz !"));

@@ -20,6 +20,7 @@
 // Caller guarantees: one TFDM per terminal, used from the user-interface thread; the
 // LoginValues, Rights and Gateway outlive it.
 
+#include "checkconflict.h"
 #include "record.h"
 #include "session.h"
 #include "totals.h"
@@ -268,6 +269,47 @@ public:
     // "&Adisyon" gives it). The check must be saved first.
     void PrintTimeTotals(bool fromAdisyonButton);
 
+    // ---- several terminals on one check (checkconflict.h) -------------------------
+    // VERSIYON as this terminal last read or wrote it.
+    qint64 version() const { return version_; }
+    // Inside the caller's Transaction: advances the stored check's version if it is
+    // still version(); once per transaction. Throws CheckConflict when another
+    // terminal wrote the check meanwhile or it is gone. Nothing for an unsaved check.
+    void claimCheck();
+    // The transaction that claimed the check committed: version() moves on.
+    void claimCommitted();
+    // Called where a transaction around a write of the check begins: a claim of an
+    // earlier transaction (rolled back) no longer counts.
+    void forgetClaim();
+    // After a write that lost (CheckConflict, rolled back): tells the user, reloads the
+    // check and puts back what was typed where that is safe: new lines and notes are
+    // added again (unsaved), a change or removal of a line is repeated only when the
+    // line is still as this terminal read it, otherwise it is dropped. False when the
+    // check is gone.
+    bool recoverFromConflict();
+    // How many writes of this terminal lost so far (a caller compares before and after).
+    int conflictsSeen() const { return conflicts_; }
+    // A caller's transaction around writeCheck rolled back: when this check's write lost
+    // to another terminal, recoverFromConflict.
+    void writeFailed();
+    // The whole working check, for a caller that must put it back after a rollback.
+    struct Snapshot
+    {
+        Record header;
+        QList<Record> lines, pendingNotes, deletedLines;
+        bool hasHeader = false, headerOpen = false, deleteHeader = false;
+        int current = -1;
+        qint64 version = 0, claimedVersion = -1;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot &s);
+    // Inside the caller's Transaction: the check is claimed and its changes written,
+    // equal lines are consolidated when that is on, and the lines read back.
+    void consolidateInTransaction();
+    // TOPLAM of the header recomputed over the lines as stored (inside a transaction
+    // that claimed the check, so that they are the lines the close charges for).
+    double storedTotal();
+
     // Counts statements sent by the last SaveCheck (benchmarks).
     qint64 lastSaveStatements() const { return lastSaveStatements_; }
 
@@ -293,6 +335,8 @@ private:
     void saveHeader();
     void saveLines();
     void deleteRemovedLines();
+    QList<Record> readStoredLines(qint64 fis);
+    void writeChanges(SaveResult &r);
     bool insertCancellingCopy(CancelVariant variant);
 
     Gateway &db_;
@@ -304,7 +348,11 @@ private:
     bool deleteHeader_ = false;
     QList<Record> lines_;
     QList<Record> pendingNotes_;
-    QList<qint64> deletedLines_;
+    QList<Record> deletedLines_;
+    qint64 version_ = 0;
+    qint64 claimedVersion_ = -1;
+    bool lostWrite_ = false;
+    int conflicts_ = 0;
     int current_ = -1;
     double previousTotal_ = 0;
     QString quantity_;

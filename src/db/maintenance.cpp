@@ -875,6 +875,17 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         CreateTableOnce(QStringLiteral("SIPARAMALOG"));
         markDone(QStringLiteral("Sistem"), QStringLiteral("SIPARAMALOG Tablosu Olusturuldu"));
     }
+    // 27: the version every write to a check advances (older rows start at 0), and the
+    // link from a cancelled check to the check that cancels it
+    if (stepTodo(QStringLiteral("Sistem"), QStringLiteral("ADISYON Tablosuna VERSIYON Eklendi"))) {
+        for (const QString &t : hdr) {
+            addColumn(t, QStringLiteral("VERSIYON"), QStringLiteral("INT"));
+            addColumn(t, QStringLiteral("IPTALFISCOUNTER"), QStringLiteral("INT"));
+            runSchema(QStringLiteral("UPDATE ") + t
+                      + QStringLiteral(" SET VERSIYON = 0 WHERE VERSIYON IS NULL"));
+        }
+        markDone(QStringLiteral("Sistem"), QStringLiteral("ADISYON Tablosuna VERSIYON Eklendi"));
+    }
     markDone(kGuncelleme, kPassKey, false);
 }
 

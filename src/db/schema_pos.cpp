@@ -82,6 +82,10 @@ QList<Column> checkHeaderColumns()
         {"ACIKLAMA", T::Text, 50},
         {"SIPDAGITIMID", T::Int},
         {"AKTARILDI", T::Bit},
+        // Advanced by every write to the check; a write names the version it read.
+        {"VERSIYON", T::Int, 0, "0"},
+        // FISCOUNTER of the check that cancels this one (a check is cancelled once).
+        {"IPTALFISCOUNTER", T::Int},
     };
 }
 

@@ -475,7 +475,9 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
     const Outcome out = send(
         fis, dept, tickets,
         [&] {
+            dm.forgetClaim(); // a new attempt, in a new transaction
             saved = dm.writeCheck();
+            dm.claimCheck(); // also when nothing was typed: the lines are marked sent
             dm.IadeleriLogla();
         },
         [&](const Outcome &o) {
@@ -507,8 +509,12 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
             if (!billDue && kitchen)
                 g.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
         });
-    if (out.failed)
-        return false; // rolled back and shown: the check stays with the waiter's changes
+    if (out.failed) {
+        // Rolled back and shown: the check stays with the waiter's changes (or, when it
+        // lost to another terminal, is read again with them put back where safe).
+        dm.writeFailed();
+        return false;
+    }
     dm.checkSaved(saved);
     if (billDue)
         checks_.PrintLeaveBill(dm);

@@ -457,12 +457,14 @@ bool PaymentSession::OdemeAlveYazdir()
         }
     }
 
-    // The check as it will be printed: unsent kitchen orders go out, equal lines merge.
+    // Unsent kitchen orders go out first; the merging of equal lines is part of the
+    // close's transaction.
+    const int conflicts = dm_.conflictsSeen();
     if (services_.orders)
         services_.orders->sendOrders(dm_);
-    dm_.ConsolidateLines();
-    dm_.AdisyonToplamHesapla();
-    if (!dm_.SaveCheck())
+    // The send lost to another terminal: the cashier sees the check as it is now
+    // before anything is closed.
+    if (!dm_.hasCheck() || dm_.conflictsSeen() != conflicts)
         return false;
 
     if (!closeInTransaction())
@@ -479,33 +481,52 @@ struct PaymentsDoNotAddUp
 {
 };
 
-// Inside the close's transaction: the check as stored must be paid exactly (within
-// the tolerance of the sum check), whatever the dialog did before.
-void requireStoredPaymentsMatch(Gateway &db, qint64 fisCounter)
+// Another terminal closed the check first.
+struct AlreadyClosed
+{
+};
+
+// Inside the close's transaction: the payments as stored must cover the total computed
+// again from the stored lines (within the tolerance of the sum check), whatever the
+// dialog or another terminal did before.
+void requireStoredPaymentsMatch(Gateway &db, qint64 fisCounter, double storedLinesTotal)
 {
     const Rows r = db.query(
-        QStringLiteral("SELECT TOPLAM, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, OTICKET4, OACIK "
+        QStringLiteral("SELECT ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, OTICKET4, OACIK "
                        "FROM ADISYON WHERE FISCOUNTER = ?"),
         {fisCounter});
     if (r.isEmpty())
-        throw SqlFailure(QStringLiteral("Adisyon bulunamadı: ") + QString::number(fisCounter),
-                         QString());
+        throw CheckConflict(fisCounter);
     long double paid = 0;
     for (PayColumn c : allPayColumns())
         paid += (long double)r.num(payColumnName(c));
-    if (std::fabs((long double)r.num(QStringLiteral("TOPLAM")) - paid)
-        > (long double)kPaymentTolerance + 1e-12L)
+    if (std::fabs((long double)storedLinesTotal - paid) > (long double)kPaymentTolerance + 1e-12L)
         throw PaymentsDoNotAddUp {};
 }
 } // namespace
 
 bool PaymentSession::closeInTransaction()
 {
-    const Record before = header();
+    const TFDM::Snapshot before = dm_.snapshot();
     const qint64 firstStatement = db().statementCount();
-    const PaymentShares shares = paymentShares(before);
+    const PaymentShares shares = paymentShares(before.header);
+    const qint64 fis = dm_.fisCounter();
+    dm_.forgetClaim();
     try {
         Transaction tx(db());
+        // First the check is claimed: a second terminal closing or changing it at the
+        // same moment waits here and then loses on the version.
+        dm_.claimCheck();
+        const Rows now
+            = db().query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
+        if (now.isEmpty())
+            throw CheckConflict(fis);
+        if (now.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z')))
+            throw AlreadyClosed {};
+        // The check as it will be printed: equal lines merge (and are marked printed)
+        // only together with the close.
+        dm_.consolidateInTransaction();
+        dm_.AdisyonToplamHesapla();
         // The receipt number comes from the counter inside this transaction: a close
         // that rolls back gives its number back, and a second terminal waits on the
         // counter row until this one commits.
@@ -523,20 +544,29 @@ bool PaymentSession::closeInTransaction()
             header(), integrationMode(db(), dm_.login().department) == QLatin1String("0"));
         if (!dm_.SaveCheck())
             throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
-        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"),
-                  {dm_.fisCounter()});
-        requireStoredPaymentsMatch(db(), dm_.fisCounter());
+        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        requireStoredPaymentsMatch(db(), fis, dm_.storedTotal());
         tx.commit();
+        dm_.claimCommitted();
     } catch (const PaymentsDoNotAddUp &) {
-        dm_.header() = before;
+        dm_.restore(before);
         pos(QStringLiteral("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
         return false;
+    } catch (const AlreadyClosed &) {
+        dm_.restore(before);
+        pos(QStringLiteral("Kapanmış Çekte Ödeme Alınamaz."));
+        dm_.LoadCheck(QString(), fis);
+        return false;
     } catch (const OperationStopped &e) {
-        dm_.header() = before;
+        dm_.restore(before);
         db().ui().ShowError(e.message());
         return false;
+    } catch (const CheckConflict &) {
+        dm_.restore(before);
+        dm_.recoverFromConflict();
+        return false;
     } catch (const SqlFailure &e) {
-        dm_.header() = before;
+        dm_.restore(before);
         db().ReportError(e.message());
         return false;
     }

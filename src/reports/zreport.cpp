@@ -203,7 +203,11 @@ bool ZReport::handleOpenChecks()
             latest = programDate_;
         QVariantList p{latest.addDays(1)};
         const QString w = zFilter(p);
-        g_.RunSql(QStringLiteral("UPDATE ADISYON SET TARIH = ? WHERE ") + w + openCond, p);
+        // A terminal holding one of these checks loses its next write and reloads it.
+        g_.RunSql(QStringLiteral(
+                      "UPDATE ADISYON SET TARIH = ?, VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE ")
+                      + w + openCond,
+                  p);
         open = openCount();
     }
     includeOpen_ = !g_.settingOn(section, QStringLiteral("Z Raporu Alınırken Açık Adisyon Varsa Durdur"),

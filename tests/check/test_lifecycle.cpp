@@ -482,6 +482,14 @@ TEST_P(Lifecycle, CancellingAClosedCheckMakesANegatedCopy)
     ASSERT_TRUE(dm->LoadCheck(QString(), copy));
     EXPECT_FALSE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyon2));
     EXPECT_TRUE(ui.saw("Bu Çek Başka Bir Çekin İptal Edilmiş Hali"));
+
+    // Nor is the source cancelled a second time: it names its cancelling check.
+    ui.clear();
+    ASSERT_TRUE(dm->LoadCheck(QString(), src));
+    EXPECT_FALSE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar));
+    EXPECT_EQ(pos(), QStringList {"Çek Önceden İptal Edilmiş...."});
+    EXPECT_EQ(count("SELECT IPTALFISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?", {src}), copy);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 2);
 }
 
 TEST_P(Lifecycle, SecondOptionsDialogLeavesAnOpenCopy)

@@ -166,6 +166,8 @@ TEST_P(MaintenanceTest, OlderDatabaseIsBroughtToTheCurrentLayout)
     for (const Column &c : checkHeaderColumns())
         EXPECT_TRUE(header.contains(c.name)) << c.name.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT FISNO + 1 FROM ADISYON")), 13);
+    // Checks written before the version column start at version 0.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE VERSIYON = 0")), 1);
     if (engine() == Engine::PostgreSQL) {
         EXPECT_EQ(db->value(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = 'adisyon' "
                                            "AND column_name = 'fisno'"))
