@@ -521,7 +521,10 @@ bool PaymentSession::closeInTransaction()
             = db().query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
         if (now.isEmpty())
             throw CheckConflict(fis);
-        if (now.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z')))
+        // Closed meanwhile: no second close and no second receipt number. (Paying a
+        // check that was loaded closed again is the dialog's own rule.)
+        if (now.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z'))
+            && !before.header.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z')))
             throw AlreadyClosed {};
         // The check as it will be printed: equal lines merge (and are marked printed)
         // only together with the close.

@@ -1,0 +1,385 @@
+// Line entry on the current check: the quantity keypad, the unit-price rule of a
+// product, product buttons and barcodes.
+//
+// A product already on the check as an unlocked, whole, plain line of the same person
+// is counted up on that line; everything else becomes a new line. Nothing is written
+// here: the lines reach the database with SaveCheck.
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "money.h"
+#include "tfdm.h"
+
+#include <cmath>
+
+namespace zadu {
+
+namespace {
+bool isWhole(double v)
+{
+    return std::isfinite(v) && v == std::trunc(v);
+}
+} // namespace
+
+struct TFDM::Product
+{
+    qint64 stokId = 0;
+    QString name, ek1, ek2, group, currency, incomeGroup;
+    double listPrice = 0, cost = 0;
+    int course = 0;
+    int mandatoryExtra = 0;
+};
+
+// ---- quantity keypad ----------------------------------------------------------------
+
+double TFDM::quantity() const
+{
+    return parseQuantity(quantity_, decimalSeparator);
+}
+
+void TFDM::keyDigit(QChar d)
+{
+    if (d.isDigit())
+        quantity_ += d;
+}
+
+void TFDM::keyDecimal()
+{
+    const QString mark = setting(QStringLiteral("Gorunum"), QStringLiteral("Kusurat Tusu Degeri"),
+                                 QStringLiteral("."));
+    // A second decimal mark would make the field unreadable, and so silently 1.
+    const bool isMark = mark == QLatin1String(",") || mark == QLatin1String(".");
+    if (isMark && (quantity_.contains(QLatin1Char(',')) || quantity_.contains(QLatin1Char('.'))))
+        return;
+    quantity_ += mark;
+}
+
+void TFDM::keyOneAndHalf()
+{
+    quantity_ = setting(QStringLiteral("Adisyon"), QStringLiteral("Birbucuk Tusu"),
+                        QStringLiteral("1,50"));
+}
+
+void TFDM::keyHalf()
+{
+    quantity_
+        = setting(QStringLiteral("Adisyon"), QStringLiteral("Yarım Tusu"), QStringLiteral("0,50"));
+}
+
+void TFDM::keyQuarter()
+{
+    quantity_
+        = setting(QStringLiteral("Adisyon"), QStringLiteral("Ceyrek Tusu"), QStringLiteral("0,25"));
+}
+
+void TFDM::keyMinus()
+{
+    if (rights_.hasOperationRight(QStringLiteral("EKSI URUN GIRISI")))
+        quantity_ += QLatin1Char('-');
+}
+
+bool TFDM::personTabsShown()
+{
+    return settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Kisi Butonları Acık"));
+}
+
+// ---- unit price -------------------------------------------------------------------
+
+std::optional<TFDM::Product> TFDM::readProduct(qint64 stokId)
+{
+    std::unique_ptr<Rows> r
+        = db_.OpenQueryOn(QStringLiteral("SELECT STOKID, ADI, EK1, EK2, GRUP, SDOVIZ, SFIYAT1, "
+                                         "MALIYET, GGRUP, SERVIS, ACKZORUNLU "
+                                         "FROM STOK WHERE STOKID = ?"),
+                          {stokId});
+    if (!r || r->isEmpty())
+        return std::nullopt;
+    Product p;
+    p.stokId = stokId;
+    p.name = r->str(QStringLiteral("ADI"));
+    p.ek1 = r->str(QStringLiteral("EK1"));
+    p.ek2 = r->str(QStringLiteral("EK2"));
+    p.group = r->str(QStringLiteral("GRUP"));
+    p.currency = r->str(QStringLiteral("SDOVIZ"));
+    p.listPrice = r->num(QStringLiteral("SFIYAT1"));
+    p.cost = r->num(QStringLiteral("MALIYET"));
+    p.incomeGroup = r->str(QStringLiteral("GGRUP"));
+    p.course = int(r->integer(QStringLiteral("SERVIS")));
+    p.mandatoryExtra = int(r->integer(QStringLiteral("ACKZORUNLU")));
+    return p;
+}
+
+double TFDM::currencyFactor(const QString &code, const QString &column, bool zeroOnlyToOne)
+{
+    const QString main
+        = setting(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+    double f;
+    if (code.isEmpty() || code == main)
+        f = 1;
+    else if (code == QLatin1String("USD"))
+        f = double(usdRate_);
+    else if (code == QLatin1String("Euro"))
+        f = double(eurRate_);
+    else
+        f = ExchangeRate(code, column, db_.ProgramDate());
+    if (zeroOnlyToOne ? f == 0 : f <= 0)
+        f = 1;
+    return f;
+}
+
+bool TFDM::checkMaxPrice(double price)
+{
+    const QString text = setting(QStringLiteral("Adisyon"), QStringLiteral("Max Birim Fiyat"),
+                                 QStringLiteral("1000"));
+    bool ok = false;
+    double max = text.toDouble(&ok);
+    if (!ok)
+        max = 1000;
+    if (std::fabs(price) > max) {
+        refuse(QStringLiteral("Birim Fiyat Maximum Tutarı Aştı") + QStringLiteral(" : ") + text);
+        return false;
+    }
+    return true;
+}
+
+bool TFDM::applyUnitPrice(Record &line)
+{
+    const qint64 stokId = line.integer(QStringLiteral("STOKID"));
+    if (stokId == 0 || stokId == -1)
+        return true;
+    const std::optional<Product> p = readProduct(stokId);
+    if (!p) {
+        refuse(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
+        return false;
+    }
+    line.set(QStringLiteral("URUNADI"), p->name);
+    line.set(QStringLiteral("ADI2"), p->ek1);
+    line.set(QStringLiteral("ADI3"), p->ek2);
+    line.set(QStringLiteral("ADI4"), p->name);
+    line.set(QStringLiteral("ADI5"), p->name);
+    line.set(QStringLiteral("GRUBU"), p->group);
+    line.set(QStringLiteral("DKOD"), p->currency);
+    line.set(QStringLiteral("ACKZORUNLU"), p->mandatoryExtra);
+
+    const QString dep = login_.department;
+    double price = p->listPrice;
+    if (setting(QStringLiteral("Urun"), dep + QStringLiteral(" Nolu Departmanda Happy Hour Uygula"),
+                QStringLiteral("0"))
+                .trimmed()
+                .toInt()
+            == 1
+        && happyHourPrice) {
+        if (const std::optional<double> hh = happyHourPrice(stokId, p->listPrice))
+            price = *hh;
+    }
+    const bool hhour = price != p->listPrice;
+    line.set(QStringLiteral("HHOUR"), hhour ? 1 : 0);
+    double unit = round2(price);
+    line.set(QStringLiteral("GGRUP"), p->incomeGroup.left(5));
+    line.set(QStringLiteral("SERVIS"), p->course);
+
+    const QString tur = header_.str(QStringLiteral("TUR"));
+    if (settingIs1(QStringLiteral("Fiyat"), QStringLiteral("Personel ve Ödenmezde Maliyet Uygula"))
+        && !tur.isEmpty() && tur != QLatin1String("SATIS")) {
+        unit = p->cost;
+    } else {
+        const QString kurTipi
+            = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Doviz Kur Tipi"),
+                      settingIs1(QStringLiteral("Adisyon"),
+                                 QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"))
+                          ? QStringLiteral("KUR3")
+                          : QStringLiteral("KUR4"));
+        double f = currencyFactor(p->currency, kurTipi, false);
+        if (settingIs1(QStringLiteral("Fiyat"),
+                       QStringLiteral("Departmanlarda Farklı Fiyat Uygula"))
+            && !hhour) {
+            std::unique_ptr<Rows> u = db_.OpenQueryOn(
+                QStringLiteral("SELECT FIYAT, DOVIZK FROM UFIYAT WHERE DEPART = ? AND STOKID = ?"),
+                {dep, stokId});
+            const double fiyat = (u && !u->isEmpty()) ? u->num(QStringLiteral("FIYAT")) : 0;
+            const QString dovizk
+                = (u && !u->isEmpty()) ? u->str(QStringLiteral("DOVIZK")).trimmed() : QString();
+            if (!dovizk.isEmpty())
+                f = currencyFactor(dovizk, QStringLiteral("KUR4"), true);
+            unit = fiyat != 0 ? round2((long double)f * fiyat) : round2((long double)f * unit);
+        } else {
+            unit = round2((long double)f * unit);
+        }
+    }
+    if (!checkMaxPrice(unit))
+        return false;
+    line.set(QStringLiteral("BIRIMFIYAT"), unit);
+    return true;
+}
+
+// ---- adding products --------------------------------------------------------------
+
+bool TFDM::AddProduct(qint64 stokId)
+{
+    if (stokId == 0)
+        return false;
+    if (login_.department.isEmpty()) {
+        if (hooks.showTouchLogin)
+            hooks.showTouchLogin();
+        if (login_.department.isEmpty())
+            return false;
+    }
+    if (!hasHeader_) {
+        if (login_.tableMode) {
+            MRPageDuzenle();
+            return false;
+        }
+        if (!openPersonalCheck())
+            return false;
+    }
+    if (refuseIfClosed())
+        return false;
+    const double q = quantity();
+    const bool tabs = personTabsShown();
+    if (isWhole(q)) {
+        for (int i = 0; i < lines_.size(); ++i) {
+            Record &l = lines_[i];
+            if ((tabs && l.integer(QStringLiteral("H")) != personTab)
+                || l.integer(QStringLiteral("STOKID")) != stokId || lineLocked(l)
+                || !l.str(QStringLiteral("ACIKLAMA")).isEmpty()
+                || !isWhole(l.num(QStringLiteral("ADET"))))
+                continue;
+            l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + q);
+            current_ = i;
+            quantity_.clear();
+            AdisyonToplamHesapla();
+            return true;
+        }
+    }
+    if (header_.str(QStringLiteral("DEPKODU")) != login_.department) {
+        refuse(QStringLiteral("Yanlış Departman !!!"));
+        return false;
+    }
+    Record l = newLine();
+    l.set(QStringLiteral("H"), tabs ? personTab : 0);
+    l.set(QStringLiteral("STOKID"), stokId);
+    if (!applyUnitPrice(l))
+        return false; // the line is not posted
+    l.set(QStringLiteral("ADET"), q);
+    l.set(QStringLiteral("INDORAN"), 0.0);
+    quantity_.clear();
+    appendLine(l);
+    if (dialogs) {
+        if (l.integer(QStringLiteral("ACKZORUNLU")) == 1)
+            OpenExtraRequests();
+        if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Urunun Ek Ozelliklerini Goster"))
+            && !extraRequestsOfCurrentProduct().isEmpty())
+            OpenExtraRequests();
+    }
+    AdisyonToplamHesapla();
+    return true;
+}
+
+bool TFDM::AddBarcode(const QString &typed)
+{
+    QString code = typed.trimmed();
+    if (code.isEmpty())
+        return false;
+    const QString dep = login_.department;
+    if (settingIs1(QStringLiteral("Barkod"),
+                   dep + QStringLiteral(" Departmaninda Barkod Sistemi Devrede"))) {
+        const QString weighed = setting(
+            QStringLiteral("Barkod"), dep + QStringLiteral(" Departmaninda Barkod Baslangic Kodu"),
+            QStringLiteral("XXX"));
+        const QString counted
+            = setting(QStringLiteral("Barkod"),
+                      dep + QStringLiteral(" Departmaninda Adetli Barkod Baslangic Kodu"),
+                      QStringLiteral("XXX"));
+        if (!weighed.isEmpty() && code.startsWith(weighed)) {
+            const double q = code.mid(7, 5).toInt() / 1000.0;
+            quantity_ = QString::number(q, 'g', 10).replace(QLatin1Char('.'), decimalSeparator);
+            code = code.left(7);
+        } else if (!counted.isEmpty() && code.startsWith(counted)) {
+            code = code.left(7);
+        }
+    }
+    if (!hasHeader_) {
+        if (login_.tableMode)
+            return false;
+        if (!openPersonalCheck())
+            return false;
+    }
+    if (refuseIfClosed())
+        return false;
+    QString sql;
+    QVariantList params;
+    if (settingIs1(QStringLiteral("Adisyon"),
+                   QStringLiteral("Urun Barkodu Icin BARKOD Tablosunu Kullan"))) {
+        sql = QStringLiteral("SELECT STOKID FROM STOK WHERE TURU = 'Mamul' AND STOKID IN (SELECT "
+                             "STOKID FROM BARKOD WHERE BARKOD = ?)");
+        params << code;
+    } else {
+        sql = QStringLiteral("SELECT STOKID FROM STOK WHERE TURU = 'Mamul' AND (BARKOD = ? OR "
+                             "BARKOD2 = ? OR BARKOD3 = ? OR BARKOD4 = ?)");
+        params << code << code << code << code;
+    }
+    if (settingIs1(QStringLiteral("Adisyon"),
+                   QStringLiteral("Urunler Satildigi Departmanlara Gore Gelsin"))) {
+        sql += QStringLiteral(" AND SDEPART LIKE ?");
+        params << QStringLiteral("%") + dep + QStringLiteral("%");
+    }
+    std::unique_ptr<Rows> r = db_.OpenQueryOn(sql, params);
+    const int found = r ? r->count() : 0;
+    if (found == 0) {
+        if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Barkod Tanimlama Aktif")))
+            return DefineBarcode(code) && false;
+        quantity_.clear();
+        refuse(QStringLiteral("Barkod Bu Departmanda Tanimli Değil..."));
+        return false;
+    }
+    if (found > 1) {
+        quantity_.clear();
+        refuse(QStringLiteral("Bu barkod birden fazla ürün için  tanımlı.Kontrol ediniz.."));
+        return false;
+    }
+    Record l = newLine();
+    l.set(QStringLiteral("H"), 0);
+    l.set(QStringLiteral("STOKID"), r->integer(QStringLiteral("STOKID")));
+    if (!applyUnitPrice(l)) {
+        quantity_.clear();
+        return false;
+    }
+    l.set(QStringLiteral("ADET"), quantity());
+    l.set(QStringLiteral("BARKOD"), code.left(25));
+    quantity_.clear();
+    appendLine(l);
+    AdisyonToplamHesapla();
+    return true;
+}
+
+bool TFDM::DefineBarcode(const QString &barcode)
+{
+    const QString code = barcode.trimmed();
+    if (code.isEmpty()) {
+        refuse(QStringLiteral("Önce Ürünün Barkodunu Yazınız"));
+        return false;
+    }
+    if (current_ < 0) {
+        refuse(QStringLiteral("Barkodun Tanımlanacağı Ürünü Seçiniz"));
+        return false;
+    }
+    const Record &l = lines_[current_];
+    if (!db_.ui().AskConfirm(l.str(QStringLiteral("URUNADI")) + QStringLiteral(" nın Barkodu <")
+                             + code + QStringLiteral("> Olarak Tanımlansın mı?")))
+        return false;
+    try {
+        if (settingIs1(QStringLiteral("Adisyon"),
+                       QStringLiteral("Urun Barkodu Icin BARKOD Tablosunu Kullan")))
+            db_.exec(QStringLiteral("INSERT INTO BARKOD (STOKID, BARKOD) VALUES (?, ?)"),
+                     {l.integer(QStringLiteral("STOKID")), code});
+        else
+            db_.exec(QStringLiteral("UPDATE STOK SET BARKOD = ? WHERE STOKID = ?"),
+                     {code, l.integer(QStringLiteral("STOKID"))});
+    } catch (const SqlFailure &e) {
+        refuse(QStringLiteral("Barkod Tanımlanamadı!\r") + e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zadu

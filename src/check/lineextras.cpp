@@ -1,0 +1,226 @@
+// Extra requests on the current line ("Ek") and the helpers of the kitchen dispatch:
+// the log of returned lines and the consolidation of equal lines.
+//
+// Consolidation rewrites stored lines (merged rows replace their parts, marked printed
+// and sent): it runs only inside a transaction that claimed the check, either the
+// send's or the close's, so that a failed one leaves the lines as they were.
+
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "money.h"
+#include "tfdm.h"
+
+namespace zadu {
+
+// ---- extra requests ---------------------------------------------------------------
+
+bool TFDM::OpenExtraRequests()
+{
+    if (!hasHeader_ || current_ < 0 || !dialogs
+        || lines_[current_].integer(QStringLiteral("STOKID")) <= 0)
+        return false;
+    if (refuseIfClosed())
+        return false;
+    extraOpen_ = true;
+    dialogs->extraRequests(*this);
+    extraOpen_ = false;
+    extraRequestsClosed();
+    return true;
+}
+
+QList<TFDM::ExtraRequest> TFDM::extraRequestsOfCurrentProduct()
+{
+    QList<ExtraRequest> out;
+    if (current_ < 0)
+        return out;
+    std::unique_ptr<Rows> r = db_.OpenQueryOn(
+        QStringLiteral(
+            "SELECT OZELLIKID, ADI, FIYATI FROM OZELLIK WHERE STOKID = ? ORDER BY OZELLIKID"),
+        {lines_[current_].integer(QStringLiteral("STOKID"))});
+    if (!r)
+        return out;
+    for (int i = 0; i < r->count(); ++i)
+        out.append({r->value(i, QStringLiteral("OZELLIKID")).toLongLong(),
+                    r->value(i, QStringLiteral("ADI")).toString(),
+                    r->value(i, QStringLiteral("FIYATI")).toDouble()});
+    return out;
+}
+
+void TFDM::extraAdd(const ExtraRequest &r)
+{
+    if (current_ < 0 || !canEditLine(lines_[current_], false))
+        return;
+    Record &l = lines_[current_];
+    l.set(QStringLiteral("ACIKLAMA"),
+          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" +") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) + r.price);
+    afterHeaderChange();
+}
+
+void TFDM::extraRemove(const ExtraRequest &r)
+{
+    if (current_ < 0 || !canEditLine(lines_[current_], false))
+        return;
+    Record &l = lines_[current_];
+    l.set(QStringLiteral("ACIKLAMA"),
+          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" -") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) - r.price);
+    afterHeaderChange();
+}
+
+bool TFDM::extraReset()
+{
+    if (current_ < 0 || !canEditLine(lines_[current_], false))
+        return false;
+    if (!db_.ui().AskConfirm(QStringLiteral("Tüm Özellikler Sıfırlanacak ?")))
+        return false;
+    lines_[current_].set(QStringLiteral("ACIKLAMA"), QString());
+    afterHeaderChange();
+    return true;
+}
+
+void TFDM::setCurrentLineText(const QString &text)
+{
+    if (current_ < 0 || !canEditLine(lines_[current_], false))
+        return;
+    lines_[current_].set(QStringLiteral("ACIKLAMA"), text.left(100));
+    afterHeaderChange();
+}
+
+bool TFDM::storeTextAsExtraRequest()
+{
+    if (current_ < 0 || !rights_.hasOperationRight(QStringLiteral("Ek Ozellik Tanimlama")))
+        return false;
+    const QString text = lines_[current_].str(QStringLiteral("ACIKLAMA")).trimmed();
+    if (text.isEmpty())
+        return false;
+    db_.RunSql(QStringLiteral("INSERT INTO OZELLIK (STOKID, ADI, FIYATI) VALUES (?, ?, 0)"),
+               {lines_[current_].integer(QStringLiteral("STOKID")), text.left(30)});
+    return true;
+}
+
+bool TFDM::extraRequestsMayClose()
+{
+    if (current_ < 0)
+        return true;
+    const Record &l = lines_[current_];
+    if (!l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+        return true;
+    qint64 mandatory = l.has(QStringLiteral("ACKZORUNLU"))
+        ? l.integer(QStringLiteral("ACKZORUNLU"))
+        : db_.LookupInteger(QStringLiteral("SELECT ACKZORUNLU FROM STOK WHERE STOKID = ?"),
+                            {l.integer(QStringLiteral("STOKID"))});
+    return mandatory != 1;
+}
+
+// ---- kitchen dispatch helpers --------------------------------------------------------
+
+void TFDM::IadeleriLogla()
+{
+    if (!hasHeader_)
+        return;
+    for (const Record &l : lines_) {
+        if (l.num(QStringLiteral("ADET")) >= 0 || l.flag(QStringLiteral("SIP")))
+            continue;
+        db_.exec(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
+                                "BIRIMFIYAT, TUTAR, YAZ, GARSONKODU, "
+                                "BARKOD, H, SIP, INDORAN, INDID, GGRUP, HHOUR, ZAYII) VALUES (?, "
+                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {fisCounter(), l.value(QStringLiteral("STOKID")),
+                  l.value(QStringLiteral("ACIKLAMA")), l.value(QStringLiteral("ADET")),
+                  l.value(QStringLiteral("BIRIMFIYAT")),
+                  l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")),
+                  l.value(QStringLiteral("YAZ")), l.value(QStringLiteral("GARSONKODU")),
+                  l.value(QStringLiteral("BARKOD")), l.value(QStringLiteral("H")),
+                  l.value(QStringLiteral("SIP")), l.value(QStringLiteral("INDORAN")),
+                  l.value(QStringLiteral("INDID")), l.value(QStringLiteral("GGRUP")),
+                  l.value(QStringLiteral("HHOUR")), l.value(QStringLiteral("ZAYII"))});
+    }
+}
+
+bool TFDM::consolidationOn()
+{
+    return settingIs1(QStringLiteral("Adisyon"),
+                      QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("1"))
+        && !login_.printAndLeave;
+}
+
+void TFDM::ConsolidateLines()
+{
+    if (!hasHeader_ || !consolidationOn())
+        return;
+    const Snapshot before = snapshot();
+    forgetClaim();
+    try {
+        Transaction tx(db_);
+        consolidateInTransaction();
+        tx.commit();
+        claimCommitted();
+    } catch (const SqlFailure &e) {
+        restore(before);
+        if (dynamic_cast<const CheckConflict *>(&e)) {
+            writeFailed();
+            return;
+        }
+        db_.ReportError(e.message());
+    }
+}
+
+void TFDM::consolidateInDatabase()
+{
+    if (!hasHeader_)
+        return;
+    const bool acrossPersons = settingIs1(QStringLiteral("Adisyon"),
+                                          QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"));
+    const QString keys = acrossPersons
+        ? QStringLiteral(
+            "STOKID, BIRIMFIYAT, GARSONKODU, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII")
+        : QStringLiteral(
+            "STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII");
+    const QString cols = acrossPersons
+        ? QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, INDORAN, INDID, GGRUP, HHOUR, ZAYII")
+        : QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, INDID, GGRUP, HHOUR, ZAYII");
+    const qint64 fis = fisCounter();
+    // Notes (STOKID -1) keep their own texts: they are never merged.
+    if (!settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"))) {
+        db_.exec(
+            QStringLiteral(
+                "UPDATE ADSSATIR SET YAZ = 0 WHERE FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"),
+            {fis});
+        db_.exec(
+            QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ") + cols
+                + QStringLiteral(", ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, ")
+                + keys
+                + QStringLiteral(
+                    ", MAX(ACIKLAMA), SUM(ADET), SUM(TUTAR), MIN(SAAT), 1, 1 FROM ADSSATIR "
+                    "WHERE FISCOUNTER = ? AND YAZ = 0 AND COALESCE(STOKID, 0) <> -1 GROUP BY "
+                    "FISCOUNTER, ")
+                + keys,
+            {fis});
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 0 AND "
+                                "COALESCE(STOKID, 0) <> -1"),
+                 {fis});
+    } else {
+        // Only sent, unprinted lines are merged; unsent ones stay as they are.
+        db_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = NULL WHERE FISCOUNTER = ? AND "
+                                "COALESCE(YAZ, 0) = 0 AND SIP = 1 "
+                                "AND COALESCE(STOKID, 0) <> -1"),
+                 {fis});
+        db_.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, "
+                                "H, INDORAN, INDID, GGRUP, "
+                                "HHOUR, ZAYII, ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT "
+                                "FISCOUNTER, STOKID, BIRIMFIYAT, "
+                                "GARSONKODU, H, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII, "
+                                "MAX(ACIKLAMA), SUM(ADET), "
+                                "SUM(TUTAR), MIN(SAAT), 0, 1 FROM ADSSATIR WHERE FISCOUNTER = ? "
+                                "AND YAZ IS NULL AND SIP = 1 "
+                                "GROUP BY FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, "
+                                "COALESCE(INDID, ''), "
+                                "GGRUP, HHOUR, ZAYII"),
+                 {fis});
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ IS NULL"),
+                 {fis});
+    }
+}
+
+} // namespace zadu
