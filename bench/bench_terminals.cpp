@@ -17,6 +17,7 @@
 #include "payment/printingbridge.h"
 #include "printing/checkprint.h"
 #include "printing/printers.h"
+#include "printing/printing.h"
 #include "printing/ticketqueue.h"
 
 #include <QDir>
@@ -126,9 +127,10 @@ int runTerminal(const DbConfig &cfg, const QString &home, int index, int orders)
     login.cashier = QStringLiteral("K1");
     login.tableMode = true;
     AllowAllRights rights;
+    Printing printState;
     TicketQueue queue(g);
-    CheckPrinting printing(g, queue);
-    OrderDispatch dispatch(g, queue, printing);
+    CheckPrinting printing(g, queue, printState);
+    OrderDispatch dispatch(g, queue, printing, printState);
     PrintingCheckPrinter printer(printing);
     DispatchOrders send(dispatch);
     TFDM dm(g, login, rights);
