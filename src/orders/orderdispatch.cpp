@@ -576,21 +576,32 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
     }
     if (!dm.SaveCheck())
         return;
-    Rows header = readCheckHeader(g, fis);
-    const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
-    const QString group = tableGroupOf(g, dept, header.value(QStringLiteral("MASANO")).toString());
-    std::unique_ptr<Rows> places
-        = g.OpenQueryOn(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN STOK K ON "
-                                       "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
-                                       "AND K.HYERI > 0 ORDER BY K.HYERI"),
-                        {fis});
-    std::unique_ptr<Rows> lines = g.OpenQueryOn(
-        QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
-            + QStringLiteral(
-                ", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S "
-                "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? ORDER BY "
-                "S.COUNTER"),
-        {fis});
+    // The fire is set only with its tickets stored: a statement that fails stops it
+    // (shown), and never reads as a check without places.
+    Rows header;
+    QString dept, group;
+    std::unique_ptr<Rows> places, lines;
+    try {
+        header = queryCheckHeader(g, fis);
+        dept = header.value(QStringLiteral("DEPKODU")).toString();
+        group = tableGroupOf(g, dept, header.value(QStringLiteral("MASANO")).toString());
+        places = std::make_unique<Rows>(
+            g.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN STOK K ON "
+                                   "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
+                                   "AND K.HYERI > 0 ORDER BY K.HYERI"),
+                    {fis}));
+        lines = std::make_unique<Rows>(
+            g.query(QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
+                        + QStringLiteral(", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR "
+                                         "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                                         "WHERE S.FISCOUNTER = ? ORDER BY S.COUNTER"),
+                    {fis}));
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+        return;
+    }
+    if (header.isEmpty())
+        return;
     QList<NewTicket> tickets;
     printing_.state().outputType = OutputPrinter;
     if (places && lines) {

@@ -8,10 +8,11 @@
 
 namespace zadu {
 
-RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *header, Rows *detail)
+RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *header, Rows *detail,
+                                const FillOptions &extra)
 {
     RenderedText out;
-    FillResult r = fillTemplateFile(g, templateName, header, detail);
+    FillResult r = fillTemplateFile(g, templateName, header, detail, extra);
     if (!r.ok) {
         out.error = r.error;
         return out;

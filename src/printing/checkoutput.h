@@ -5,6 +5,7 @@
 // gets, and the printer a definition stands for.
 
 #include "db/rows.h"
+#include "templateengine.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +25,7 @@ struct RenderedText
     QStringList lines;
 };
 RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *header,
-                                Rows *detail);
+                                Rows *detail, const FillOptions &extra = {});
 
 // The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI.
 Rows readCheckHeader(Gateway &g, qint64 fisCounter);

@@ -56,16 +56,20 @@ Rows incomeGroupSummary(Gateway &g, qint64 fis)
     return copyCursor(g.general(3));
 }
 
-Rows checkPrintLines(Gateway &g, qint64 fis, bool byPerson)
+Rows checkPrintLines(Gateway &g, qint64 fis, bool byPerson, bool strict)
 {
-    std::unique_ptr<Rows> r = g.OpenQueryOn(
-        QStringLiteral("SELECT S.COUNTER, S.FISCOUNTER, S.STOKID, S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, "
+    const QString sql = QStringLiteral("SELECT S.COUNTER, S.FISCOUNTER, S.STOKID, S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, "
                        "S.YAZ, S.SIP, S.GONDERILDI, S.H, S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, "
                        "COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, K.EK1 AS ADI2, K.GRUP AS GRUBU, "
                        "S.ADET * S.BIRIMFIYAT AS TUTAR, S.ADET * S.BIRIMFIYAT AS STUTAR "
                        "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? ORDER BY ")
-            + (byPerson ? QStringLiteral("S.H, S.COUNTER") : QStringLiteral("S.COUNTER")),
-        {fis});
+        + (byPerson ? QStringLiteral("S.H, S.COUNTER") : QStringLiteral("S.COUNTER"));
+    if (strict) {
+        Rows out = g.query(sql, {fis});
+        out.first();
+        return out;
+    }
+    std::unique_ptr<Rows> r = g.OpenQueryOn(sql, {fis});
     Rows out = r ? *r : Rows();
     out.first();
     return out;
@@ -148,16 +152,66 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
             const QString tmpl = !interim && g.settingOn(yazdir, QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"))
                 ? QStringLiteral("ADISYON2.RPF")
                 : QStringLiteral("ADISYON.RPF");
-            PrintReportTemplate(g, printing_, tmpl, &data.header, &data.lines, printer);
+            if (!queueBill(tmpl, data.header, data.lines, printer))
+                PrintReportTemplate(g, printing_, tmpl, &data.header, &data.lines, printer);
         }
     }
     printing_.state().currentCheckPrinter.clear();
 
-    // 11: every line counts as printed, also when the print was skipped or failed.
+    // 11: every line counts as printed, also when the print was skipped or failed. The
+    // result belongs to the check that was printed: should a screen have moved on to
+    // another check meanwhile (a preview or chooser left open), that one is not touched.
     g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
-    dm.header().set(QStringLiteral("YAZCOUNT"), std::min(dm.lineCount(), 255));
-    dm.SaveCheck();
-    dm.LoadCheck(QString(), fis);
+    if (dm.hasCheck() && dm.fisCounter() == fis) {
+        dm.header().set(QStringLiteral("YAZCOUNT"), std::min(dm.lineCount(), 255));
+        dm.SaveCheck();
+        dm.LoadCheck(QString(), fis);
+    } else {
+        g.RunSql(QStringLiteral("UPDATE ADISYON SET YAZCOUNT = (SELECT CASE WHEN COUNT(*) > 255 THEN 255 ELSE COUNT(*) END "
+                                "FROM ADSSATIR WHERE ADSSATIR.FISCOUNTER = ADISYON.FISCOUNTER) WHERE FISCOUNTER = ?"),
+                 {fis});
+    }
+}
+
+bool CheckPrinting::queueBill(const QString &tmpl, Rows &header, Rows &lines, const QString &printer,
+                              const FillOptions &extra)
+{
+    Gateway &g = g_;
+    const bool direct = printing_.state().outputType == OutputPrinter
+        || g.ReadSetting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
+                         QStringLiteral("1"))
+            == QLatin1String("1");
+    if (!direct || printer.trimmed().isEmpty()
+        || (tmpl.toUpper() == QLatin1String("ADISYON.RPF")
+            && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Epson TMU Printerda Uzun Adisyon Bas"))))
+        return false;
+    const RenderedText text = renderTextTemplate(g, tmpl, &header, &lines, extra);
+    if (!text.ok) {
+        g.ui().ShowError(text.error);
+        return true;
+    }
+    if (text.data.isEmpty())
+        return true;
+    NewTicket t;
+    t.fisCounter = header.value(QStringLiteral("FISCOUNTER")).toLongLong();
+    t.department = header.value(QStringLiteral("DEPKODU")).toString();
+    t.tableNo = header.value(QStringLiteral("MASANO")).toString();
+    t.kind = QStringLiteral("ADISYON");
+    t.printer = printer;
+    t.documentName = QStringLiteral("Adisyon %1").arg(t.tableNo);
+    t.data = text.data;
+    t.itemCount = lines.count();
+    qint64 id = 0;
+    try {
+        Transaction tx(g);
+        id = TicketQueue::insertTicket(g, t);
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + e.message());
+        return true;
+    }
+    queue_.deliver(id);
+    return true;
 }
 
 void CheckPrinting::PrintLeaveBill(TFDM &dm)
@@ -189,7 +243,8 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
             // The text form: lines already on an earlier bill print as empty lines.
             FillOptions o;
             o.printAndLeave = true;
-            PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
+            if (!queueBill(QStringLiteral("ADISYON.RPF"), data.header, data.lines, printer, o))
+                PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
         }
         printing_.state().currentCheckPrinter.clear();
     }
@@ -259,23 +314,43 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
     sql += g.settingOn(QStringLiteral("ROZORA"), QStringLiteral("Sadece Z lenmemisleri Yazdir"))
         ? QStringLiteral(" AND A.MASANO NOT LIKE 'Z%'")
         : QStringLiteral(" AND A.MASANO LIKE 'Z%'");
-    std::unique_ptr<Rows> checks = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY A.FISCOUNTER"), p);
-    if (!checks)
-        return 0;
     QList<qint64> list;
-    for (checks->first(); !checks->eof(); checks->next())
-        list << checks->value(0).toLongLong();
+    try {
+        Rows checks = g.query(sql + QStringLiteral(" ORDER BY A.FISCOUNTER"), p);
+        for (checks.first(); !checks.eof(); checks.next())
+            list << checks.value(0).toLongLong();
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+        return 0;
+    }
     int handed = 0;
     for (qint64 fis : list) {
         if (fis == skipFis)
             continue;
         CheckPrintData data;
+        // A statement that fails must not read as a bill without lines: the check
+        // stays unprinted and the next scan tries again.
+        try {
+            data.header = queryCheckHeader(g, fis);
+            data.lines = checkPrintLines(g, fis, false, true);
+        } catch (const SqlFailure &e) {
+            g.ReportError(e.message());
+            continue;
+        }
+        if (data.header.isEmpty())
+            continue;
         data.vat = vatBreakdown(g, fis);
-        data.header = readCheckHeader(g, fis);
-        data.lines = checkPrintLines(g, fis, false);
         const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
-        const QString printer = resolvePrinterName(
+        QString printer = resolvePrinterName(
             g, g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + QStringLiteral(" Nolu Departman Adisyon Yazıcısı")));
+        if (printer.trimmed().isEmpty()) {
+            // No check printer: the printer chooser, as for any bill; cancelled, the
+            // check stays unprinted.
+            const std::optional<QString> chosen = ChoosePrinter(g, printing_, QString());
+            if (!chosen || chosen->trimmed().isEmpty())
+                continue;
+            printer = resolvePrinterName(g, *chosen);
+        }
         printing_.state().currentCheckPrinter = printer;
         NewTicket t;
         bool printedNow = false;

@@ -11,6 +11,7 @@
 // breakdown and the income-group summary.
 
 #include "db/rows.h"
+#include "templateengine.h"
 
 #include <QString>
 
@@ -38,7 +39,8 @@ Rows vatBreakdown(Gateway &g, qint64 fisCounter);
 Rows incomeGroupSummary(Gateway &g, qint64 fisCounter);
 // The lines of a check as the check templates get them (notes included, in entry
 // order or by person number).
-Rows checkPrintLines(Gateway &g, qint64 fisCounter, bool byPerson);
+// strict: a failed statement throws SqlFailure instead of giving no lines.
+Rows checkPrintLines(Gateway &g, qint64 fisCounter, bool byPerson, bool strict = false);
 // The whole data of a check for a layout.
 CheckPrintData checkPrintData(Gateway &g, qint64 fisCounter, bool byPerson = false);
 
@@ -66,6 +68,12 @@ public:
 
 private:
     bool designerWanted(const QString &designerName) const;
+    // A text bill that goes straight to a printer is stored and printed through the
+    // ticket queue: the screen never waits for the printer, and a bill whose printer is off waits on the badge. False when the bill
+    // must take the template's other roads (preview, file, printer chooser, the long
+    // check form); the caller then prints it as before.
+    bool queueBill(const QString &tmpl, Rows &header, Rows &lines, const QString &printer,
+                   const FillOptions &extra = {});
 
     Gateway &g_;
     TicketQueue &queue_;

@@ -111,12 +111,17 @@ int PrintServer::scanOrders()
         sql += QStringLiteral(" AND UPPER(A.DEPKODU) = UPPER(?)");
         p << department;
     }
-    std::unique_ptr<Rows> found = g.OpenQueryOn(sql + QStringLiteral(" ORDER BY S.FISCOUNTER"), p);
-    if (!found)
-        return 0;
+    // A statement that fails stops that check's send: nothing is marked, the error is
+    // shown, and the next tick tries again. It never reads as "no rows".
     QList<qint64> checks;
-    for (found->first(); !found->eof(); found->next())
-        checks << found->value(0).toLongLong();
+    try {
+        Rows found = g.query(sql + QStringLiteral(" ORDER BY S.FISCOUNTER"), p);
+        for (found.first(); !found.eof(); found.next())
+            checks << found.value(0).toLongLong();
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+        return 0;
+    }
 
     int sent = 0;
     for (qint64 fis : checks) {
@@ -128,11 +133,14 @@ int PrintServer::scanOrders()
         const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
         const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
         QList<qint64> lines;
-        std::unique_ptr<Rows> u
-            = g.OpenQueryOn(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"), {fis});
-        if (u)
-            for (u->first(); !u->eof(); u->next())
-                lines << u->value(0).toLongLong();
+        try {
+            Rows u = g.query(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"), {fis});
+            for (u.first(); !u.eof(); u.next())
+                lines << u.value(0).toLongLong();
+        } catch (const SqlFailure &e) {
+            g.ReportError(e.message());
+            continue;
+        }
         if (lines.isEmpty())
             continue;
         const QString in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size())) + QLatin1Char(')');
@@ -148,7 +156,9 @@ int PrintServer::scanOrders()
             QVariantList q {fis, place};
             for (qint64 c : lines)
                 q << c;
-            std::unique_ptr<Rows> rows = g.OpenQueryOn(
+            std::unique_ptr<Rows> rows;
+            try {
+                rows = std::make_unique<Rows>(g.query(
                 QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, S.COUNTER, S.FISCOUNTER, S.STOKID, "
                                "S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, S.YAZ, S.SIP, S.GONDERILDI, S.H, "
                                "S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, URUN.EK1, URUN.EK2, S.SERVIS AS S, "
@@ -156,8 +166,13 @@ int PrintServer::scanOrders()
                                "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
                                "WHERE S.FISCOUNTER = ? AND S.SIP = 0 AND URUN.HYERI = ?")
                     + in + QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER"),
-                q);
-            if (!rows || rows->isEmpty())
+                q));
+            } catch (const SqlFailure &e) {
+                g.ReportError(e.message());
+                failed = true;
+                break;
+            }
+            if (rows->isEmpty())
                 continue;
             RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), &header, rows.get());
             if (!text.ok) {

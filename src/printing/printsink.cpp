@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <arpa/inet.h>
@@ -347,13 +348,104 @@ protected:
         }
         if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
+            cupsCancelJob2(http, queue.constData(), jobId, 0);
             httpClose(http);
             return failed(PrintError::EndDoc, why, data.size());
         }
+        const PrintResult r = follow(http, queue, jobId, data.size());
         httpClose(http);
-        PrintResult r;
-        r.bytesSent = data.size();
         return r;
+    }
+
+private:
+    struct JobState
+    {
+        int state = 0; // ipp_jstate_t, 0 = unknown
+        QStringList printerReasons;
+        QString printerMessage;
+    };
+
+    JobState poll(http_t *http, const QByteArray &queue, int jobId)
+    {
+        JobState s;
+        char uri[HTTP_MAX_URI];
+        ipp_t *req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        if (ipp_t *resp = cupsDoRequest(http, req, "/")) {
+            if (ipp_attribute_t *a = ippFindAttribute(resp, "job-state", IPP_TAG_ENUM))
+                s.state = ippGetInteger(a, 0);
+            ippDelete(resp);
+        }
+        req = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         queue.constData());
+        ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        if (ipp_t *resp = cupsDoRequest(http, req, "/")) {
+            if (ipp_attribute_t *a = ippFindAttribute(resp, "printer-state-reasons", IPP_TAG_KEYWORD))
+                for (int i = 0; i < ippGetCount(a); ++i) {
+                    const QString r = QString::fromUtf8(ippGetString(a, i, nullptr));
+                    if (r != QLatin1String("none"))
+                        s.printerReasons << r;
+                }
+            if (ipp_attribute_t *a = ippFindAttribute(resp, "printer-state-message", IPP_TAG_TEXT))
+                s.printerMessage = QString::fromUtf8(ippGetString(a, 0, nullptr));
+            ippDelete(resp);
+        }
+        return s;
+    }
+
+    // CUPS taking the job is not printing: the printer behind the queue may be off,
+    // out of paper, or drop the connection. The job is followed until CUPS reports it
+    // completed. Anything else ends with the job cancelled (so that CUPS never prints
+    // it later behind the queue's back) and reported: waiting when no byte can have
+    // reached the printer, uncertain otherwise.
+    PrintResult follow(http_t *http, const QByteArray &queue, int jobId, qint64 size)
+    {
+        QDeadlineTimer deadline(opts_.followTimeoutMs);
+        bool reachedDevice = false; // last seen processing past the connection to the device
+        JobState s;
+        while (true) {
+            s = poll(http, queue, jobId);
+            // The backend is still trying to reach the printer: nothing has gone out.
+            const bool connecting = s.printerReasons.contains(QStringLiteral("connecting-to-device"))
+                || s.printerReasons.contains(QStringLiteral("offline-report"))
+                || s.printerMessage.contains(QLatin1String("may not exist or is unavailable"))
+                || s.printerMessage.contains(QLatin1String("Unable to connect"), Qt::CaseInsensitive)
+                || s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive);
+            // The socket backend never connects twice for one job: while it is (again)
+            // trying to reach the printer, nothing of this job has gone out.
+            if (s.state == IPP_JSTATE_PROCESSING)
+                reachedDevice = !connecting;
+            if (s.state == IPP_JSTATE_COMPLETED) {
+                PrintResult r;
+                r.bytesSent = size;
+                return r;
+            }
+            const QString reason = [&] {
+                QString t = printerReasonText(s.printerReasons);
+                if (!s.printerMessage.isEmpty())
+                    t += (t.isEmpty() ? QString() : QStringLiteral(": ")) + s.printerMessage;
+                return t;
+            }();
+            if (s.state == IPP_JSTATE_ABORTED || s.state == IPP_JSTATE_CANCELED) {
+                // The backend gave up while it was sending to the printer.
+                PrintResult r = failed(PrintError::EndDoc, QStringLiteral("CUPS işi durdurdu. ") + reason, size);
+                r.maybePrinted = s.state == IPP_JSTATE_ABORTED || reachedDevice;
+                return r;
+            }
+            if (s.state == IPP_JSTATE_STOPPED || s.state == IPP_JSTATE_HELD || deadline.hasExpired()) {
+                cupsCancelJob2(http, queue.constData(), jobId, 0);
+                const QString what = s.state == IPP_JSTATE_HELD ? QStringLiteral("CUPS işi beklemeye aldı. ")
+                    : s.state == IPP_JSTATE_STOPPED            ? QStringLiteral("CUPS işi durdurdu. ")
+                                                               : QStringLiteral("Yazıcı işi bitirmedi. ");
+                PrintResult r = failed(PrintError::EndDoc, what + reason, size);
+                r.maybePrinted = reachedDevice;
+                return r;
+            }
+            QThread::msleep(200);
+        }
     }
 };
 
@@ -395,6 +487,31 @@ std::unique_ptr<PrintSink> makePrintSink(const QString &printerName, const SinkO
         return std::make_unique<SocketSink>(name, url.host(), port, opts);
     }
     return std::make_unique<CupsSink>(name, opts);
+}
+
+QString printerReasonText(const QStringList &reasons)
+{
+    static const struct
+    {
+        const char *prefix;
+        const char *text;
+    } words[] = {
+        {"media-empty", "Kağıt Bitti"},   {"media-needed", "Kağıt Bitti"}, {"cover-open", "Kapak Açık"},
+        {"door-open", "Kapak Açık"},      {"offline", "Yazıcı Kapalı"},    {"paused", "Yazıcı Durduruldu"},
+        {"media-jam", "Kağıt Sıkıştı"},   {"connecting-to-device", "Yazıcıya Bağlanılamıyor"},
+    };
+    QStringList out;
+    for (const QString &r : reasons) {
+        QString t = r;
+        for (const auto &w : words)
+            if (r.startsWith(QLatin1String(w.prefix))) {
+                t = QString::fromUtf8(w.text);
+                break;
+            }
+        if (!out.contains(t))
+            out << t;
+    }
+    return out.join(QStringLiteral(", "));
 }
 
 QStringList cupsPrinterNames()

@@ -51,7 +51,13 @@ struct SinkOptions
     // After the last byte of a socket job: how long the printer has to close its side
     // (it has then taken the whole job).
     int closeTimeoutMs = 10000;
+    // A CUPS job is followed until CUPS reports it completed; this long at most.
+    int followTimeoutMs = 30000;
 };
+
+// The staff's words for the printer-state-reasons of CUPS ("media-empty-error" ->
+// "Kağıt Bitti"); the reasons themselves for those without words; empty for none.
+QString printerReasonText(const QStringList &reasons);
 
 class PrintSink
 {

@@ -498,7 +498,9 @@ QString Filler::plainValue(QString e, int w)
                     decimals = std::max(decimals, 2);
             } else {
                 text = variantText(v);
-                if ((mul || div) && !text.isEmpty()) {
+                // A million mark makes the field a number; a value that is no number
+                // (NULL included) counts as 0.
+                if (mul || div) {
                     numeric = true;
                     number = applyMillions(text.toDouble(), mul, div);
                 }

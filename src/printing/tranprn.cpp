@@ -29,6 +29,11 @@ SinkOptions sinkOptionsFromSettings(Gateway &g)
                        .toInt(&ok);
     if (ok && c2 > 0)
         o.closeTimeoutMs = c2;
+    const int f = g.ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("CUPS İş Takip Zaman Aşımı (ms)"),
+                                        QStringLiteral("30000"))
+                      .toInt(&ok);
+    if (ok && f > 0)
+        o.followTimeoutMs = f;
     return o;
 }
 

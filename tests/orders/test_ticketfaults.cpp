@@ -2,7 +2,9 @@
 // is uncertain and waits for a person; never printed twice on its own.
 
 #include "dispatchfixture.h"
+#include "printing/printserver.h"
 #include "printing/socketlistener.h"
+#include "support/fakeprinting.h"
 
 namespace zadu::test {
 namespace {
@@ -139,6 +141,60 @@ TEST_P(TicketFaults, TheOwnerRenewsItsClaimWhileTheJobIsOnItsWay)
     slow.release();
     ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
     EXPECT_EQ(state(id), TicketState::Printed);
+}
+
+// A statement that fails while tickets are made stops the send: nothing is marked
+// sent or fired, no ticket is stored, and the staff see the error.
+TEST_P(TicketFaults, AFailedStatementMarksNothing)
+{
+    setting(QStringLiteral("Gorunum"), QStringLiteral("Mars Komutu Devrede"), QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    checkPrinter(filePrinter(QStringLiteral("bills.txt")));
+    const qint64 fired = makeCheck(QStringLiteral("5"), {{1}});
+    const qint64 scanned = makeCheck(QStringLiteral("6"), {{1, 1, 10, 0, 0, 0}});
+    const qint64 closed = makeCheck(QStringLiteral("Z7"), {{2}});
+    db->exec(QStringLiteral("UPDATE ADISYON SET DIRTY = 0 WHERE FISCOUNTER = ?"), {closed});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fired));
+    // The product table loses the columns the statements read.
+    db->exec(QStringLiteral("ALTER TABLE STOK RENAME COLUMN HYERI TO HYERI_X"));
+    db->exec(QStringLiteral("ALTER TABLE STOK RENAME COLUMN EK1 TO EK1_X"));
+    dispatch->FireOrPackage(*dm);
+    EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(MARS, 0) FROM ADISYON WHERE FISCOUNTER = ?"), {fired}), 0);
+    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+    if (dm->hasCheck())
+        dm->UnloadCheck();
+
+    ui.clear();
+    PrintServer server(*db, *queue, *checks);
+    server.department = QStringLiteral("1");
+    EXPECT_EQ(server.scanOrders(), 0);
+    EXPECT_EQ(unsent(scanned), 1);
+    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+
+    ui.clear();
+    EXPECT_EQ(checks->ScanChecks(QStringLiteral("1"), 0), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT DIRTY FROM ADISYON WHERE FISCOUNTER = ?"), {closed}), 0);
+    EXPECT_FALSE(ui.texts(QStringLiteral("error")).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
+}
+
+// A closed check found by the scan while its department has no check printer: the
+// printer chooser decides; cancelled, the check stays for the next scan.
+TEST_P(TicketFaults, TheCheckScanWithoutACheckPrinterAsksForOne)
+{
+    const qint64 closed = makeCheck(QStringLiteral("Z7"), {{2}});
+    db->exec(QStringLiteral("UPDATE ADISYON SET DIRTY = 0 WHERE FISCOUNTER = ?"), {closed});
+    FakePrintScreens screens;
+    Printing chooser(&screens);
+    CheckPrinting scanning(*db, *queue, chooser);
+    EXPECT_EQ(scanning.ScanChecks(QStringLiteral("1"), 0), 0); // cancelled
+    EXPECT_EQ(count(QStringLiteral("SELECT DIRTY FROM ADISYON WHERE FISCOUNTER = ?"), {closed}), 0);
+    screens.chosenPrinter = filePrinter(QStringLiteral("chosen.txt"));
+    EXPECT_EQ(scanning.ScanChecks(QStringLiteral("1"), 0), 1);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
+    EXPECT_TRUE(fileText(filePath(QStringLiteral("chosen.txt"))).contains(QStringLiteral("ADISYON Z7")));
+    EXPECT_EQ(count(QStringLiteral("SELECT DIRTY FROM ADISYON WHERE FISCOUNTER = ?"), {closed}), 1);
 }
 
 ZADU_DB_TEST_SUITE(TicketFaults);

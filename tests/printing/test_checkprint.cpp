@@ -1,6 +1,8 @@
 // Check printing: the interim and final bill, its switches and receipt numbers, the
 // summaries handed to page layouts, and the reprint of a member's last check.
 #include "orders/dispatchfixture.h"
+#include "printing/socketlistener.h"
+#include "support/fakeprinting.h"
 
 #include <QRegularExpression>
 
@@ -61,6 +63,61 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
     EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen
 }
 
+// A bill whose printer takes its time: the print returns at once with the bill stored
+// and on its way (the screen is not held in a nested wait), the check is marked
+// printed, and the bill arrives when the printer reads it.
+TEST_P(CheckPrint, ABillNeverHoldsTheScreenForItsPrinter)
+{
+    SocketListener slow(SocketListener::Mode::Gated);
+    ASSERT_TRUE(slow.ok());
+    checkPrinter(slow.url());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}});
+    load(fis);
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    EXPECT_EQ(slow.ended(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE TUR = 'ADISYON' AND FISCOUNTER = ? AND DURUM = 1"),
+                    {fis}),
+              1);
+    EXPECT_EQ(yaz0(fis), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 1);
+    EXPECT_EQ(dm->fisCounter(), fis);
+    slow.release();
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
+    EXPECT_TRUE(QString::fromLatin1(slow.received()).startsWith(QStringLiteral("ADISYON 5")));
+}
+
+// The printed check is the one that gets its result, even when the screen shows
+// another check by then.
+TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
+{
+    const qint64 printed = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    const qint64 other = makeCheck(QStringLiteral("6"), {{3}});
+    load(printed);
+    setting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"), QStringLiteral("0"));
+    // The preview stands for any window the print opens; meanwhile the waiter opens
+    // another table.
+    struct SwitchingScreens : FakePrintScreens
+    {
+        std::function<void()> meanwhile;
+        void preview(Printing &p, const QString &c, const QStringList &l) override
+        {
+            FakePrintScreens::preview(p, c, l);
+            if (meanwhile)
+                meanwhile();
+        }
+    } switching;
+    switching.meanwhile = [&] { ASSERT_TRUE(dm->LoadCheck(QString(), other)); };
+    Printing shown(&switching);
+    CheckPrinting printing(*db, *queue, shown);
+    printing.PrintCheck(*dm, CheckPrintKind::Interim);
+    EXPECT_EQ(switching.previews.size(), 1);
+    EXPECT_EQ(dm->fisCounter(), other);
+    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {printed}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(YAZCOUNT, 0) FROM ADISYON WHERE FISCOUNTER = ?"), {other}), 0);
+    EXPECT_EQ(yaz0(printed), 0);
+    EXPECT_EQ(yaz0(other), 1);
+}
+
 TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
 {
     // A final print on a terminal that does not print at payment marks the lines anyway.
@@ -73,6 +130,7 @@ TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
     EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {a}), 2);
     // ... while an interim print on the same terminal prints.
     checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
     EXPECT_TRUE(bill().contains(QStringLiteral("KOFTE")));
 
     // Declining the question leaves YAZ and YAZCOUNT as they were.
@@ -106,6 +164,7 @@ TEST_P(CheckPrint, SubtotalNoteAndSecondTemplate)
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 1234.5}});
     load(fis);
     checks->PrintCheck(*dm, CheckPrintKind::Final);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
     const QString text = bill();
     EXPECT_TRUE(text.startsWith(QStringLiteral("SON ADISYON 5"))) << text.toStdString();
     // The note line is on the bill it was written for.
@@ -164,6 +223,7 @@ TEST_P(CheckPrint, ReprintOfAMembersLastCheck)
 
     // The last closed check prints again.
     EXPECT_EQ(checks->Reprint(*dm, QStringLiteral("4455")), CheckPrinting::ReprintResult::Printed);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
     EXPECT_TRUE(bill().startsWith(QStringLiteral("ADISYON Z5"))) << bill().toStdString();
     EXPECT_FALSE(dm->hasCheck());
 

@@ -253,6 +253,44 @@ TEST(CupsSink, RawQueueArrivesByteForByte)
     EXPECT_EQ(l.received(60000), data);
 }
 
+// A kitchen printer that is off behind the queue: CUPS takes the job, but the job is
+// not printed. It comes back as a failure that no byte reached the printer (the
+// ticket waits), with the printer's state as the reason, and CUPS no longer holds it.
+TEST(CupsSink, AJobThePrinterNeverGotIsNotPrinted)
+{
+    const QString queue = qEnvironmentVariable("ZADU_TEST_CUPS_QUEUE");
+    const int port = qEnvironmentVariableIntValue("ZADU_TEST_CUPS_PORT");
+    if (queue.isEmpty() || port <= 0) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            FAIL() << "ZADU_TEST_CUPS_QUEUE is not set (scripts/cups.sh start)";
+        GTEST_SKIP() << "no CUPS queue configured";
+    }
+    SinkOptions o;
+    o.followTimeoutMs = 4000;
+    auto sink = makePrintSink(queue, o);
+    const PrintResult off = sink->sendAndWait("KOFTE\r\n", QStringLiteral("Sipariş"));
+    EXPECT_FALSE(off.ok());
+    EXPECT_FALSE(off.maybePrinted) << off.detail.toStdString();
+    // What CUPS says of the printer comes with it.
+    EXPECT_TRUE(off.detail.contains(QStringLiteral("unavailable"))) << off.detail.toStdString();
+
+    // The printer is back: the next job prints, and the cancelled one never comes.
+    SocketListener l(SocketListener::Mode::Collect, 0, port);
+    ASSERT_TRUE(l.ok()) << "port " << port << " is busy";
+    const PrintResult on = sink->sendAndWait("PILAV\r\n", QStringLiteral("Sipariş"));
+    EXPECT_TRUE(on.ok()) << on.detail.toStdString();
+    EXPECT_EQ(l.received(10000), QByteArray("PILAV\r\n"));
+}
+
+TEST(CupsSink, PrinterReasonsInTheStaffsWords)
+{
+    EXPECT_EQ(printerReasonText({QStringLiteral("media-empty-error")}), QStringLiteral("Kağıt Bitti"));
+    EXPECT_EQ(printerReasonText({QStringLiteral("cover-open-warning"), QStringLiteral("offline-report")}),
+              QStringLiteral("Kapak Açık, Yazıcı Kapalı"));
+    EXPECT_EQ(printerReasonText({QStringLiteral("toner-low")}), QStringLiteral("toner-low"));
+    EXPECT_EQ(printerReasonText({}), QString());
+}
+
 TEST(CupsSink, UnknownQueueIsOpenPrinterError)
 {
     if (qEnvironmentVariable("ZADU_TEST_CUPS_QUEUE").isEmpty() && qEnvironmentVariable("CI") != QLatin1String("true"))

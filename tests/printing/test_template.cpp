@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase {"x[YOKALAN  ]y", "xUNDEFINED  y"},       // unknown field
         FieldCase {"[>MIL*M     ]", "    2.500.000"},        // *M multiplies by a million
         FieldCase {"[>TUTAR/M   ]", "            0"},        // /M divides
+        FieldCase {"[>BOS*M  ]", "         0"},            // no number counts as 0
+        FieldCase {"[>BOS/M  ]", "         0"},
         FieldCase {"[ASAATI]", "12:34   "},                // SAAT names: HH:MM
         FieldCase {"[>KISI ]", "    1234"},                 // integers are text in plain lines
         FieldCase {"[>BOS  ]", "        "},                 // an empty number stays empty
