@@ -81,7 +81,7 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     auto *keys = new QHBoxLayout;
     for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}) {
         const QString text = QString::fromLatin1(k);
-        QPushButton *b = makeTouchButton(text, this, 52);
+        QPushButton *b = makeTouchButton(text, this, kTouch);
         b->setObjectName(QStringLiteral("key_") + text);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, text] { key(text); });

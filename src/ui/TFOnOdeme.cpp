@@ -1,4 +1,5 @@
 #include "TFOnOdeme.h"
+#include "touchstyle.h"
 
 #include "check/tfdm.h"
 #include "db/errors.h"
@@ -73,7 +74,7 @@ TFOnOdeme::TFOnOdeme(TFDM &dm, QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
     auto *save = new QPushButton(QStringLiteral("Kaydet"), this);
     for (QPushButton *b : {cancel, save})
-        b->setMinimumHeight(56);
+        b->setMinimumHeight(kTouchDialog);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
         if (this->save())

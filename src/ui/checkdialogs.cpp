@@ -41,7 +41,7 @@ QLineEdit *bigEdit(QWidget *parent)
 {
     auto *e = new QLineEdit(parent);
     setTouchFont(e, 20, true);
-    e->setMinimumHeight(kLoginTouchSize);
+    e->setMinimumHeight(kTouchLarge);
     return e;
 }
 
@@ -50,7 +50,8 @@ QWidget *makeDigitPad(QWidget *parent, QLineEdit *edit, QChar sep)
 {
     auto *w = new QWidget(parent);
     auto *g = new QGridLayout(w);
-    const QStringList keys = {"7", "8", "9", "4", "5", "6", "1", "2", "3", QString(sep), "0", QStringLiteral("Sil")};
+    const QStringList keys
+        = {"7", "8", "9", "4", "5", "6", "1", "2", "3", QString(sep), "0", QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
         QPushButton *b = makeTouchButton(keys[i], w);
         b->setObjectName(QStringLiteral("key_") + keys[i]);
@@ -68,7 +69,8 @@ QWidget *makeDigitPad(QWidget *parent, QLineEdit *edit, QChar sep)
 
 } // namespace
 
-QWidget *makeLetterKeyboard(QWidget *parent, bool withDigits, const std::function<void(const QString &)> &onKey)
+QWidget *makeLetterKeyboard(QWidget *parent, bool withDigits,
+                            const std::function<void(const QString &)> &onKey)
 {
     auto *w = new QWidget(parent);
     auto *g = new QGridLayout(w);
@@ -76,11 +78,12 @@ QWidget *makeLetterKeyboard(QWidget *parent, bool withDigits, const std::functio
     QStringList rows;
     if (withDigits)
         rows << QStringLiteral("1234567890");
-    rows << QStringLiteral("QWERTYUIOPĞÜ") << QStringLiteral("ASDFGHJKLŞİ") << QStringLiteral("ZXCVBNMÖÇ.");
+    rows << QStringLiteral("QWERTYUIOPĞÜ") << QStringLiteral("ASDFGHJKLŞİ")
+         << QStringLiteral("ZXCVBNMÖÇ.");
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
             const QString k = rows[r].mid(c, 1);
-            QPushButton *b = makeTouchButton(k, w, 44);
+            QPushButton *b = makeTouchButton(k, w, kTouchCompact);
             b->setMinimumHeight(48);
             b->setObjectName(QStringLiteral("key_") + k);
             QObject::connect(b, &QPushButton::clicked, w, [onKey, k] { onKey(k); });
@@ -92,8 +95,10 @@ QWidget *makeLetterKeyboard(QWidget *parent, bool withDigits, const std::functio
 
 // ---- "Satır Sil" ---------------------------------------------------------------------
 
-TFSatirSil::TFSatirSil(TFDM &dm, const QString &productName, double quantity, const QStringList &reasons,
-                       std::function<bool(LineCancelKind, double, const QString &)> apply, QWidget *parent)
+TFSatirSil::TFSatirSil(TFDM &dm, const QString &productName, double quantity,
+                       const QStringList &reasons,
+                       std::function<bool(LineCancelKind, double, const QString &)> apply,
+                       QWidget *parent)
     : QDialog(parent)
     , dm_(dm)
     , lineQty_(quantity)
@@ -112,12 +117,16 @@ TFSatirSil::TFSatirSil(TFDM &dm, const QString &productName, double quantity, co
     qrow->addWidget(qty_);
     qrow->addWidget(up);
     v->addLayout(qrow);
-    connect(up, &QPushButton::clicked, this,
-            [this] { qty_->setText(numberText(dm_.cancelQuantityIncrease(value(), lineQty_), dm_.decimalSeparator)); });
-    connect(down, &QPushButton::clicked, this,
-            [this] { qty_->setText(numberText(dm_.cancelQuantityDecrease(value()), dm_.decimalSeparator)); });
-    connect(qty_, &QLineEdit::editingFinished, this,
-            [this] { qty_->setText(numberText(dm_.cancelQuantityTyped(value(), lineQty_), dm_.decimalSeparator)); });
+    connect(up, &QPushButton::clicked, this, [this] {
+        qty_->setText(
+            numberText(dm_.cancelQuantityIncrease(value(), lineQty_), dm_.decimalSeparator));
+    });
+    connect(down, &QPushButton::clicked, this, [this] {
+        qty_->setText(numberText(dm_.cancelQuantityDecrease(value()), dm_.decimalSeparator));
+    });
+    connect(qty_, &QLineEdit::editingFinished, this, [this] {
+        qty_->setText(numberText(dm_.cancelQuantityTyped(value(), lineQty_), dm_.decimalSeparator));
+    });
 
     if (!reasons.isEmpty()) {
         auto *rrow = new QHBoxLayout;
@@ -126,11 +135,12 @@ TFSatirSil::TFSatirSil(TFDM &dm, const QString &productName, double quantity, co
         reason_->addItems(reasons);
         setTouchFont(reason_, 16);
         reason_->setMinimumHeight(48);
-        QPushButton *editReasons = makeTouchButton(QStringLiteral("..."), this, 64);
+        QPushButton *editReasons = makeTouchButton(QStringLiteral("..."), this, kTouchLarge);
         editReasons->setObjectName(QStringLiteral("editReasons"));
         connect(editReasons, &QPushButton::clicked, this, [this] {
             // The reasons file is edited in the system's text editor.
-            QDesktopServices::openUrl(QUrl::fromLocalFile(dm_.db().homePath(QStringLiteral("OPT/AdisyonSatirSilSebep.txt"))));
+            QDesktopServices::openUrl(QUrl::fromLocalFile(
+                dm_.db().homePath(QStringLiteral("OPT/AdisyonSatirSilSebep.txt"))));
         });
         rrow->addWidget(reason_, 1);
         rrow->addWidget(editReasons);
@@ -180,7 +190,8 @@ void TFSatirSil::run(LineCancelKind kind)
 // ---- number dialogs ---------------------------------------------------------------------
 
 TFAdetGir::TFAdetGir(const QString &caption, const QString &productName, const QString &initial,
-                     const QString &actionCaption, std::function<bool(const QString &)> apply, QWidget *parent)
+                     const QString &actionCaption, std::function<bool(const QString &)> apply,
+                     QWidget *parent)
     : QDialog(parent)
     , apply_(std::move(apply))
 {
@@ -240,7 +251,10 @@ TFIptal::TFIptal(const QStringList &reasons, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TFIptal::reason() const { return list_->currentItem() ? list_->currentItem()->text() : QString(); }
+QString TFIptal::reason() const
+{
+    return list_->currentItem() ? list_->currentItem()->text() : QString();
+}
 
 // ---- "Adisyon No Ver" -----------------------------------------------------------------
 
@@ -314,13 +328,14 @@ TFEk::TFEk(TFDM &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("Ek"));
     auto *v = new QVBoxLayout(this);
     const int row = dm.currentLine();
-    v->addWidget(titleLabel(row >= 0 ? dm.line(row).str(QStringLiteral("URUNADI")) : QString(), this));
+    v->addWidget(
+        titleLabel(row >= 0 ? dm.line(row).str(QStringLiteral("URUNADI")) : QString(), this));
     auto *trow = new QHBoxLayout;
     auto *lbl = new QLabel(QStringLiteral("Açıklama"), this);
     setTouchFont(lbl, 16, true);
     text_ = bigEdit(this);
     text_->setReadOnly(true);
-    QPushButton *store = makeTouchButton(QStringLiteral("+"), this, 64);
+    QPushButton *store = makeTouchButton(QStringLiteral("+"), this, kTouchLarge);
     store->setObjectName(QStringLiteral("store"));
     trow->addWidget(lbl);
     trow->addWidget(text_, 1);
@@ -355,7 +370,8 @@ TFEk::TFEk(TFDM &dm, QWidget *parent)
         refresh();
     }));
     auto *mrow = new QHBoxLayout;
-    for (const QString &k : {QStringLiteral("Boşluk"), QStringLiteral("<-"), QStringLiteral("Sil")}) {
+    for (const QString &k :
+         {QStringLiteral("Boşluk"), QStringLiteral("<-"), QStringLiteral("Sil")}) {
         QPushButton *b = makeTouchButton(k, manual, 120);
         b->setObjectName(QStringLiteral("key_") + k);
         connect(b, &QPushButton::clicked, this, [this, k] {
@@ -407,14 +423,18 @@ TFEk::TFEk(TFDM &dm, QWidget *parent)
     refresh();
 }
 
-TFDM::ExtraRequest TFEk::chosen() const { return requests_.value(list_->currentRow()); }
+TFDM::ExtraRequest TFEk::chosen() const
+{
+    return requests_.value(list_->currentRow());
+}
 
 void TFEk::refresh()
 {
     const int keep = list_->currentRow();
     list_->clear();
     for (const auto &r : requests_)
-        list_->addItem(r.price != 0 ? r.name + QStringLiteral("  (") + QString::number(r.price, 'f', 2) + QLatin1Char(')')
+        list_->addItem(r.price != 0 ? r.name + QStringLiteral("  (")
+                               + QString::number(r.price, 'f', 2) + QLatin1Char(')')
                                     : r.name);
     if (keep >= 0 && keep < list_->count())
         list_->setCurrentRow(keep);
@@ -432,31 +452,36 @@ void TFEk::done(int r)
 
 // ---- QtCheckDialogs ------------------------------------------------------------------------
 
-bool QtCheckDialogs::lineCancel(const QString &productName, double quantity, const QStringList &reasons,
-                                const std::function<bool(LineCancelKind, double, const QString &)> &apply)
+bool QtCheckDialogs::lineCancel(
+    const QString &productName, double quantity, const QStringList &reasons,
+    const std::function<bool(LineCancelKind, double, const QString &)> &apply)
 {
     TFSatirSil d(dm_, productName, quantity, reasons, apply, parent_);
     return d.exec() == QDialog::Accepted;
 }
 
-bool QtCheckDialogs::returnQuantity(const QString &productName, double, const std::function<bool(const QString &)> &apply)
+bool QtCheckDialogs::returnQuantity(const QString &productName, double,
+                                    const std::function<bool(const QString &)> &apply)
 {
-    TFAdetGir d(QStringLiteral("İade"), productName, QString(), QStringLiteral("&İade Et"), apply, parent_);
+    TFAdetGir d(QStringLiteral("İade"), productName, QString(), QStringLiteral("&İade Et"), apply,
+                parent_);
     return d.exec() == QDialog::Accepted;
 }
 
 bool QtCheckDialogs::complimentaryQuantity(const QString &productName, int lineQuantity,
                                            const std::function<bool(const QString &)> &apply)
 {
-    TFAdetGir d(QStringLiteral("İkram"), productName, QString::number(lineQuantity), QStringLiteral("İkram &Et"), apply,
-                parent_);
+    TFAdetGir d(QStringLiteral("İkram"), productName, QString::number(lineQuantity),
+                QStringLiteral("İkram &Et"), apply, parent_);
     return d.exec() == QDialog::Accepted;
 }
 
-bool QtCheckDialogs::unitPrice(const QString &productName, double currentPrice, const std::function<bool(const QString &)> &apply)
+bool QtCheckDialogs::unitPrice(const QString &productName, double currentPrice,
+                               const std::function<bool(const QString &)> &apply)
 {
-    TFAdetGir d(QStringLiteral("Birim Fiyat Değiştir"), productName, numberText(currentPrice, dm_.decimalSeparator),
-                QStringLiteral("Fiyati &Değiştir"), apply, parent_);
+    TFAdetGir d(QStringLiteral("Birim Fiyat Değiştir"), productName,
+                numberText(currentPrice, dm_.decimalSeparator), QStringLiteral("Fiyati &Değiştir"),
+                apply, parent_);
     return d.exec() == QDialog::Accepted;
 }
 
@@ -498,15 +523,17 @@ void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::option
 
 // ---- the main window's check screens ---------------------------------------------------
 
-CheckScreens::CheckScreens(TFDM &dm, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch, QWidget *parent)
+CheckScreens::CheckScreens(TFDM &dm, Rights &rights, CheckPrinting &printing,
+                           OrderDispatch &dispatch, QWidget *parent)
     : printer(printing)
     , orders(dispatch)
     , dialogs(dm, parent)
-    , cancelPayment(rights, PaymentServices{&printer, &orders, nullptr, nullptr}, parent)
+    , cancelPayment(rights, PaymentServices {&printer, &orders, nullptr, nullptr}, parent)
 {
 }
 
-std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch)
+std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights,
+                                                  CheckPrinting &printing, OrderDispatch &dispatch)
 {
     TFDM &dm = w.dm();
     auto screens = std::make_unique<CheckScreens>(dm, rights, printing, dispatch, &w);
@@ -523,16 +550,17 @@ std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights, Che
         printing.PrintCheck(dm, CheckPrintKind::Final);
         putAway();
     };
-    w.addOption(QStringLiteral("Kap. Çek Ya&z"), QStringLiteral("Kap. Çek &Yaz"), QStringLiteral("KAPALI CEK YAZDIR"),
-                [&w, reprintClosed] {
+    w.addOption(QStringLiteral("Kap. Çek Ya&z"), QStringLiteral("Kap. Çek &Yaz"),
+                QStringLiteral("KAPALI CEK YAZDIR"), [&w, reprintClosed] {
                     if (w.pickClosedCheck())
                         reprintClosed();
                 });
     // The whole check again from its first line, the lines of an earlier bill included.
-    w.addOption(QStringLiteral("Ba&ştan Yazdır"), QStringLiteral("Ba&ştan Yazdır"), QStringLiteral("BASTAN YAZDIR"),
-                [&w, &dm, &printing, reprintClosed] {
+    w.addOption(QStringLiteral("Ba&ştan Yazdır"), QStringLiteral("Ba&ştan Yazdır"),
+                QStringLiteral("BASTAN YAZDIR"), [&w, &dm, &printing, reprintClosed] {
                     if (!dm.hasCheck()) {
-                        dm.db().ui().ShowPosMessage(QStringLiteral("Dolu Bir Masayı Seçiniz"), false, 16, QStringLiteral("red"));
+                        dm.db().ui().ShowPosMessage(QStringLiteral("Dolu Bir Masayı Seçiniz"),
+                                                    false, 16, QStringLiteral("red"));
                         return;
                     }
                     if (dm.isClosed()) {
@@ -545,10 +573,12 @@ std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights, Che
     auto invoice = [&w, &dm, &rights, p, putAway] {
         if (!w.pickClosedCheck())
             return;
-        PaymentSession session(dm, rights, PaymentServices{&p->printer, nullptr, nullptr, nullptr});
+        PaymentSession session(dm, rights,
+                               PaymentServices {&p->printer, nullptr, nullptr, nullptr});
         const QString text = session.invoiceText();
-        dm.db().ui().ShowPosMessage(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), false, 16,
-                                    QStringLiteral("maroon"));
+        dm.db().ui().ShowPosMessage(
+            QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "), false, 16,
+            QStringLiteral("maroon"));
         QString error;
         if (!p->printer.printText(dm, text, &error))
             dm.db().ui().ShowError(error);

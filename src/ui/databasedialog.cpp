@@ -34,7 +34,7 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     type_ = new QComboBox(this);
     type_->addItems({tr2("SQLite (Dosya Veritabanı)", "SQLite (File Database)"),
                      QStringLiteral("PostgreSQL Server")});
-    type_->setMinimumHeight(44);
+    type_->setMinimumHeight(kTouchCompact);
     typeRow->addWidget(type_, 1);
     v->addLayout(typeRow);
 

@@ -36,7 +36,7 @@ TFKasiyerSifre::TFKasiyerSifre(const QString &text, const QString &operation,
     op->setStyleSheet(QStringLiteral("color: #b00000"));
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
-    password_->setMinimumHeight(kLoginTouchSize);
+    password_->setMinimumHeight(kTouchLarge);
     lay->addWidget(t);
     lay->addWidget(op);
     lay->addWidget(password_);
@@ -53,7 +53,8 @@ TFKasiyerSifre::TFKasiyerSifre(const QString &text, const QString &operation,
     connect(password_, &QLineEdit::returnPressed, this, &TFKasiyerSifre::tryIt);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The system's on-screen keyboard, when one is installed.
-    connect(keyboard, &QPushButton::clicked, this, [] { QProcess::startDetached(QStringLiteral("onboard"), {}); });
+    connect(keyboard, &QPushButton::clicked, this,
+            [] { QProcess::startDetached(QStringLiteral("onboard"), {}); });
     resize(520, 260);
     password_->setFocus();
 }
@@ -79,7 +80,7 @@ TFSifreGiris::TFSifreGiris(const QString &caption, const QString &panel, QWidget
     setTouchFont(p, kLoginFontPt, true);
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
-    password_->setMinimumHeight(kLoginTouchSize);
+    password_->setMinimumHeight(kTouchLarge);
     lay->addWidget(p);
     lay->addWidget(password_);
     auto *row = new QHBoxLayout;
@@ -108,7 +109,7 @@ TFYetkiKontrol::TFYetkiKontrol(Gateway &g, Session &s, QWidget *parent)
     setTouchFont(label_, kLoginFontPt, true);
     code_ = new QLineEdit(this);
     code_->setEchoMode(QLineEdit::Password);
-    code_->setMinimumHeight(kLoginTouchSize);
+    code_->setMinimumHeight(kTouchLarge);
     lay->addWidget(label_);
     lay->addWidget(code_);
     auto *pad = new QGridLayout;
@@ -166,7 +167,7 @@ TFProgramTarihi::TFProgramTarihi(Gateway &g, const QString &userCode, QWidget *p
     date_ = new QDateEdit(g.ProgramDate(), this);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date_->setMinimumHeight(kLoginTouchSize);
+    date_->setMinimumHeight(kTouchLarge);
     lay->addWidget(date_);
     auto *row = new QHBoxLayout;
     auto *change = makeTouchButton(QStringLiteral("&Değiştir"), this, 160);
@@ -204,8 +205,9 @@ TFSifreDegistir::TFSifreDegistir(Gateway &g, QWidget *parent)
     setWindowTitle(QStringLiteral("Şifre Değiştirme"));
     setTouchFont(this, 14);
     auto *form = new QGridLayout(this);
-    const QStringList labels = {QStringLiteral("Kullanıcı Kodu"), QStringLiteral("Eski Şifre"), QStringLiteral("Yeni Şifre"),
-                                QStringLiteral("Yeni Şifre (Tekrar)")};
+    const QStringList labels
+        = {QStringLiteral("Kullanıcı Kodu"), QStringLiteral("Eski Şifre"),
+           QStringLiteral("Yeni Şifre"), QStringLiteral("Yeni Şifre (Tekrar)")};
     for (int i = 0; i < 4; ++i) {
         fields_[i] = new QLineEdit(this);
         fields_[i]->setMinimumHeight(48);
@@ -244,7 +246,8 @@ void TFSifreDegistir::change()
         return;
     }
     try {
-        if (ChangeUserPassword(g_, fields_[0]->text(), fields_[1]->text(), fields_[2]->text(), fields_[3]->text()))
+        if (ChangeUserPassword(g_, fields_[0]->text(), fields_[1]->text(), fields_[2]->text(),
+                               fields_[3]->text()))
             accept();
     } catch (const OperationStopped &e) {
         g_.ui().ShowInfo(e.message());
@@ -259,12 +262,15 @@ TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
     setWindowTitle(QStringLiteral("Kullanıcı Girişi"));
     setTouchFont(this, 14);
     auto *form = new QGridLayout(this);
-    code_ = new QLineEdit(g.ReadLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"), QStringLiteral("Son Kullanici")), this);
+    code_ = new QLineEdit(g.ReadLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"),
+                                             QStringLiteral("Son Kullanici")),
+                          this);
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
     language_ = new QComboBox(this);
-    language_->addItems({QStringLiteral("TR"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("RU")});
-    for (QWidget *w : std::initializer_list<QWidget *>{code_, password_, language_})
+    language_->addItems(
+        {QStringLiteral("TR"), QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("RU")});
+    for (QWidget *w : std::initializer_list<QWidget *> {code_, password_, language_})
         w->setMinimumHeight(48);
     form->addWidget(new QLabel(QStringLiteral("Kullanıcı Kodu"), this), 0, 0);
     form->addWidget(code_, 0, 1);
@@ -325,7 +331,8 @@ void TFUserLogin::ok()
         g_.ui().ShowInfo(e.message());
         return;
     }
-    g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"), QStringLiteral("Son Kullanici"), code_->text());
+    g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"),
+                         QStringLiteral("Son Kullanici"), code_->text());
     accept();
     if (temporary) {
         TFSifreDegistir change(g_, parentWidget());
