@@ -80,19 +80,16 @@ TFXRaporSaat::TFXRaporSaat(const QString &departmentName, QWidget *parent)
         pad->addWidget(b, i / 3, i % 3);
     }
     root->addLayout(pad);
-    QPushButton *ok = makeTouchButton(QStringLiteral("&Raporu Hazırla"), this, 72, kTouch, 12);
+    const DialogButtons row
+        = addDialogButtons(*this, *root, QStringLiteral("&Raporu Hazırla"), 72, kTouch);
+    QPushButton *ok = row.ok;
+    delete row.row->takeAt(0); // the two buttons share the width
     ok->setDefault(true); // Enter in a time field prepares the report
     connect(ok, &QPushButton::clicked, this, [this] {
         start_ = normaliseWindowTime(startEdit_->text(), false);
         end_ = normaliseWindowTime(endEdit_->text(), true);
         accept();
     });
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 72, kTouch, 12);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    root->addLayout(row);
     lastFocused_ = startEdit_;
 }
 

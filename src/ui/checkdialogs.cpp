@@ -204,20 +204,12 @@ TFAdetGir::TFAdetGir(const QString &caption, const QString &productName, const Q
     edit_->setObjectName(QStringLiteral("value"));
     v->addWidget(edit_);
     v->addWidget(makeDigitPad(this, edit_, QChar(u',')));
-    auto *row = new QHBoxLayout;
-    QPushButton *ok = makeTouchButton(actionCaption, this, 180);
+    QPushButton *ok = addDialogButtons(*this, *v, actionCaption, 160).ok;
     ok->setObjectName(QStringLiteral("apply"));
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
-    cancel->setObjectName(QStringLiteral("vazgec"));
-    row->addWidget(ok);
-    row->addStretch();
-    row->addWidget(cancel);
-    v->addLayout(row);
     connect(ok, &QPushButton::clicked, this, [this] {
         if (apply_(edit_->text()))
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // ---- "İptal Sebebi" -------------------------------------------------------------------
@@ -234,21 +226,12 @@ TFIptal::TFIptal(const QStringList &reasons, QWidget *parent)
     if (!reasons.isEmpty())
         list_->setCurrentRow(0);
     v->addWidget(list_);
-    auto *row = new QHBoxLayout;
-    QPushButton *ok = makeTouchButton(QStringLiteral("&Tamam"), this, 160);
-    ok->setObjectName(QStringLiteral("ok"));
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 160);
-    cancel->setObjectName(QStringLiteral("vazgec"));
-    row->addWidget(ok);
-    row->addStretch();
-    row->addWidget(cancel);
-    v->addLayout(row);
+    QPushButton *ok = addDialogButtons(*this, *v, QStringLiteral("&Tamam"), 160).ok;
     connect(ok, &QPushButton::clicked, this, [this] {
         if (list_->currentItem())
             accept();
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TFIptal::reason() const
@@ -290,24 +273,18 @@ TFANoVer::TFANoVer(TFDM &dm, QWidget *parent)
         QLineEdit *e = focused();
         e->setText(e->text() + k);
     }));
-    auto *row = new QHBoxLayout;
+    const DialogButtons row = addDialogButtons(*this, *v, QStringLiteral("ANo ya Yaz"), 160,
+                                               kTouchLarge, QStringLiteral("Vazgeç"));
+    QPushButton *ok = row.ok;
+    ok->setObjectName(QStringLiteral("yaz"));
     QPushButton *sil = makeTouchButton(QStringLiteral("SİL"), this, 120);
     sil->setObjectName(QStringLiteral("sil"));
-    QPushButton *ok = makeTouchButton(QStringLiteral("ANo ya Yaz"), this, 180);
-    ok->setObjectName(QStringLiteral("yaz"));
-    QPushButton *cancel = makeTouchButton(QStringLiteral("Vazgeç"), this, 140);
-    cancel->setObjectName(QStringLiteral("vazgec"));
-    row->addWidget(sil);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    v->addLayout(row);
+    row.row->insertWidget(0, sil);
     connect(sil, &QPushButton::clicked, this, [this] { focused()->clear(); });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (dm_.setCheckName(name_->text(), serial_->text()))
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit *TFANoVer::focused() const

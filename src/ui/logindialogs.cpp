@@ -40,18 +40,13 @@ TFKasiyerSifre::TFKasiyerSifre(const QString &text, const QString &operation,
     lay->addWidget(t);
     lay->addWidget(op);
     lay->addWidget(password_);
-    auto *row = new QHBoxLayout;
+    const DialogButtons row = addDialogButtons(*this, *lay, QStringLiteral("&Devam"), 140,
+                                               kTouchLarge, QStringLiteral("Vazgeç"));
+    continue_ = row.ok;
     auto *keyboard = makeTouchButton(QStringLiteral("Klavye"), this, 120);
-    continue_ = makeTouchButton(QStringLiteral("&Devam"), this, 140);
-    auto *cancel = makeTouchButton(QStringLiteral("Vazgeç"), this, 140);
-    row->addWidget(keyboard);
-    row->addStretch(1);
-    row->addWidget(continue_);
-    row->addWidget(cancel);
-    lay->addLayout(row);
+    row.row->insertWidget(0, keyboard);
     connect(continue_, &QPushButton::clicked, this, &TFKasiyerSifre::tryIt);
     connect(password_, &QLineEdit::returnPressed, this, &TFKasiyerSifre::tryIt);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The system's on-screen keyboard, when one is installed.
     connect(keyboard, &QPushButton::clicked, this,
             [] { QProcess::startDetached(QStringLiteral("onboard"), {}); });
@@ -83,16 +78,9 @@ TFSifreGiris::TFSifreGiris(const QString &caption, const QString &panel, QWidget
     password_->setMinimumHeight(kTouchLarge);
     lay->addWidget(p);
     lay->addWidget(password_);
-    auto *row = new QHBoxLayout;
-    auto *ok = makeTouchButton(QStringLiteral("&Tamam"), this, 140);
-    auto *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    lay->addLayout(row);
+    QPushButton *ok = addDialogButtons(*this, *lay, QStringLiteral("&Tamam")).ok;
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(password_, &QLineEdit::returnPressed, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(460, 200);
     password_->setFocus();
 }
@@ -126,16 +114,9 @@ TFYetkiKontrol::TFYetkiKontrol(Gateway &g, Session &s, QWidget *parent)
         });
     }
     lay->addLayout(pad);
-    auto *row = new QHBoxLayout;
-    auto *ok = makeTouchButton(QStringLiteral("O&k"), this, 140);
-    auto *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    lay->addLayout(row);
+    QPushButton *ok = addDialogButtons(*this, *lay, QStringLiteral("O&k")).ok;
     connect(ok, &QPushButton::clicked, this, &TFYetkiKontrol::ok);
     connect(code_, &QLineEdit::returnPressed, this, &TFYetkiKontrol::ok);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     code_->setFocus();
 }
 
@@ -261,7 +242,9 @@ TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Kullanıcı Girişi"));
     setTouchFont(this, 14);
-    auto *form = new QGridLayout(this);
+    auto *root = new QVBoxLayout(this);
+    auto *form = new QGridLayout;
+    root->addLayout(form);
     code_ = new QLineEdit(g.ReadLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"),
                                              QStringLiteral("Son Kullanici")),
                           this);
@@ -281,15 +264,10 @@ TFUserLogin::TFUserLogin(Gateway &g, Session &s, QWidget *parent)
     form->addWidget(language_, 2, 1);
     langLabel->setVisible(g.config().serverMode);
     language_->setVisible(g.config().serverMode);
-    auto *row = new QHBoxLayout;
-    auto *ok = makeTouchButton(QStringLiteral("&Tamam"), this, 140);
-    auto *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
-    row->addStretch(1);
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    form->addLayout(row, 3, 0, 1, 2);
+    QPushButton *ok = addDialogButtons(*this, *root, QStringLiteral("&Tamam"), 140, kTouchLarge,
+                                       QStringLiteral("&Vazgeç"), [this] { giveUp(); })
+                          .ok;
     connect(ok, &QPushButton::clicked, this, &TFUserLogin::ok);
-    connect(cancel, &QPushButton::clicked, this, &TFUserLogin::giveUp);
     s_.suiteUser.clear();
     s_.suiteGroup.clear();
     s_.suiteUserName.clear();

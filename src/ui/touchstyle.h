@@ -5,6 +5,12 @@
 
 #include <QPushButton>
 
+#include <functional>
+
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+
 namespace zadu {
 
 // Heights (and key widths) of touch targets, smallest first.
@@ -33,5 +39,19 @@ enum class TouchCaption { Keep, Wrap };
 QPushButton *makeTouchButton(const QString &text, QWidget *parent, int minWidth = kTouchLarge,
                              int minHeight = kTouchLarge, int pointSize = kLoginFontPt,
                              TouchCaption caption = TouchCaption::Keep);
+
+// The row at the foot of a dialog: room on the left, then the confirm button and the
+// cancel button. Cancel rejects the dialog unless onCancel is given; the caller connects
+// ok. Further buttons may join the row at its start (row->insertWidget(0, ...)).
+struct DialogButtons
+{
+    QHBoxLayout *row = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+};
+DialogButtons addDialogButtons(QDialog &dialog, QBoxLayout &layout, const QString &okCaption,
+                               int minWidth = 140, int minHeight = kTouchLarge,
+                               const QString &cancelCaption = QStringLiteral("&Vazgeç"),
+                               std::function<void()> onCancel = {});
 
 } // namespace zadu

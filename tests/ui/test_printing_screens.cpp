@@ -4,10 +4,10 @@
 #include "printing/printing.h"
 #include "support/dbtest.h"
 
-#include "printingchooser.h"
-#include "printingpreview.h"
-#include "printingsetup.h"
-#include "TFYazici.h"
+#include "ui/printingchooser.h"
+#include "ui/printingpreview.h"
+#include "ui/printingsetup.h"
+#include "ui/TFYazici.h"
 
 #include "printing/printers.h"
 #include "support/shots.h"
