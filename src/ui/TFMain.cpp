@@ -9,7 +9,7 @@
 #include "check/totals.h"
 #include "db/errors.h"
 #include "db/gateway.h"
-#include "listscreen.h"
+#include "TFStdList.h"
 #include "login/formrights.h"
 #include "login/operationright.h"
 #include "login/passwords.h"

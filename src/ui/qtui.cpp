@@ -1,6 +1,7 @@
 #include "qtui.h"
 
-#include "logindialogs.h"
+#include "TFKasiyerSifre.h"
+#include "TFSifreGiris.h"
 #include "touchstyle.h"
 
 #include <QApplication>

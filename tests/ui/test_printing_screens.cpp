@@ -5,8 +5,10 @@
 #include "support/dbtest.h"
 
 #include "ui/printingchooser.h"
-#include "ui/printingpreview.h"
-#include "ui/printingsetup.h"
+#include "ui/TFDosCikti.h"
+#include "ui/TFFormSec.h"
+#include "ui/TFCikti.h"
+#include "ui/TFPrnSetup.h"
 #include "ui/TFYazici.h"
 
 #include "printing/printers.h"

@@ -1,4 +1,4 @@
-#include "databasedialog.h"
+#include "TFDatabase.h"
 
 #include "db/gateway.h"
 #include "login/databasechoice.h"

@@ -1,4 +1,4 @@
-#include "tflogin.h"
+#include "TFLogin.h"
 
 #include "db/gateway.h"
 #include "devices/cardreader.h"
