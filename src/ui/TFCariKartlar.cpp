@@ -31,7 +31,8 @@ Session sessionOf(const LoginValues &login)
     return s;
 }
 
-TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login, QWidget *parent)
+TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login,
+                             QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Cari Kartlar"), QStringLiteral("MVX_CARI"), parent)
     , login_(login)
 {
@@ -59,7 +60,7 @@ TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const Logi
     groupButton_ = makeTouchButton(QStringLiteral("Cari Grupları..."), recordPage(), 180);
     setTouchFont(groupButton_, 12, true);
     groupButton_->setMinimumHeight(40);
-    groupButton_->setMaximumHeight(44);
+    groupButton_->setMaximumHeight(kTouchCompact);
     groupButton_->setObjectName(QStringLiteral("CariGruplari"));
     connect(groupButton_, &QPushButton::clicked, this, &TFCariKartlar::pickGroup);
     int row = -1;
@@ -97,7 +98,8 @@ bool TFCariKartlar::storeEditedValues()
 {
     if (!dataset().str(QStringLiteral("KARTNO")).trimmed().isEmpty())
         return true;
-    if (!gateway().ui().AskConfirm(QStringLiteral("POS sisteminde kullanmak için KartNosunu vermek ister misiniz ?")))
+    if (!gateway().ui().AskConfirm(
+            QStringLiteral("POS sisteminde kullanmak için KartNosunu vermek ister misiniz ?")))
         return true;
     if (QLineEdit *e = editor(QStringLiteral("KARTNO")))
         e->setFocus();
@@ -124,13 +126,16 @@ bool TFCariKartlar::accountEntry()
     ds.seek(row);
     const qint64 account = ds.value(QStringLiteral("CARIID")).toLongLong();
     Ui &ui = gateway().ui();
-    const int kind = ui.AskChoice(QStringLiteral("Cari İşlem"),
-                                  {QStringLiteral("Cari Hesaba Ödeme"), QStringLiteral("Cari Hesaptan Tahsilat")});
+    const int kind = ui.AskChoice(
+        QStringLiteral("Cari İşlem"),
+        {QStringLiteral("Cari Hesaba Ödeme"), QStringLiteral("Cari Hesaptan Tahsilat")});
     if (kind < 0)
         return false;
     const bool payment = kind == 0;
-    const QString title = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
-    const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
+    const QString title
+        = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
+    const std::optional<QString> amount
+        = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
     if (!amount)
         return false;
     const std::optional<double> a = parseAmount(*amount);

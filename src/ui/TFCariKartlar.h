@@ -7,7 +7,7 @@
 // the till; the button beside the account group offers the groups in use.
 
 #include "check/session.h"
-#include "listscreen.h"
+#include "TFStdList.h"
 
 class QPushButton;
 

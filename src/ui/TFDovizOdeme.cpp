@@ -81,7 +81,7 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     auto *keys = new QHBoxLayout;
     for (const char *k : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}) {
         const QString text = QString::fromLatin1(k);
-        QPushButton *b = makeTouchButton(text, this, 52);
+        QPushButton *b = makeTouchButton(text, this, kTouch);
         b->setObjectName(QStringLiteral("key_") + text);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, text] { key(text); });
@@ -89,16 +89,15 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     }
     root->addLayout(keys);
 
-    auto *bottom = new QHBoxLayout;
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140);
-    cancel->setObjectName(QStringLiteral("Vazgec"));
-    QPushButton *pay = makeTouchButton(QStringLiteral("&Ödeme Al"), this, 180);
+    const DialogButtons bottom = addDialogButtons(*this, *root, QStringLiteral("&Ödeme Al"), 160,
+                                                  kTouchLarge, QStringLiteral("&Vazgeç"), [this] {
+                                                      s_.dropEdits();
+                                                      reject();
+                                                  });
+    bottom.cancel->setObjectName(QStringLiteral("Vazgec"));
+    QPushButton *pay = bottom.ok;
     pay->setObjectName(QStringLiteral("OdemeAl"));
     pay->setStyleSheet(QStringLiteral("background: #2e7d32; color: white"));
-    bottom->addWidget(cancel);
-    bottom->addStretch();
-    bottom->addWidget(pay);
-    root->addLayout(bottom);
 
     connect(currencies_, &QTabBar::currentChanged, this, [this](int) { recompute(); });
     // The change follows the typing; the field itself is formatted only when it is
@@ -112,10 +111,6 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
         } catch (const SqlFailure &e) {
             s_.dm().db().ReportError(e.message());
         }
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        s_.dropEdits();
-        reject();
     });
     recompute();
     amount_->setFocus();

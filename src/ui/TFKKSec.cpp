@@ -1,5 +1,7 @@
 #include "TFKKSec.h"
 
+#include "touchstyle.h"
+
 #include "db/ui.h"
 
 #include <QButtonGroup>
@@ -29,17 +31,8 @@ TFKKSec::TFKKSec(const QList<CardType> &types, Ui &ui, QWidget *parent)
         grid->addWidget(b, i / 4, i % 4);
     }
     root->addLayout(grid);
-    auto *bottom = new QHBoxLayout;
-    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    auto *save = new QPushButton(QStringLiteral("&Kaydet"), this);
-    for (QPushButton *b : {cancel, save})
-        b->setMinimumHeight(60);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *save = addDialogButtons(*this, *root, QStringLiteral("&Kaydet")).ok;
     connect(save, &QPushButton::clicked, this, &TFKKSec::save);
-    bottom->addWidget(cancel);
-    bottom->addStretch();
-    bottom->addWidget(save);
-    root->addLayout(bottom);
 }
 
 QList<QAbstractButton *> TFKKSec::typeButtons() const
@@ -52,7 +45,8 @@ void TFKKSec::save()
     const int i = group_->checkedId();
     if (i < 0 || i >= types_.size())
         return;
-    if (!ui_.ShowPosMessage(types_[i].name + QStringLiteral(" Seçtiniz ; Lütfen Onaylayınız"), true, 20))
+    if (!ui_.ShowPosMessage(types_[i].name + QStringLiteral(" Seçtiniz ; Lütfen Onaylayınız"), true,
+                            20))
         return;
     chosen_ = types_[i].code;
     accept();

@@ -2,6 +2,7 @@
 
 #include "TFCariKartlar.h"
 #include "TFPuanEkstre.h"
+#include "touchstyle.h"
 
 #include "TFDovizOdeme.h"
 #include "keypadentry.h"
@@ -27,7 +28,6 @@
 namespace zadu {
 
 namespace {
-constexpr int kTouch = 56;
 
 QString money(double v)
 {
@@ -53,7 +53,7 @@ QPushButton *TFKarttanOdemeAl::addButton(const QString &name, const QString &tex
 {
     auto *b = new QPushButton(text, this);
     b->setObjectName(name);
-    b->setMinimumHeight(kTouch);
+    b->setMinimumHeight(kTouchDialog);
     b->setFocusPolicy(Qt::NoFocus); // the keypad writes into the field that had the focus
     touchFont(b, 12, true);
     connect(b, &QPushButton::clicked, this, [this, fn] { act(fn); });
@@ -228,7 +228,7 @@ QWidget *TFKarttanOdemeAl::buildColumns()
         auto *edit = new QLineEdit(box);
         edit->setObjectName(col);
         edit->setAlignment(Qt::AlignRight);
-        edit->setMinimumHeight(kTouch - 8);
+        edit->setMinimumHeight(kTouchDialog - 8);
         touchFont(edit, 16);
         watchField(edit);
         g->addWidget(full, r, 0);
@@ -265,7 +265,7 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     auto *g = new QGridLayout(w);
     cardNo_ = new QLineEdit(w);
     cardNo_->setObjectName(QStringLiteral("KartNo"));
-    cardNo_->setMinimumHeight(kTouch - 8);
+    cardNo_->setMinimumHeight(kTouchDialog - 8);
     entry_->watch(cardNo_);
     touchFont(cardNo_, 16);
     connect(cardNo_, &QLineEdit::returnPressed, this,
@@ -351,7 +351,7 @@ QWidget *TFKarttanOdemeAl::buildCurrencyPage()
     foreign_->setObjectName(QStringLiteral("DOVIZTOPLAM"));
     watchField(foreign_);
     foreign_->setAlignment(Qt::AlignRight);
-    foreign_->setMinimumHeight(kTouch - 8);
+    foreign_->setMinimumHeight(kTouchDialog - 8);
     touchFont(foreign_, 16);
     foreignChange_ = new QLabel(w);
     foreignChange_->setObjectName(QStringLiteral("foreignChange"));
@@ -381,7 +381,7 @@ QWidget *TFKarttanOdemeAl::buildChangePage()
     given_->setObjectName(QStringLiteral("VPARA"));
     given_->setAlignment(Qt::AlignRight);
     watchField(given_);
-    given_->setMinimumHeight(kTouch - 8);
+    given_->setMinimumHeight(kTouchDialog - 8);
     touchFont(given_, 16);
     change_ = new QLabel(w);
     change_->setObjectName(QStringLiteral("PUSTU"));
@@ -426,8 +426,8 @@ QWidget *TFKarttanOdemeAl::buildKeypad()
             touchFont(b, 12, true);
             connect(b, &QPushButton::clicked, this, [this, key] { entry_->press(key); });
             buttons_.insert(b->objectName(), b);
-            b->setMinimumWidth(key.size() > 1 ? kTouch : 40);
-            b->setMinimumHeight(44);
+            b->setMinimumWidth(key.size() > 1 ? kTouchDialog : 40);
+            b->setMinimumHeight(kTouchCompact);
             h->addWidget(b);
         }
         v->addLayout(h);

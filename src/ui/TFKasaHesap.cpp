@@ -1,4 +1,5 @@
 #include "TFKasaHesap.h"
+#include "touchstyle.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -70,9 +71,11 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
     open_ = new QCheckBox(QStringLiteral("Açık Masalar Dahil"), this);
     cashier_ = new QCheckBox(QStringLiteral("Sadece Kasiyer Toplamı"), this);
     fiscal_ = new QCheckBox(QStringLiteral("Fişli"), this);
-    open_->setChecked(db.ReadSetting(QStringLiteral("Kasa Hesap"), QStringLiteral("Acik Masalar Dahil"), QStringLiteral("0"))
+    open_->setChecked(db.ReadSetting(QStringLiteral("Kasa Hesap"),
+                                     QStringLiteral("Acik Masalar Dahil"), QStringLiteral("0"))
                       == QLatin1String("1"));
-    fiscal_->setChecked(db.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Fisli Sistem Devrede"), QStringLiteral("0"))
+    fiscal_->setChecked(db.ReadSetting(QStringLiteral("Gorunum"),
+                                       QStringLiteral("Fisli Sistem Devrede"), QStringLiteral("0"))
                         == QLatin1String("1"));
     for (QCheckBox *b : {open_, cashier_, fiscal_})
         boxes->addWidget(b);
@@ -90,8 +93,9 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Adet"), this), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Tutar"), this), 0, 2);
-    const QStringList rows = {QStringLiteral("Nakit"), QStringLiteral("Kredi Kartı"), QStringLiteral("Kredili"),
-                              QStringLiteral("Açık Adisyon"), QStringLiteral("Cariden Gelen"), QStringLiteral("Toplam")};
+    const QStringList rows = {QStringLiteral("Nakit"),         QStringLiteral("Kredi Kartı"),
+                              QStringLiteral("Kredili"),       QStringLiteral("Açık Adisyon"),
+                              QStringLiteral("Cariden Gelen"), QStringLiteral("Toplam")};
     for (int i = 0; i < rows.size(); ++i) {
         grid->addWidget(new QLabel(rows[i], this), i + 1, 0);
         for (const char *col : {"Adet", "Tutar"}) {
@@ -110,7 +114,7 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, 
     auto *buttons = new QHBoxLayout;
     const auto add = [&](const QString &text, const std::function<void()> &fn) {
         auto *b = new QPushButton(text, this);
-        b->setMinimumHeight(56);
+        b->setMinimumHeight(kTouchDialog);
         connect(b, &QPushButton::clicked, this, [this, fn] {
             try {
                 fn();
@@ -166,16 +170,19 @@ void TFKasaHesap::printSummary()
         printing_.preview(db_, windowTitle(), reportLines());
         return;
     }
-    const QString printer = resolvePrinterName(db_, ResolveCheckPrinter(db_, login_.department, QString()));
+    const QString printer
+        = resolvePrinterName(db_, ResolveCheckPrinter(db_, login_.department, QString()));
     PrintTextLines(db_, printer, reportLines());
 }
 
 QStringList TFKasaHesap::reportLines() const
 {
-    QStringList out{QStringLiteral("KASA HESAP"), s_.depName + QStringLiteral(" / ") + s_.cashierName,
-                    db_.ProgramDate().toString(QStringLiteral("dd.MM.yyyy")), QString()};
+    QStringList out {QStringLiteral("KASA HESAP"),
+                     s_.depName + QStringLiteral(" / ") + s_.cashierName,
+                     db_.ProgramDate().toString(QStringLiteral("dd.MM.yyyy")), QString()};
     const auto line = [&](const QString &name, int n, double v) {
-        out << name.leftJustified(16) + QString::number(n).rightJustified(5) + money(v).rightJustified(12);
+        out << name.leftJustified(16) + QString::number(n).rightJustified(5)
+                + money(v).rightJustified(12);
     };
     line(QStringLiteral("Nakit"), s_.nAdet, s_.nToplam);
     line(QStringLiteral("Kredi Kartı"), s_.kkAdet, s_.kkToplam);
@@ -193,11 +200,13 @@ void TFKasaHesap::tillEntry(bool payment)
     QStringList names;
     for (const TillAccount &a : accounts)
         names << a.title;
-    const QString title = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
+    const QString title
+        = payment ? QStringLiteral("Cari Hesaba Ödeme") : QStringLiteral("Cari Hesaptan Tahsilat");
     const int pick = ui.AskChoice(title + QStringLiteral(" - Hesap"), names);
     if (pick < 0 || pick >= accounts.size())
         return;
-    const std::optional<QString> amount = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
+    const std::optional<QString> amount
+        = ui.AskText(title, payment ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
     if (!amount)
         return;
     const std::optional<double> a = parseAmount(*amount);

@@ -1,7 +1,6 @@
 #include "TFMain.h"
 
 #include "TFMainLines.h"
-#include "TFMainStyle.h"
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "TFMasaTanim.h"
@@ -10,13 +9,14 @@
 #include "check/totals.h"
 #include "db/errors.h"
 #include "db/gateway.h"
-#include "listscreen.h"
+#include "TFStdList.h"
 #include "login/formrights.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/waiters.h"
+#include "touchstyle.h"
 #include "touchwidgets.h"
 
 #include <QApplication>
@@ -42,34 +42,39 @@ namespace zadu {
 
 namespace {
 
-constexpr int kTouch = 52; // about 1.5 cm on a 15" 1024 × 768 touch screen
 // The left column holds many rows above the line grid; its buttons are a little lower
 // (still over 1 cm) so that the grid keeps most of the height at 1024 × 768.
-constexpr int kLeftTouch = 44;
+constexpr int kLeftTouch = kTouchCompact;
+// The main screen's buttons wrap their captions in this font.
+constexpr int kMainPt = 13;
 // The waiter page: five rows of four waiters fit a 1024 × 768 screen.
 constexpr int kWaiterColumns = 4;
 constexpr int kWaiterRows = 5;
 
-const QStringList kRates = {QStringLiteral("0"),  QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
-                            QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
+const QStringList kRates
+    = {QStringLiteral("0"),  QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
+       QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("100")};
 
 QLabel *valueLabel(QWidget *parent, const char *name, int pt = 13)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    mainstyle::font(l, pt, true);
+    setTouchFont(l, pt, true);
     return l;
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
-    mainstyle::font(l, 11);
+    setTouchFont(l, 11);
     l->setStyleSheet(QStringLiteral("color:#546e7a"));
     return l;
 }
 
-QString money(double v) { return QString::number(v, 'f', 2); }
+QString money(double v)
+{
+    return QString::number(v, 'f', 2);
+}
 
 // The audit rows: read, never changed, whatever the screen rights would allow.
 class LogList : public TFStdList
@@ -81,16 +86,23 @@ protected:
     void showEvent(QShowEvent *e) override
     {
         TFStdList::showEvent(e);
-        for (FormAction a : {FormAction::Ekle, FormAction::Yenile, FormAction::Sil, FormAction::Cogalt})
+        for (FormAction a :
+             {FormAction::Ekle, FormAction::Yenile, FormAction::Sil, FormAction::Cogalt})
             actionButton(a)->setEnabled(false);
     }
 };
 
 } // namespace
 
-bool SessionRights::hasOperationRight(const QString &operation) { return HasOperationRight(db_, s_, operation); }
+bool SessionRights::hasOperationRight(const QString &operation)
+{
+    return HasOperationRight(db_, s_, operation);
+}
 
-bool SessionRights::askNamedPassword(const QString &name) { return AskNamedPassword(db_, name); }
+bool SessionRights::askNamedPassword(const QString &name)
+{
+    return AskNamedPassword(db_, name);
+}
 
 TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     : QMainWindow(parent)
@@ -123,12 +135,14 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
             return askWaiterPassword();
         // Without the keypad dialog: a masked question, checked like the login does.
         const std::optional<QString> typed
-            = db_.ui().AskText(QStringLiteral("Yetki Kontrol"), QStringLiteral("Lütfen Garson Kartınızı Okutunuz"), QString(), true);
+            = db_.ui().AskText(QStringLiteral("Yetki Kontrol"),
+                               QStringLiteral("Lütfen Garson Kartınızı Okutunuz"), QString(), true);
         if (!typed || typed->isEmpty())
             return false;
         const std::optional<Waiter> w = FindWaiterBySecret(db_, CleanPassword(db_, *typed));
         if (!w) {
-            db_.ui().ShowPosMessage(QStringLiteral("Tanımsız Kod ! Lütfen Yeniden Deneyiniz..."), false, 16, QStringLiteral("blue"));
+            db_.ui().ShowPosMessage(QStringLiteral("Tanımsız Kod ! Lütfen Yeniden Deneyiniz..."),
+                                    false, 16, QStringLiteral("blue"));
             return false;
         }
         login_.waiter = w->code;
@@ -141,8 +155,9 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     click_.pickSubCheck = [this](const QList<TableCheck> &checks) -> std::optional<qint64> {
         QStringList items;
         for (const TableCheck &c : checks)
-            items << c.tableNo + QStringLiteral("  (") + QString::number(c.persons) + QStringLiteral(" Kişi)  ") + money(c.total)
-                    + QStringLiteral(" TL  ") + c.waiter;
+            items << c.tableNo + QStringLiteral("  (") + QString::number(c.persons)
+                    + QStringLiteral(" Kişi)  ") + money(c.total) + QStringLiteral(" TL  ")
+                    + c.waiter;
         const int i = db_.ui().AskChoice(QStringLiteral("Masanın Adisyonları"), items);
         if (i < 0 || i >= checks.size())
             return std::nullopt;
@@ -169,7 +184,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     pages_->addTab(tablePage, QStringLiteral("Masa"));
     pages_->addTab(menuPage, QStringLiteral("Menü"));
     pages_->addTab(waiterPage, QStringLiteral("Garson"));
-    mainstyle::font(pages_->tabBar(), 14, true);
+    setTouchFont(pages_->tabBar(), 14, true);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int p) {
         if (!inMasaGoster_)
             MRChange(p);
@@ -186,15 +201,6 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
 }
 
 TFMain::~TFMain() = default;
-
-QPushButton *TFMain::touch(const QString &text, QWidget *parent, int minWidth, int minHeight)
-{
-    auto *b = new TouchButton(text, parent);
-    b->setMinimumSize(minWidth, minHeight > 0 ? minHeight : kTouch);
-    b->setFocusPolicy(Qt::NoFocus);
-    mainstyle::font(b, 13, true);
-    return b;
-}
 
 QPushButton *TFMain::button(const QString &text) const
 {
@@ -251,7 +257,7 @@ void TFMain::buildLeft(QWidget *left)
         b->setMinimumHeight(26);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setStyleSheet(QStringLiteral("text-align:left;padding:0 2px"));
-        mainstyle::font(b, 11, true);
+        setTouchFont(b, 11, true);
         return b;
     };
     account_ = headerButton("account");
@@ -284,7 +290,8 @@ void TFMain::buildLeft(QWidget *left)
             refreshCheck();
         }
     });
-    auto *opts = touch(QStringLiteral("&Opsiyonlar"), head, 120, kLeftTouch);
+    auto *opts = makeTouchButton(QStringLiteral("&Opsiyonlar"), head, 120, kLeftTouch, kMainPt,
+                                 TouchCaption::Wrap);
     connect(opts, &QPushButton::clicked, this, &TFMain::openOptions);
     auto *row = new QHBoxLayout;
     row->addWidget(opts, 1);
@@ -308,13 +315,14 @@ void TFMain::buildLeft(QWidget *left)
         c->addItems(kRates);
         c->setFixedHeight(kLeftTouch - 10);
         c->setFixedWidth(62);
-        mainstyle::font(c, 12);
+        setTouchFont(c, 12);
     }
     serviceAmount_ = valueLabel(discountPanel_, "serviceAmount", 10);
     discountAmount_ = valueLabel(discountPanel_, "discountAmount", 10);
     // Four columns in the fixed-width left column: the amounts and the net total give
     // way (the button wraps its caption) before the captions are cut.
-    netTotal_ = touch(QStringLiteral("Net Toplam"), discountPanel_, 64, kLeftTouch);
+    netTotal_ = makeTouchButton(QStringLiteral("Net Toplam"), discountPanel_, 64, kLeftTouch,
+                                kMainPt, TouchCaption::Wrap);
     netTotal_->setMaximumWidth(80);
     netTotal_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     for (QLabel *l : {serviceAmount_, discountAmount_})
@@ -336,35 +344,39 @@ void TFMain::buildLeft(QWidget *left)
             dm_.AdisyonToplamHesapla();
         });
     });
-    connect(discountRate_, &QComboBox::textActivated, this, [this](const QString &t) {
-        guarded([&] { dm_.setIndOran(t.toDouble()); });
-    });
-    connect(netTotal_, &QPushButton::clicked, this, [this] { guarded([&] { dm_.AdisyonToplamHesapla(); }); });
+    connect(discountRate_, &QComboBox::textActivated, this,
+            [this](const QString &t) { guarded([&] { dm_.setIndOran(t.toDouble()); }); });
+    connect(netTotal_, &QPushButton::clicked, this,
+            [this] { guarded([&] { dm_.AdisyonToplamHesapla(); }); });
     v->addWidget(discountPanel_);
 
     // Labels: waiter and department, then cashier, clock and the till summary.
     auto *labels = new QGridLayout;
     labels->setSpacing(2);
-    waiterLabel_ = touch(QStringLiteral("Garson  "), left, 60, kLeftTouch);
+    waiterLabel_ = makeTouchButton(QStringLiteral("Garson  "), left, 60, kLeftTouch, kMainPt,
+                                   TouchCaption::Wrap);
     waiterLabel_->setObjectName(QStringLiteral("waiterLabel"));
     connect(waiterLabel_, &QPushButton::clicked, this, &TFMain::changeCheckWaiter);
     cashierLabel_ = valueLabel(left, "cashierLabel", 11);
     // A long cashier name must not widen the fixed-width column.
     cashierLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    deptLabel_ = touch(QStringLiteral("Dept"), left, 60, kLeftTouch);
+    deptLabel_ = makeTouchButton(QStringLiteral("Dept"), left, 60, kLeftTouch, kMainPt,
+                                 TouchCaption::Wrap);
     deptLabel_->setObjectName(QStringLiteral("deptLabel"));
     connect(deptLabel_, &QPushButton::clicked, this, [this] {
-        db_.ui().ShowPosMessage(QStringLiteral("Adisyon Printerin Adi : ") + db_.host().osUser, false, 14, QString());
+        db_.ui().ShowPosMessage(QStringLiteral("Adisyon Printerin Adi : ") + db_.host().osUser,
+                                false, 14, QString());
     });
     happyHour_ = new QLabel(QStringLiteral("Happy Hour Devrede"), left);
     happyHour_->setAlignment(Qt::AlignCenter);
     happyHour_->setStyleSheet(QStringLiteral("color:white;background:#ad1457;padding:2px"));
     happyHour_->hide();
-    clock_ = touch(QString(), left, 60, kLeftTouch);
+    clock_ = makeTouchButton(QString(), left, 60, kLeftTouch, kMainPt, TouchCaption::Wrap);
     clock_->setObjectName(QStringLiteral("clock"));
     connect(clock_, &QPushButton::clicked, this, &TFMain::MasaGoster);
     // "Kasa Hesap": the till summary, where the payment screens offer it as an option.
-    tillSummary_ = touch(QStringLiteral("Kasa Hesap"), left, 60, kLeftTouch);
+    tillSummary_ = makeTouchButton(QStringLiteral("Kasa Hesap"), left, 60, kLeftTouch, kMainPt,
+                                   TouchCaption::Wrap);
     tillSummary_->setObjectName(QStringLiteral("tillSummary"));
     tillSummary_->hide();
     connect(tillSummary_, &QPushButton::clicked, this, [this] {
@@ -409,7 +421,7 @@ void TFMain::buildLeft(QWidget *left)
     total_ = new QLabel(totals);
     total_->setObjectName(QStringLiteral("total"));
     total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mainstyle::font(total_, 22, true);
+    setTouchFont(total_, 22, true);
     total_->setStyleSheet(QStringLiteral("color:#ffeb3b;padding:2px"));
     th->addWidget(total_, 1);
     v->addWidget(totals);
@@ -417,17 +429,28 @@ void TFMain::buildLeft(QWidget *left)
     // Action buttons.
     auto *ab = new QGridLayout;
     ab->setSpacing(3);
-    sil_ = touch(QStringLiteral("Sil"), left, 48, kLeftTouch);
-    azalt_ = touch(QStringLiteral("A&zalt"), left, 48, kLeftTouch);
-    artir_ = touch(QStringLiteral("A&rtır"), left, 48, kLeftTouch);
-    ekIstek_ = touch(QStringLiteral("Ek İstek"), left, 48, kLeftTouch);
-    iade_ = touch(QStringLiteral("İade"), left, 48, kLeftTouch);
-    vazgec_ = touch(QStringLiteral("&Vazgeç"), left, 48, kLeftTouch);
-    actions_[int(Action::Siparis)] = touch(QStringLiteral("&Sipariş"), left, 48, kLeftTouch);
-    actions_[int(Action::Kapat)] = touch(QStringLiteral("&Kapat"), left, 48, kLeftTouch);
-    actions_[int(Action::Adisyon)] = touch(QStringLiteral("&Adisyon"), left, 48, kLeftTouch);
-    actions_[int(Action::F)] = touch(QStringLiteral("&F"), left, 48, kLeftTouch);
-    actions_[int(Action::Paket)] = touch(QStringLiteral("P"), left, 48, kLeftTouch);
+    sil_
+        = makeTouchButton(QStringLiteral("Sil"), left, 48, kLeftTouch, kMainPt, TouchCaption::Wrap);
+    azalt_ = makeTouchButton(QStringLiteral("A&zalt"), left, 48, kLeftTouch, kMainPt,
+                             TouchCaption::Wrap);
+    artir_ = makeTouchButton(QStringLiteral("A&rtır"), left, 48, kLeftTouch, kMainPt,
+                             TouchCaption::Wrap);
+    ekIstek_ = makeTouchButton(QStringLiteral("Ek İstek"), left, 48, kLeftTouch, kMainPt,
+                               TouchCaption::Wrap);
+    iade_ = makeTouchButton(QStringLiteral("İade"), left, 48, kLeftTouch, kMainPt,
+                            TouchCaption::Wrap);
+    vazgec_ = makeTouchButton(QStringLiteral("&Vazgeç"), left, 48, kLeftTouch, kMainPt,
+                              TouchCaption::Wrap);
+    actions_[int(Action::Siparis)] = makeTouchButton(QStringLiteral("&Sipariş"), left, 48,
+                                                     kLeftTouch, kMainPt, TouchCaption::Wrap);
+    actions_[int(Action::Kapat)] = makeTouchButton(QStringLiteral("&Kapat"), left, 48, kLeftTouch,
+                                                   kMainPt, TouchCaption::Wrap);
+    actions_[int(Action::Adisyon)] = makeTouchButton(QStringLiteral("&Adisyon"), left, 48,
+                                                     kLeftTouch, kMainPt, TouchCaption::Wrap);
+    actions_[int(Action::F)]
+        = makeTouchButton(QStringLiteral("&F"), left, 48, kLeftTouch, kMainPt, TouchCaption::Wrap);
+    actions_[int(Action::Paket)]
+        = makeTouchButton(QStringLiteral("P"), left, 48, kLeftTouch, kMainPt, TouchCaption::Wrap);
     actions_[int(Action::Siparis)]->setStyleSheet(QStringLiteral("background:#2e7d32;color:white"));
     actions_[int(Action::Kapat)]->setStyleSheet(QStringLiteral("background:#1565c0;color:white"));
     vazgec_->setStyleSheet(QStringLiteral("background:#b71c1c;color:white"));
@@ -441,7 +464,8 @@ void TFMain::buildLeft(QWidget *left)
     connect(sil_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.DeleteLine()); });
     connect(azalt_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.DecreaseLine()); });
     connect(artir_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.IncreaseLine()); });
-    connect(ekIstek_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.OpenExtraRequests()); });
+    connect(ekIstek_, &QPushButton::clicked, this,
+            [this] { afterLineAction(dm_.OpenExtraRequests()); });
     connect(iade_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.ReturnLine()); });
     connect(vazgec_, &QPushButton::clicked, this, [this] {
         guarded([&] {
@@ -504,13 +528,16 @@ void TFMain::buildLeft(QWidget *left)
     grid_->verticalHeader()->setDefaultSectionSize(34);
     grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    mainstyle::font(grid_, 12);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-        dm_.setCurrentLine(i.row());
-        lineText_->setText(i.row() >= 0 && i.row() < dm_.lineCount() ? dm_.line(i.row()).str(QStringLiteral("ACIKLAMA"))
-                                                                      : QString());
-    });
-    connect(grid_, &QTableView::doubleClicked, this, [this] { afterLineAction(dm_.ChangePrice()); });
+    setTouchFont(grid_, 12);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) {
+                dm_.setCurrentLine(i.row());
+                lineText_->setText(i.row() >= 0 && i.row() < dm_.lineCount()
+                                       ? dm_.line(i.row()).str(QStringLiteral("ACIKLAMA"))
+                                       : QString());
+            });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this] { afterLineAction(dm_.ChangePrice()); });
     connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint &p) {
         const QModelIndex i = grid_->indexAt(p);
         if (!i.isValid() || !dm_.hasCheck())
@@ -529,11 +556,13 @@ void TFMain::buildLeft(QWidget *left)
     barcode_->setObjectName(QStringLiteral("barcode"));
     barcode_->setMinimumHeight(kLeftTouch);
     barcode_->setPlaceholderText(QStringLiteral("Barkod"));
-    mainstyle::font(barcode_, 13);
+    setTouchFont(barcode_, 13);
     connect(barcode_, &QLineEdit::returnPressed, this, &TFMain::barcodeEntered);
-    auto *add = touch(QStringLiteral("Ekle"), barcodePanel_, 64, kLeftTouch);
+    auto *add = makeTouchButton(QStringLiteral("Ekle"), barcodePanel_, 64, kLeftTouch, kMainPt,
+                                TouchCaption::Wrap);
     connect(add, &QPushButton::clicked, this, &TFMain::barcodeEntered);
-    defineBarcode_ = touch(QStringLiteral("Barkod Tanımla"), barcodePanel_, 90, kLeftTouch);
+    defineBarcode_ = makeTouchButton(QStringLiteral("Barkod Tanımla"), barcodePanel_, 90,
+                                     kLeftTouch, kMainPt, TouchCaption::Wrap);
     // Wraps to two lines rather than squeeze the barcode field.
     defineBarcode_->setMaximumWidth(100);
     connect(defineBarcode_, &QPushButton::clicked, this, [this] {
@@ -554,7 +583,7 @@ void TFMain::buildTablePage(QWidget *page)
     v->setContentsMargins(2, 2, 2, 2);
     hallTabs_ = new QTabBar(page);
     hallTabs_->setObjectName(QStringLiteral("hallTabs"));
-    mainstyle::font(hallTabs_, 14, true);
+    setTouchFont(hallTabs_, 14, true);
     hallTabs_->setStyleSheet(QStringLiteral("QTabBar::tab{min-height:44px;min-width:90px}"));
     connect(hallTabs_, &QTabBar::currentChanged, this, [this](int i) {
         currentHall_ = i >= 0 ? hallTabs_->tabText(i) : QString();
@@ -575,27 +604,31 @@ void TFMain::buildTablePage(QWidget *page)
         dm_.UnloadCheck();
         MasaGoster();
     });
-    connect(mapWidget_, &TFMasaMap::tableDropped, this, [this](const QString &key, const QPoint &pos) {
-        if (db_.ui().AskConfirm(key + QStringLiteral(" Nolu Masa Buraya Taşınacak ; Emin misiniz ?"))) {
-            map_.storePosition(key, pos);
-            MasaGoster();
-        }
-    });
+    connect(mapWidget_, &TFMasaMap::tableDropped, this,
+            [this](const QString &key, const QPoint &pos) {
+                if (db_.ui().AskConfirm(
+                        key + QStringLiteral(" Nolu Masa Buraya Taşınacak ; Emin misiniz ?"))) {
+                    map_.storePosition(key, pos);
+                    MasaGoster();
+                }
+            });
 
     auto *bottom = new QHBoxLayout;
     deptStrip_ = new QWidget(page);
     deptStripLayout_ = new QHBoxLayout(deptStrip_);
     deptStripLayout_->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(deptStrip_, 1);
-    cashButton_ = touch(QStringLiteral("CASH ADİSYON"), page, 160);
+    cashButton_ = makeTouchButton(QStringLiteral("CASH ADİSYON"), page, 160, kTouch, kMainPt,
+                                  TouchCaption::Wrap);
     cashButton_->setObjectName(QStringLiteral("cashCheck"));
     connect(cashButton_, &QPushButton::clicked, this, &TFMain::openCashCheck);
     bottom->addWidget(cashButton_);
     placement_ = new QCheckBox(QStringLiteral("Masa Yerleştir"), page);
     placement_->setObjectName(QStringLiteral("placement"));
-    mainstyle::font(placement_, 12, true);
+    setTouchFont(placement_, 12, true);
     placement_->setStyleSheet(QStringLiteral("QCheckBox::indicator{width:32px;height:32px}"));
-    connect(placement_, &QCheckBox::toggled, this, [this](bool on) { mapWidget_->setPlacementMode(on); });
+    connect(placement_, &QCheckBox::toggled, this,
+            [this](bool on) { mapWidget_->setPlacementMode(on); });
     bottom->addWidget(placement_);
     v->addLayout(bottom);
 }
@@ -609,7 +642,7 @@ void TFMain::buildMenuPage(QWidget *page)
     typeTabs_->setObjectName(QStringLiteral("typeTabs"));
     for (const char *t : {"Hepsi", "Yiyec.", "İçecek", "Diğer"})
         typeTabs_->addTab(QString::fromUtf8(t));
-    mainstyle::font(typeTabs_, 13, true);
+    setTouchFont(typeTabs_, 13, true);
     typeTabs_->setStyleSheet(QStringLiteral("QTabBar::tab{min-height:40px;min-width:90px}"));
     connect(typeTabs_, &QTabBar::currentChanged, this, &TFMain::typeTabPicked);
     v->addWidget(typeTabs_);
@@ -619,12 +652,16 @@ void TFMain::buildMenuPage(QWidget *page)
     groupGrid_->setSpacing(3);
     groups->addLayout(groupGrid_, 1);
     auto *gnav = new QVBoxLayout;
-    auto *gBack = touch(QStringLiteral("◀ Menu"), page, 70);
-    auto *gFwd = touch(QStringLiteral("Menu ▶"), page, 70);
+    auto *gBack
+        = makeTouchButton(QStringLiteral("◀ Menu"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
+    auto *gFwd
+        = makeTouchButton(QStringLiteral("Menu ▶"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
     gBack->setObjectName(QStringLiteral("groupBack"));
     gFwd->setObjectName(QStringLiteral("groupForward"));
     // A step larger than the grid would skip the groups between; it is cut to the grid.
-    auto groupStep = [this] { return std::max(1, std::min<int>(logic_.settings().groupStep, groupButtonSlots())); };
+    auto groupStep = [this] {
+        return std::max(1, std::min<int>(logic_.settings().groupStep, groupButtonSlots()));
+    };
     connect(gBack, &QPushButton::clicked, this, [this, groupStep] {
         groupOffset_ = std::max(0, groupOffset_ - groupStep());
         fillGroupGrid();
@@ -649,9 +686,9 @@ void TFMain::buildMenuPage(QWidget *page)
         auto *b = new QPushButton(QString(QLatin1Char(char('A' + i))), letterTabs_);
         b->setObjectName(QStringLiteral("letter_") + b->text());
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(40, 44);
+        b->setMinimumSize(40, kTouchCompact);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        mainstyle::font(b, 13, true);
+        setTouchFont(b, 13, true);
         connect(b, &QPushButton::clicked, this, [this, i] { letterPicked(i + 1); });
         letters->addWidget(b, i / 13, i % 13);
     }
@@ -662,8 +699,10 @@ void TFMain::buildMenuPage(QWidget *page)
     productGrid_->setSpacing(3);
     products->addLayout(productGrid_, 1);
     auto *pnav = new QVBoxLayout;
-    auto *up = touch(QStringLiteral("Up ▲"), page, 70);
-    auto *down = touch(QStringLiteral("Down ▼"), page, 70);
+    auto *up
+        = makeTouchButton(QStringLiteral("Up ▲"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
+    auto *down
+        = makeTouchButton(QStringLiteral("Down ▼"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
     up->setObjectName(QStringLiteral("productUp"));
     down->setObjectName(QStringLiteral("productDown"));
     // Likewise a product step is cut to the cells of the grid.
@@ -697,30 +736,36 @@ void TFMain::buildMenuPage(QWidget *page)
     quantity_->setReadOnly(true);
     quantity_->setMinimumHeight(kTouch);
     quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mainstyle::font(quantity_, 18, true);
+    setTouchFont(quantity_, 18, true);
     k->addWidget(quantity_, 0, 0, 1, 3);
     const char *keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0"};
     for (int i = 0; i < 10; ++i) {
-        auto *b = touch(QString::fromLatin1(keys[i]), keypad_, 52);
+        auto *b = makeTouchButton(QString::fromLatin1(keys[i]), keypad_, 52, kTouch, kMainPt,
+                                  TouchCaption::Wrap);
         b->setObjectName(QStringLiteral("key") + QString::fromLatin1(keys[i]));
-        connect(b, &QPushButton::clicked, this, [this, key = QString::fromLatin1(keys[i])] { keypad(key); });
+        connect(b, &QPushButton::clicked, this,
+                [this, key = QString::fromLatin1(keys[i])] { keypad(key); });
         k->addWidget(b, 0, 3 + i);
     }
-    decimalKey_ = touch(QStringLiteral(","), keypad_, 52);
+    decimalKey_
+        = makeTouchButton(QStringLiteral(","), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
     decimalKey_->setObjectName(QStringLiteral("keyDecimal"));
     connect(decimalKey_, &QPushButton::clicked, this, [this] { keypad(QStringLiteral(",")); });
     k->addWidget(decimalKey_, 1, 3);
-    oneHalfKey_ = touch(QStringLiteral("1,5"), keypad_, 52);
+    oneHalfKey_
+        = makeTouchButton(QStringLiteral("1,5"), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
     connect(oneHalfKey_, &QPushButton::clicked, this, [this] { keypad(QStringLiteral("1,5")); });
     k->addWidget(oneHalfKey_, 1, 4);
     int col = 5;
     for (const char *key : {"0.5", "0.25", "-", "Sil"}) {
-        auto *b = touch(QString::fromLatin1(key), keypad_, 52);
+        auto *b = makeTouchButton(QString::fromLatin1(key), keypad_, 52, kTouch, kMainPt,
+                                  TouchCaption::Wrap);
         b->setObjectName(QStringLiteral("key") + QString::fromLatin1(key));
-        connect(b, &QPushButton::clicked, this, [this, key = QString::fromLatin1(key)] { keypad(key); });
+        connect(b, &QPushButton::clicked, this,
+                [this, key = QString::fromLatin1(key)] { keypad(key); });
         k->addWidget(b, 1, col++);
     }
-    zKey_ = touch(QStringLiteral("Z"), keypad_, 52);
+    zKey_ = makeTouchButton(QStringLiteral("Z"), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
     connect(zKey_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.WasteFastMode()); });
     k->addWidget(zKey_, 1, col++);
     v->addWidget(keypad_);
@@ -730,18 +775,18 @@ void TFMain::buildWaiterPage(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
     auto *title = new QLabel(QStringLiteral("Lütfen Kartınızı Okutunuz"), page);
-    mainstyle::font(title, 18, true);
+    setTouchFont(title, 18, true);
     title->setAlignment(Qt::AlignCenter);
     v->addWidget(title);
     waiterPassword_ = new QLineEdit(page);
     waiterPassword_->setObjectName(QStringLiteral("waiterPassword"));
     waiterPassword_->setEchoMode(QLineEdit::Password);
     waiterPassword_->setMinimumHeight(kTouch);
-    mainstyle::font(waiterPassword_, 18);
+    setTouchFont(waiterPassword_, 18);
     connect(waiterPassword_, &QLineEdit::returnPressed, this, &TFMain::waiterPasswordEntered);
     v->addWidget(waiterPassword_);
     waiterMessage_ = new QLabel(page);
-    mainstyle::font(waiterMessage_, 12, true);
+    setTouchFont(waiterMessage_, 12, true);
     waiterMessage_->setStyleSheet(QStringLiteral("color:#b71c1c"));
     v->addWidget(waiterMessage_);
     waiterGrid_ = new QGridLayout;
@@ -749,8 +794,10 @@ void TFMain::buildWaiterPage(QWidget *page)
     v->addLayout(waiterGrid_);
     v->addStretch(1); // the free height below the waiters, not around the title
     auto *nav = new QHBoxLayout;
-    auto *prev = touch(QStringLiteral("Önceki"), page, 120);
-    auto *next = touch(QStringLiteral("Sonraki"), page, 120);
+    auto *prev
+        = makeTouchButton(QStringLiteral("Önceki"), page, 120, kTouch, kMainPt, TouchCaption::Wrap);
+    auto *next = makeTouchButton(QStringLiteral("Sonraki"), page, 120, kTouch, kMainPt,
+                                 TouchCaption::Wrap);
     connect(prev, &QPushButton::clicked, this, [this] {
         waiterOffset_ = std::max(0, waiterOffset_ - waiterSlots());
         fillWaiterGrid();
@@ -851,7 +898,8 @@ void TFMain::applySettings()
     decimalKey_->setText(s.decimalKeyText);
     oneHalfKey_->setVisible(s.oneAndHalfKey);
     zKey_->setEnabled(!login_.tableMode);
-    actions_[int(Action::Siparis)]->setText(s.printAndLeave ? QStringLiteral("Ara &Hesap") : s.araHesapCaption);
+    actions_[int(Action::Siparis)]->setText(s.printAndLeave ? QStringLiteral("Ara &Hesap")
+                                                            : s.araHesapCaption);
     actions_[int(Action::Kapat)]->setText(s.odemeAlCaption);
     actions_[int(Action::Adisyon)]->setText(s.adisyonCaption);
     if (s.hidePackageAndReturn)
@@ -860,11 +908,14 @@ void TFMain::applySettings()
         sil_->setText(QStringLiteral("Sil"));
     if (s.mars)
         actions_[int(Action::Paket)]->setText(QStringLiteral("Mars"));
-    model_->setOptions(s.personTabs, s.mars, s.lineDiscountColumn, s.lineAmountColumn, s.lineFontSize);
+    model_->setOptions(s.personTabs, s.mars, s.lineDiscountColumn, s.lineAmountColumn,
+                       s.lineFontSize);
     model_->setEditing(s.listEntry, s.priceEditable);
     // A touch on an editable cell starts editing it; typing starts it too.
-    grid_->setEditTriggers(model_->anyEditing() ? QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
-                                                      | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+    grid_->setEditTriggers(model_->anyEditing() ? QAbstractItemView::CurrentChanged
+                                   | QAbstractItemView::SelectedClicked
+                                   | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed
                                                 : QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < model_->columnCount(); ++c)
         grid_->horizontalHeader()->setSectionResizeMode(
@@ -883,7 +934,8 @@ void TFMain::loadPictureFiles()
 {
     QVector<QPixmap> pics;
     for (const QString &suffix : tablePictureSuffixes()) {
-        const QString file = db_.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Masa Resim Dosyasi ") + suffix, QString());
+        const QString file = db_.ReadSetting(
+            QStringLiteral("Gorunum"), QStringLiteral("Masa Resim Dosyasi ") + suffix, QString());
         QPixmap px;
         if (!file.isEmpty() && QFileInfo::exists(file))
             px.load(file);
@@ -907,9 +959,15 @@ void TFMain::setActionHandler(Action a, std::function<void()> fn)
     b->setVisible(visible);
 }
 
-QPushButton *TFMain::actionButton(Action a) const { return actions_[int(a)]; }
+QPushButton *TFMain::actionButton(Action a) const
+{
+    return actions_[int(a)];
+}
 
-MainPage TFMain::currentPage() const { return MainPage(pages_->currentIndex()); }
+MainPage TFMain::currentPage() const
+{
+    return MainPage(pages_->currentIndex());
+}
 
 void TFMain::showPage(MainPage p)
 {
@@ -988,9 +1046,12 @@ void TFMain::MenuGoster()
     if (logic_.settings().mars) {
         QPushButton *p = actions_[int(Action::Paket)];
         const int mars = int(dm_.header().integer(QStringLiteral("MARS")));
-        p->setText(mars > 0 ? QStringLiteral("Mars\n") + dm_.header().dateTime(QStringLiteral("MARSSAATI")).toString(QStringLiteral("HH:mm"))
+        p->setText(mars > 0 ? QStringLiteral("Mars\n")
+                           + dm_.header()
+                                 .dateTime(QStringLiteral("MARSSAATI"))
+                                 .toString(QStringLiteral("HH:mm"))
                             : QStringLiteral("Mars"));
-        mainstyle::font(p, mars > 0 ? 12 : 14, true);
+        setTouchFont(p, mars > 0 ? 12 : 14, true);
     }
     inMasaGoster_ = true;
     pages_->setCurrentIndex(int(MainPage::Menu));
@@ -1014,8 +1075,8 @@ void TFMain::GarsonGoster()
 
 void TFMain::NesneKontrol(bool enabled)
 {
-    for (QPushButton *b : {artir_, azalt_, sil_, actions_[int(Action::Siparis)], actions_[int(Action::Adisyon)],
-                           actions_[int(Action::Kapat)]})
+    for (QPushButton *b : {artir_, azalt_, sil_, actions_[int(Action::Siparis)],
+                           actions_[int(Action::Adisyon)], actions_[int(Action::Kapat)]})
         b->setEnabled(enabled);
 }
 
@@ -1048,14 +1109,16 @@ void TFMain::fillGroupGrid()
     const int shown = std::min(cells, groupButtonSlots());
     for (int i = 0; i < shown && groupOffset_ + i < groups.size(); ++i) {
         const int gi = groupOffset_ + i;
-        auto *b = touch(groups[gi].name.trimmed(), nullptr, 60);
+        auto *b = makeTouchButton(groups[gi].name.trimmed(), nullptr, 60, kTouch, kMainPt,
+                                  TouchCaption::Wrap);
         b->setObjectName(QStringLiteral("group_") + groups[gi].code);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setCheckable(true);
         b->setChecked(gi == groupIndex_);
-        b->setStyleSheet(QStringLiteral("QPushButton{background:#455a64;color:white;border-radius:4px}"
-                                        "QPushButton:checked{background:#ff8f00;color:black}"));
-        mainstyle::font(b, std::max(10, s.menuFontSize + 2), true);
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{background:#455a64;color:white;border-radius:4px}"
+                           "QPushButton:checked{background:#ff8f00;color:black}"));
+        setTouchFont(b, std::max(10, s.menuFontSize + 2), true);
         connect(b, &QPushButton::clicked, this, [this, gi] { groupTouched(gi); });
         groupGrid_->addWidget(b, i / s.groupColumns, i % s.groupColumns);
         b->show();
@@ -1072,15 +1135,16 @@ void TFMain::fillProductGrid()
     const int cells = s.productColumns * s.productRows;
     for (int i = 0; i < cells; ++i) {
         const int pi = productOffset_ + i;
-        auto *b = touch(QString(), nullptr, 60);
+        auto *b = makeTouchButton(QString(), nullptr, 60, kTouch, kMainPt, TouchCaption::Wrap);
         b->setMinimumHeight(kLeftTouch);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        mainstyle::font(b, std::max(10, s.menuFontSize + 2), true);
+        setTouchFont(b, std::max(10, s.menuFontSize + 2), true);
         if (pi < products_.size()) {
             b->setText(products_[pi].name + QLatin1Char('\n') + products_[pi].priceText);
             b->setObjectName(QStringLiteral("product_") + QString::number(products_[pi].stokId));
-            b->setStyleSheet(QStringLiteral("QPushButton{background:#fff8e1;border:1px solid #bcaaa4;border-radius:4px}"
-                                            "QPushButton:pressed{background:#ffe082}"));
+            b->setStyleSheet(QStringLiteral(
+                "QPushButton{background:#fff8e1;border:1px solid #bcaaa4;border-radius:4px}"
+                "QPushButton:pressed{background:#ffe082}"));
             connect(b, &QPushButton::clicked, this, [this, pi] { productTouched(pi); });
         } else {
             b->setEnabled(false);
@@ -1101,7 +1165,10 @@ QStringList TFMain::productTexts() const
     return r;
 }
 
-int TFMain::waiterSlots() const { return std::max(1, std::min(logic_.settings().groupStep, kWaiterColumns * kWaiterRows)); }
+int TFMain::waiterSlots() const
+{
+    return std::max(1, std::min(logic_.settings().groupStep, kWaiterColumns * kWaiterRows));
+}
 
 void TFMain::fillWaiterGrid()
 {
@@ -1111,8 +1178,9 @@ void TFMain::fillWaiterGrid()
     const int cols = kWaiterColumns;
     for (int i = 0; i < step && waiterOffset_ + i < waiters_.size(); ++i) {
         const int wi = waiterOffset_ + i;
-        auto *b = touch(waiters_[wi].name + QLatin1Char('\n') + waiters_[wi].code, nullptr, 120);
-        b->setMinimumHeight(64);
+        auto *b = makeTouchButton(waiters_[wi].name + QLatin1Char('\n') + waiters_[wi].code,
+                                  nullptr, 120, kTouch, kMainPt, TouchCaption::Wrap);
+        b->setMinimumHeight(kTouchLarge);
         connect(b, &QPushButton::clicked, this, [this, wi] { waiterTouched(wi); });
         waiterGrid_->addWidget(b, i / cols, i % cols);
         b->show();
@@ -1127,7 +1195,7 @@ void TFMain::fillDepartmentStrip()
     if (!logic_.settings().departmentStrip)
         return;
     for (const DepartmentEntry &d : logic_.departmentStrip()) {
-        auto *b = touch(d.name, deptStrip_, 90);
+        auto *b = makeTouchButton(d.name, deptStrip_, 90, kTouch, kMainPt, TouchCaption::Wrap);
         b->setCheckable(true);
         b->setChecked(d.code == login_.department);
         connect(b, &QPushButton::clicked, this, [this, d] {
@@ -1208,7 +1276,8 @@ void TFMain::groupTouched(int index)
 {
     groupIndex_ = index;
     for (QPushButton *b : groupButtons_)
-        b->setChecked(b->objectName() == QStringLiteral("group_") + logic_.groups().value(index).code);
+        b->setChecked(b->objectName()
+                      == QStringLiteral("group_") + logic_.groups().value(index).code);
     MenuGoster();
 }
 
@@ -1327,11 +1396,13 @@ void TFMain::waiterPasswordEntered()
         return;
     const std::optional<Waiter> w = FindWaiterBySecret(db_, CleanPassword(db_, typed));
     if (!w) {
-        db_.ui().ShowPosMessage(QStringLiteral("Kart Onaylanmadı..."), false, 16, QStringLiteral("blue"));
+        db_.ui().ShowPosMessage(QStringLiteral("Kart Onaylanmadı..."), false, 16,
+                                QStringLiteral("blue"));
         return;
     }
     if (!logic_.mayWorkHere(w->depCodes)) {
-        db_.ui().ShowPosMessage(QStringLiteral("Bu Departmanda Çalışma İzniniz Yok ..."), false, 16, QStringLiteral("blue"));
+        db_.ui().ShowPosMessage(QStringLiteral("Bu Departmanda Çalışma İzniniz Yok ..."), false, 16,
+                                QStringLiteral("blue"));
         return;
     }
     armedWaiter_ = w->code;
@@ -1374,7 +1445,8 @@ void TFMain::changeCheckWaiter()
     if (i < 0 || i >= list.size())
         return;
     const WaiterEntry w = list[i];
-    if (!db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name + QStringLiteral("\n Olarak Değiştirilecektir; Onaylayınız"),
+    if (!db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name
+                                     + QStringLiteral("\n Olarak Değiştirilecektir; Onaylayınız"),
                                  true, 14, QString()))
         return;
     guarded([&] {
@@ -1382,11 +1454,13 @@ void TFMain::changeCheckWaiter()
         dm_.SaveCheck();
         dm_.WriteCheckNote(QStringLiteral("Garson : ") + w.name);
         syncSessionWaiter();
-        if (db_.settingOn(QStringLiteral("Aksiyon"), QStringLiteral("Adisyonda Garson Değiştirince Çıktı Ver"))
+        if (db_.settingOn(QStringLiteral("Aksiyon"),
+                          QStringLiteral("Adisyonda Garson Değiştirince Çıktı Ver"))
             && handlers_[int(Action::Siparis)])
             handlers_[int(Action::Siparis)]();
-        db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name + QStringLiteral("\n Olarak Değiştirildi"), false, 16,
-                                QStringLiteral("red"));
+        db_.ui().ShowPosMessage(QStringLiteral("Garson ") + w.name
+                                    + QStringLiteral("\n Olarak Değiştirildi"),
+                                false, 16, QStringLiteral("red"));
         refreshCheck();
     });
 }
@@ -1397,8 +1471,10 @@ void TFMain::refreshCheck()
     const Record &h = dm_.header();
     tableNo_->setText(has ? dm_.tableNo() : QString());
     persons_->setText(has ? QString::number(h.integer(QStringLiteral("KISI"))) : QString());
-    date_->setText(has ? h.dateTime(QStringLiteral("TARIH")).toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    opened_->setText(has ? h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("HH:mm")) : QString());
+    date_->setText(has ? h.dateTime(QStringLiteral("TARIH")).toString(QStringLiteral("dd.MM.yyyy"))
+                       : QString());
+    opened_->setText(has ? h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("HH:mm"))
+                         : QString());
     customer_->setText(has ? h.str(QStringLiteral("MUSTERIADI")) : QString());
     customer_->setVisible(!customer_->text().isEmpty());
     account_->setText(has ? h.str(QStringLiteral("MODANO")) : QString());
@@ -1410,28 +1486,35 @@ void TFMain::refreshCheck()
     if (has && !personsEdit_->hasFocus())
         personsEdit_->setText(QString::number(h.integer(QStringLiteral("KISI"))));
     fisli_->setChecked(has && h.flag(QStringLiteral("FISLI")));
-    total_->setText(has ? money(h.num(QStringLiteral("TOPLAM"))) + QStringLiteral(" TL") : QString());
-    usdTotal_->setText(has ? QStringLiteral("USD ") + currencyTotalText(dm_.usdTotal()) : QString());
-    eurTotal_->setText(has ? QStringLiteral("EUR ") + currencyTotalText(dm_.eurTotal()) : QString());
+    total_->setText(has ? money(h.num(QStringLiteral("TOPLAM"))) + QStringLiteral(" TL")
+                        : QString());
+    usdTotal_->setText(has ? QStringLiteral("USD ") + currencyTotalText(dm_.usdTotal())
+                           : QString());
+    eurTotal_->setText(has ? QStringLiteral("EUR ") + currencyTotalText(dm_.eurTotal())
+                           : QString());
     serviceAmount_->setText(has ? money(h.num(QStringLiteral("SERVISTUTAR"))) : QString());
     // The line discount over the discounted total, one above the other: side by side
     // they do not fit the column.
     discountAmount_->setText(has ? money(h.num(QStringLiteral("INDTUTAR"))) + QStringLiteral(" /\n")
-                                       + money(h.num(QStringLiteral("INDTOPLAM")))
+                                     + money(h.num(QStringLiteral("INDTOPLAM")))
                                  : QString());
-    netTotal_->setText(has ? QStringLiteral("Net Toplam\n") + money(h.num(QStringLiteral("TOPLAM"))) : QStringLiteral("Net Toplam"));
+    netTotal_->setText(has ? QStringLiteral("Net Toplam\n") + money(h.num(QStringLiteral("TOPLAM")))
+                           : QStringLiteral("Net Toplam"));
     if (has) {
         serviceRate_->setCurrentText(QString::number(h.num(QStringLiteral("SERVISORAN"))));
         discountRate_->setCurrentText(QString::number(h.num(QStringLiteral("INDORAN"))));
     }
-    waiterLabel_->setText(QStringLiteral("Garson  ") + (has ? dm_.waiterName() : session_.waiterName));
+    waiterLabel_->setText(QStringLiteral("Garson  ")
+                          + (has ? dm_.waiterName() : session_.waiterName));
     cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
-    deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept") : login_.departmentName);
+    deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept")
+                                                        : login_.departmentName);
     NesneKontrol(has && !dm_.isClosed());
     vazgec_->setEnabled(dm_.checkButtonsEnabled());
     const ScreenSettings &s = logic_.settings();
     ekIstek_->setVisible(dm_.dialogs != nullptr);
-    iade_->setVisible(dm_.dialogs != nullptr && !s.hidePackageAndReturn && !s.mars && !s.printAndLeave);
+    iade_->setVisible(dm_.dialogs != nullptr && !s.hidePackageAndReturn && !s.mars
+                      && !s.printAndLeave);
     ekIstek_->setEnabled(has);
     iade_->setEnabled(has);
     quantity_->setText(dm_.quantityText());
@@ -1443,12 +1526,15 @@ void TFMain::refreshCheck()
     }
     lineText_->setEnabled(has);
     if (!lineText_->hasFocus())
-        lineText_->setText(has && dm_.currentLine() >= 0 ? dm_.line(dm_.currentLine()).str(QStringLiteral("ACIKLAMA")) : QString());
+        lineText_->setText(has && dm_.currentLine() >= 0
+                               ? dm_.line(dm_.currentLine()).str(QStringLiteral("ACIKLAMA"))
+                               : QString());
 }
 
 bool TFMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == tableNo_ || watched == tableCaption_) && event->type() == QEvent::MouseButtonRelease)
+    if ((watched == tableNo_ || watched == tableCaption_)
+        && event->type() == QEvent::MouseButtonRelease)
         tableNameTapped();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -1471,13 +1557,17 @@ void TFMain::accountTapped(bool customerCode)
         return;
     // "Hesap": the room-number dialog with hotel integration, else the room/account
     // query; the customer code always opens the query.
-    const RoomDialog kind
-        = !customerCode && logic_.settings().integrationMode == 0 ? RoomDialog::RoomNumber : RoomDialog::RoomQuery;
+    const RoomDialog kind = !customerCode && logic_.settings().integrationMode == 0
+        ? RoomDialog::RoomNumber
+        : RoomDialog::RoomQuery;
     guarded([&] { roomDialog(kind); });
     refreshCheck();
 }
 
-void TFMain::updateClock() { clock_->setText(db_.clock().now().toString(QStringLiteral("HH:mm"))); }
+void TFMain::updateClock()
+{
+    clock_->setText(db_.clock().now().toString(QStringLiteral("HH:mm")));
+}
 
 // ---- options and menu --------------------------------------------------------------------
 
@@ -1487,7 +1577,8 @@ bool TFMain::optionsUseSecond() const
     return s.opsiyon2 || (!s.printAndLeave && s.integrationMode != 0);
 }
 
-void TFMain::addOption(const QString &first, const QString &second, const QString &right, std::function<void()> fn)
+void TFMain::addOption(const QString &first, const QString &second, const QString &right,
+                       std::function<void()> fn)
 {
     options_.append({first, second, right, std::move(fn)});
     tillSummary_->setVisible(tillSummaryOption() != nullptr);
@@ -1507,8 +1598,8 @@ bool TFMain::loadPickedCheck(const QString &title, const QList<TableCheck> &chec
         return false;
     QStringList items;
     for (const TableCheck &c : checks) {
-        QString item = c.tableNo + QStringLiteral("  ") + QString::number(c.fisCounter) + QStringLiteral("  ")
-            + money(c.total) + QStringLiteral(" TL");
+        QString item = c.tableNo + QStringLiteral("  ") + QString::number(c.fisCounter)
+            + QStringLiteral("  ") + money(c.total) + QStringLiteral(" TL");
         if (!c.room.isEmpty())
             item += QStringLiteral("  ") + c.room;
         if (!c.waiter.isEmpty())
@@ -1559,18 +1650,22 @@ void TFMain::builtInOptions()
         // them); without a current check, the department's open checks.
         {QStringLiteral("Çek &Çağır"), QString(), QStringLiteral("CEK CAGIR"),
          [this] {
-             const QString table = dm_.hasCheck() ? dm_.tableNo().section(QLatin1Char('/'), 0, 0) : QString();
+             const QString table
+                 = dm_.hasCheck() ? dm_.tableNo().section(QLatin1Char('/'), 0, 0) : QString();
              loadPickedCheck(QStringLiteral("Masanın Adisyonları"),
-                             table.isEmpty() || dm_.isClosed() ? map_.departmentChecks(false) : click_.checksOfTable(table));
+                             table.isEmpty() || dm_.isClosed() ? map_.departmentChecks(false)
+                                                               : click_.checksOfTable(table));
          }},
-        {QStringLiteral("Ka&palı Çek"), QStringLiteral("Kap. Çek &Çağır"), QStringLiteral("KAPALI CEK CAGIR"),
-         [this] { pickClosedCheck(); }},
+        {QStringLiteral("Ka&palı Çek"), QStringLiteral("Kap. Çek &Çağır"),
+         QStringLiteral("KAPALI CEK CAGIR"), [this] { pickClosedCheck(); }},
         // The right was asked by the options dialog; the cancel does not ask it again.
-        {QStringLiteral("Kapalı Ç&ek İptal"), QStringLiteral("Ka&p Çek İptal"), QStringLiteral("KAPALI CEK IPTAL"),
+        {QStringLiteral("Kapalı Ç&ek İptal"), QStringLiteral("Ka&p Çek İptal"),
+         QStringLiteral("KAPALI CEK IPTAL"),
          [this] {
              if (!pickClosedCheck())
                  return;
-             dm_.CancelClosedCheck(optionsUseSecond() ? TFDM::CancelVariant::Opsiyon2 : TFDM::CancelVariant::Opsiyonlar,
+             dm_.CancelClosedCheck(optionsUseSecond() ? TFDM::CancelVariant::Opsiyon2
+                                                      : TFDM::CancelVariant::Opsiyonlar,
                                    true);
              syncSessionWaiter();
              dm_.MRPageDuzenle();
@@ -1592,12 +1687,14 @@ void TFMain::openOptions()
                 items.append({cap, o.right, o.fn});
         }
     if (touchLogin)
-        items.append({second ? QStringLiteral("&Depart Değiştir") : QStringLiteral("Depart De&ğiştir"),
-                      QStringLiteral("DEPARTMAN DEGISTIR"), [this] {
-                          if (!dm_.hasCheck() && touchLogin())
-                              startWork();
-                      }});
-    TFOpsiyon d(second ? QStringLiteral("İşlem Seçiniz") : QStringLiteral("Opsiyonlar"), items, rights_, this);
+        items.append(
+            {second ? QStringLiteral("&Depart Değiştir") : QStringLiteral("Depart De&ğiştir"),
+             QStringLiteral("DEPARTMAN DEGISTIR"), [this] {
+                 if (!dm_.hasCheck() && touchLogin())
+                     startWork();
+             }});
+    TFOpsiyon d(second ? QStringLiteral("İşlem Seçiniz") : QStringLiteral("Opsiyonlar"), items,
+                rights_, this);
     d.exec();
     if (d.chosen())
         guarded(d.chosen());
@@ -1609,11 +1706,12 @@ void TFMain::fillMainMenu()
 {
     QMenuBar *bar = menuBar();
     bar->clear();
-    mainstyle::font(bar, 13, true);
+    setTouchFont(bar, 13, true);
     bar->setVisible(session_.mainMenuVisible());
     QMenu *system = bar->addMenu(QStringLiteral("Sistem"));
     connect(system, &QMenu::aboutToShow, this, [this, system] {
-        if (db_.settingOn(QStringLiteral("Guvenlik"), QStringLiteral("Sistem Menusune Giris Sifreli"))
+        if (db_.settingOn(QStringLiteral("Guvenlik"),
+                          QStringLiteral("Sistem Menusune Giris Sifreli"))
             && !rights_.hasOperationRight(QStringLiteral("SISTEM MENUSU")))
             system->close();
     });
@@ -1674,7 +1772,8 @@ int TFMain::openLogList(const std::function<void(TFStdList &)> &drive)
     list.dataset().eOrder = QStringLiteral("LOGID DESC");
     list.dataset().eTop = QStringLiteral("2000");
     list.dataset().AllowedUpdateKinds = {};
-    if (!rights.MayOpenForm(ScreenKind::ListScreen, 0, session_.rightsSubject, list.caption(), session_.rightsLevel))
+    if (!rights.MayOpenForm(ScreenKind::ListScreen, 0, session_.rightsSubject, list.caption(),
+                            session_.rightsLevel))
         return 0;
     if (drive) {
         list.show();

@@ -83,7 +83,8 @@ public:
     QPushButton *actionButton(Action a) const;
     // An entry of the options dialogs: the caption in the first and in the second
     // dialog (empty = not in that dialog), the operation right it needs (empty = none).
-    void addOption(const QString &first, const QString &second, const QString &right, std::function<void()> fn);
+    void addOption(const QString &first, const QString &second, const QString &right,
+                   std::function<void()> fn);
     // The dialogs of the line operations and the payment step of the closed-check
     // cancel. Set once by the terminal's composition; without them the operations that
     // need a dialog ("İade", "Ek İstek", the cancel of a sent line ...) are not offered.
@@ -217,8 +218,6 @@ private:
     bool loadPickedCheck(const QString &title, const QList<TableCheck> &checks);
     // The option that shows the till summary ("KASA TOPLAM"), when one was added.
     const Option *tillSummaryOption() const;
-    // A touch button; minHeight 0 = the standard touch height.
-    QPushButton *touch(const QString &text, QWidget *parent, int minWidth = 48, int minHeight = 0);
     MapGeometry mapGeometry() const;
     void loadPictureFiles();
     void syncSessionWaiter();
@@ -313,7 +312,7 @@ private:
 
     // Page state.
     int typeTab_ = 0;
-    int groupIndex_ = 0;   // the group whose products are shown
+    int groupIndex_ = 0; // the group whose products are shown
     int groupOffset_ = 0;
     int productOffset_ = 0;
     int waiterOffset_ = 0;

@@ -1,11 +1,11 @@
 #include "TFMasaIslem.h"
 
-#include "TFMainStyle.h"
 #include "check/session.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "login/waiters.h"
+#include "touchstyle.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,20 +22,19 @@
 namespace zadu {
 
 namespace {
-constexpr int kKey = 52; // keyboard keys: about 1 cm on a 15" touch screen
 
 QLineEdit *field(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumHeight(kKey);
-    mainstyle::font(e, 16);
+    e->setMinimumHeight(kTouch);
+    setTouchFont(e, 16);
     return e;
 }
 } // namespace
 
-TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, LoginValues &login, const QString &tableNo,
-                         QWidget *parent)
+TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, LoginValues &login,
+                         const QString &tableNo, QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , dm_(dm)
@@ -47,7 +46,7 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     setWindowTitle(QStringLiteral("Masa İşlem"));
     auto *root = new QVBoxLayout(this);
     auto *head = new QLabel(QStringLiteral("İstediğiniz İşlemi Seçiniz"), this);
-    mainstyle::font(head, 18, true);
+    setTouchFont(head, 18, true);
     head->setAlignment(Qt::AlignCenter);
     head->setStyleSheet(QStringLiteral("background:#37474f;color:white;padding:6px"));
     root->addWidget(head);
@@ -64,20 +63,20 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     for (int i = 1; i <= 20; ++i)
         persons_->addItem(QString::number(i));
     persons_->lineEdit()->setMaxLength(4);
-    persons_->setMinimumHeight(kKey);
-    mainstyle::font(persons_, 16);
+    persons_->setMinimumHeight(kTouch);
+    setTouchFont(persons_, 16);
     waiter_ = new QComboBox(this);
     waiter_->setObjectName(QStringLiteral("waiter"));
-    waiter_->setMinimumHeight(kKey);
-    mainstyle::font(waiter_, 14);
+    waiter_->setMinimumHeight(kTouch);
+    setTouchFont(waiter_, 14);
     name_ = field(this, "checkName");
     name_->setMaxLength(15);
     serial_ = field(this, "orderSerial");
     card_ = field(this, "cardNo");
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(card_, 1);
-    auto *find = mainstyle::button(QStringLiteral("Bul"), this, 80);
-    auto *clearCard = mainstyle::button(QStringLiteral("Sil"), this, 80);
+    auto *find = makeTouchButton(QStringLiteral("Bul"), this, 80, kTouch, 14);
+    auto *clearCard = makeTouchButton(QStringLiteral("Sil"), this, 80, kTouch, 14);
     find->setObjectName(QStringLiteral("findCard"));
     clearCard->setObjectName(QStringLiteral("clearCard"));
     cardRow->addWidget(find);
@@ -98,7 +97,7 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     for (int i = 0; i < form->rowCount(); ++i)
         if (QLayoutItem *l = form->itemAt(i, QFormLayout::LabelRole))
             if (l->widget())
-                mainstyle::font(l->widget(), 14, true);
+                setTouchFont(l->widget(), 14, true);
     top->addLayout(form, 3);
 
     auto *buttons = new QVBoxLayout;
@@ -111,11 +110,11 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
                       {"Masa &Temizle", &TFMasaIslem::cleanTable},
                       {"Masa &Kapat   ", &TFMasaIslem::closeTable}};
     for (const B &b : defs) {
-        auto *btn = mainstyle::button(QString::fromUtf8(b.text), this, 200);
+        auto *btn = makeTouchButton(QString::fromUtf8(b.text), this, 200, kTouch, 14);
         connect(btn, &QPushButton::clicked, this, b.fn);
         buttons->addWidget(btn);
     }
-    auto *cancel = mainstyle::button(QStringLiteral("Vazgeç"), this, 200);
+    auto *cancel = makeTouchButton(QStringLiteral("Vazgeç"), this, 200, kTouch, 14);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     buttons->addStretch(1);
@@ -128,9 +127,9 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     info1_->setObjectName(QStringLiteral("info1"));
     info2_ = new QLabel(this);
     info2_->setObjectName(QStringLiteral("info2"));
-    mainstyle::font(status_, 14, true);
-    mainstyle::font(info1_, 13);
-    mainstyle::font(info2_, 13);
+    setTouchFont(status_, 14, true);
+    setTouchFont(info1_, 13);
+    setTouchFont(info2_, 13);
     status_->setStyleSheet(QStringLiteral("color:#0d47a1"));
     root->addWidget(status_);
     root->addWidget(info1_);
@@ -152,8 +151,8 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
         auto *k = new QPushButton(caps[i], this);
         k->setObjectName(QStringLiteral("key_") + caps[i]);
         k->setFocusPolicy(Qt::NoFocus);
-        k->setMinimumSize(kKey, kKey);
-        mainstyle::font(k, 15, true);
+        k->setMinimumSize(kTouch, kTouch);
+        setTouchFont(k, 15, true);
         const QString cap = caps[i];
         connect(k, &QPushButton::clicked, this, [this, cap] { keyboard(cap); });
         keys->addWidget(k, i / perRow, i % perRow);
@@ -161,7 +160,7 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     root->addLayout(keys);
     const QString osk = osKeyboardProgram();
     if (!osk.isEmpty()) {
-        auto *b = mainstyle::button(QStringLiteral("Klavye"), this, 140);
+        auto *b = makeTouchButton(QStringLiteral("Klavye"), this, 140, kTouch, 14);
         connect(b, &QPushButton::clicked, this, [osk] { QProcess::startDetached(osk, {}); });
         root->addWidget(b, 0, Qt::AlignRight);
     }
@@ -170,14 +169,17 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, L
     waiter_->addItem(QString());
     for (const Waiter &w : WaitersOfDepartment(db_, login_.department))
         waiter_->addItem(w.code + QLatin1Char(':') + w.name);
-    if (db_.ReadTerminalSetting(QStringLiteral("Garson"), QStringLiteral("Garson Sifre Sor"), QStringLiteral("0"))
+    if (db_.ReadTerminalSetting(QStringLiteral("Garson"), QStringLiteral("Garson Sifre Sor"),
+                                QStringLiteral("0"))
         == QLatin1String("1")) {
         for (int i = 0; i < waiter_->count(); ++i)
             if (waiter_->itemText(i).section(QLatin1Char(':'), 0, 0) == login_.waiter)
                 waiter_->setCurrentIndex(i);
         waiter_->setEnabled(false);
     }
-    if (db_.ReadSetting(QStringLiteral("Adisyon"), login_.department + QStringLiteral(" Kişi Sayısı Zorunlu"), QStringLiteral("1"))
+    if (db_.ReadSetting(QStringLiteral("Adisyon"),
+                        login_.department + QStringLiteral(" Kişi Sayısı Zorunlu"),
+                        QStringLiteral("1"))
         == QLatin1String("1"))
         persons_->setEditText(QString());
     resize(980, 700);
@@ -222,7 +224,8 @@ QWidget *TFMasaIslem::focusedField() const
     if (f == persons_)
         return persons_->lineEdit();
     for (QWidget *w : {static_cast<QWidget *>(table_), static_cast<QWidget *>(persons_->lineEdit()),
-                       static_cast<QWidget *>(name_), static_cast<QWidget *>(serial_), static_cast<QWidget *>(card_)})
+                       static_cast<QWidget *>(name_), static_cast<QWidget *>(serial_),
+                       static_cast<QWidget *>(card_)})
         if (f == w)
             return w;
     return table_;
@@ -278,7 +281,8 @@ void TFMasaIslem::openCheck()
     }
 }
 
-void TFMasaIslem::tableAction(bool (TableMap::*fn)(Rights &, const QString &), const QString &tableNo)
+void TFMasaIslem::tableAction(bool (TableMap::*fn)(Rights &, const QString &),
+                              const QString &tableNo)
 {
     if (!(map_.*fn)(rights_, tableNo))
         return;
@@ -291,9 +295,15 @@ void TFMasaIslem::reserve()
         done(TableChanged);
 }
 
-void TFMasaIslem::cleanTable() { tableAction(&TableMap::clean, table_->text()); }
+void TFMasaIslem::cleanTable()
+{
+    tableAction(&TableMap::clean, table_->text());
+}
 
-void TFMasaIslem::closeTable() { tableAction(&TableMap::closeTable, table_->text()); }
+void TFMasaIslem::closeTable()
+{
+    tableAction(&TableMap::closeTable, table_->text());
+}
 
 void TFMasaIslem::findCard()
 {

@@ -76,7 +76,7 @@ TFMasaTanimList::TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const 
     setSizeGripEnabled(false);
     hideUnusedActions();
     for (int a = 0; a < kFormActionCount; ++a)
-        actionButton(FormAction(a))->setMinimumSize(84, 52);
+        actionButton(FormAction(a))->setMinimumSize(84, kTouch);
 }
 
 void TFMasaTanimList::hideUnusedActions()
@@ -171,7 +171,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     auto *cl = new QHBoxLayout(corner);
     cl->setContentsMargins(0, 2, 6, 2);
     auto *close = makeTouchButton(QStringLiteral("&Kapat"), corner, 130);
-    close->setFixedSize(130, 44);
+    close->setFixedSize(130, kTouchCompact);
     setTouchFont(close, 14, true);
     cl->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -273,7 +273,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
                                   QStringLiteral("GARSONGRUPYETKI"), rightsBox);
     rb->addWidget(rights_, 1);
     transfer_ = makeTouchButton(QStringLiteral("Tüm Yetkileri Aktar"), rightsBox, 170);
-    transfer_->setMinimumHeight(52);
+    transfer_->setMinimumHeight(kTouch);
     setTouchFont(transfer_, 12, true);
     // A right is given or taken by touching its box, where the screen rights allow
     // changing rows.

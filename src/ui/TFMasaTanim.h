@@ -11,7 +11,7 @@
 //
 // Callers ask the named password "Salon Masa Garson" before they open it.
 
-#include "listscreen.h"
+#include "TFStdList.h"
 
 #include <QDialog>
 

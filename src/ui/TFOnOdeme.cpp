@@ -1,4 +1,5 @@
 #include "TFOnOdeme.h"
+#include "touchstyle.h"
 
 #include "check/tfdm.h"
 #include "db/errors.h"
@@ -69,20 +70,13 @@ TFOnOdeme::TFOnOdeme(TFDM &dm, QWidget *parent)
         form->addRow(rows[i].second, e);
     }
     root->addLayout(form);
-    auto *bottom = new QHBoxLayout;
-    auto *cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
-    auto *save = new QPushButton(QStringLiteral("Kaydet"), this);
-    for (QPushButton *b : {cancel, save})
-        b->setMinimumHeight(56);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QPushButton *save = addDialogButtons(*this, *root, QStringLiteral("Kaydet"), 140, kTouchDialog,
+                                         QStringLiteral("Vazgeç"))
+                            .ok;
     connect(save, &QPushButton::clicked, this, [this] {
         if (this->save())
             accept();
     });
-    bottom->addWidget(cancel);
-    bottom->addStretch();
-    bottom->addWidget(save);
-    root->addLayout(bottom);
 }
 
 bool TFOnOdeme::save()

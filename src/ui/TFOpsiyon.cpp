@@ -1,7 +1,7 @@
 #include "TFOpsiyon.h"
 
 #include "check/session.h"
-#include "TFMainStyle.h"
+#include "touchstyle.h"
 #include "touchwidgets.h"
 
 #include <QGridLayout>
@@ -11,7 +11,8 @@
 
 namespace zadu {
 
-TFOpsiyon::TFOpsiyon(const QString &title, const QList<Item> &items, Rights &rights, QWidget *parent)
+TFOpsiyon::TFOpsiyon(const QString &title, const QList<Item> &items, Rights &rights,
+                     QWidget *parent)
     : QDialog(parent)
     , items_(items)
     , rights_(rights)
@@ -20,7 +21,7 @@ TFOpsiyon::TFOpsiyon(const QString &title, const QList<Item> &items, Rights &rig
     setWindowTitle(title);
     auto *v = new QVBoxLayout(this);
     auto *head = new QLabel(title, this);
-    mainstyle::font(head, 18, true);
+    setTouchFont(head, 18, true);
     head->setAlignment(Qt::AlignCenter);
     v->addWidget(head);
     auto *g = new QGridLayout;
@@ -29,14 +30,14 @@ TFOpsiyon::TFOpsiyon(const QString &title, const QList<Item> &items, Rights &rig
     for (int i = 0; i < items_.size(); ++i) {
         // Long captions ("Adisyonu Tekrar Yazdir") wrap or shrink to fit the button.
         auto *b = new TouchButton(items_[i].caption, this);
-        b->setMinimumSize(200, mainstyle::kTouch);
+        b->setMinimumSize(200, kTouch);
         b->setFocusPolicy(Qt::NoFocus);
-        mainstyle::font(b, 14, true);
+        setTouchFont(b, 14, true);
         connect(b, &QPushButton::clicked, this, [this, i] { press(items_[i].caption); });
         g->addWidget(b, i / cols, i % cols);
     }
     v->addLayout(g);
-    auto *cancel = mainstyle::button(QStringLiteral("Vazgeç"), this, 200);
+    auto *cancel = makeTouchButton(QStringLiteral("Vazgeç"), this, 200, kTouch, 14);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     v->addWidget(cancel, 0, Qt::AlignRight);
 }

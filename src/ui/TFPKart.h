@@ -8,7 +8,7 @@
 // card's balance through the till ("Ödeme Al ").
 
 #include "check/session.h"
-#include "listscreen.h"
+#include "TFStdList.h"
 
 class QCheckBox;
 class QPushButton;

@@ -1,4 +1,5 @@
 #include "TFSiparis.h"
+#include "touchstyle.h"
 
 #include "check/tfdm.h"
 #include "db/gateway.h"
@@ -19,7 +20,8 @@ namespace zadu {
 
 // ---- the list of waiting tickets -----------------------------------------------------
 
-TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department, QWidget *parent)
+TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department,
+                                   QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , queue_(queue)
@@ -27,22 +29,25 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
 {
     setWindowTitle(QStringLiteral("Bekleyen Sipariş Fişleri"));
     auto *v = new QVBoxLayout(this);
-    auto *note = new QLabel(QStringLiteral("Yazıcısına ulaşamayan fişler burada bekler; yazıcı açılınca kendiliğinden yazdırılır."));
+    auto *note = new QLabel(QStringLiteral(
+        "Yazıcısına ulaşamayan fişler burada bekler; yazıcı açılınca kendiliğinden yazdırılır."));
     note->setWordWrap(true);
     v->addWidget(note);
     grid_ = new QTableWidget(0, 7);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Masa"), QStringLiteral("Yer"), QStringLiteral("Yazıcı"), QStringLiteral("Durum"),
-                                      QStringLiteral("Deneme"), QStringLiteral("Saat"), QStringLiteral("Hata")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Masa"), QStringLiteral("Yer"),
+                                      QStringLiteral("Yazıcı"), QStringLiteral("Durum"),
+                                      QStringLiteral("Deneme"), QStringLiteral("Saat"),
+                                      QStringLiteral("Hata")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->setDefaultSectionSize(44);
+    grid_->verticalHeader()->setDefaultSectionSize(kTouchCompact);
     v->addWidget(grid_, 1);
     auto *h = new QHBoxLayout;
     auto button = [&](const QString &text) {
         auto *b = new QPushButton(text);
-        b->setMinimumSize(140, 56);
+        b->setMinimumSize(140, kTouchDialog);
         h->addWidget(b);
         return b;
     };
@@ -58,7 +63,8 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     askPrinter = [this](const QStringList &printers) {
         bool ok = false;
-        const QString p = QInputDialog::getItem(this, QStringLiteral("Yazıcı Seçiniz"), QStringLiteral("Yazıcı"), printers, 0, true, &ok);
+        const QString p = QInputDialog::getItem(this, QStringLiteral("Yazıcı Seçiniz"),
+                                                QStringLiteral("Yazıcı"), printers, 0, true, &ok);
         return ok ? p : QString();
     };
     resize(900, 480);
@@ -72,13 +78,14 @@ void TFBekleyenFisler::refresh()
     grid_->setRowCount(int(tickets_.size()));
     for (int i = 0; i < tickets_.size(); ++i) {
         const TicketInfo &t = tickets_[i];
-        const QStringList cells = {t.tableNo,
-                                   t.kind == QLatin1String("SIPARIS") ? QString::number(t.place) : t.kind,
-                                   t.printer,
-                                   t.stateText(),
-                                   QString::number(t.attempts),
-                                   t.created.toString(QStringLiteral("HH:mm")),
-                                   t.error};
+        const QStringList cells
+            = {t.tableNo,
+               t.kind == QLatin1String("SIPARIS") ? QString::number(t.place) : t.kind,
+               t.printer,
+               t.stateText(),
+               QString::number(t.attempts),
+               t.created.toString(QStringLiteral("HH:mm")),
+               t.error};
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
         if (t.id == keep || (keep == 0 && i == 0))
@@ -100,7 +107,8 @@ void TFBekleyenFisler::retrySelected()
         return;
     const std::optional<TicketInfo> t = TicketQueue::ticket(db_, id);
     if (t && t->state == TicketState::Uncertain) {
-        if (!db_.ui().AskConfirm(QStringLiteral("Bu fiş yazdırılmış olabilir. Yine de tekrar yazdırılsın mı?")))
+        if (!db_.ui().AskConfirm(
+                QStringLiteral("Bu fiş yazdırılmış olabilir. Yine de tekrar yazdırılsın mı?")))
             return;
         queue_.retry(id);
     } else {
@@ -126,7 +134,8 @@ void TFBekleyenFisler::discardSelected()
     const qint64 id = selectedId();
     if (!id)
         return;
-    if (!db_.ui().AskConfirm(QStringLiteral("Fiş yazdırılmadan silinecek; mutfağa haber verdiniz mi?")))
+    if (!db_.ui().AskConfirm(
+            QStringLiteral("Fiş yazdırılmadan silinecek; mutfağa haber verdiniz mi?")))
         return;
     queue_.discard(id);
     refresh();
@@ -134,12 +143,14 @@ void TFBekleyenFisler::discardSelected()
 
 // ---- the badge over the table map ---------------------------------------------------
 
-WaitingTicketsBadge::WaitingTicketsBadge(Gateway &db, std::function<QString()> department, QWidget *map)
+WaitingTicketsBadge::WaitingTicketsBadge(Gateway &db, std::function<QString()> department,
+                                         QWidget *map)
     : QPushButton(map)
     , db_(db)
     , department_(std::move(department))
 {
-    setStyleSheet(QStringLiteral("background:#c62828;color:white;font-weight:bold;padding:8px;border-radius:6px"));
+    setStyleSheet(QStringLiteral(
+        "background:#c62828;color:white;font-weight:bold;padding:8px;border-radius:6px"));
     setMinimumHeight(48);
     map->installEventFilter(this);
     hide();
@@ -147,7 +158,8 @@ WaitingTicketsBadge::WaitingTicketsBadge(Gateway &db, std::function<QString()> d
 
 void WaitingTicketsBadge::refresh()
 {
-    const QHash<QString, int> byTable = TicketQueue::waitingByTable(db_, department_ ? department_() : QString());
+    const QHash<QString, int> byTable
+        = TicketQueue::waitingByTable(db_, department_ ? department_() : QString());
     int n = 0;
     QStringList tables;
     for (auto it = byTable.begin(); it != byTable.end(); ++it) {
@@ -159,7 +171,9 @@ void WaitingTicketsBadge::refresh()
         hide();
         return;
     }
-    setText(QStringLiteral("Bekleyen Fiş: %1  (Masa %2)").arg(n).arg(tables.join(QStringLiteral(", "))));
+    setText(QStringLiteral("Bekleyen Fiş: %1  (Masa %2)")
+                .arg(n)
+                .arg(tables.join(QStringLiteral(", "))));
     adjustSize();
     place();
     show();
@@ -198,13 +212,14 @@ TFAdsYazdir::TFAdsYazdir(CheckPrinting &checks, TFDM &dm, QWidget *parent)
     card_->setMinimumHeight(48);
     v->addWidget(card_);
     auto *g = new QGridLayout;
-    const QStringList keys = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
-                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
-                              QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")};
+    const QStringList keys
+        = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),  QStringLiteral("4"),
+           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"),  QStringLiteral("2"),
+           QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
         auto *b = new QPushButton(keys[i]);
         b->setFont(f);
-        b->setMinimumSize(80, 64);
+        b->setMinimumSize(80, kTouchLarge);
         g->addWidget(b, i / 3, i % 3);
         keys_ << b;
         const QString k = keys[i];
@@ -222,7 +237,7 @@ TFAdsYazdir::TFAdsYazdir(CheckPrinting &checks, TFDM &dm, QWidget *parent)
     auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"));
     for (QPushButton *b : {go, cancel}) {
         b->setFont(f);
-        b->setMinimumHeight(64);
+        b->setMinimumHeight(kTouchLarge);
         h->addWidget(b);
     }
     keys_ << go << cancel;

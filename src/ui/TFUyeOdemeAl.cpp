@@ -52,7 +52,7 @@ TFUyeOdemeAl::TFUyeOdemeAl(Gateway &db, const LoginValues &login, qint64 cariId,
     refund_->setObjectName(QStringLiteral("EKTUTAR2"));
     for (QLineEdit *e : {paid_, refund_}) {
         e->setAlignment(Qt::AlignRight);
-        e->setMinimumHeight(44);
+        e->setMinimumHeight(kTouchCompact);
         setTouchFont(e, 14);
         // "Kartta Kalan" follows the typing; the field is formatted once it is left.
         connect(e, &QLineEdit::textEdited, this, [this] {

@@ -7,6 +7,7 @@
 #include "reports/dayend.h"
 #include "reports/xreportprint.h"
 #include "reports/zreport.h"
+#include "touchstyle.h"
 
 #include "db/gateway.h"
 
@@ -31,17 +32,6 @@
 namespace zadu {
 
 namespace {
-QPushButton *touchButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setMinimumSize(72, 52);
-    QFont f = b->font();
-    f.setPointSize(12);
-    f.setBold(true);
-    b->setFont(f);
-    return b;
-}
-
 QPushButton *findButton(const QWidget *w, const QString &text)
 {
     for (QPushButton *b : w->findChildren<QPushButton *>())
@@ -79,28 +69,27 @@ TFXRaporSaat::TFXRaporSaat(const QString &departmentName, QWidget *parent)
     times->addWidget(endEdit_, 1, 1);
     root->addLayout(times);
     auto *pad = new QGridLayout;
-    const QStringList keys = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                              QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                              QStringLiteral("9"), QStringLiteral(":"), QStringLiteral("0"), QStringLiteral("Sil")};
+    const QStringList keys
+        = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+           QStringLiteral("9"), QStringLiteral(":"), QStringLiteral("0"), QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
-        QPushButton *b = touchButton(keys[i], this);
+        QPushButton *b = makeTouchButton(keys[i], this, 72, kTouch, 12);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, k = keys[i]] { key(k); });
         pad->addWidget(b, i / 3, i % 3);
     }
     root->addLayout(pad);
-    QPushButton *ok = touchButton(QStringLiteral("&Raporu Hazırla"), this);
+    const DialogButtons row
+        = addDialogButtons(*this, *root, QStringLiteral("&Raporu Hazırla"), 72, kTouch);
+    QPushButton *ok = row.ok;
+    delete row.row->takeAt(0); // the two buttons share the width
+    ok->setDefault(true); // Enter in a time field prepares the report
     connect(ok, &QPushButton::clicked, this, [this] {
         start_ = normaliseWindowTime(startEdit_->text(), false);
         end_ = normaliseWindowTime(endEdit_->text(), true);
         accept();
     });
-    QPushButton *cancel = touchButton(QStringLiteral("&Vazgeç"), this);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    root->addLayout(row);
     lastFocused_ = startEdit_;
 }
 
@@ -157,20 +146,21 @@ TFXRapor::TFXRapor(Gateway &g, Session &s, Printing &printing, XReportRequest re
 
     auto *row = new QHBoxLayout;
     auto add = [&](const QString &caption, auto fn) {
-        QPushButton *b = touchButton(caption, this);
+        QPushButton *b = makeTouchButton(caption, this, 72, kTouch, 12);
         connect(b, &QPushButton::clicked, this, fn);
         row->addWidget(b);
         buttons_ << b;
         return b;
     };
+    // Enter runs the report, as the first button always did.
     add(QStringLiteral("&X Raporu"), [this] {
         buildReport();
         accept();
-    });
+    })->setDefault(true);
     add(QStringLiteral("&Yazdır"), [this] { printReport(); });
     add(QStringLiteral("&Dosyala"), [this] { saveReport(); });
     add(QStringLiteral("Z Raporu"), [this] { takeZReport(); });
-    QPushButton *close = touchButton(QStringLiteral("&Kapat"), this);
+    QPushButton *close = makeTouchButton(QStringLiteral("&Kapat"), this, 72, kTouch, 12);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(close);
     root->addLayout(row);
@@ -243,7 +233,7 @@ QString TFXRapor::saveReport()
 
 bool TFXRapor::takeZReport()
 {
-    ZReportRequest r{req_.department, s_.userName, s_.defaultBranch.toInt(), req_.general};
+    ZReportRequest r {req_.department, s_.userName, s_.defaultBranch.toInt(), req_.general};
     ZReport z(g_, r);
     z.hasRight = [this] { return HasOperationRight(g_, s_, QStringLiteral("Z RAPORU")); };
     const bool ok = z.run(lines());
@@ -254,9 +244,12 @@ bool TFXRapor::takeZReport()
 
 void TFXRapor::loadOldZReport()
 {
-    const auto typed = g_.ui().AskText(QStringLiteral("Şifre"), QStringLiteral("Eski Z Raporları Şifresini Giriniz"),
-                                       QString(), true);
-    if (!typed || !MatchStoredPassword(g_, QStringLiteral("Sistem"), QStringLiteral("Eski Z Raporları Şifresi"), *typed))
+    const auto typed
+        = g_.ui().AskText(QStringLiteral("Şifre"),
+                          QStringLiteral("Eski Z Raporları Şifresini Giriniz"), QString(), true);
+    if (!typed
+        || !MatchStoredPassword(g_, QStringLiteral("Sistem"),
+                                QStringLiteral("Eski Z Raporları Şifresi"), *typed))
         return;
     const QString folder = g_.homePath(QStringLiteral("ZRAP"));
     QDir().mkpath(folder);
@@ -295,8 +288,8 @@ void OpenOldXReports(Gateway &g, Printing &printing, QWidget *parent)
 {
     const QString folder = g.homePath(QStringLiteral("ZRAP"));
     QDir().mkpath(folder);
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Eski X Raporları"), folder,
-                                                      QStringLiteral("X Raporlari (*.ZRP)"));
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Eski X Raporları"), folder, QStringLiteral("X Raporlari (*.ZRP)"));
     if (path.isEmpty())
         return;
     if (PrintScreens *screens = printing.screens())

@@ -1,5 +1,7 @@
 #include "TFYazici.h"
 
+#include "touchstyle.h"
+
 #include "check/lookups.h"
 #include "db/gateway.h"
 #include "printing/printers.h"
@@ -35,7 +37,8 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
         departments_->addItem(item);
     }
     left->addWidget(departments_);
-    if (g_.settingOn(QStringLiteral("Sistem"), QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"))) {
+    if (g_.settingOn(QStringLiteral("Sistem"),
+                     QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"))) {
         left->addWidget(new QLabel(QStringLiteral("Masa Grubu"), this));
         groups_ = new QListWidget(this);
         groups_->addItems(TableGroups(g_));
@@ -45,9 +48,11 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
     h->addLayout(left);
 
     auto *right = new QVBoxLayout;
-    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QStringLiteral("0"))
+    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"),
+                                    QStringLiteral("0"))
         != QLatin1String("0");
-    mode_ = new QLabel(dos ? QStringLiteral("Dos Çıktı Modu") : QStringLiteral("Windows Çıktı Modu"), this);
+    mode_ = new QLabel(
+        dos ? QStringLiteral("Dos Çıktı Modu") : QStringLiteral("Windows Çıktı Modu"), this);
     right->addWidget(mode_);
     auto *form = new QFormLayout;
     const QStringList captions = {QStringLiteral("Adisyon Yazicisi"),
@@ -68,19 +73,11 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
         form->addRow(captions[i], boxes_[i]);
     }
     right->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto *ok = new QPushButton(QStringLiteral("&Kaydet"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    ok->setMinimumHeight(40);
-    cancel->setMinimumHeight(40);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     right->addStretch();
-    right->addLayout(buttons);
+    QPushButton *ok
+        = addDialogButtons(*this, *right, QStringLiteral("&Kaydet"), 140, kTouchCompact).ok;
     h->addLayout(right, 1);
     connect(ok, &QPushButton::clicked, this, &TFYazici::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(departments_, &QListWidget::currentRowChanged, this, &TFYazici::load);
     if (departments_->count() > 0)
         departments_->setCurrentRow(0);
@@ -101,8 +98,8 @@ QString TFYazici::prefix() const
 
 QStringList TFYazici::tails() const
 {
-    return {checkPrinterTail(), invoicePrinterTail(), groupPrinterTail(1), groupPrinterTail(2), groupPrinterTail(3),
-            groupPrinterTail(4)};
+    return {checkPrinterTail(),  invoicePrinterTail(), groupPrinterTail(1),
+            groupPrinterTail(2), groupPrinterTail(3),  groupPrinterTail(4)};
 }
 
 void TFYazici::load()
@@ -121,11 +118,14 @@ void TFYazici::load()
 
 void TFYazici::save()
 {
-    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"), QStringLiteral("0"))
+    const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"),
+                                    QStringLiteral("0"))
         != QLatin1String("0");
-    g_.ui().ShowInfo(dos ? QStringLiteral("Çalışma Paremetrelerine Göre Dos Çıktısı Kullanılacaktır")
-                         : QStringLiteral("Çalışma Paremetrelerine Göre Windows Çıktısı Kullanılacaktır"));
-    if (!g_.ui().AskConfirm(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Aktarılacaktır, Emin misiniz ?")))
+    g_.ui().ShowInfo(
+        dos ? QStringLiteral("Çalışma Paremetrelerine Göre Dos Çıktısı Kullanılacaktır")
+            : QStringLiteral("Çalışma Paremetrelerine Göre Windows Çıktısı Kullanılacaktır"));
+    if (!g_.ui().AskConfirm(QStringLiteral(
+            "Yazıcı Ayarları Çalışma Parametrelerine Aktarılacaktır, Emin misiniz ?")))
         return;
     const QString p = prefix();
     if (p.isEmpty())
@@ -135,7 +135,8 @@ void TFYazici::save()
         g_.WriteSetting(kSection, p + t[i], boxes_[i]->currentText().trimmed());
         boxes_[i]->setCurrentText(QString());
     }
-    g_.ui().ShowInfo(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. Lütfen Konfig den kontrol ediniz."));
+    g_.ui().ShowInfo(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. "
+                                    "Lütfen Konfig den kontrol ediniz."));
     accept();
 }
 

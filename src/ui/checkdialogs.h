@@ -1,12 +1,12 @@
 #pragma once
 
-// The dialogs of the current check's line operations and lifecycle:
+// The dialogs of the current check's line operations and lifecycle, each in its own file:
 //   TFSatirSil  "Satır Sil"        cancel or waste a sent line, with a reason
 //   TFAdetGir   "İade" / "İkram" / "Birim Fiyat Değiştir"   a number on a digit keypad
 //   TFIptal     "İptal Sebebi"     the reason for cancelling a closed check
 //   TFANoVer    "Adisyon No Ver"   the check's name and order serial number
 //   TFEk        "Ek"               extra requests of the current line
-// and QtCheckDialogs, which opens them for the check logic (TFDM::dialogs);
+// Here: QtCheckDialogs, which opens them for the check logic (TFDM::dialogs);
 // QtCancelPayment, the payment step of a closed check's cancel; connectCheckScreens,
 // which joins them and the options that print a check to the main window.
 
@@ -18,98 +18,7 @@
 #include <QDialog>
 #include <memory>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QTabWidget;
-
 namespace zadu {
-
-// A keyboard of letter (and optionally digit) keys; each key calls onKey with its caption.
-QWidget *makeLetterKeyboard(QWidget *parent, bool withDigits, const std::function<void(const QString &)> &onKey);
-
-class TFSatirSil : public QDialog
-{
-    Q_OBJECT
-public:
-    TFSatirSil(TFDM &dm, const QString &productName, double quantity, const QStringList &reasons,
-               std::function<bool(LineCancelKind, double, const QString &)> apply, QWidget *parent = nullptr);
-    QLineEdit *quantityEdit() const { return qty_; }
-    QComboBox *reasonBox() const { return reason_; }
-
-private:
-    void run(LineCancelKind kind);
-    double value() const;
-    TFDM &dm_;
-    double lineQty_;
-    std::function<bool(LineCancelKind, double, const QString &)> apply_;
-    QLineEdit *qty_;
-    QComboBox *reason_ = nullptr;
-};
-
-// A number typed on a digit keypad with "," and "Sil"; the action button calls apply
-// and the dialog closes when it returns true.
-class TFAdetGir : public QDialog
-{
-    Q_OBJECT
-public:
-    TFAdetGir(const QString &caption, const QString &productName, const QString &initial, const QString &actionCaption,
-              std::function<bool(const QString &)> apply, QWidget *parent = nullptr);
-    QLineEdit *edit() const { return edit_; }
-
-private:
-    QLineEdit *edit_;
-    std::function<bool(const QString &)> apply_;
-};
-
-class TFIptal : public QDialog
-{
-    Q_OBJECT
-public:
-    TFIptal(const QStringList &reasons, QWidget *parent = nullptr);
-    QString reason() const;
-    QListWidget *list() const { return list_; }
-
-private:
-    QListWidget *list_;
-};
-
-class TFANoVer : public QDialog
-{
-    Q_OBJECT
-public:
-    TFANoVer(TFDM &dm, QWidget *parent = nullptr);
-    QLineEdit *nameEdit() const { return name_; }
-    QLineEdit *serialEdit() const { return serial_; }
-
-private:
-    QLineEdit *focused() const;
-    TFDM &dm_;
-    QLineEdit *name_;
-    QLineEdit *serial_;
-    QLineEdit *lastFocus_;
-};
-
-class TFEk : public QDialog
-{
-    Q_OBJECT
-public:
-    TFEk(TFDM &dm, QWidget *parent = nullptr);
-    QListWidget *list() const { return list_; }
-    QLineEdit *textEdit() const { return text_; }
-    QTabWidget *pages() const { return pages_; }
-    void done(int r) override;
-
-private:
-    void refresh();
-    TFDM::ExtraRequest chosen() const;
-    TFDM &dm_;
-    QList<TFDM::ExtraRequest> requests_;
-    QListWidget *list_;
-    QLineEdit *text_;
-    QTabWidget *pages_;
-};
 
 class QtCheckDialogs : public CheckDialogs
 {
@@ -119,13 +28,15 @@ public:
         , parent_(parent)
     {
     }
-    bool lineCancel(const QString &productName, double quantity, const QStringList &reasons,
-                    const std::function<bool(LineCancelKind, double, const QString &)> &apply) override;
+    bool
+    lineCancel(const QString &productName, double quantity, const QStringList &reasons,
+               const std::function<bool(LineCancelKind, double, const QString &)> &apply) override;
     bool returnQuantity(const QString &productName, double lineQuantity,
                         const std::function<bool(const QString &)> &apply) override;
     bool complimentaryQuantity(const QString &productName, int lineQuantity,
                                const std::function<bool(const QString &)> &apply) override;
-    bool unitPrice(const QString &productName, double currentPrice, const std::function<bool(const QString &)> &apply) override;
+    bool unitPrice(const QString &productName, double currentPrice,
+                   const std::function<bool(const QString &)> &apply) override;
     std::optional<QString> cancelReason(const QStringList &reasons) override;
     void extraRequests(TFDM &dm) override;
     bool checkName(TFDM &dm) override;
@@ -162,7 +73,8 @@ class TFMain;
 // What connectCheckScreens gives the main window, owned for the window's life.
 struct CheckScreens
 {
-    CheckScreens(TFDM &dm, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch, QWidget *parent);
+    CheckScreens(TFDM &dm, Rights &rights, CheckPrinting &printing, OrderDispatch &dispatch,
+                 QWidget *parent);
     PrintingCheckPrinter printer;
     DispatchOrders orders;
     QtCheckDialogs dialogs;
@@ -174,7 +86,7 @@ struct CheckScreens
 // invoice a closed or current check: "Kap. Çek Yaz" (right "KAPALI CEK YAZDIR"),
 // "Baştan Yazdır" ("BASTAN YAZDIR") and "Fatura" ("FATURA YAZDIR" in the second
 // dialog). The result must live as long as the window.
-std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights, CheckPrinting &printing,
-                                                  OrderDispatch &dispatch);
+std::unique_ptr<CheckScreens> connectCheckScreens(TFMain &w, Rights &rights,
+                                                  CheckPrinting &printing, OrderDispatch &dispatch);
 
 } // namespace zadu

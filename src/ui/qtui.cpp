@@ -1,6 +1,8 @@
 #include "qtui.h"
 
-#include "logindialogs.h"
+#include "TFKasiyerSifre.h"
+#include "TFSifreGiris.h"
+#include "touchstyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,12 +25,11 @@
 namespace zadu {
 
 namespace {
-constexpr int kTouchHeight = 56;
 
 QPushButton *touchButton(const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
-    b->setMinimumSize(120, kTouchHeight);
+    b->setMinimumSize(120, kTouchDialog);
     QFont f = b->font();
     f.setPointSize(13);
     b->setFont(f);
@@ -293,7 +294,7 @@ int QtUi::AskChoice(const QString &caption, const QStringList &items)
     list->setFont(f);
     list->addItems(items);
     for (int i = 0; i < list->count(); ++i)
-        list->item(i)->setSizeHint(QSize(0, kTouchHeight));
+        list->item(i)->setSizeHint(QSize(0, kTouchDialog));
     if (!items.isEmpty())
         list->setCurrentRow(0);
     lay->addWidget(list);

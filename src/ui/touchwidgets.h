@@ -1,21 +1,14 @@
 #pragma once
 
-// Sizes and helpers shared by the touch screens: buttons at least about one centimetre
-// high, a readable font, and a button that keeps its whole caption visible.
+// A button that keeps its whole caption visible, and how a caption fits a box. The
+// touch sizes and the button factory are in touchstyle.h.
+
+#include "touchstyle.h"
 
 #include <QPushButton>
 #include <QStringList>
 
 namespace zadu {
-
-constexpr int kLoginTouchSize = 64;
-constexpr int kLoginFontPt = 16;
-// Below this a caption is no longer read at arm's length; a caption that does not fit
-// at this size is cut rather than shrunk further.
-constexpr int kMinCaptionPt = 9;
-
-QPushButton *makeTouchButton(const QString &text, QWidget *parent, int minWidth = kLoginTouchSize);
-void setTouchFont(QWidget *w, int pt = kLoginFontPt, bool bold = false);
 
 // How a caption is drawn in a box: the font (the given one or a smaller one, not below
 // minPt) and the lines after word wrapping. fits is false when even minPt needs more

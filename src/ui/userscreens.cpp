@@ -58,14 +58,14 @@ QString PickCodes(const QStringList &items, const QString &current, QWidget *par
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(CodeListContains(current, ItemCode(text)) ? Qt::Checked
                                                                       : Qt::Unchecked);
-        item->setSizeHint(QSize(0, 44));
+        item->setSizeHint(QSize(0, kTouchCompact));
     }
     lay->addWidget(list);
     auto *buttons = new QDialogButtonBox(&d);
     auto *ok = buttons->addButton(QStringLiteral("&Tamam"), QDialogButtonBox::AcceptRole);
     auto *cancel = buttons->addButton(QStringLiteral("&Vazgeç"), QDialogButtonBox::RejectRole);
-    ok->setMinimumHeight(kLoginTouchSize);
-    cancel->setMinimumHeight(kLoginTouchSize);
+    ok->setMinimumHeight(kTouchLarge);
+    cancel->setMinimumHeight(kTouchLarge);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     lay->addWidget(buttons);
@@ -195,7 +195,6 @@ void TFKullanici::pickBranches()
 }
 
 // ---- groups ---------------------------------------------------------------------------
-
 
 TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Grup Tanımları"), QStringLiteral("USER"), parent)

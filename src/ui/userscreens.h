@@ -3,7 +3,7 @@
 // The list screens of users, groups and rights, the settings list, and the screen
 // openers that check a right before a screen is shown.
 
-#include "listscreen.h"
+#include "TFStdList.h"
 
 class QLabel;
 class QGroupBox;

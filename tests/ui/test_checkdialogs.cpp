@@ -2,6 +2,11 @@
 
 #include "../check/checkfixture.h"
 #include "ui/checkdialogs.h"
+#include "ui/TFSatirSil.h"
+#include "ui/TFAdetGir.h"
+#include "ui/TFIptal.h"
+#include "ui/TFANoVer.h"
+#include "ui/TFEk.h"
 #include "support/shots.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "databasedialog.h"
+#include "TFDatabase.h"
 #include "db/schema.h"
 #include "login/databasechoice.h"
 #include "support/dbtest.h"

@@ -14,7 +14,7 @@
 #include "ui/TFMain.h"
 #include "ui/TFMasaIslem.h"
 #include "ui/TFMasaMap.h"
-#include "ui/listscreen.h"
+#include "ui/TFStdList.h"
 #include "ui/touchwidgets.h"
 #include "support/shots.h"
 

@@ -13,7 +13,7 @@
 #include "support/scriptedui.h"
 #include "support/shots.h"
 #include "app/terminal.h"
-#include "tflogin.h"
+#include "TFLogin.h"
 
 #include <QAction>
 #include <QApplication>

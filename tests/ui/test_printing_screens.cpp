@@ -4,10 +4,12 @@
 #include "printing/printing.h"
 #include "support/dbtest.h"
 
-#include "printingchooser.h"
-#include "printingpreview.h"
-#include "printingsetup.h"
-#include "TFYazici.h"
+#include "ui/printingchooser.h"
+#include "ui/TFDosCikti.h"
+#include "ui/TFFormSec.h"
+#include "ui/TFCikti.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/TFYazici.h"
 
 #include "printing/printers.h"
 #include "support/shots.h"

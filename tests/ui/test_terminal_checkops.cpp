@@ -9,14 +9,19 @@
 #include "TFMasaMap.h"
 #include "TFOpsiyon.h"
 #include "checkdialogs.h"
-#include "logindialogs.h"
+#include "TFSatirSil.h"
+#include "TFAdetGir.h"
+#include "TFIptal.h"
+#include "TFANoVer.h"
+#include "TFEk.h"
+#include "TFKasiyerSifre.h"
 #include "db/clock.h"
 #include "db/dbsetup.h"
 #include "db/gateway.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
 #include "app/terminal.h"
-#include "tflogin.h"
+#include "TFLogin.h"
 
 #include <QAction>
 #include <QApplication>

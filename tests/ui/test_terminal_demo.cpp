@@ -9,7 +9,8 @@
 #include "db/gateway.h"
 #include "login/passwords.h"
 #include "login/session.h"
-#include "logindialogs.h"
+#include "TFKasiyerSifre.h"
+#include "TFSifreGiris.h"
 #include "printing/printers.h"
 #include "printing/reporttemplate.h"
 #include "printingchooser.h"
@@ -17,7 +18,7 @@
 #include "support/scriptedui.h"
 #include "support/shots.h"
 #include "app/terminal.h"
-#include "tflogin.h"
+#include "TFLogin.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "printingpreview.h"
+#include "TFCikti.h"
 
-#include "printingsetup.h"
+#include "TFPrnSetup.h"
 
 #include "db/gateway.h"
 #include "printing/printers.h"

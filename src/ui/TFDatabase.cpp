@@ -1,4 +1,4 @@
-#include "databasedialog.h"
+#include "TFDatabase.h"
 
 #include "db/gateway.h"
 #include "login/databasechoice.h"
@@ -34,7 +34,7 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     type_ = new QComboBox(this);
     type_->addItems({tr2("SQLite (Dosya Veritabanı)", "SQLite (File Database)"),
                      QStringLiteral("PostgreSQL Server")});
-    type_->setMinimumHeight(44);
+    type_->setMinimumHeight(kTouchCompact);
     typeRow->addWidget(type_, 1);
     v->addLayout(typeRow);
 
@@ -83,13 +83,10 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     bh->addWidget(create_);
     v->addWidget(box);
 
-    auto *buttons = new QHBoxLayout;
-    select_ = makeTouchButton(tr2("&Seç", "&Select"), this, 140);
-    cancel_ = makeTouchButton(tr2("&Vazgeç", "&Cancel"), this, 140);
-    buttons->addStretch(1);
-    buttons->addWidget(select_);
-    buttons->addWidget(cancel_);
-    v->addLayout(buttons);
+    const DialogButtons buttons = addDialogButtons(*this, *v, tr2("&Seç", "&Select"), 140,
+                                                   kTouchLarge, tr2("&Vazgeç", "&Cancel"));
+    select_ = buttons.ok;
+    cancel_ = buttons.cancel;
 
     const DbConfig &cfg = g.config();
     server_->setText(cfg.serverName);
@@ -108,7 +105,6 @@ TFDatabase::TFDatabase(Gateway &g, bool turkish, QWidget *parent)
     connect(server_, &QLineEdit::returnPressed, this, &TFDatabase::showDatabases);
     connect(create_, &QPushButton::clicked, this, &TFDatabase::createDatabase);
     connect(select_, &QPushButton::clicked, this, &TFDatabase::selectDatabase);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(files_, &QListWidget::itemDoubleClicked, this, &TFDatabase::selectDatabase);
     resize(560, 560);
 }

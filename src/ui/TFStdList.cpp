@@ -1,4 +1,4 @@
-#include "listscreen.h"
+#include "TFStdList.h"
 
 #include "db/ddsetmodel.h"
 #include "db/gateway.h"

@@ -1,4 +1,4 @@
-#include "printingsetup.h"
+#include "TFPrnSetup.h"
 
 #include "db/gateway.h"
 #include "printing/printers.h"

@@ -1,4 +1,4 @@
-#include "tflogin.h"
+#include "TFLogin.h"
 
 #include "db/gateway.h"
 #include "devices/cardreader.h"
@@ -43,14 +43,14 @@ TFLogin::TFLogin(Gateway &g, Session &s, QWidget *parent)
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("password"));
     password_->setEchoMode(QLineEdit::Password);
-    password_->setMinimumHeight(kLoginTouchSize);
+    password_->setMinimumHeight(kTouchLarge);
     kasiyer->setBuddy(password_);
     auto *departman = new QLabel(QStringLiteral("Departman"), this);
     department_ = new QComboBox(this);
     department_->setObjectName(QStringLiteral("department"));
     department_->setEditable(true);
     department_->setInsertPolicy(QComboBox::NoInsert);
-    department_->setMinimumHeight(kLoginTouchSize);
+    department_->setMinimumHeight(kTouchLarge);
     department_->setMinimumWidth(260);
     auto *deptButton = makeTouchButton(QStringLiteral("..."), this);
     deptButton->setObjectName(QStringLiteral("chooseDepartment"));
@@ -82,10 +82,10 @@ TFLogin::TFLogin(Gateway &g, Session &s, QWidget *parent)
     left->addLayout(actions);
 
     auto *pad = new QGridLayout;
-    const QStringList keys = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                              QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")};
+    const QStringList keys
+        = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),  QStringLiteral("4"),
+           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"),  QStringLiteral("2"),
+           QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")};
     for (int i = 0; i < keys.size(); ++i) {
         auto *b = makeTouchButton(keys[i], this, 80);
         pad->addWidget(b, i / 3, i % 3);
@@ -145,7 +145,8 @@ void TFLogin::setMifareReader(CardReader *reader)
     mifare_ = reader;
     if (reader) {
         reader->setParent(this);
-        connect(reader, &CardReader::cardRead, this, [this](const QString &number) { password_->setText(number); });
+        connect(reader, &CardReader::cardRead, this,
+                [this](const QString &number) { password_->setText(number); });
     }
 }
 
@@ -155,7 +156,8 @@ void TFLogin::showEvent(QShowEvent *e)
     logic_.begin();
     const QString picture = g_.ReadSetting(QStringLiteral("Login"), QStringLiteral("Giris Resmi"));
     if (!picture.isEmpty() && QFile::exists(picture)) {
-        picture_->setPixmap(QPixmap(picture).scaled(360, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture_->setPixmap(
+            QPixmap(picture).scaled(360, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         picture_->show();
     }
     hallButton_->setVisible(bool(openHallDefinitions));
