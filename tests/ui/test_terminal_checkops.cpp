@@ -11,7 +11,7 @@
 #include "checkdialogs.h"
 #include "logindialogs.h"
 #include "db/clock.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/gateway.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
