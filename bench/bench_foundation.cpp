@@ -1,6 +1,11 @@
 // Cost of the gateway's basic operations on both engines: time and statements per call.
 #include "benchdb.h"
 
+#include "db/inifile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace zadu;
 using namespace zadu::bench;
 
@@ -65,8 +70,36 @@ void OpenQueryOneRow(benchmark::State &state)
     });
 }
 
+// Loading and saving an ini file of n sections: the time grows with n, not n squared.
+void IniFileLoadAndSave(benchmark::State &state)
+{
+    const int sections = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.Ini");
+    {
+        QByteArray text;
+        for (int i = 0; i < sections; ++i)
+            text += "[S" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n; note\n";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the file");
+            return;
+        }
+        f.write(text);
+    }
+    for (auto _ : state) {
+        IniFile ini(path);
+        ini.load();
+        ini.setValue("S" + QString::number(sections / 2), "k", "x");
+        ini.setValue("NEW", "k", "1");
+        ini.save();
+    }
+    state.counters["sections"] = sections;
+}
+
 } // namespace
 
+BENCHMARK(IniFileLoadAndSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSettingCached)->Arg(0)->Arg(1);
 BENCHMARK(ReadSettingUncached)->Arg(0)->Arg(1);
 BENCHMARK(NextCounter)->Arg(0)->Arg(1);

@@ -1,5 +1,5 @@
 #include "cli.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/schema.h"
 #include "db/verbargs.h"
 #include "printing/printserver.h"
@@ -40,7 +40,14 @@ int verbSetting(CliContext &c)
     Gateway &g = *c.gateway;
     const QString sec = terminal ? g.terminalSection(c.args[1]) : section;
     if (op == QLatin1String("get")) {
-        const QString v = g.ReadSetting(sec, c.args[2], c.args.value(3));
+        QString v;
+        try {
+            v = g.settings().readStrict(sec, c.args[2], c.args.value(3));
+        } catch (const SqlFailure &e) {
+            err(QStringLiteral("Ayar okunamadı: ") + sec + QLatin1Char(' ') + c.args[2] + QStringLiteral(" (")
+                + e.message() + QLatin1Char(')'));
+            return 1;
+        }
         out(v);
         return c.ui.errors ? 1 : 0;
     }
@@ -69,7 +76,13 @@ int verbCounter(CliContext &c)
     }
     if (!c.open())
         return 1;
-    const qint64 n = c.gateway->NextCounter(c.args[0]);
+    qint64 n = 0;
+    try {
+        n = c.gateway->NextCounter(c.args[0]);
+    } catch (const CounterUnavailable &e) {
+        err(e.message());
+        return 1;
+    }
     if (c.ui.errors)
         return 1;
     out(QString::number(n));

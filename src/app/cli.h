@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/clock.h"
-#include "db/consoleui.h"
+#include "consoleui.h"
 #include "db/gateway.h"
 
 #include <QStringList>

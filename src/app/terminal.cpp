@@ -277,7 +277,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.g = std::make_unique<Gateway>(home, host, p.clock,
                                     ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     Gateway &g = *p.g;
-    g.onSelectDatabase = [](Gateway &gw) { return RunDatabaseDialog(gw); };
+    g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });
     g.setCommandLine(positional);
     if (!g.readConfiguration() || !ConnectAtStart(g)) {
         if (exitCode)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace zadu {
@@ -36,6 +37,91 @@ public:
     QString toText(const QString &expr) const;
     // CAST(expr AS an integer type)
     QString toInt(const QString &expr) const;
+
+    // ---- connections and transactions ---------------------------------------------
+    // The Qt driver of the engine.
+    QString driverName() const;
+    // Connect options: how long a connection waits to be opened (seconds) and, on
+    // SQLite, how long a statement waits for another terminal's lock.
+    QString connectOptions(int connectTimeoutSecs, int lockWaitMs) const;
+    // Statements run once on every new connection; a statement waits at most lockWaitMs
+    // for a row or table that another connection holds, then fails.
+    QStringList sessionSetup(int lockWaitMs) const;
+    // Opens a write transaction (SQLite takes the write lock at once).
+    QString beginTransaction() const;
+
+    // ---- expressions ----------------------------------------------------------------
+    // A bound parameter with its SQL type stated where PostgreSQL cannot infer it (a
+    // parameter standing alone in the select list of an INSERT ... SELECT).
+    QString typedParam(const QString &sqlType) const;
+    // "HH:MM:SS" of a datetime expression, comparable with a bound time text.
+    QString timeOfDay(const QString &expr) const;
+    // "HH" of a datetime expression.
+    QString hourOf(const QString &expr) const;
+    // 1 = Sunday ... 7 = Saturday.
+    QString weekdayOf(const QString &expr) const;
+    QString dayOfMonth(const QString &expr) const;
+    QString monthOf(const QString &expr) const;
+    // "yyyy-MM-dd" of a datetime expression, '' for NULL.
+    QString dateText(const QString &expr) const;
+    // dateExpr falls between the day parts of fromExpr and toExpr; a NULL bound is
+    // replaced by today minus daysBack (from) or today (to).
+    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr, int daysBack) const;
+    // " FOR UPDATE" where rows read inside a transaction must be locked against other
+    // terminals; SQLite's write transaction already excludes them.
+    QString lockRows() const;
+
+    // ---- temporary key tables -------------------------------------------------------
+    // Statements creating a transaction's temporary key table with one integer key
+    // column; dropKeyTable() is empty where the table goes with the transaction.
+    QStringList createKeyTable(const QString &table, const QString &column) const;
+    QString dropKeyTable(const QString &table) const;
+
+    // ---- schema ---------------------------------------------------------------------
+    // Column types of the logical types that differ.
+    QString identityType() const; // SQLite: the row number, so always the primary key
+    // The identity type above already makes the column the primary key.
+    bool identityIsKey() const { return isSqlite(); }
+    QString floatType() const;
+    QString dateTimeType() const;
+    QString blobType() const;
+    // An identity column added to an existing table, or empty where the engine cannot
+    // add one (SQLite: a table it made already has its row number).
+    QString addedIdentityColumn() const;
+    // A table or view of the current schema by upper-case name: one bound parameter,
+    // a row when it exists.
+    QString tableExistsSql() const;
+    QString viewExistsSql() const;
+    // The column names of a table, in order: one bound parameter (the table name).
+    QString columnsSql() const;
+    // SQLite's pragma matches table names exactly: try the upper-case name too.
+    bool columnLookupIsCaseSensitive() const { return isSqlite(); }
+    // The statements (re)creating an AFTER trigger on the events (INSERT, UPDATE,
+    // DELETE) of a table that runs body for each row; table is already quoted. SQLite
+    // triggers fire on one event each: one trigger per event, the first carrying the
+    // plain name.
+    QStringList createTriggerSql(const QString &name, const QStringList &events, const QString &table,
+                                 const QString &body, const QString &comment) const;
+    // A trigger by upper-case name: one bound parameter, a row when it exists.
+    QString triggerExistsSql() const;
+    // The primary key constraint of a table: one bound parameter (the table name).
+    QString primaryKeyExistsSql() const;
+    // " CASCADE" where dropping a view must also drop the views reading it.
+    QString dropViewCascade() const;
+    // The engine keeps declared column types (SQLite keeps any value in any column).
+    bool changesColumnTypes() const { return isPostgres(); }
+    // Keys can be added to an existing table.
+    bool addsKeysToTables() const { return isPostgres(); }
+    // A trigger fires on one event only (one trigger per event).
+    bool oneEventPerTrigger() const { return isSqlite(); }
+    // The engine writes through a simple one-table view by itself.
+    bool writesThroughViews() const { return isPostgres(); }
+    // A script batch runs statement by statement (the driver takes one at a time).
+    bool splitsBatches() const { return isSqlite(); }
+    // Stored procedures of the suite can be called.
+    bool hasStoredProcedures() const { return isPostgres(); }
+    // Databases are files (not server databases).
+    bool databasesAreFiles() const { return isSqlite(); }
 
     // Converting values for binding and after reading.
     QVariant bindValue(const QVariant &v) const;

@@ -1,68 +1,30 @@
 #pragma once
 
-// The shared system module: the process-wide gateway to the database. It finds the
-// database (Database.Ini in the terminal home, or the command line), connects lazily,
-// runs statements without throwing database errors at its callers (it reports them
-// itself), keeps the statement logs, the settings store and its cache, the named
-// counters and the program date.
-//
-// Two families of statement operations live here:
-//  - the reporting ones (RunSql ... LookupInteger) that never throw database errors
-//    and leave their rows in a shared cursor, as the screens expect;
-//  - the strict ones (exec, query, value) for work inside a transaction: they throw
-//    SqlFailure and report nothing, so that the caller can roll back as a whole.
-// Every value reaches the database bound, never pasted into the text.
+// The shared system module: one object per terminal that the rest of the program
+// reaches the database through. It is a facade over four parts, each of which can
+// also be taken on its own:
+//  - DbConnection: where the database is, the connection, the strict statement
+//    operations (exec, query, value: they throw SqlFailure and report nothing, for
+//    work inside a transaction) and the statement logs;
+//  - SettingsStore and LocalSettings: the CONFIG rows and the local ini files, cached;
+//  - Counters: the named counters and the program date;
+//  - DbLogs: the error file, the audit rows and the action files.
+// The reporting statement operations (RunSql ... LookupInteger) live here: they never
+// throw database errors, report them themselves and leave their rows in the shared
+// cursors, as the screens expect. Every value reaches the database bound, never pasted
+// into the text.
 
-#include "clock.h"
-#include "dialect.h"
-#include "rows.h"
-#include "ui.h"
+#include "counters.h"
+#include "dblogs.h"
+#include "dbconnection.h"
+#include "settingsstore.h"
 
-#include <QHash>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace zadu {
-
-class SqlFailure : public std::runtime_error
-{
-public:
-    SqlFailure(const QString &message, const QString &statement, bool connectionLost = false)
-        : std::runtime_error(message.toStdString())
-        , message_(message)
-        , statement_(statement)
-        , connectionLost_(connectionLost)
-    {
-    }
-    const QString &message() const { return message_; }
-    const QString &statement() const { return statement_; }
-    bool connectionLost() const { return connectionLost_; }
-
-private:
-    QString message_, statement_;
-    bool connectionLost_;
-};
-
-struct DbConfig
-{
-    bool serverMode = false;      // true = PostgreSQL, false = SQLite file
-    QString serverName;           // host or host:port
-    QString databaseName;
-    QString loginName = QStringLiteral("SA");
-    QString password;             // plain, in memory only
-    QString filePath;             // file mode: absolute path of the SQLite file
-    QString setupDatabaseName = QStringLiteral("ZOZADOZIDA");
-    bool useProgramDateTable = true;
-
-    QString host() const;
-    int port() const; // 5432 when the server name has none
-};
-
-enum class Conn { Main, Setup };
 
 class Gateway
 {
@@ -72,32 +34,41 @@ public:
     Gateway(const Gateway &) = delete;
     Gateway &operator=(const Gateway &) = delete;
 
+    // The parts.
+    DbConnection &db() { return db_; }
+    SettingsStore &settings() { return settings_; }
+    LocalSettings &localSettings() { return local_; }
+    Counters &counters() { return counters_; }
+    DbLogs &logs() { return logs_; }
+
     // ---- where the database is ---------------------------------------------------
     // Positional command-line arguments: a file database ("x.db", "x.sqlite"), or
     // database, server, login and password.
-    void setCommandLine(const QStringList &positional);
+    void setCommandLine(const QStringList &positional) { db_.setCommandLine(positional); }
     // A fixed configuration that is never re-read from Database.Ini (tests, tools).
-    void useConfig(const DbConfig &cfg);
+    void useConfig(const DbConfig &cfg) { db_.useConfig(cfg); }
     // Re-reads the configuration (Database.Ini or the command line). False when no
-    // database is configured and the selection hook declined.
-    bool readConfiguration();
-    const DbConfig &config() const { return cfg_; }
+    // database is configured and the chooser declined.
+    bool readConfiguration() { return db_.readConfiguration(); }
+    const DbConfig &config() const { return db_.config(); }
     // Called when no database can be determined; returns true when a database was
     // chosen (and written to Database.Ini). The terminal shows its selection dialog.
-    std::function<bool(Gateway &)> onSelectDatabase;
+    using DatabaseChooser = std::function<bool(Gateway &)>;
+    void setDatabaseChooser(DatabaseChooser chooser);
+    DatabaseChooser takeDatabaseChooser();
 
-    Dialect dialect() const { return Dialect(cfg_.serverMode ? Engine::PostgreSQL : Engine::SQLite); }
+    Dialect dialect() const { return db_.dialect(); }
     Engine engine() const { return dialect().engine; }
 
     // The connection, opened on demand. Throws SqlFailure when it cannot be opened.
-    QSqlDatabase connection(Conn c = Conn::Main);
-    bool connect(QString *error = nullptr);
-    bool isConnected() const;
-    void closeMain();
-    QString ConnectedServerName() const;
-    bool DatabaseExists(const QString &name);
+    QSqlDatabase connection(Conn c = Conn::Main) { return db_.connection(c); }
+    bool connect(QString *error = nullptr) { return db_.connect(error); }
+    bool isConnected() const { return db_.isConnected(); }
+    void closeMain() { db_.closeMain(); }
+    QString ConnectedServerName() const { return db_.connectedServerName(); }
+    bool DatabaseExists(const QString &name) { return db_.databaseExists(name); }
     // Creates an empty database (PostgreSQL) or file (SQLite); true on success.
-    bool CreateDatabaseRaw(const QString &name, QString *error = nullptr);
+    bool CreateDatabaseRaw(const QString &name, QString *error = nullptr) { return db_.createDatabaseRaw(name, error); }
 
     // ---- reporting statement operations -----------------------------------------
     void RunSql(const QString &sql, const QVariantList &params = {});
@@ -125,10 +96,19 @@ public:
     Rows &lookupCursor() { return lookup_; }
 
     // ---- strict statement operations (throw SqlFailure) ---------------------------
-    int exec(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main);
-    Rows query(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main);
+    int exec(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main)
+    {
+        return db_.exec(sql, params, c);
+    }
+    Rows query(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main)
+    {
+        return db_.query(sql, params, c);
+    }
     // First column of the first row; invalid QVariant when there is no row.
-    QVariant value(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main);
+    QVariant value(const QString &sql, const QVariantList &params = {}, Conn c = Conn::Main)
+    {
+        return db_.value(sql, params, c);
+    }
 
     // A SELECT: the upper-case word SELECT begins at the first, second or third character.
     static bool isSelectText(const QString &sql);
@@ -136,38 +116,60 @@ public:
     // ---- SQL text helpers ---------------------------------------------------------
     static QString QuoteSql(const QString &text);
     QString SqlDate(const QDate &d) const;
-    QString ProgramDateSql();
+    QString ProgramDateSql() { return SqlDate(ProgramDate()); }
     QString ServerDateSql();
 
     // ---- errors and logs ----------------------------------------------------------
-    void ReportError(const QString &message);
+    void ReportError(const QString &message) { logs_.reportError(message); }
     void WriteAuditLog(const QString &table, const QString &recordNo, const QString &action,
-                       const QString &change);
-    void setSqlLog(bool on) { sqlLog_ = on; }
-    bool sqlLog() const { return sqlLog_; }
+                       const QString &change)
+    {
+        logs_.writeAuditLog(table, recordNo, action, change);
+    }
+    void WriteActionLog(const QString &file, const QString &text) { logs_.writeActionLog(file, text); }
+    void setSqlLog(bool on) { db_.setSqlLog(on); }
+    bool sqlLog() const { return db_.sqlLog(); }
 
     // ---- settings store (CONFIG), local files, counters, program date ---------------
     QString ReadSetting(const QString &section, const QString &key, const QString &def = {},
-                        const QString &program = QStringLiteral("ZADU"));
+                        const QString &program = QStringLiteral("ZADU"))
+    {
+        return settings_.read(section, key, def, program);
+    }
     void WriteSetting(const QString &section, const QString &key, const QString &value,
-                      const QString &program = QStringLiteral("ZADU"));
-    QString ReadTerminalSetting(const QString &section, const QString &key, const QString &def = {});
-    void WriteTerminalSetting(const QString &section, const QString &key, const QString &value);
-    QString terminalSection(const QString &section) const;
+                      const QString &program = QStringLiteral("ZADU"))
+    {
+        settings_.write(section, key, value, program);
+    }
+    QString ReadTerminalSetting(const QString &section, const QString &key, const QString &def = {})
+    {
+        return ReadSetting(terminalSection(section), key, def);
+    }
+    void WriteTerminalSetting(const QString &section, const QString &key, const QString &value)
+    {
+        WriteSetting(terminalSection(section), key, value);
+    }
+    QString terminalSection(const QString &section) const { return settings_.terminalSection(section); }
     bool settingOn(const QString &section, const QString &key, const QString &def = QStringLiteral("0"))
     {
         return ReadSetting(section, key, def) == QLatin1String("1");
     }
     void ClearSettingsCache();
-    bool settingsCacheOn() const { return cacheOn_; }
+    bool settingsCacheOn() const { return local_.cacheOn(); }
     QString ReadLocalSetting(const QString &file, const QString &section, const QString &key,
-                             const QString &def = {});
+                             const QString &def = {})
+    {
+        return local_.read(file, section, key, def);
+    }
     void WriteLocalSetting(const QString &file, const QString &section, const QString &key,
-                           const QString &value);
-    qint64 NextCounter(const QString &name, Conn c = Conn::Main);
-    QDate ProgramDate();
-    void SetProgramDate(const QDate &d);
-    void WriteActionLog(const QString &file, const QString &text);
+                           const QString &value)
+    {
+        local_.write(file, section, key, value);
+    }
+    // Throws CounterUnavailable when no number can be drawn.
+    qint64 NextCounter(const QString &name, Conn c = Conn::Main) { return counters_.next(name, c); }
+    QDate ProgramDate() { return counters_.programDate(); }
+    void SetProgramDate(const QDate &d) { counters_.setProgramDate(d); }
 
     // Switches read once at start (system module creation).
     void readStartSettings();
@@ -175,79 +177,49 @@ public:
     int currencyDecimals() const { return currencyDecimals_; }
 
     // ---- identity of the session ------------------------------------------------
-    QString eUserCode;  // audit user; empty = no audit rows
-    QString eUserLang;
-    QString eSUBEID;
-    QString userCode;   // plain user code of the logged-in user
-    int authorityLevel = 0;
+    const DbIdentity &identity() const { return db_.identity(); }
+    // The audit user; empty = no audit rows.
+    void setAuditUser(const QString &user) { db_.identity().auditUser = user; }
+    void setUserCode(const QString &code) { db_.identity().userCode = code; }
+    void setAuthorityLevel(int level) { db_.identity().authorityLevel = level; }
+    void setUserLanguage(const QString &lang) { db_.identity().language = lang; }
+    void setBranchId(const QString &branch) { db_.identity().branchId = branch; }
 
-    const QString &home() const { return home_; }
-    QString homePath(const QString &relative) const;
-    const Host &host() const { return host_; }
-    Clock &clock() const { return clock_; }
-    Ui &ui() const { return ui_; }
-    void setUi(Ui &ui) { ui_ = ui; }
+    const QString &home() const { return db_.home(); }
+    QString homePath(const QString &relative) const { return db_.homePath(relative); }
+    const Host &host() const { return db_.host(); }
+    Clock &clock() const { return db_.clock(); }
+    Ui &ui() const { return db_.ui(); }
+    void setUi(Ui &ui);
 
     // Statements sent to the database since start (benchmarks and tests).
-    qint64 statementCount() const { return statements_; }
+    qint64 statementCount() const { return db_.statementCount(); }
 
     // Unique suffix for QSqlDatabase connection names.
-    QString connectionName(Conn c) const;
+    QString connectionName(Conn c) const { return db_.connectionName(c); }
 
     // Used by Transaction; nested transactions join the outermost one, and an inner
     // one that was not committed makes the outer commit roll back and throw.
-    void beginTransaction(Conn c);
-    void endTransaction(Conn c, bool commit);
-    bool inTransaction() const { return txDepth_ > 0; }
+    void beginTransaction(Conn c) { db_.beginTransaction(c); }
+    void endTransaction(Conn c, bool commit) { db_.endTransaction(c, commit); }
+    bool inTransaction() const { return db_.inTransaction(); }
 
 private:
-    struct Outcome
-    {
-        bool ok = true;
-        bool lost = false;
-        int affected = 0;
-        QString error;
-    };
-    Outcome run(const QString &sql, const QVariantList &params, Rows *out, Conn c,
-                bool forceQuery = false);
-    void beforeStatement(const QString &sql, Conn c);
-    void afterStatement(const QString &sql, qint64 startedMs);
     void queryError(const QString &message);
-    bool openConnection(Conn c, QString *error);
     void runNumbered(Rows &cursor, const QString &sql, const QVariantList &params, bool passOn);
     bool openNumbered(Rows &cursor, const QString &sql, const QVariantList &params);
-    QString cacheKey(const QString &section, const QString &key) const
-    {
-        return section + QLatin1Char(' ') + key;
-    }
 
-    QString home_;
-    Host host_;
-    Clock &clock_;
-    std::reference_wrapper<Ui> ui_;
-    DbConfig cfg_;
-    bool fixedConfig_ = false;
-    QStringList commandLine_;
-    QString connPrefix_;
-    bool mainOpen_ = false;
-    bool setupOpen_ = false;
+    LocalSettings local_;
+    DbConnection db_;
+    SettingsStore settings_;
+    DbLogs logs_;
+    Counters counters_;
+    DatabaseChooser chooser_;
 
     Rows general_[6];
     Rows report_[4];
     Rows lookup_;
 
-    bool sqlLog_ = false;
-    bool longLog_ = false;
-    double longLimitSecs_ = 3;
-    bool inLogInsert_ = false;
-    bool inReport_ = false;
-    int txDepth_ = 0;
-    bool txAbort_ = false;
-    qint64 statements_ = 0;
-
-    bool cacheOn_ = true;
-    QHash<QString, QString> cache_;
-    QDate programDate_;
     QString localCurrency_ = QStringLiteral("TL");
     int currencyDecimals_ = 2;
 };
@@ -261,19 +233,5 @@ QDate FirstOfMonth(const QDate &d);
 QDate LastOfMonth(const QDate &d);
 QDate FirstOfYear(const QDate &d);
 QDate LastOfYear(const QDate &d);
-
-// Transaction on the main connection: rolls back in its destructor unless committed.
-class Transaction
-{
-public:
-    explicit Transaction(Gateway &g, Conn c = Conn::Main);
-    ~Transaction();
-    void commit();
-
-private:
-    Gateway &g_;
-    Conn c_;
-    bool done_ = false;
-};
 
 } // namespace zadu

@@ -2,53 +2,87 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace zadu {
 
 IniFile::IniFile(QString path)
     : path_(std::move(path))
 {
+    clear();
+}
+
+void IniFile::clear()
+{
+    blocks_.clear();
+    blocks_.append(Block{});
+    sectionIndex_.clear();
+    sections_.clear();
+    error_.clear();
+}
+
+void IniFile::addLine(Block &b, int blockNo, Line line)
+{
+    if (line.isKey) {
+        SectionIndex &s = sections_[sectionIndex_.value(fold(b.name))];
+        const QString k = fold(line.key);
+        if (!s.keys.contains(k))
+            s.order << line.key;
+        s.keys.insert(k, Where{blockNo, int(b.lines.size())});
+    }
+    b.lines.append(std::move(line));
 }
 
 bool IniFile::load()
 {
-    sections_.clear();
+    clear();
     QFile f(path_);
     if (!f.exists())
         return true;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        error_ = f.errorString();
         return false;
-    const QString text = QString::fromUtf8(f.readAll());
-    Section *cur = nullptr;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error_ = f.errorString();
+        return false;
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return true;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        // The raw line (with a Windows line end) is what is written back.
+        const QString line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
         const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
-            continue;
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             const QString name = t.mid(1, t.size() - 2);
-            cur = find(name);
-            if (!cur) {
-                sections_.append(Section{name, {}});
-                cur = &sections_.last();
+            const QString folded = fold(name);
+            const int blockNo = int(blocks_.size());
+            auto it = sectionIndex_.constFind(folded);
+            if (it == sectionIndex_.constEnd()) {
+                sectionIndex_.insert(folded, int(sections_.size()));
+                sections_.append(SectionIndex{name, blockNo, {}, {}});
+            } else {
+                sections_[*it].lastBlock = blockNo;
             }
+            Block b;
+            b.name = name;
+            b.lines.append(Line{raw, {}, {}, false, false});
+            blocks_.append(std::move(b));
             continue;
         }
+        Line l{raw, {}, {}, false, false};
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || !cur)
-            continue; // a line outside a section or without '=' is ignored, as in any ini
-        const QString key = line.left(eq).trimmed();
-        const QString val = line.mid(eq + 1);
-        bool found = false;
-        for (auto &e : cur->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-                e.value = val;
-                found = true;
-            }
-        if (!found)
-            cur->entries.append(Entry{key, val});
+        const bool comment = t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+        // A line outside a section, a comment or a line without '=' is kept as it is.
+        if (eq >= 0 && !comment && blocks_.size() > 1) {
+            l.isKey = true;
+            l.key = line.left(eq).trimmed();
+            l.value = line.mid(eq + 1);
+        }
+        addLine(blocks_.last(), int(blocks_.size()) - 1, std::move(l));
     }
     return true;
 }
@@ -65,60 +99,73 @@ bool IniFile::save(int mode) const
             | ((mode & 0040) ? QFileDevice::ReadGroup : QFileDevice::Permissions())
             | ((mode & 0004) ? QFileDevice::ReadOther : QFileDevice::Permissions())));
     QString out;
-    for (const auto &s : sections_) {
-        out += QLatin1Char('[') + s.name + QStringLiteral("]\n");
-        for (const auto &e : s.entries)
-            out += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
-        out += QLatin1Char('\n');
-    }
+    for (const Block &b : blocks_)
+        for (const Line &l : b.lines) {
+            out += l.changed ? l.key + QLatin1Char('=') + l.value : l.text;
+            out += QLatin1Char('\n');
+        }
     f.write(out.toUtf8());
     return f.commit();
 }
 
-IniFile::Section *IniFile::find(const QString &section)
-{
-    for (auto &s : sections_)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
-}
-
-const IniFile::Section *IniFile::find(const QString &section) const
-{
-    return const_cast<IniFile *>(this)->find(section);
-}
-
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    if (const Section *s = find(section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    auto s = sectionIndex_.constFind(fold(section));
+    return s != sectionIndex_.constEnd() && sections_[*s].keys.contains(fold(key));
 }
 
 QString IniFile::value(const QString &section, const QString &key, const QString &def) const
 {
-    if (const Section *s = find(section))
-        for (const auto &e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
-    return def;
+    auto s = sectionIndex_.constFind(fold(section));
+    if (s == sectionIndex_.constEnd())
+        return def;
+    auto k = sections_[*s].keys.constFind(fold(key));
+    if (k == sections_[*s].keys.constEnd())
+        return def;
+    return blocks_[k->block].lines[k->line].value;
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    Section *s = find(section);
-    if (!s) {
-        sections_.append(Section{section, {}});
-        s = &sections_.last();
+    const QString folded = fold(section);
+    auto s = sectionIndex_.constFind(folded);
+    if (s == sectionIndex_.constEnd()) {
+        // A new section starts after a blank line.
+        Block &last = blocks_.last();
+        if (!last.lines.isEmpty() && (last.lines.last().isKey || !last.lines.last().text.trimmed().isEmpty()))
+            last.lines.append(Line{QString(), {}, {}, false, false});
+        const int blockNo = int(blocks_.size());
+        sectionIndex_.insert(folded, int(sections_.size()));
+        sections_.append(SectionIndex{section, blockNo, {}, {}});
+        Block b;
+        b.name = section;
+        b.lines.append(Line{QLatin1Char('[') + section + QLatin1Char(']'), {}, {}, false, false});
+        blocks_.append(std::move(b));
+        s = sectionIndex_.constFind(folded);
     }
-    for (auto &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            return;
+    SectionIndex &si = sections_[*s];
+    auto k = si.keys.constFind(fold(key));
+    if (k != si.keys.constEnd()) {
+        Line &l = blocks_[k->block].lines[k->line];
+        if (l.value != value) {
+            l.value = value;
+            l.changed = true;
         }
-    s->entries.append(Entry{key, value});
+        return;
+    }
+    // New keys go after the last key line of the section's last block, before the blank
+    // lines and comments that separate it from the next section.
+    Block &b = blocks_[si.lastBlock];
+    int at = int(b.lines.size());
+    while (at > 1 && !b.lines[at - 1].isKey && b.lines[at - 1].text.trimmed().isEmpty())
+        --at;
+    b.lines.insert(at, Line{QString(), key, value, true, true});
+    // the lines after it moved by one
+    for (auto &idx : si.keys)
+        if (idx.block == si.lastBlock && idx.line >= at)
+            ++idx.line;
+    si.keys.insert(fold(key), Where{si.lastBlock, at});
+    si.order << key;
 }
 
 QStringList IniFile::sections() const
@@ -131,11 +178,8 @@ QStringList IniFile::sections() const
 
 QStringList IniFile::keys(const QString &section) const
 {
-    QStringList r;
-    if (const Section *s = find(section))
-        for (const auto &e : s->entries)
-            r << e.key;
-    return r;
+    auto s = sectionIndex_.constFind(fold(section));
+    return s == sectionIndex_.constEnd() ? QStringList() : sections_[*s].order;
 }
 
 } // namespace zadu

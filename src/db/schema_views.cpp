@@ -69,30 +69,6 @@ QString tumAdsStr(const Dialect &)
         .arg(list, notArchived(QStringLiteral("S")));
 }
 
-QString hourOf(const Dialect &d, const QString &e)
-{
-    return d.isSqlite() ? QStringLiteral("substr(%1, 12, 2)").arg(e) : QStringLiteral("to_char(%1, 'HH24')").arg(e);
-}
-
-// 1 = Sunday ... 7 = Saturday, as the original engine numbers weekdays.
-QString weekdayOf(const Dialect &d, const QString &e)
-{
-    return d.isSqlite() ? QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(e)
-                        : QStringLiteral("(CAST(EXTRACT(DOW FROM %1) AS INTEGER) + 1)").arg(e);
-}
-
-QString dayOfMonth(const Dialect &d, const QString &e)
-{
-    return d.isSqlite() ? QStringLiteral("CAST(strftime('%d', %1) AS INTEGER)").arg(e)
-                        : QStringLiteral("CAST(EXTRACT(DAY FROM %1) AS INTEGER)").arg(e);
-}
-
-QString monthOf(const Dialect &d, const QString &e)
-{
-    return d.isSqlite() ? QStringLiteral("CAST(strftime('%m', %1) AS INTEGER)").arg(e)
-                        : QStringLiteral("CAST(EXTRACT(MONTH FROM %1) AS INTEGER)").arg(e);
-}
-
 QString paymentKind(const QString &a)
 {
     return QStringLiteral("CASE WHEN %1.ONAKIT > 0 THEN 'Nakit' WHEN %1.OKK > 0 THEN 'Kredi Kartı' "
@@ -140,9 +116,9 @@ QString adisyonIslemPart(const Dialect &d, int sira, const QString &h, const QSt
                "LEFT JOIN MVX_CARI C ON C.CARIID = A.MUSTERIID "
                "LEFT JOIN SUBELER B ON B.SUBEID = A.SUBEID "
                "WHERE %12")
-        .arg(QString::number(sira), net, factor, paymentKind(QStringLiteral("A")), hourOf(d, QStringLiteral("A.ASAATI")),
-             weekdayOf(d, QStringLiteral("A.TARIH")), dayOfMonth(d, QStringLiteral("A.TARIH")),
-             monthOf(d, QStringLiteral("A.TARIH")), s)
+        .arg(QString::number(sira), net, factor, paymentKind(QStringLiteral("A")), d.hourOf(QStringLiteral("A.ASAATI")),
+             d.weekdayOf(QStringLiteral("A.TARIH")), d.dayOfMonth(QStringLiteral("A.TARIH")),
+             d.monthOf(QStringLiteral("A.TARIH")), s)
         .arg(h, incomeGroup, where);
 }
 
@@ -160,8 +136,8 @@ QString adisyonPart(const Dialect &d, int sira, const QString &h)
                           "LEFT JOIN GARSON W ON W.GKODU = A.GARSONKODU LEFT JOIN GARSON Y ON Y.GKODU = A.KASIYER "
                           "WHERE %9")
         .arg(QString::number(sira), columnList(kTumAdsColumns, QStringLiteral("A")), paymentKind(QStringLiteral("A")),
-             hourOf(d, QStringLiteral("A.ASAATI")), weekdayOf(d, QStringLiteral("A.TARIH")),
-             dayOfMonth(d, QStringLiteral("A.TARIH")), monthOf(d, QStringLiteral("A.TARIH")), h,
+             d.hourOf(QStringLiteral("A.ASAATI")), d.weekdayOf(QStringLiteral("A.TARIH")),
+             d.dayOfMonth(QStringLiteral("A.TARIH")), d.monthOf(QStringLiteral("A.TARIH")), h,
              sira == 1 ? notArchived(QStringLiteral("A")) : QStringLiteral("1 = 1"));
 }
 
@@ -224,12 +200,6 @@ QString qmvxCariIslem(const Dialect &)
         .arg(allOf(QStringLiteral("CARIISL"), QStringLiteral("I")));
 }
 
-QString dateText(const Dialect &d, const QString &e)
-{
-    return d.isSqlite() ? QStringLiteral("COALESCE(substr(%1, 1, 10), '')").arg(e)
-                        : QStringLiteral("COALESCE(to_char(%1, 'YYYY-MM-DD'), '')").arg(e);
-}
-
 QString vwRezPuan(const Dialect &d)
 {
     return QStringLiteral("SELECT R.REZYAPANID AS MID, COALESCE(M.AD, '') || ' ' || COALESCE(M.SOYAD, '') AS ADI, "
@@ -239,17 +209,13 @@ QString vwRezPuan(const Dialect &d)
                           "AND COALESCE(R.REZYAPANID, 0) <> 0 "
                           "UNION ALL SELECT P.MID, COALESCE(M.AD, '') || ' ' || COALESCE(M.SOYAD, ''), NULL, P.TARIH, "
                           "P.ACIKLAMA, P.PUAN FROM REZPUAN P LEFT JOIN MISAFIR M ON M.MID = P.MID")
-        .arg(dateText(d, QStringLiteral("R.CITARIHI")), dateText(d, QStringLiteral("R.COUTTARIHI")),
+        .arg(d.dateText(QStringLiteral("R.CITARIHI")), d.dateText(QStringLiteral("R.COUTTARIHI")),
              d.daysBetween(QStringLiteral("R.CITARIHI"), QStringLiteral("R.COUTTARIHI")));
 }
 
 QString parapuanHesapla(const Dialect &d)
 {
-    const QString range = d.isSqlite()
-        ? QStringLiteral("substr(Q.TARIH, 1, 10) BETWEEN substr(COALESCE(P.TARIHBAS, date('now', 'localtime', "
-                         "'-10 days')), 1, 10) AND substr(COALESCE(P.TARIHBIT, date('now', 'localtime')), 1, 10)")
-        : QStringLiteral("CAST(Q.TARIH AS DATE) BETWEEN COALESCE(CAST(P.TARIHBAS AS DATE), CURRENT_DATE - 10) "
-                         "AND COALESCE(CAST(P.TARIHBIT AS DATE), CURRENT_DATE)");
+    const QString range = d.dayWithin(QStringLiteral("Q.TARIH"), QStringLiteral("P.TARIHBAS"), QStringLiteral("P.TARIHBIT"), 10);
     return QStringLiteral("SELECT Q.MUSTERIID, Q.TARIH, Q.KSAATI AS SAAT, Q.FISCOUNTER, "
                           "SUM(Q.TSATIS * P.ORAN / 100.00) AS TUTAR, SUM(Q.BRUTTUTAR) AS BRUTTUTAR, "
                           "SUM(Q.AINDTOPLAM) AS AINDTOPLAM, SUM(Q.TSATIS) AS TSATIS "

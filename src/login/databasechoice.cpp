@@ -23,9 +23,9 @@ const QString kIni = QStringLiteral("Database");
 // read here never opens the selection dialog from inside itself.
 template<typename Fn> auto withoutSelectionHook(Gateway &g, Fn fn)
 {
-    auto hook = std::exchange(g.onSelectDatabase, {});
+    auto hook = g.takeDatabaseChooser();
     auto result = fn();
-    g.onSelectDatabase = std::move(hook);
+    g.setDatabaseChooser(std::move(hook));
     return result;
 }
 
@@ -107,7 +107,7 @@ bool ListServerDatabases(const QString &serverName, const QString &login, const 
     {
         DbConfig cfg;
         cfg.serverName = serverName;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), conn);
+        QSqlDatabase db = QSqlDatabase::addDatabase(Dialect(Engine::PostgreSQL).driverName(), conn);
         db.setHostName(cfg.host());
         db.setPort(cfg.port());
         db.setUserName(login);

@@ -22,9 +22,9 @@ void SetAuditUser(Gateway &g, const QString &userName)
 {
     if (g.ReadSetting(QStringLiteral("Log"), QStringLiteral("Database LogTut Aktif"), QStringLiteral("1"))
         == QLatin1String("1"))
-        g.eUserCode = userName + QStringLiteral(" (") + g.host().computerName + QLatin1Char(')');
+        g.setAuditUser(userName + QStringLiteral(" (") + g.host().computerName + QLatin1Char(')'));
     else
-        g.eUserCode.clear();
+        g.setAuditUser(QString());
 }
 
 } // namespace zadu

@@ -144,7 +144,7 @@ void TouchLogin::setLoginValues(const Waiter &w, const Department &d)
     session_.suiteGroup = w.name;
     session_.rightsSubject = w.name;
     session_.suiteUserName = w.name;
-    g_.userCode = w.code;
+    g_.setUserCode(w.code);
     SetAuditUser(g_, w.name);
 }
 

@@ -30,13 +30,11 @@ int Postings::exec(const QString &sql, const QVariantList &params)
     return db_.exec(sql, params);
 }
 
-// PostgreSQL cannot infer the type of a parameter that stands alone in the select list
-// of an INSERT ... SELECT; SQLite takes any value as it comes.
+// A parameter standing alone in the select list of an INSERT ... SELECT, typed where
+// the engine needs it.
 QString Postings::p(const char *type) const
 {
-    if (db_.dialect().isSqlite())
-        return QStringLiteral("?");
-    return QStringLiteral("CAST(? AS %1)").arg(QString::fromLatin1(type));
+    return db_.dialect().typedParam(QString::fromLatin1(type));
 }
 
 QString Postings::setting(const QString &section, const QString &key, const QString &def)

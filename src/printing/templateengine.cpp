@@ -37,7 +37,7 @@ QString GatewayTemplateEnv::terminalSetting(const QString &s, const QString &k, 
 {
     return g_.ReadTerminalSetting(s, k, d);
 }
-QString GatewayTemplateEnv::userName() { return g_.userCode; }
+QString GatewayTemplateEnv::userName() { return g_.identity().userCode; }
 QString GatewayTemplateEnv::databaseName()
 {
     return g_.config().serverMode ? g_.config().databaseName : g_.config().filePath.section(QLatin1Char('/'), -1);

@@ -146,7 +146,7 @@ qint64 TicketQueue::insertTicket(Gateway &g, const NewTicket &t)
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?) RETURNING ID"),
         {t.fisCounter, t.department, t.tableNo.left(15), t.place, t.kind, t.printer.left(255), t.documentName.left(100),
          QString::fromLatin1(t.data.toBase64()), lines.join(QLatin1Char(',')), t.itemCount,
-         g.host().computerName.left(50), g.userCode.left(50), g.clock().now()});
+         g.host().computerName.left(50), g.identity().userCode.left(50), g.clock().now()});
     return id.toLongLong();
 }
 
@@ -300,7 +300,7 @@ bool TicketQueue::reroute(qint64 id, const QString &printer)
     const int n = g_.ExecuteSql(
         QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0, SAHIP = NULL WHERE ID = ? AND ")
             + decidable(),
-        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.userCode.left(50), id, staleBefore()});
+        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.identity().userCode.left(50), id, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Yönlendirme"), printer.trimmed());
@@ -313,7 +313,7 @@ bool TicketQueue::discard(qint64 id)
 {
     const int n = g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 3, KULLANICI = ?, SAHIP = NULL WHERE ID = ? AND ")
                                     + decidable(),
-                                {g_.userCode.left(50), id, staleBefore()});
+                                {g_.identity().userCode.left(50), id, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("İptal"), QString());
@@ -328,7 +328,7 @@ bool TicketQueue::retry(qint64 id)
     const int n = g_.ExecuteSql(
         QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, BILGISAYAR = ?, KULLANICI = ?, SAHIP = NULL WHERE ID = ? AND ")
             + QStringLiteral("(DURUM = 4 OR (DURUM = 1 AND SONDENEME < ?))"),
-        {g_.host().computerName.left(50), g_.userCode.left(50), id, staleBefore()});
+        {g_.host().computerName.left(50), g_.identity().userCode.left(50), id, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Tekrar"), QString());

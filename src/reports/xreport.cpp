@@ -113,9 +113,7 @@ QString XReport::filterSql(QVariantList &params, bool withWindow, const QString 
     if (!g_.settingOn(QStringLiteral("X Raporu"), QStringLiteral("X Raporunda Acik Adisyonlari Goster")))
         w += QStringLiteral(" AND %1.MASANO LIKE 'Z%'").arg(a);
     if (withWindow && req_.hasWindow()) {
-        const QString closed = g_.dialect().isSqlite()
-            ? QStringLiteral("substr(%1.KSAATI, 12, 8)").arg(a)
-            : QStringLiteral("to_char(%1.KSAATI, 'HH24:MI:SS')").arg(a);
+        const QString closed = g_.dialect().timeOfDay(a + QStringLiteral(".KSAATI"));
         w += QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(closed);
         params << req_.start << req_.end;
     }
@@ -179,41 +177,61 @@ bool XReport::build()
         return false;
     }
     header();
-    if (on(QStringLiteral("SATIS ANALIZI AKTIF"), "1"))
-        salesAnalysis();
-    creditDetail();
-    if (on(QStringLiteral("CARI KREDI DETAYLI GOSTER"), "0"))
-        accountDetail();
-    accountPayments();
-    if (req_.general)
-        cashTotal();
-    if (on(QStringLiteral("Raporda Döviz Analizi Olsun"), "1"))
-        currencies();
-    if (on(QStringLiteral("Raporda Kredi Kartı Analizi Olsun"), "1"))
-        cards();
-    if (on(QStringLiteral("Raporda Ticket  Analizi Olsun"), "0"))
-        tickets();
-    empty();
-    if (on(QStringLiteral("INDIRIM VE SERVIS AKTIF"), "1"))
-        discountService();
-    if (on(QStringLiteral("KISI VE MASA ANALIZI"), "1"))
-        personsChecks();
-    if (on(QStringLiteral("TUM ISLEMLER ANALIZI AKTIF"), "1"))
-        allOperations();
-    empty();
-    if (on(QStringLiteral("İade Edilen Ürünler Analizi"), "1"))
-        products(true);
-    if (on(QStringLiteral("Satılan Ürünler Analizi"), "1"))
-        products(false);
-    if (on(QStringLiteral("Yiyecek Icecek Analizi"), "1"))
-        incomeGroups();
-    if (on(QStringLiteral("Maliyet Analizi"), "1"))
-        ingredientCost();
-    if (on(QStringLiteral("Garson Performans Analizi"), "0"))
-        waiters();
-    if (on(QStringLiteral("Personel Odenmez Ikram Listesi"), "1") && !req_.fiscalOnly)
-        personnel();
+    for (const Section &section : sections())
+        if (section.wanted(*this))
+            (this->*section.write)();
     return true;
+}
+
+// The sections of the report in their order: the setting of "X Raporu" that turns
+// each on (with its default), and the sections that also depend on the request.
+const QList<XReport::Section> &XReport::sections()
+{
+    auto setting = [](const char *key, const char *def) {
+        return [key, def](const XReport &x) { return x.on(QString::fromUtf8(key), def); };
+    };
+    auto always = [](const XReport &) { return true; };
+    static const QList<Section> table{
+        {setting("SATIS ANALIZI AKTIF", "1"), &XReport::salesAnalysis},
+        {always, &XReport::creditDetail},
+        {setting("CARI KREDI DETAYLI GOSTER", "0"), &XReport::accountDetail},
+        {always, &XReport::accountPayments},
+        {[](const XReport &x) { return x.req_.general; }, &XReport::cashTotal},
+        {setting("Raporda Döviz Analizi Olsun", "1"), &XReport::currencies},
+        {setting("Raporda Kredi Kartı Analizi Olsun", "1"), &XReport::cards},
+        {setting("Raporda Ticket  Analizi Olsun", "0"), &XReport::tickets},
+        {always, &XReport::blank},
+        {setting("INDIRIM VE SERVIS AKTIF", "1"), &XReport::discountService},
+        {setting("KISI VE MASA ANALIZI", "1"), &XReport::personsChecks},
+        {setting("TUM ISLEMLER ANALIZI AKTIF", "1"), &XReport::allOperations},
+        {always, &XReport::blank},
+        {setting("İade Edilen Ürünler Analizi", "1"), &XReport::returnedProducts},
+        {setting("Satılan Ürünler Analizi", "1"), &XReport::soldProducts},
+        {setting("Yiyecek Icecek Analizi", "1"), &XReport::incomeGroups},
+        {setting("Maliyet Analizi", "1"), &XReport::ingredientCost},
+        {setting("Garson Performans Analizi", "0"), &XReport::waiters},
+        {[](const XReport &x) {
+             return x.on(QStringLiteral("Personel Odenmez Ikram Listesi"), "1") && !x.req_.fiscalOnly;
+         },
+         &XReport::personnel},
+    };
+    return table;
+}
+
+void XReport::list(const ListSection &section)
+{
+    for (const QString &line : section.heading)
+        add(line);
+    QVariantList p;
+    double sum = 0;
+    if (auto r = g_.OpenQueryOn(section.sql.arg(filterSql(p, section.window)), p))
+        for (r->first(); !r->eof(); r->next()) {
+            sum += r->num(QStringLiteral("T"));
+            add(section.row(*r));
+        }
+    if (section.closing)
+        for (const QString &line : section.closing(sum))
+            add(line);
 }
 
 void XReport::header()
@@ -268,36 +286,25 @@ void XReport::creditDetail()
     add(kL);
     add(tr(QStringLiteral("        KREDI DETAY            ")));
     add(kL);
-    for (int pass = 0; pass < 2; ++pass) {
-        QVariantList p;
-        const QString sql = QStringLiteral("SELECT A.TUR, SUM(COALESCE(A.OACIK, 0)) AS T FROM ADISYON A WHERE %1 AND %2 "
-                                           "GROUP BY A.TUR ORDER BY A.TUR")
-                                .arg(filterSql(p, false), pass == 0 ? QStringLiteral("A.MKNO > 0")
-                                                                    : QStringLiteral("A.MUSTERIID > 0"));
-        if (auto r = g_.OpenQueryOn(sql, p))
-            for (r->first(); !r->eof(); r->next())
-                add(S(pass == 0 ? QStringLiteral("ODA KREDI") : QStringLiteral("CARI ") + r->str(QStringLiteral("TUR")),
-                      -15)
-                    + N(r->num(QStringLiteral("T")), 14));
-    }
+    const QString sql = QStringLiteral("SELECT A.TUR, SUM(COALESCE(A.OACIK, 0)) AS T FROM ADISYON A WHERE %1 AND %2 "
+                                       "GROUP BY A.TUR ORDER BY A.TUR");
+    list({{}, sql.arg(QStringLiteral("%1"), QStringLiteral("A.MKNO > 0")), false, [](const Rows &r) {
+              return S(QStringLiteral("ODA KREDI"), -15) + N(r.num(QStringLiteral("T")), 14);
+          }});
+    list({{}, sql.arg(QStringLiteral("%1"), QStringLiteral("A.MUSTERIID > 0")), false, [](const Rows &r) {
+              return S(QStringLiteral("CARI ") + r.str(QStringLiteral("TUR")), -15) + N(r.num(QStringLiteral("T")), 14);
+          }});
     add(kL);
 }
 
 void XReport::accountDetail()
 {
-    empty();
-    add(kL);
-    add(tr(QStringLiteral("   AÇIK HESAP DETAY            ")));
-    add(kL);
-    QVariantList p;
-    const QString sql = QStringLiteral("SELECT A.MUSTERIADI, SUM(COALESCE(A.OACIK, 0)) AS T FROM ADISYON A "
-                                       "WHERE %1 AND A.MUSTERIID > 0 GROUP BY A.MUSTERIADI ORDER BY A.MUSTERIADI")
-                            .arg(filterSql(p, false));
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next())
-            add(S(r->str(QStringLiteral("MUSTERIADI")), -15) + N(r->num(QStringLiteral("T")), 14));
-    empty();
-    add(kL);
+    list({{QString(), kL, tr(QStringLiteral("   AÇIK HESAP DETAY            ")), kL},
+          QStringLiteral("SELECT A.MUSTERIADI, SUM(COALESCE(A.OACIK, 0)) AS T FROM ADISYON A "
+                         "WHERE %1 AND A.MUSTERIID > 0 GROUP BY A.MUSTERIADI ORDER BY A.MUSTERIADI"),
+          false,
+          [](const Rows &r) { return S(r.str(QStringLiteral("MUSTERIADI")), -15) + N(r.num(QStringLiteral("T")), 14); },
+          [](double) { return QStringList{QString(), kL}; }});
 }
 
 void XReport::accountPayments()
@@ -350,55 +357,40 @@ void XReport::cashTotal()
 
 void XReport::currencies()
 {
-    add(pick("ALINAN DÖVİZ ANALİZİ ", "CURRENCY ANALYSIS    "));
-    add(kL);
-    QVariantList p;
-    const QString sql = QStringLiteral(
-                            "SELECT A.DTURU, SUM(COALESCE(A.DOVIZTOPLAM, 0)) AS D, "
-                            "SUM(COALESCE(A.DOVIZTOPLAM, 0) * COALESCE(A.DOVIZKURU, 0)) AS T FROM ADISYON A "
-                            "WHERE %1 AND A.ONAKIT > 0 AND COALESCE(A.DTURU, '') <> '' AND UPPER(A.DTURU) <> 'TL' "
-                            "GROUP BY A.DTURU ORDER BY A.DTURU")
-                            .arg(filterSql(p, true));
-    double local = 0;
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next()) {
-            local += r->num(QStringLiteral("T"));
-            add(S(r->str(QStringLiteral("DTURU")), -10) + N(r->num(QStringLiteral("D")), 8)
-                + N(r->num(QStringLiteral("T")), 8) + QStringLiteral(" TL"));
-        }
-    add(QStringLiteral("TL                 ") + N(totals_.cash - local, 7) + QStringLiteral(" TL"));
-    add(kL);
-    add(kL);
-    empty();
+    list({{pick("ALINAN DÖVİZ ANALİZİ ", "CURRENCY ANALYSIS    "), kL},
+          QStringLiteral("SELECT A.DTURU, SUM(COALESCE(A.DOVIZTOPLAM, 0)) AS D, "
+                         "SUM(COALESCE(A.DOVIZTOPLAM, 0) * COALESCE(A.DOVIZKURU, 0)) AS T FROM ADISYON A "
+                         "WHERE %1 AND A.ONAKIT > 0 AND COALESCE(A.DTURU, '') <> '' AND UPPER(A.DTURU) <> 'TL' "
+                         "GROUP BY A.DTURU ORDER BY A.DTURU"),
+          true,
+          [](const Rows &r) {
+              return S(r.str(QStringLiteral("DTURU")), -10) + N(r.num(QStringLiteral("D")), 8)
+                  + N(r.num(QStringLiteral("T")), 8) + QStringLiteral(" TL");
+          },
+          [this](double local) {
+              return QStringList{QStringLiteral("TL                 ") + N(totals_.cash - local, 7) + QStringLiteral(" TL"),
+                                 kL, kL, QString()};
+          }});
 }
 
 void XReport::cards()
 {
-    add(pick("KREDİ KARTI    ANALİZİ ", "CREDIT CARD ANALYSIS "));
-    add(kL);
-    QVariantList p;
-    const QString sql = QStringLiteral("SELECT A.KKTURU, SUM(A.OKK) AS T FROM ADISYON A WHERE %1 AND A.OKK > 0 "
-                                       "GROUP BY A.KKTURU ORDER BY A.KKTURU")
-                            .arg(filterSql(p, true));
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next())
-            add(S(r->str(QStringLiteral("KKTURU")), -15) + N(r->num(QStringLiteral("T")), 14));
-    add(kL);
-    empty();
+    list({{pick("KREDİ KARTI    ANALİZİ ", "CREDIT CARD ANALYSIS "), kL},
+          QStringLiteral("SELECT A.KKTURU, SUM(A.OKK) AS T FROM ADISYON A WHERE %1 AND A.OKK > 0 "
+                         "GROUP BY A.KKTURU ORDER BY A.KKTURU"),
+          true,
+          [](const Rows &r) { return S(r.str(QStringLiteral("KKTURU")), -15) + N(r.num(QStringLiteral("T")), 14); },
+          [](double) { return QStringList{kL, QString()}; }});
 }
 
 void XReport::tickets()
 {
-    add(pick("TİCKET    ANALİZİ              ", "TICKET    ANALYSIS             "));
-    add(kL);
-    QVariantList p;
-    const QString sql = QStringLiteral("SELECT A.TICKETTURU, SUM(A.OTICKET) AS T FROM ADISYON A WHERE %1 "
-                                       "AND A.OTICKET > 0 GROUP BY A.TICKETTURU ORDER BY A.TICKETTURU")
-                            .arg(filterSql(p, true));
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next())
-            add(S(r->str(QStringLiteral("TICKETTURU")), -15) + N(r->num(QStringLiteral("T")), 14));
-    add(kL);
+    list({{pick("TİCKET    ANALİZİ              ", "TICKET    ANALYSIS             "), kL},
+          QStringLiteral("SELECT A.TICKETTURU, SUM(A.OTICKET) AS T FROM ADISYON A WHERE %1 "
+                         "AND A.OTICKET > 0 GROUP BY A.TICKETTURU ORDER BY A.TICKETTURU"),
+          true,
+          [](const Rows &r) { return S(r.str(QStringLiteral("TICKETTURU")), -15) + N(r.num(QStringLiteral("T")), 14); },
+          [](double) { return QStringList{kL}; }});
 }
 
 void XReport::discountService()
@@ -447,34 +439,48 @@ void XReport::allOperations()
 
 void XReport::products(bool returned)
 {
-    if (returned) {
-        add(tr(QStringLiteral("       IADE URUNLER ANALIZI")));
-        add(kL);
-        add(tr(QStringLiteral("URUN ADI       MIKT      TUTARI")));
-    } else {
-        add(pick("       URUNLER ANALIZI", "       ITEMS ANALYSIS "));
-        add(kL);
-        add(pick("URUN ADI       MIKT      TUTARI", "ITEM NAME      QUANT      PRICE "));
-    }
-    add(QStringLiteral("-------------- ---- -----------"));
-    QVariantList p;
-    const QString sql = QStringLiteral(
-                            "SELECT K.KODU, K.ADI, S.BIRIMFIYAT, SUM(S.ADET) AS Q, SUM(S.BIRIMFIYAT * S.ADET) AS T "
-                            "FROM %1 S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                            "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE %2 AND S.STOKID <> -1 "
-                            "GROUP BY S.STOKID, K.KODU, K.ADI, S.BIRIMFIYAT ORDER BY K.KODU, S.STOKID, S.BIRIMFIYAT")
-                            .arg(returned ? QStringLiteral("ADSIADE") : QStringLiteral("ADSSATIR"), filterSql(p, true));
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next())
-            add(S(r->str(QStringLiteral("ADI")), -14, 14) + F(r->num(QStringLiteral("Q")), 5, 1)
-                + N(r->num(QStringLiteral("T")), 10));
-    add(kL);
-    if (!returned) {
-        add(pick("SERVIS         +", "SERVICE      +") + N(totals_.service, 15));
-        add(pick("INDIRIM        -", "DISCOUNT       -") + N(totals_.discount, 15));
-        add(kL);
-        add(pick("TUKETILEN URUN: ", "TOTAL ITEMS   : ") + N(totals_.net, 15));
-    }
+    QStringList heading;
+    if (returned)
+        heading << tr(QStringLiteral("       IADE URUNLER ANALIZI")) << kL
+                << tr(QStringLiteral("URUN ADI       MIKT      TUTARI"));
+    else
+        heading << pick("       URUNLER ANALIZI", "       ITEMS ANALYSIS ") << kL
+                << pick("URUN ADI       MIKT      TUTARI", "ITEM NAME      QUANT      PRICE ");
+    heading << QStringLiteral("-------------- ---- -----------");
+    list({heading,
+          QStringLiteral("SELECT K.KODU, K.ADI, S.BIRIMFIYAT, SUM(S.ADET) AS Q, SUM(S.BIRIMFIYAT * S.ADET) AS T "
+                         "FROM %2 S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                         "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE %1 AND S.STOKID <> -1 "
+                         "GROUP BY S.STOKID, K.KODU, K.ADI, S.BIRIMFIYAT ORDER BY K.KODU, S.STOKID, S.BIRIMFIYAT")
+              .replace(QLatin1String("%2"), returned ? QStringLiteral("ADSIADE") : QStringLiteral("ADSSATIR")),
+          true,
+          [](const Rows &r) {
+              return S(r.str(QStringLiteral("ADI")), -14, 14) + F(r.num(QStringLiteral("Q")), 5, 1)
+                  + N(r.num(QStringLiteral("T")), 10);
+          },
+          [this, returned](double) {
+              QStringList closing{kL};
+              if (!returned)
+                  closing << pick("SERVIS         +", "SERVICE      +") + N(totals_.service, 15)
+                          << pick("INDIRIM        -", "DISCOUNT       -") + N(totals_.discount, 15) << kL
+                          << pick("TUKETILEN URUN: ", "TOTAL ITEMS   : ") + N(totals_.net, 15);
+              closing << QString();
+              return closing;
+          }});
+}
+
+void XReport::returnedProducts()
+{
+    products(true);
+}
+
+void XReport::soldProducts()
+{
+    products(false);
+}
+
+void XReport::blank()
+{
     empty();
 }
 
@@ -520,73 +526,62 @@ void XReport::incomeGroups()
 
 void XReport::ingredientCost()
 {
-    add(pick("   HAMMADDE MALİYET ANALIZI", "   INGREDIENTS COST ANALYSIS  "));
-    add(kL);
-    add(pick("STOK ADI      MIKT       TUTARI", "STOCK NAME    AMOUNT     TOTAL"));
-    add(QStringLiteral("------------- -------- --------"));
-    QVariantList p;
-    const QString sql = QStringLiteral(
-                            "SELECT I.ADI, SUM(S.ADET * R.ORAN) AS Q, SUM(S.ADET * R.ORAN * COALESCE(I.SALISFIYAT, 0)) AS T "
-                            "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                            "JOIN RECETE R ON R.URUNID = S.STOKID LEFT JOIN STOK I ON I.STOKID = R.STOKID "
-                            "WHERE %1 AND S.STOKID <> -1 GROUP BY R.STOKID, I.ADI ORDER BY I.ADI, R.STOKID")
-                            .arg(filterSql(p, true));
-    double total = 0;
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next()) {
-            total += r->num(QStringLiteral("T"));
-            add(S(r->str(QStringLiteral("ADI")), -13, 13) + F(r->num(QStringLiteral("Q")), 9, 3)
-                + N(r->num(QStringLiteral("T")), 10));
-        }
-    add(kL);
-    add(tr(QStringLiteral("TUKETILEN HAM.: ")) + N(total, 15));
-    empty();
+    list({{pick("   HAMMADDE MALİYET ANALIZI", "   INGREDIENTS COST ANALYSIS  "), kL,
+           pick("STOK ADI      MIKT       TUTARI", "STOCK NAME    AMOUNT     TOTAL"),
+           QStringLiteral("------------- -------- --------")},
+          QStringLiteral("SELECT I.ADI, SUM(S.ADET * R.ORAN) AS Q, SUM(S.ADET * R.ORAN * COALESCE(I.SALISFIYAT, 0)) AS T "
+                         "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                         "JOIN RECETE R ON R.URUNID = S.STOKID LEFT JOIN STOK I ON I.STOKID = R.STOKID "
+                         "WHERE %1 AND S.STOKID <> -1 GROUP BY R.STOKID, I.ADI ORDER BY I.ADI, R.STOKID"),
+          true,
+          [](const Rows &r) {
+              return S(r.str(QStringLiteral("ADI")), -13, 13) + F(r.num(QStringLiteral("Q")), 9, 3)
+                  + N(r.num(QStringLiteral("T")), 10);
+          },
+          [this](double total) {
+              return QStringList{kL, tr(QStringLiteral("TUKETILEN HAM.: ")) + N(total, 15), QString()};
+          }});
 }
 
 void XReport::waiters()
 {
-    add(pick("   GARSON PERFORMANS ANALIZI", "   WAITERS PERFORMANCE ANALYSIS"));
-    add(kL);
-    add(pick("GARSON             SATIS TUTARI", "WAITERS            SALES COUNT"));
-    add(QStringLiteral("--------------- ---------------"));
-    QVariantList p;
-    const QString sql = QStringLiteral(
-                            "SELECT A.GARSONKODU, MIN(W.GADI) AS GADI, SUM(COALESCE(A.TOPLAM, 0)) AS T FROM ADISYON A "
-                            "LEFT JOIN GARSON W ON W.GKODU = A.GARSONKODU WHERE %1 "
-                            "GROUP BY A.GARSONKODU ORDER BY A.GARSONKODU")
-                            .arg(filterSql(p, true));
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next())
-            add(S(r->str(QStringLiteral("GARSONKODU")), -4) + S(r->str(QStringLiteral("GADI")), -10)
-                + N(r->num(QStringLiteral("T")), 13));
-    add(QStringLiteral("--------------- ---------------"));
-    add(pick("SATIS TOPLAMI : ", "TOTAL SALES   : ") + N(totals_.net, 15));
-    empty(3);
+    list({{pick("   GARSON PERFORMANS ANALIZI", "   WAITERS PERFORMANCE ANALYSIS"), kL,
+           pick("GARSON             SATIS TUTARI", "WAITERS            SALES COUNT"),
+           QStringLiteral("--------------- ---------------")},
+          QStringLiteral("SELECT A.GARSONKODU, MIN(W.GADI) AS GADI, SUM(COALESCE(A.TOPLAM, 0)) AS T FROM ADISYON A "
+                         "LEFT JOIN GARSON W ON W.GKODU = A.GARSONKODU WHERE %1 "
+                         "GROUP BY A.GARSONKODU ORDER BY A.GARSONKODU"),
+          true,
+          [](const Rows &r) {
+              return S(r.str(QStringLiteral("GARSONKODU")), -4) + S(r.str(QStringLiteral("GADI")), -10)
+                  + N(r.num(QStringLiteral("T")), 13);
+          },
+          [this](double) {
+              return QStringList{QStringLiteral("--------------- ---------------"),
+                                 pick("SATIS TOPLAMI : ", "TOTAL SALES   : ") + N(totals_.net, 15), QString(), QString(),
+                                 QString()};
+          }});
 }
 
 void XReport::personnel()
 {
-    add(pick("PERSONEL  ODENMEZ IKRAM TOPLAMI", "STAFF     TOTAL UNPAYABLE "));
-    add(kL);
-    add(pick("PERSONEL           HARCA.TUTARI", "STAFF              TOTAL PAYMENT "));
-    add(QStringLiteral("------------------ ------------"));
-    QVariantList p;
-    const QString sql = QStringLiteral(
-                            "SELECT A.MUSTERIKODU, A.MUSTERIADI, SUM(COALESCE(A.TOPLAM, 0)) AS T FROM ADISYON A "
-                            "WHERE %1 AND UPPER(COALESCE(A.TUR, '')) <> 'SATIS' "
-                            "GROUP BY A.MUSTERIKODU, A.MUSTERIADI ORDER BY A.MUSTERIKODU, A.MUSTERIADI")
-                            .arg(filterSql(p, true));
-    double total = 0;
-    if (auto r = g_.OpenQueryOn(sql, p))
-        for (r->first(); !r->eof(); r->next()) {
-            total += r->num(QStringLiteral("T"));
-            add(S(r->str(QStringLiteral("MUSTERIKODU")), -4, 4) + S(r->str(QStringLiteral("MUSTERIADI")), -14, 14)
-                + N(r->num(QStringLiteral("T")), 13, 0));
-        }
-    add(QStringLiteral("------------------ ------------"));
-    add(S(pick("PERSONEL TOPLAMI :", "TOTAL STAFF:"), 15, 15) + N(total, 14));
-    add(QString(31, QLatin1Char(' ')));
-    add(pick(" ***** MAVONIX POS SISTEM *****", " ***** MAVONIX POS SYSTEM *****"));
+    list({{pick("PERSONEL  ODENMEZ IKRAM TOPLAMI", "STAFF     TOTAL UNPAYABLE "), kL,
+           pick("PERSONEL           HARCA.TUTARI", "STAFF              TOTAL PAYMENT "),
+           QStringLiteral("------------------ ------------")},
+          QStringLiteral("SELECT A.MUSTERIKODU, A.MUSTERIADI, SUM(COALESCE(A.TOPLAM, 0)) AS T FROM ADISYON A "
+                         "WHERE %1 AND UPPER(COALESCE(A.TUR, '')) <> 'SATIS' "
+                         "GROUP BY A.MUSTERIKODU, A.MUSTERIADI ORDER BY A.MUSTERIKODU, A.MUSTERIADI"),
+          true,
+          [](const Rows &r) {
+              return S(r.str(QStringLiteral("MUSTERIKODU")), -4, 4) + S(r.str(QStringLiteral("MUSTERIADI")), -14, 14)
+                  + N(r.num(QStringLiteral("T")), 13, 0);
+          },
+          [this](double total) {
+              return QStringList{QStringLiteral("------------------ ------------"),
+                                 S(pick("PERSONEL TOPLAMI :", "TOTAL STAFF:"), 15, 15) + N(total, 14),
+                                 QString(31, QLatin1Char(' ')),
+                                 pick(" ***** MAVONIX POS SISTEM *****", " ***** MAVONIX POS SYSTEM *****")};
+          }});
 }
 
 // ---- saving ------------------------------------------------------------------------

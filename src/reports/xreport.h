@@ -4,6 +4,9 @@
 // wide, per department or for all departments ("general"). The Z report reuses the
 // same text as the day's record.
 
+#include "db/rows.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -94,11 +97,35 @@ private:
     void personsChecks();
     void allOperations();
     void products(bool returned);
+    void returnedProducts();
+    void soldProducts();
+    void blank();
     void incomeGroups();
     void ingredientCost();
     void waiters();
     void personnel();
     bool on(const QString &key, const char *def) const;
+
+    // A section of the report: written when wanted says so.
+    struct Section
+    {
+        std::function<bool(const XReport &)> wanted;
+        void (XReport::*write)();
+    };
+    static const QList<Section> &sections();
+
+    // A list section: its heading lines, a query whose %1 is the report filter (with
+    // the closing-time window when window is set), one line per row, and the closing
+    // lines, given the sum of the column T over the rows.
+    struct ListSection
+    {
+        QStringList heading;
+        QString sql;
+        bool window = true;
+        std::function<QString(const Rows &)> row;
+        std::function<QStringList(double)> closing;
+    };
+    void list(const ListSection &section);
 
     Gateway &g_;
     XReportRequest req_;

@@ -55,24 +55,20 @@ QDate toDate(const QVariant &v)
 // other terminals on PostgreSQL (SQLite's write transaction already excludes them).
 void fillKeyTable(Gateway &g, const QString &condition, const QVariantList &params)
 {
-    if (g.dialect().isSqlite()) {
-        g.exec(QStringLiteral("DROP TABLE IF EXISTS temp.ZRKEYS"));
-        g.exec(QStringLiteral("CREATE TEMP TABLE ZRKEYS (FISCOUNTER INTEGER PRIMARY KEY)"));
-        g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition, params);
-    } else {
-        g.exec(QStringLiteral("CREATE TEMP TABLE ZRKEYS (FISCOUNTER BIGINT PRIMARY KEY) ON COMMIT DROP"));
-        g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition
-                   + QStringLiteral(" FOR UPDATE"),
-               params);
-    }
+    const Dialect d = g.dialect();
+    for (const QString &statement : d.createKeyTable(QStringLiteral("ZRKEYS"), QStringLiteral("FISCOUNTER")))
+        g.exec(statement);
+    g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition + d.lockRows(),
+           params);
 }
 
 void dropKeyTable(Gateway &g)
 {
-    if (!g.dialect().isSqlite())
+    const QString drop = g.dialect().dropKeyTable(QStringLiteral("ZRKEYS"));
+    if (drop.isEmpty())
         return; // dropped with the transaction
     try {
-        g.exec(QStringLiteral("DROP TABLE IF EXISTS temp.ZRKEYS"));
+        g.exec(drop);
     } catch (const SqlFailure &) {
         // a leftover temporary table is dropped again before its next use
     }
@@ -258,8 +254,8 @@ bool ZReport::closeDay(const QStringList &reportLines)
         step("xrap");
         if (g_.settingOn(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"))
             && g_.value(QStringLiteral("SELECT COUNT(*) FROM ADISYON")).toLongLong() == 0
-            && !g_.dialect().isSqlite()) {
-            // The suite's procedure; the file database has no stored procedures.
+            && g_.dialect().hasStoredProcedures()) {
+            // The suite's procedure; a database without stored procedures skips it.
             g_.exec(QStringLiteral("CALL SP_POS_SATISLARI_MERKEZE_AKTAR()"));
         }
         step("head-office");

@@ -1,6 +1,6 @@
 #include "TFStdList.h"
 
-#include "db/ddsetmodel.h"
+#include "ddsetmodel.h"
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "login/passwords.h"

@@ -1,6 +1,6 @@
 #include "userscreens.h"
 
-#include "db/ddsetmodel.h"
+#include "ddsetmodel.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"

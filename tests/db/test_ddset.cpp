@@ -1,5 +1,5 @@
 #include "db/ddset.h"
-#include "db/ddsetmodel.h"
+#include "ui/ddsetmodel.h"
 #include "db/gateway.h"
 #include "support/dbtest.h"
 
@@ -93,6 +93,18 @@ TEST_P(DDSetTest, NewKeysComeFromTheTableCounterStartingAfterTheLargestKey)
     EXPECT_EQ(count(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'STOK'")), 2);
 }
 
+TEST_P(DDSetTest, AKeyThatCannotBeDrawnStopsTheInsertAndAddsNoRow)
+{
+    db->exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU) VALUES (7, 'A')"));
+    TDDSet ds(*db, QStringLiteral("STOK"));
+    ASSERT_TRUE(ds.open());
+    const int rows = ds.recordCount();
+    db->exec(QStringLiteral("DROP TABLE SAYACLAR"));
+    EXPECT_THROW(ds.insert(), CounterUnavailable);
+    EXPECT_EQ(ds.recordCount(), rows);
+    EXPECT_FALSE(ds.hasPendingUpdates());
+}
+
 TEST_P(DDSetTest, IdentityKeyIsNumberedByTheDatabaseNotTheCounter)
 {
     TDDSet ds(*db, QStringLiteral("ADSSATIR"));
@@ -134,7 +146,7 @@ TEST_P(DDSetTest, EmptyNumbersBecomeZeroExceptIdColumns)
 
 TEST_P(DDSetTest, BranchIdIsFilledFromTheUsersBranchWhenRequired)
 {
-    db->eSUBEID = QStringLiteral("3");
+    db->setBranchId(QStringLiteral("3"));
     TDDSet ds(*db, QStringLiteral("ADISYON"));
     ds.eSubeZorunlu = true;
     ASSERT_TRUE(ds.open());
@@ -148,7 +160,7 @@ TEST_P(DDSetTest, BranchIdIsFilledFromTheUsersBranchWhenRequired)
 
 TEST_P(DDSetTest, AuditRowsNameChangesAndNeverThePassword)
 {
-    db->eUserCode = QStringLiteral("KASIYER01");
+    db->setAuditUser(QStringLiteral("KASIYER01"));
     clock.set(QDateTime(QDate(2026, 4, 1), QTime(12, 30, 5)));
     TDDSet ds(*db, QStringLiteral("GARSON"));
     ASSERT_TRUE(ds.open());
@@ -199,7 +211,7 @@ TEST_P(DDSetTest, AuditRowsNameChangesAndNeverThePassword)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GARSON")), 0);
 
     // Without an audit user nothing is logged.
-    db->eUserCode.clear();
+    db->setAuditUser(QString());
     ds.insert();
     ds.setValue(QStringLiteral("GKODU"), QStringLiteral("06"));
     ASSERT_TRUE(ds.post());
@@ -208,7 +220,7 @@ TEST_P(DDSetTest, AuditRowsNameChangesAndNeverThePassword)
 
 TEST_P(DDSetTest, UserRowPasswordStaysOutOfTheLog)
 {
-    db->eUserCode = QStringLiteral("S");
+    db->setAuditUser(QStringLiteral("S"));
     TDDSet ds(*db, QStringLiteral("USER"));
     ASSERT_TRUE(ds.open());
     ds.insert();
@@ -368,7 +380,7 @@ TEST_P(DDSetTest, DatabaseMessagesAreTranslatedForOtherLanguages)
     TDDSet ds(*db, QStringLiteral("STOK"));
     EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayıt bulunamadı")), QStringLiteral("Kayıt bulunamadı"));
     EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGSENT"), {}, Conn::Setup).toInt(), 0);
-    db->eUserLang = QStringLiteral("en");
+    db->setUserLanguage(QStringLiteral("en"));
     EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayit yok")), QStringLiteral("Kayit yok"));
     EXPECT_EQ(db->value(QStringLiteral("SELECT LANGSENT FROM LANGSENT"), {}, Conn::Setup).toString(), QStringLiteral("KAYIT YOK"));
     db->exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = 'No record' WHERE LANGCODE = 'EN'"), {}, Conn::Setup);

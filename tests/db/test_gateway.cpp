@@ -116,7 +116,7 @@ TEST_P(GatewayTest, UnwritableErrorLogIsSetAsideSilently)
 
 TEST_P(GatewayTest, StatementLogSkipsEveryStatementMentioningLog)
 {
-    db->eUserCode = "ALI (KASA1)";
+    db->setAuditUser("ALI (KASA1)");
     db->setSqlLog(true);
     db->RunSql("SELECT KODU FROM DOVIZ");
     db->RunSql("SELECT 1 AS CATALOGUE"); // LOG inside another word
@@ -186,14 +186,41 @@ TEST_P(GatewayTest, CountersHandOutEveryNumberOnce)
     EXPECT_EQ(db->NextCounter("NULLCTR"), 1);
 }
 
-TEST_P(GatewayTest, BrokenCounterTableGivesTheDayNumberAndTheMessage)
+TEST_P(GatewayTest, CounterThatCannotBeDrawnStopsTheOperationWithTheMessage)
 {
     db->exec("DROP TABLE SAYACLAR");
-    db->WriteSetting("Error Handling", "Error Mesajlarini Kaydet", "0");
-    const qint64 n = db->NextCounter("ADISYON");
-    EXPECT_EQ(n, QDate(1899, 12, 30).daysTo(clock.today()));
-    ASSERT_EQ(ui.texts("error").size(), 1);
-    EXPECT_TRUE(ui.texts("error").first().startsWith("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.("));
+    try {
+        const qint64 n = db->NextCounter("ADISYON");
+        FAIL() << "a number was handed out: " << n;
+    } catch (const CounterUnavailable &e) {
+        EXPECT_TRUE(e.message().startsWith("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.("))
+            << e.message().toStdString();
+    }
+}
+
+TEST_P(GatewayTest, CounterLockedByAnotherTerminalFailsInsteadOfMakingUpANumber)
+{
+    ASSERT_EQ(db->NextCounter("ADISYON"), 1);
+    // a terminal that waits only briefly for a lock, so that the test does not wait long
+    DbConfig shortWait = database->config();
+    shortWait.lockWaitMs = 200;
+    ScriptedUi drawerUi;
+    Gateway drawer(home.path(), Host{"KASA2", "u"}, clock, drawerUi);
+    drawer.useConfig(shortWait);
+    {
+        // the first terminal holds the counter's row in an open transaction
+        Transaction holding(*db);
+        db->exec("UPDATE SAYACLAR SET SIRANO = SIRANO WHERE TABLENAME = 'ADISYON'");
+        try {
+            const qint64 n = drawer.NextCounter("ADISYON");
+            FAIL() << "a number was handed out while the counter was locked: " << n;
+        } catch (const CounterUnavailable &e) {
+            EXPECT_TRUE(e.message().startsWith("Sıradaki Fis No Okunamıyor")) << e.message().toStdString();
+        }
+    } // rolled back: the lock goes
+    // nothing was taken by the failed draw
+    EXPECT_EQ(drawer.NextCounter("ADISYON"), 2);
+    EXPECT_EQ(db->NextCounter("ADISYON"), 3);
 }
 
 TEST_P(GatewayTest, ProgramDateIsRecreatedAndSet)
@@ -210,10 +237,39 @@ TEST_P(GatewayTest, ProgramDateIsRecreatedAndSet)
     ScriptedUi otherUi;
     auto other = otherTerminal("KASA2", otherUi);
     EXPECT_EQ(other->ProgramDate(), clock.today().addDays(1));
-    // once the clock reaches the program date it is answered from memory
-    clock.advanceSecs(24 * 3600);
+    // an emptied table is filled again with today
     db->exec("DELETE FROM PTARIH");
     EXPECT_EQ(db->ProgramDate(), clock.today());
+    EXPECT_EQ(db->LookupInteger("SELECT COUNT(*) FROM PTARIH"), 1);
+}
+
+TEST_P(GatewayTest, DayEndOnOneTerminalMovesTheDateOfTheOthers)
+{
+    ScriptedUi otherUi;
+    auto other = otherTerminal("KASA2", otherUi);
+    // both terminals have booked on today's date
+    ASSERT_EQ(db->ProgramDate(), clock.today());
+    ASSERT_EQ(other->ProgramDate(), clock.today());
+    // the day end on KASA2 moves the date on before midnight
+    other->SetProgramDate(clock.today().addDays(1));
+    EXPECT_EQ(db->ProgramDate(), clock.today().addDays(1));
+    EXPECT_EQ(db->ProgramDateSql(), db->SqlDate(clock.today().addDays(1)));
+    // and again, on a calendar day that equals the old program date
+    clock.advanceSecs(24 * 3600);
+    other->SetProgramDate(clock.today().addDays(1));
+    EXPECT_EQ(db->ProgramDate(), clock.today().addDays(1));
+    EXPECT_TRUE(ui.texts("error").isEmpty());
+}
+
+TEST_P(GatewayTest, ProgramDateHoldsForTheWholeOfOneTransaction)
+{
+    db->SetProgramDate(QDate(2027, 3, 1));
+    Transaction t(*db);
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 1));
+    db->exec("UPDATE PTARIH SET TARIH = ?", {QDateTime(QDate(2027, 3, 2), QTime(0, 0))});
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 1));
+    t.commit();
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 2));
 }
 
 TEST_P(GatewayTest, TransactionRollsBackUnlessCommitted)
@@ -403,6 +459,19 @@ TEST_P(CliTest, SettingCounterAndProgramDateVerbs)
     EXPECT_FALSE(err.isEmpty());
     EXPECT_NE(zadu({"counter"}, &out, &err), 0);
     EXPECT_NE(zadu({"setting", "frob", "A", "B"}, &out, &err), 0);
+}
+
+TEST_P(CliTest, SettingGetFailsWhenTheDatabaseCannotBeRead)
+{
+    db->exec("DROP TABLE CONFIG");
+    QString out, err;
+    EXPECT_NE(zadu({"setting", "get", "Printer", "Kagit Genisligi", "40"}, &out, &err), 0);
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString(); // no default printed as if it were the value
+    EXPECT_TRUE(err.startsWith("Ayar okunamadı")) << err.toStdString();
+    db->exec("DROP TABLE SAYACLAR");
+    EXPECT_NE(zadu({"counter", "ADISYON"}, &out, &err), 0);
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_TRUE(err.startsWith("Sıradaki Fis No Okunamıyor")) << err.toStdString();
 }
 
 TEST_P(CliTest, ConcurrentTerminalsNeverShareACounterNumber)

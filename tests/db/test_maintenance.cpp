@@ -1,5 +1,5 @@
-#include "db/dbsetup.h"
-#include "db/demo.h"
+#include "setup/dbsetup.h"
+#include "setup/demo.h"
 #include "db/gateway.h"
 #include "db/maintenance.h"
 #include "db/schema.h"

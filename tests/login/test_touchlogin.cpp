@@ -72,7 +72,7 @@ TEST_P(LoginTest, PasswordOrCardFindsTheWaiterInOneLookupAndSetsTheLoginValues)
     EXPECT_EQ(session.userName, QStringLiteral("AYŞE"));
     EXPECT_EQ(session.rightsLevel, 7); // no USER row
     EXPECT_TRUE(session.mainMenuVisible());
-    EXPECT_EQ(db->eUserCode, QStringLiteral("AYŞE (") + db->host().computerName + ")");
+    EXPECT_EQ(db->identity().auditUser, QStringLiteral("AYŞE (") + db->host().computerName + ")");
 
     // The card logs in the same way; authority "10" is below "5" as text.
     login.begin();
@@ -217,7 +217,7 @@ TEST_P(LoginTest, RightsLevelAndAuditUserFollowTheirSettings)
     login.begin();
     ASSERT_EQ(login.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
     EXPECT_EQ(session.rightsLevel, 3);
-    EXPECT_TRUE(db->eUserCode.isEmpty());
+    EXPECT_TRUE(db->identity().auditUser.isEmpty());
     db->exec(QString("UPDATE %1 SET YETKISI = 0").arg(db->dialect().q("USER")));
     EXPECT_EQ(RightsLevelFor(*db, "W1"), 7);
 }

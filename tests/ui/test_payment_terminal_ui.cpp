@@ -7,7 +7,7 @@
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "db/clock.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/gateway.h"
 #include "login/session.h"
 #include "support/scriptedui.h"

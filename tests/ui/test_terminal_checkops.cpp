@@ -16,7 +16,7 @@
 #include "TFEk.h"
 #include "TFKasiyerSifre.h"
 #include "db/clock.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/gateway.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"

@@ -5,7 +5,7 @@
 #include "TFMain.h"
 #include "TFXRapor.h"
 #include "db/clock.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/gateway.h"
 #include "login/passwords.h"
 #include "login/session.h"

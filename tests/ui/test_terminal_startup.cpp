@@ -1,6 +1,6 @@
 #include "TFDatabase.h"
 #include "db/clock.h"
-#include "db/dbsetup.h"
+#include "setup/dbsetup.h"
 #include "db/gateway.h"
 #include "login/session.h"
 #include "TFKasiyerSifre.h"

@@ -1,7 +1,8 @@
 #include "demo.h"
-#include "ddset.h"
-#include "gateway.h"
-#include "secrets.h"
+
+#include "db/ddset.h"
+#include "db/gateway.h"
+#include "db/secrets.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 // Edits made through the view go into the dataset; without batch mode each edited
 // cell is saved at once.
 
-#include "ddset.h"
+#include "db/ddset.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,9 +1,10 @@
 #include "dbsetup.h"
 #include "demo.h"
-#include "gateway.h"
-#include "maintenance.h"
-#include "schema.h"
-#include "secrets.h"
+
+#include "db/gateway.h"
+#include "db/maintenance.h"
+#include "db/schema.h"
+#include "db/secrets.h"
 
 namespace zadu {
 

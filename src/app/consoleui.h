@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui.h"
+#include "db/ui.h"
 
 namespace zadu {
 

@@ -1,0 +1,100 @@
+#include "counters.h"
+#include "dblogs.h"
+
+namespace zadu {
+
+Counters::Counters(DbConnection &db, DbLogs &logs)
+    : db_(db)
+    , logs_(logs)
+{
+}
+
+qint64 Counters::next(const QString &name, Conn c)
+{
+    // One statement both reads and increases the counter, so two terminals can never
+    // receive the same number; a new counter is created by whoever inserts it first.
+    try {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Rows r = db_.query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 0) + 1 "
+                                              "WHERE TABLENAME = ? RETURNING SIRANO"),
+                               {name}, c);
+            if (!r.isEmpty())
+                return r.value(0).toLongLong() - 1;
+            const int inserted = db_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, 2) "
+                                                         "ON CONFLICT (TABLENAME) DO NOTHING"),
+                                          {name}, c);
+            if (inserted == 1)
+                return 1;
+        }
+        throw SqlFailure(QStringLiteral("SAYACLAR"), QString());
+    } catch (const SqlFailure &e) {
+        // A number made up here (such as the day number) repeats and collides with the
+        // numbers of other terminals: the operation stops instead.
+        throw CounterUnavailable(QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(")
+                                 + e.message() + QLatin1Char(')'));
+    }
+}
+
+QDate Counters::programDate()
+{
+    const QDate today = db_.clock().today();
+    if (!db_.config().useProgramDateTable)
+        return today;
+    // Inside a transaction the date read first holds for all of it.
+    if (db_.inTransaction() && programDate_.isValid() && readInTransaction_ == db_.transactionSerial())
+        return programDate_;
+    Rows r;
+    DbConnection::Outcome o = db_.run(QStringLiteral("SELECT TARIH FROM PTARIH"), {}, &r);
+    if (!o.ok) {
+        // The date stays as stored; a read that failed never resets it to today.
+        logs_.reportError(QStringLiteral("Program tarihi okunamadı: ") + o.error);
+        return programDate_.isValid() ? programDate_ : today;
+    }
+    if (!r.isEmpty()) {
+        r.first();
+        const QDateTime dt = r.dateTime(QStringLiteral("TARIH"));
+        if (dt.isValid()) {
+            programDate_ = dt.date();
+            readInTransaction_ = db_.inTransaction() ? db_.transactionSerial() : 0;
+            return programDate_;
+        }
+    }
+    // No date yet: the first terminal to get here sets today.
+    try {
+        Transaction t(db_);
+        Rows again = db_.query(QStringLiteral("SELECT TARIH FROM PTARIH"));
+        if (!again.isEmpty() && again.dateTime(QStringLiteral("TARIH")).isValid()) {
+            programDate_ = again.dateTime(QStringLiteral("TARIH")).date();
+            t.commit();
+            return programDate_;
+        }
+        db_.exec(QStringLiteral("DELETE FROM PTARIH"));
+        db_.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"), {QDateTime(today, QTime(0, 0))});
+        t.commit();
+    } catch (const SqlFailure &e) {
+        logs_.reportError(e.message());
+        return today;
+    }
+    programDate_ = today;
+    logs_.writeAuditLog(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+                        QLatin1Char('\'') + today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00'"));
+    return today;
+}
+
+void Counters::setProgramDate(const QDate &d)
+{
+    try {
+        Transaction t(db_);
+        db_.exec(QStringLiteral("DELETE FROM PTARIH"));
+        db_.exec(QStringLiteral("INSERT INTO PTARIH (TARIH) VALUES (?)"), {QDateTime(d, QTime(0, 0))});
+        t.commit();
+    } catch (const SqlFailure &e) {
+        logs_.reportError(e.message());
+    }
+    programDate_ = d;
+    readInTransaction_ = 0;
+    db_.readConfiguration();
+    db_.closeMain();
+}
+
+} // namespace zadu

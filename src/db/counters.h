@@ -1,0 +1,47 @@
+#pragma once
+
+// The named counters (SAYACLAR) and the program date (PTARIH).
+//
+// Invariants:
+//  - One statement both reads and increases a counter, so two terminals never receive
+//    the same number. A draw that fails throws CounterUnavailable: the operation that
+//    needed the number stops and the user is told; no number is made up.
+//  - The program date is read from PTARIH for every operation: outside a transaction
+//    on every call, inside one once for the whole transaction. Another terminal's day
+//    end that moves the date is therefore seen by the next operation here.
+//  - A failed read never rewrites PTARIH; only an empty table is filled with today.
+
+#include "dbconnection.h"
+#include "errors.h"
+
+#include <QDate>
+
+namespace zadu {
+
+class DbLogs;
+
+// The message of a counter that could not be drawn.
+class CounterUnavailable : public OperationStopped
+{
+public:
+    using OperationStopped::OperationStopped;
+};
+
+class Counters
+{
+public:
+    Counters(DbConnection &db, DbLogs &logs);
+
+    // The next number of the named counter; throws CounterUnavailable.
+    qint64 next(const QString &name, Conn c = Conn::Main);
+    QDate programDate();
+    void setProgramDate(const QDate &d);
+
+private:
+    DbConnection &db_;
+    DbLogs &logs_;
+    QDate programDate_;
+    quint64 readInTransaction_ = 0; // transaction serial of the last read, 0 = none
+};
+
+} // namespace zadu
