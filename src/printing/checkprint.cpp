@@ -152,8 +152,7 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
             const QString tmpl = !interim && g.settingOn(yazdir, QStringLiteral("Odeme Al Icin Farkli Adisyon Dizayni Kullan"))
                 ? QStringLiteral("ADISYON2.RPF")
                 : QStringLiteral("ADISYON.RPF");
-            if (!queueBill(tmpl, data.header, data.lines, printer))
-                PrintReportTemplate(g, printing_, tmpl, &data.header, &data.lines, printer);
+            PrintReportTemplate(g, printing_, tmpl, &data.header, &data.lines, printer);
         }
     }
     printing_.state().currentCheckPrinter.clear();
@@ -171,47 +170,6 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
                                 "FROM ADSSATIR WHERE ADSSATIR.FISCOUNTER = ADISYON.FISCOUNTER) WHERE FISCOUNTER = ?"),
                  {fis});
     }
-}
-
-bool CheckPrinting::queueBill(const QString &tmpl, Rows &header, Rows &lines, const QString &printer,
-                              const FillOptions &extra)
-{
-    Gateway &g = g_;
-    const bool direct = printing_.state().outputType == OutputPrinter
-        || g.ReadSetting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
-                         QStringLiteral("1"))
-            == QLatin1String("1");
-    if (!direct || printer.trimmed().isEmpty()
-        || (tmpl.toUpper() == QLatin1String("ADISYON.RPF")
-            && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Epson TMU Printerda Uzun Adisyon Bas"))))
-        return false;
-    const RenderedText text = renderTextTemplate(g, tmpl, &header, &lines, extra);
-    if (!text.ok) {
-        g.ui().ShowError(text.error);
-        return true;
-    }
-    if (text.data.isEmpty())
-        return true;
-    NewTicket t;
-    t.fisCounter = header.value(QStringLiteral("FISCOUNTER")).toLongLong();
-    t.department = header.value(QStringLiteral("DEPKODU")).toString();
-    t.tableNo = header.value(QStringLiteral("MASANO")).toString();
-    t.kind = QStringLiteral("ADISYON");
-    t.printer = printer;
-    t.documentName = QStringLiteral("Adisyon %1").arg(t.tableNo);
-    t.data = text.data;
-    t.itemCount = lines.count();
-    qint64 id = 0;
-    try {
-        Transaction tx(g);
-        id = TicketQueue::insertTicket(g, t);
-        tx.commit();
-    } catch (const SqlFailure &e) {
-        g.ui().ShowError(QStringLiteral("Adisyon yazdırılamadı: ") + e.message());
-        return true;
-    }
-    queue_.deliver(id);
-    return true;
 }
 
 void CheckPrinting::PrintLeaveBill(TFDM &dm)
@@ -243,8 +201,7 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
             // The text form: lines already on an earlier bill print as empty lines.
             FillOptions o;
             o.printAndLeave = true;
-            if (!queueBill(QStringLiteral("ADISYON.RPF"), data.header, data.lines, printer, o))
-                PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
+            PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
         }
         printing_.state().currentCheckPrinter.clear();
     }

@@ -68,12 +68,6 @@ public:
 
 private:
     bool designerWanted(const QString &designerName) const;
-    // A text bill that goes straight to a printer is stored and printed through the
-    // ticket queue: the screen never waits for the printer, and a bill whose printer is off waits on the badge. False when the bill
-    // must take the template's other roads (preview, file, printer chooser, the long
-    // check form); the caller then prints it as before.
-    bool queueBill(const QString &tmpl, Rows &header, Rows &lines, const QString &printer,
-                   const FillOptions &extra = {});
 
     Gateway &g_;
     TicketQueue &queue_;

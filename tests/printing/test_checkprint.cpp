@@ -63,29 +63,6 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
     EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen
 }
 
-// A bill whose printer takes its time: the print returns at once with the bill stored
-// and on its way (the screen is not held in a nested wait), the check is marked
-// printed, and the bill arrives when the printer reads it.
-TEST_P(CheckPrint, ABillNeverHoldsTheScreenForItsPrinter)
-{
-    SocketListener slow(SocketListener::Mode::Gated);
-    ASSERT_TRUE(slow.ok());
-    checkPrinter(slow.url());
-    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}});
-    load(fis);
-    checks->PrintCheck(*dm, CheckPrintKind::Interim);
-    EXPECT_EQ(slow.ended(), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS WHERE TUR = 'ADISYON' AND FISCOUNTER = ? AND DURUM = 1"),
-                    {fis}),
-              1);
-    EXPECT_EQ(yaz0(fis), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 1);
-    EXPECT_EQ(dm->fisCounter(), fis);
-    slow.release();
-    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
-    EXPECT_TRUE(QString::fromLatin1(slow.received()).startsWith(QStringLiteral("ADISYON 5")));
-}
-
 // The printed check is the one that gets its result, even when the screen shows
 // another check by then.
 TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
