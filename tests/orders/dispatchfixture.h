@@ -196,6 +196,21 @@ protected:
     {
         db->WriteSetting(section, key, value);
     }
+    // A kitchen ticket for table 5 stored as waiting, not yet handed to any queue.
+    qint64 storeTicket(qint64 fis, const QString &printer)
+    {
+        Transaction tx(*db);
+        NewTicket t;
+        t.fisCounter = fis;
+        t.department = QStringLiteral("1");
+        t.tableNo = QStringLiteral("5");
+        t.place = 2;
+        t.printer = printer;
+        t.data = "KOFTE\r\n";
+        const qint64 id = TicketQueue::insertTicket(*db, t);
+        tx.commit();
+        return id;
+    }
     void placePrinter(int place, const QString &printer)
     {
         setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + groupPrinterTail(place),

@@ -323,16 +323,7 @@ TEST_P(Dispatch, TwoQueuesNeverSendTheSameTicket)
     db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("Gönderince Garsona Mesaj Ver"),
                      QStringLiteral("0"));
     // Stored but held: the ticket is claimed by one queue only.
-    Transaction tx(*db);
-    NewTicket t;
-    t.fisCounter = fis;
-    t.department = QStringLiteral("1");
-    t.tableNo = QStringLiteral("5");
-    t.place = 2;
-    t.printer = grill.name();
-    t.data = "KOFTE\r\n";
-    const qint64 id = TicketQueue::insertTicket(*db, t);
-    tx.commit();
+    const qint64 id = storeTicket(fis, grill.name());
     TicketQueue second(*db);
     EXPECT_TRUE(queue->deliver(id));
     EXPECT_FALSE(second.deliver(id));

@@ -84,16 +84,7 @@ TEST_P(TicketFaults, ASendingClaimRunsOutAndAPersonDecides)
     KitchenPrinter grill;
     placePrinter(2, grill.name());
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
-    Transaction tx(*db);
-    NewTicket t;
-    t.fisCounter = fis;
-    t.department = QStringLiteral("1");
-    t.tableNo = QStringLiteral("5");
-    t.place = 2;
-    t.printer = grill.name();
-    t.data = "KOFTE\r\n";
-    const qint64 id = TicketQueue::insertTicket(*db, t);
-    tx.commit();
+    const qint64 id = storeTicket(fis, grill.name());
     // Another terminal claimed it and was never heard of again.
     exec("UPDATE SIPARISFIS SET DURUM = 1, SAHIP = 'KASA9/1/x', BILGISAYAR = 'KASA9', SONDENEME = "
          "? WHERE ID = ?",
