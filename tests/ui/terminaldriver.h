@@ -38,6 +38,8 @@ public:
     // A window that comes before every one already expected.
     template<class D> void first(std::function<void(D *)> f) { steps_.prepend(step(f)); }
     bool allDone() const { return steps_.isEmpty(); }
+    // Off while another driver answers the windows.
+    void setActive(bool on) { on ? timer_.start() : timer_.stop(); }
     // Class and title of every window no step expected.
     QStringList unexpected;
 
@@ -126,6 +128,27 @@ inline QPushButton *captionedButton(QWidget *w, const QString &text)
         if (b->text() == text && b->isVisible())
             return b;
     return nullptr;
+}
+
+// A touch on the visible button of this caption; a missing button fails the test.
+inline void touchButton(QWidget *w, const QString &caption)
+{
+    QPushButton *b = captionedButton(w, caption);
+    if (!b) {
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline void touchNamed(QWidget *w, const QString &objectName)
+{
+    QPushButton *b = namedButton(w, objectName);
+    if (!b) {
+        ADD_FAILURE() << "no button " << objectName.toStdString();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 } // namespace zadu::test
