@@ -150,7 +150,10 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         TFSifreDegistir d(g, &w);
         ShowFormModal(&d, ScreenKind::FormScreen, rights, s, 0);
     });
-    system->addAction(QStringLiteral("Yazıcı Ayarları"), &w, [&] {
+    // The printer definitions, behind the system password.
+    system->addAction(QStringLiteral("Yazıcı Tanımları"), &w, [&] {
+        if (!AskSystemPassword(g))
+            return;
         TFYazici d(g, &w);
         d.exec();
     });
@@ -299,6 +302,10 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     Printing &printing = *p.printing;
     printing.loadOutputType(g);
     p.qtUi.setMainWindow(&w, {});
+    // An override's audit row names the check it was given on.
+    session.currentCheckKey = [&w] {
+        return w.dm().hasCheck() ? QString::number(w.dm().fisCounter()) : QString();
+    };
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;

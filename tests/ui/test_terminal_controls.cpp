@@ -380,7 +380,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
          {0}},
         {"Sistem › Program Tarihi Değiştir", {pw, "zadu::TFProgramTarihi"}},
         {"Sistem › Şifre Değiştir", {"zadu::TFSifreDegistir"}},
-        {"Sistem › Yazıcı Ayarları", {"zadu::TFYazici"}},
+        {"Sistem › Yazıcı Tanımları", {pw, "zadu::TFYazici"}},
         {"Sistem › Ekran ve Yazici Ayarlari", {"zadu::TFPrnSetup"}},
         {"Sistem › Veritabanını Belirle", {pw, "zadu::TFDatabase"}},
         {"Sistem › Yeni Veritabanı Yarat", {pw, "zadu::TFDatabase"}},
