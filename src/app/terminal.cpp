@@ -303,9 +303,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     printing.loadOutputType(g);
     p.qtUi.setMainWindow(&w, {});
     // An override's audit row names the check it was given on.
-    session.currentCheckKey = [&w] {
-        return w.dm().hasCheck() ? QString::number(w.dm().fisCounter()) : QString();
-    };
+    session.currentCheckKey
+        = [&w] { return w.dm().hasCheck() ? QString::number(w.dm().fisCounter()) : QString(); };
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
