@@ -296,7 +296,12 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     // The waiter's name changes the waiter; the department's name tells the printer.
     ui.clear();
     r.run([&] { touchNamed(w, QStringLiteral("waiterLabel")); });
-    EXPECT_TRUE(ui.sawContaining(QStringLiteral("Garson Seç"))) << joined(ui.texts()).toStdString();
+    // The serving waiters of the demo are offered.
+    const QStringList asked = ui.texts(QStringLiteral("choice"));
+    ASSERT_EQ(asked.size(), 1) << joined(ui.texts()).toStdString();
+    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Garson Seç: ")));
+    for (const char *name : {"OSMAN", "AYSE", "ZEYNEP"})
+        EXPECT_TRUE(asked.first().contains(QLatin1String(name))) << asked.first().toStdString();
     r.run([&] { touchNamed(w, QStringLiteral("deptLabel")); });
     EXPECT_TRUE(ui.sawContaining(QStringLiteral("Adisyon Printerin Adi : ")));
     // "&Adisyon" prints the bill.
