@@ -203,6 +203,21 @@ TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
         return;
     ASSERT_EQ(dm().lineCount(), 4);
     EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("2690.00 TL"));
+    QApplication::processEvents(); // the pending layouts, as the event loop would run them
+    // A total of four figures leaves the currency totals and the cashier readable.
+    for (QLabel *l : {w->usdTotalLabel(), w->eurTotalLabel()})
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->text().toStdString();
+    {
+        // The cashier's name may wrap, but all of it shows.
+        auto *cashier = w->findChild<QLabel *>(QStringLiteral("cashierLabel"));
+        ASSERT_NE(cashier, nullptr);
+        EXPECT_TRUE(cashier->text().endsWith(QStringLiteral("SELIN KASIYER")));
+        const QRect need = cashier->fontMetrics().boundingRect(
+            cashier->contentsRect(), Qt::TextWordWrap | int(cashier->alignment()), cashier->text());
+        EXPECT_LE(need.width(), cashier->contentsRect().width());
+        EXPECT_LE(need.height(), cashier->contentsRect().height());
+    }
     shot("evening_03_ordered");
 
     // ---- "&Sipariş": the kitchen's ticket reaches the socket printer ---------------------
