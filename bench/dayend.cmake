@@ -1,5 +1,5 @@
 if(TARGET zadu_dayend_fixture)
   add_executable(bench_dayend ${CMAKE_CURRENT_LIST_DIR}/bench_dayend.cpp ${CMAKE_CURRENT_LIST_DIR}/benchdb.h)
-  target_include_directories(bench_dayend PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(bench_dayend PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(bench_dayend PRIVATE zadu_testsupport zadu_reports zadu_dayend_fixture zadu_db benchmark::benchmark)
 endif()

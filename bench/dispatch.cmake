@@ -1,5 +1,5 @@
 if(TARGET benchmark::benchmark)
   add_executable(bench_dispatch ${CMAKE_CURRENT_LIST_DIR}/bench_dispatch.cpp)
-  target_include_directories(bench_dispatch PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(bench_dispatch PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(bench_dispatch PRIVATE zadu_testsupport zadu_orders zadu_printing zadu_check zadu_db Qt6::Network benchmark::benchmark)
 endif()

@@ -59,8 +59,11 @@ namespace zadu {
 namespace {
 
 // The touch login (and the department choice of an already logged-in terminal). False
-// when nobody logged in; leaving the department choice keeps the login that was there.
-bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent, bool manual)
+// when nobody logged in. keepOnCancel: a login left without a choice keeps the login that
+// was there (the department change of a working terminal), since the login clears the
+// session when it shows.
+bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent, bool manual,
+                   bool keepOnCancel = false)
 {
     s.manualDepartmentChoice = manual;
     const Session before = s;
@@ -90,7 +93,7 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
     }
     const bool ok = login.exec() == QDialog::Accepted;
     s.manualDepartmentChoice = false;
-    if (!ok && manual) {
+    if (!ok && (manual || keepOnCancel)) {
         s = before;
         return false;
     }
@@ -147,7 +150,10 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         TFSifreDegistir d(g, &w);
         ShowFormModal(&d, ScreenKind::FormScreen, rights, s, 0);
     });
-    system->addAction(QStringLiteral("Yazıcı Ayarları"), &w, [&] {
+    // The printer definitions, behind the system password.
+    system->addAction(QStringLiteral("Yazıcı Tanımları"), &w, [&] {
+        if (!AskSystemPassword(g))
+            return;
         TFYazici d(g, &w);
         d.exec();
     });
@@ -296,11 +302,15 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     Printing &printing = *p.printing;
     printing.loadOutputType(g);
     p.qtUi.setMainWindow(&w, {});
+    // An override's audit row names the check it was given on.
+    session.currentCheckKey
+        = [&w] { return w.dm().hasCheck() ? QString::number(w.dm().fisCounter()) : QString(); };
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
     w.touchLogin = [&g, &session, &screenRights, &w] {
-        return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice);
+        return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
+                             session.loggedIn());
     };
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);

@@ -75,15 +75,9 @@ XReport::XReport(Gateway &g, XReportRequest request)
 {
 }
 
-std::function<QString(const QString &)> &XReport::translator()
-{
-    static std::function<QString(const QString &)> t;
-    return t;
-}
-
 QString XReport::tr(const QString &s) const
 {
-    return translator() ? translator()(s) : s;
+    return req_.translate ? req_.translate(s) : s;
 }
 
 QString XReport::pick(const char *turkish, const char *english) const

@@ -29,6 +29,9 @@ struct XReportRequest
     QString start = QString::fromLatin1(kNoWindowStart);
     QString end = QString::fromLatin1(kNoWindowEnd);
     bool hasWindow() const { return start != QLatin1String(kNoWindowStart) || end != QLatin1String(kNoWindowEnd); }
+    // Headings marked for translation pass through this lookup of the language table,
+    // when the caller has one; without it they stay as written.
+    std::function<QString(const QString &)> translate;
 };
 
 // The totals of the report over the filtered checks (fiscal checks only in the
@@ -73,10 +76,6 @@ public:
     // general, closed checks unless open ones are shown, and the closing-time window
     // when withWindow and one is set. Appends its values to params.
     QString filterSql(QVariantList &params, bool withWindow, const QString &a = QStringLiteral("A")) const;
-
-    // Texts of headings marked for translation pass through this hook (the language
-    // table); without one they stay as written.
-    static std::function<QString(const QString &)> &translator();
 
 private:
     QString tr(const QString &s) const;

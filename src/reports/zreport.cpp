@@ -462,8 +462,7 @@ void AdvanceProgramDate(Gateway &g, const QString &department)
     for (int i = 1; i <= 8; ++i)
         g.WriteSetting(QStringLiteral("Fis Noları"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
                        QStringLiteral("0"));
-    const QString text = QStringLiteral("Gün Kapatıldı ; Program Tarihi :");
-    g.ui().ShowInfo((XReport::translator() ? XReport::translator()(text) : text)
+    g.ui().ShowInfo(QStringLiteral("Gün Kapatıldı ; Program Tarihi :")
                     + next.toString(QStringLiteral("dd.MM.yyyy")));
 }
 

@@ -284,6 +284,10 @@ public:
                        QStringLiteral("1"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Indirim ve Servis Devrede"),
                        QStringLiteral("1"));
+        // A sent line may still be given free or repriced (by those with the right).
+        settingDefault(QStringLiteral("Adisyon"),
+                       QStringLiteral("Siparisi Verilen Urunun Fiyati Degisebilsin"),
+                       QStringLiteral("1"));
         // Order tickets go to the kitchen and bar printers.
         settingDefault(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
                        QStringLiteral("1"));

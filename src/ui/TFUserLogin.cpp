@@ -101,10 +101,7 @@ void TFUserLogin::ok()
     if (temporary) {
         TFSifreDegistir change(g_, parentWidget());
         change.field(0)->setText(code_->text());
-        if (changePasswordHook)
-            changePasswordHook(change);
-        else
-            change.exec();
+        change.exec();
     }
 }
 

@@ -23,9 +23,6 @@ public:
     QLineEdit *passwordField() const { return password_; }
     void ok(); // "&Tamam"
     void giveUp(); // "&Vazgeç"
-    // Shows the password change dialog that a temporary password forces (tests drive
-    // it here instead of a modal loop); empty = exec().
-    std::function<void(TFSifreDegistir &)> changePasswordHook;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

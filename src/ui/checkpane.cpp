@@ -189,8 +189,9 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
             changeWaiter();
     });
     cashierLabel_ = valueLabel(left, "cashierLabel", 11);
-    // A long cashier name must not widen the fixed-width column.
+    // A long cashier name must not widen the fixed-width column: it wraps instead.
     cashierLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    cashierLabel_->setWordWrap(true);
     deptLabel_ = makeTouchButton(QStringLiteral("Dept"), left, 60, kLeftTouch, kMainPt,
                                  TouchCaption::Wrap);
     deptLabel_->setObjectName(QStringLiteral("deptLabel"));

@@ -2,4 +2,4 @@ zadu_add_test(test_payment_ui WIDGETS SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_pay
 zadu_add_test(test_payment_accounts_ui WIDGETS SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_payment_accounts_ui.cpp LIBS zadu_ui zadu_payment Qt6::Test)
 zadu_add_test(test_payment_road_ui WIDGETS SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_payment_road_ui.cpp LIBS zadu_ui zadu_payment zadu_printing zadu_check Qt6::Test)
 zadu_add_test(test_payment_terminal_ui WIDGETS SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_payment_terminal_ui.cpp LIBS zadu_app zadu_ui zadu_payment zadu_login zadu_db Qt6::Test)
-target_include_directories(test_payment_terminal_ui PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/ui)
+target_include_directories(test_payment_terminal_ui PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

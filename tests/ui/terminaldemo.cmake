@@ -3,4 +3,4 @@
 zadu_add_test(test_terminal_demo WIDGETS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_terminal_demo.cpp
   LIBS zadu_app zadu_ui zadu_login zadu_db Qt6::Widgets Qt6::Test)
-target_include_directories(test_terminal_demo PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/ui)
+target_include_directories(test_terminal_demo PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

@@ -514,6 +514,10 @@ TEST_F(TerminalCheckOps, AWaiterCancelsASentLineOnlyWithTheCashiersPassword)
     ASSERT_TRUE(modals.allDone());
     ASSERT_EQ(dm().lineCount(), 2);
     EXPECT_DOUBLE_EQ(dm().line(1).num("ADET"), -1);
+    // The override is in the audit log with the check it was given on.
+    EXPECT_EQ(
+        g().LookupString(QStringLiteral("SELECT KAYITNO FROM LOG WHERE ISLEM = 'KASIYERSIFRE'")),
+        QString::number(dm().fisCounter()));
 }
 
 TEST_F(TerminalCheckOps, ANewCheckWithoutAWaiterGoesToTheWaiterPageOfTheServingWaiters)

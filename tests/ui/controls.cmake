@@ -1,0 +1,5 @@
+# Every control of the demo terminal reaches its handler, as the login's rights say.
+zadu_add_test(test_terminal_controls WIDGETS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_terminal_controls.cpp ${CMAKE_CURRENT_LIST_DIR}/terminaldriver.h
+  LIBS zadu_app zadu_ui zadu_login zadu_db Qt6::Widgets Qt6::Test)
+target_include_directories(test_terminal_controls PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

@@ -1,0 +1,154 @@
+#pragma once
+
+// Driving the real terminal offscreen: a demo home as "zadu init --demo" leaves it, and
+// the modal windows the terminal opens, each answered by the next expected step.
+
+#include "TFLogin.h"
+#include "app/terminal.h"
+#include "db/clock.h"
+#include "db/gateway.h"
+#include "setup/dbsetup.h"
+#include "support/scriptedui.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QString>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+
+namespace zadu::test {
+
+// The modal windows as they come up, each handled by the next step. A window that no
+// step expects is recorded and closed, so that a test fails instead of hanging.
+class Modals
+{
+public:
+    Modals()
+    {
+        timer_.setInterval(15);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        timer_.start();
+    }
+    template<class D> void then(std::function<void(D *)> f) { steps_.append(step(f)); }
+    // A window that comes before every one already expected.
+    template<class D> void first(std::function<void(D *)> f) { steps_.prepend(step(f)); }
+    bool allDone() const { return steps_.isEmpty(); }
+    // Off while another driver answers the windows.
+    void setActive(bool on) { on ? timer_.start() : timer_.stop(); }
+    // Class and title of every window no step expected.
+    QStringList unexpected;
+
+private:
+    template<class D> static std::function<bool(QWidget *)> step(std::function<void(D *)> f)
+    {
+        return [f](QWidget *w) {
+            auto *d = qobject_cast<D *>(w);
+            if (d)
+                f(d);
+            return d != nullptr;
+        };
+    }
+    void tick()
+    {
+        QWidget *m = QApplication::activeModalWidget();
+        if (!m || pending_)
+            return;
+        // Run outside the timer's own slot: a step may open a window whose event loop
+        // needs this timer again.
+        pending_ = true;
+        QTimer::singleShot(0, &timer_, [this, m = QPointer<QWidget>(m)] {
+            pending_ = false;
+            if (!m || QApplication::activeModalWidget() != m || handling_.contains(m.data()))
+                return;
+            if (!steps_.isEmpty()) {
+                // Taken before it runs: a step may open the next window itself.
+                auto step = steps_.takeFirst();
+                QWidget *const raw = m.data();
+                handling_.insert(raw);
+                const bool handled = step(m);
+                handling_.remove(raw);
+                if (handled)
+                    return;
+            }
+            unexpected << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ')
+                    + m->windowTitle();
+            m->close();
+        });
+    }
+    bool pending_ = false;
+    QSet<QWidget *> handling_;
+    QList<std::function<bool(QWidget *)>> steps_;
+    QTimer timer_;
+};
+
+// A demo home in dir; settings ("section|key", value) written over the demo's own.
+inline void makeDemoHome(const QString &dir, Ui &ui,
+                         const QList<std::pair<QString, QString>> &settings = {})
+{
+    ManualClock clock;
+    Gateway init(dir, Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+    ASSERT_TRUE(init.readConfiguration());
+    InitOptions o;
+    o.demo = true;
+    QString error;
+    ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+    for (const auto &[key, value] : settings)
+        init.WriteSetting(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1),
+                          value);
+}
+
+// The real start-up on the demo home, the password typed on the login's keypad.
+inline std::unique_ptr<Terminal> startDemoTerminal(const QString &dir, Ui &ui, Modals &modals,
+                                                   const QString &password)
+{
+    modals.then<TFLogin>([password](TFLogin *l) {
+        for (const QChar c : password)
+            QTest::mouseClick(l->button(QString(c)), Qt::LeftButton);
+        QTest::mouseClick(l->button(QStringLiteral("Login")), Qt::LeftButton);
+    });
+    return startTerminal(
+        {QStringLiteral("--home"), dir, QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+        &ui);
+}
+
+inline QPushButton *namedButton(QWidget *w, const QString &objectName)
+{
+    return w->findChild<QPushButton *>(objectName);
+}
+
+// The visible button of this caption (mnemonics included).
+inline QPushButton *captionedButton(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// A touch on the visible button of this caption; a missing button fails the test.
+inline void touchButton(QWidget *w, const QString &caption)
+{
+    QPushButton *b = captionedButton(w, caption);
+    if (!b) {
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+inline void touchNamed(QWidget *w, const QString &objectName)
+{
+    QPushButton *b = namedButton(w, objectName);
+    if (!b) {
+        ADD_FAILURE() << "no button " << objectName.toStdString();
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+} // namespace zadu::test
