@@ -334,6 +334,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.resize(1024, 768);
     w.show();
 
+    EnsureDayEndColumn(g);
     RunPosSchemaMaintenance(g);
     if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;

@@ -137,7 +137,7 @@ TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
             == 0) {
             refuse(QStringLiteral("Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."),
                    QStringLiteral("maroon"));
-            return OpenResult::Refused;
+            return OpenResult::UnknownTable;
         }
     }
     if (settingIs1(QStringLiteral("Adisyon"),

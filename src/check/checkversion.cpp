@@ -151,7 +151,7 @@ bool TFDM::recoverFromConflict()
     for (const Record &d : mine.deletedLines) {
         const int i = freshIndex(d);
         if (i >= 0 && unchangedSince(d, lines_[i]))
-            removeLine(i);
+            removeLine(i, false);
     }
     pendingNotes_ = mine.pendingNotes;
     // Header values the user set are put back where the other terminal left them alone;

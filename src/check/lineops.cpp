@@ -51,13 +51,26 @@ int TFDM::appendLine(Record l)
     return current_;
 }
 
-void TFDM::removeLine(int i)
+// The AfterDelete of the line dataset: with ("Adisyon", "Her Satırdan Sonra Toplamı
+// Hesapla") on, every removed line brings the totals up to date at once. The kitchen
+// dispatch never removes working lines one by one (it merges them in the database and
+// reads them back), so no totals run happens in the middle of a send. A caller that
+// computes the totals itself when it is done (the recovery after a lost write) passes
+// afterDelete false. True when the totals were computed.
+bool TFDM::removeLine(int i, bool afterDelete)
 {
     if (lines_[i].isStored())
         deletedLines_ << lines_[i];
     lines_.removeAt(i);
     if (current_ >= lines_.size())
         current_ = int(lines_.size()) - 1;
+    if (!afterDelete
+        || setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
+                   QStringLiteral("0"))
+            == QLatin1String("0"))
+        return false;
+    AdisyonToplamHesapla();
+    return true;
 }
 
 bool TFDM::lineLocked(const Record &l) const
@@ -97,8 +110,9 @@ bool TFDM::DeleteLine()
         return false;
     const Record l = lines_[current_];
     if (!lineLocked(l)) {
-        removeLine(current_);
-        AdisyonToplamHesapla();
+        // "Sil" always leaves the totals right, once.
+        if (!removeLine(current_))
+            AdisyonToplamHesapla();
         return true;
     }
     if (!rights_.hasOperationRight(QStringLiteral("SATIR IADE IPTAL")))

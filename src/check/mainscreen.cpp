@@ -3,7 +3,9 @@
 
 #include "mainscreen.h"
 
+#include "db/ddset.h"
 #include "db/gateway.h"
+#include "db/schema.h"
 #include "session.h"
 
 #include <QRegularExpression>
@@ -137,6 +139,36 @@ bool MainScreenLogic::adisyonVisible() const
     return login_.tableMode && !settings_.printAndLeave && settings_.adisyonKey;
 }
 
+std::unique_ptr<Rows> MainScreenLogic::openMenuList(const QString &sql, const QVariantList &params)
+{
+    try {
+        return std::make_unique<Rows>(db_.query(sql, params));
+    } catch (const SqlFailure &e) {
+        if (e.connectionLost())
+            return db_.OpenQueryOn(sql, params);
+    }
+    // The columns of the menu's datasets, as the registry has them.
+    static const QList<std::pair<const char *, QStringList>> fields = {
+        {"STOK",
+         {"STOKID", "KODU", "ADI", "GRUP", "TURU", "SFIYAT1", "SDOVIZ", "ACKZORUNLU", "POSTURU",
+          "HLISTE", "SDEPART"}},
+        {"STOKGRUP", {"KODU", "ADI", "POSAKTIF"}},
+    };
+    for (const auto &[table, names] : fields) {
+        const TableDef *def = SchemaRegistry::instance().table(QString::fromLatin1(table));
+        if (!def)
+            continue;
+        TDDSet ds(db_, def->name);
+        ds.eFilter = QStringLiteral("1=0");
+        for (const QString &n : names)
+            if (const Column *c = def->column(n))
+                ds.persistentFields << *c;
+        ds.AlterTable();
+        ds.close();
+    }
+    return db_.OpenQueryOn(sql, params);
+}
+
 QString MainScreenLogic::productFilter(int typeTab, QVariantList &params, const QString &a)
 {
     QString w;
@@ -179,7 +211,7 @@ QList<MenuGroup> MainScreenLogic::readGroups(int typeTab)
     sql += db_.settingOn(QStringLiteral("Menu"), QStringLiteral("Urun Gruplari Koduna Gore Gelsin"))
         ? QStringLiteral(" ORDER BY G.KODU")
         : QStringLiteral(" ORDER BY G.ADI, G.KODU");
-    std::unique_ptr<Rows> r = db_.OpenQueryOn(sql, params);
+    std::unique_ptr<Rows> r = openMenuList(sql, params);
     if (!r)
         return out;
     for (int i = 0; i < r->count(); ++i)
@@ -217,7 +249,7 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
         ? QStringLiteral(" ORDER BY S.ADI, S.STOKID")
         : QStringLiteral(" ORDER BY S.KODU, S.STOKID");
     QList<MenuProduct> out;
-    std::unique_ptr<Rows> r = db_.OpenQueryOn(sql, params);
+    std::unique_ptr<Rows> r = openMenuList(sql, params);
     if (!r)
         return out;
     for (int i = 0; i < r->count(); ++i) {

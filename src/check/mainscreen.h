@@ -8,11 +8,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace zadu {
 
 class Gateway;
+class Rows;
 struct LoginValues;
 
 // The settings read when the program starts and whenever the department changes.
@@ -139,6 +141,11 @@ public:
 
 private:
     QString productFilter(int typeTab, QVariantList &params, const QString &alias);
+    // The group or product list. When it cannot be opened (a column the list reads is
+    // missing from an older STOK or STOKGRUP), the tables get the missing columns
+    // (AlterTable) and the list is opened once more; only that second failure is
+    // reported. Null when it still fails.
+    std::unique_ptr<Rows> openMenuList(const QString &sql, const QVariantList &params);
 
     Gateway &db_;
     LoginValues &login_;

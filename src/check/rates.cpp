@@ -126,8 +126,17 @@ void TFDM::PrintTimeTotals(bool fromAdisyonButton)
         header_.set(QStringLiteral("MATRAH"), matrah);
         header_.set(QStringLiteral("KDV"), double(toplam - matrah));
         header_.set(QStringLiteral("FYAZIYLA"), amountInWords(double(toplam)).left(80));
-        if (fromAdisyonButton && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver")))
-            header_.set(QStringLiteral("FISNO"), db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+        if (fromAdisyonButton
+            && settingIs1(QStringLiteral("Adisyon"),
+                          QStringLiteral("Adisyon Yazdirmada FisNo Ver"))) {
+            // The receipt numbers count per department of the check, also when a
+            // terminal logged into another department prints it.
+            QString dep = header_.str(QStringLiteral("DEPKODU")).trimmed();
+            if (dep.isEmpty())
+                dep = login_.department;
+            header_.set(QStringLiteral("FISNO"),
+                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + dep));
+        }
     } catch (const std::exception &) {
     }
     afterHeaderChange();

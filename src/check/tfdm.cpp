@@ -516,11 +516,15 @@ bool TFDM::setOTicket4(double points)
 {
     if (!hasHeader_)
         return false;
-    header_.set(QStringLiteral("OTICKET4"), points);
-    if (points <= 0 || !settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")))
+    if (points <= 0
+        || !settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))) {
+        header_.set(QStringLiteral("OTICKET4"), points);
         return true;
+    }
     const qint64 customer = header_.integer(QStringLiteral("MUSTERIID"));
     if (customer == 0) {
+        // Without a card the value stays; the close's sum check still holds the check.
+        header_.set(QStringLiteral("OTICKET4"), points);
         refuse(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
         return false;
     }
@@ -528,9 +532,11 @@ bool TFDM::setOTicket4(double points)
         QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) FROM POSPARAPUAN WHERE CARIID = ?"),
         {customer});
     if (balance < points) {
+        // More than the customer has: the column keeps its old value.
         refuse(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));
         return false;
     }
+    header_.set(QStringLiteral("OTICKET4"), points);
     return true;
 }
 

@@ -148,11 +148,12 @@ public:
         QString waiterEntry; // "code:name", empty when none was chosen
     };
     enum class OpenResult {
-        NeedTableNo,     // focus back to the table number
-        NeedPersons,     // focus back to the persons field
-        Refused,         // a message was shown
-        LoadedExisting,  // the table already had a check; it is current now
-        Opened,          // new check, waiter known, menu page
+        NeedTableNo, // focus back to the table number
+        NeedPersons, // focus back to the persons field
+        Refused, // a message was shown
+        UnknownTable, // "Masa Numarası Bu Departmanda Tanımlı Değil": the field is cleared
+        LoadedExisting, // the table already had a check; it is current now
+        Opened, // new check, waiter known, menu page
         WaitingForWaiter // new check, the waiter page must pick the waiter
     };
     OpenResult openTableCheck(const OpenTableRequest &req);
@@ -320,7 +321,7 @@ private:
     bool refuseIfClosed();
     Record newLine();
     int appendLine(Record line);
-    void removeLine(int i);
+    bool removeLine(int i, bool afterDelete = true);
     bool lineLocked(const Record &l) const;
     bool canEditLine(const Record &l, bool priceOperation);
     TotalsEngine totals();

@@ -461,14 +461,17 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     q.setForwardOnly(true);
     bool ok;
     ++statements_;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &p : params)
-                q.addBindValue(d.bindValue(p));
-            ok = q.exec();
+    {
+        BusyPointer busy(*this);
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            ok = q.prepare(sql);
+            if (ok) {
+                for (const QVariant &p : params)
+                    q.addBindValue(d.bindValue(p));
+                ok = q.exec();
+            }
         }
     }
     if (longLog_)
@@ -484,6 +487,7 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     }
     if (q.isSelect()) {
         if (out) {
+            BusyPointer busy(*this);
             const QSqlRecord rec = q.record();
             QStringList cols;
             for (int i = 0; i < rec.count(); ++i)

@@ -155,6 +155,31 @@ public:
     void setUi(Ui &ui) { ui_ = ui; }
 
 private:
+    // The busy pointer for the scope of one engine call; nested scopes (a statement log
+    // row written while a statement runs) show it once. Off again before any message.
+    class BusyPointer
+    {
+    public:
+        explicit BusyPointer(DbConnection &c)
+            : c_(c)
+            , ui_(c.ui())
+        {
+            if (c_.busyDepth_++ == 0)
+                ui_.SetBusy(true);
+        }
+        ~BusyPointer()
+        {
+            if (--c_.busyDepth_ == 0)
+                ui_.SetBusy(false);
+        }
+        BusyPointer(const BusyPointer &) = delete;
+        BusyPointer &operator=(const BusyPointer &) = delete;
+
+    private:
+        DbConnection &c_;
+        Ui &ui_;
+    };
+
     bool openConnection(Conn c, QString *error);
     void beforeStatement(const QString &sql, Conn c);
     void afterStatement(const QString &sql, qint64 startedMs);
@@ -181,6 +206,7 @@ private:
     bool txAbort_ = false;
     quint64 txSerial_ = 0;
     qint64 statements_ = 0;
+    int busyDepth_ = 0;
 };
 
 // A transaction: rolls back in its destructor unless committed.

@@ -143,7 +143,10 @@ QString Gateway::LookupString(const QString &sql, const QVariantList &params)
 {
     DbConnection::Outcome o = db_.run(sql, params, &lookup_, Conn::Main);
     if (!o.ok) {
-        if (!o.lost) {
+        if (!isSelectText(sql)) {
+            // Not a query by the SELECT rule: the technician is told which text it was.
+            ReportError(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + o.error);
+        } else if (!o.lost) {
             queryError(o.error);
             ReportError(o.error);
         }

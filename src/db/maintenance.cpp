@@ -443,13 +443,87 @@ void SchemaMaintenance::EnsureKeysAndRelation(const QString &parentTable, const 
         return; // nor a foreign key
     const QString fk = QStringLiteral("FKe_%1_%2_%3_%4").arg(childTable, childRefColumn, parentTable, parentKey);
     runSchema(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(SchemaRegistry::ident(childTable), fk));
+    const QString create
+        = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
+              .arg(SchemaRegistry::ident(childTable), fk, SchemaRegistry::ident(childRefColumn),
+                   SchemaRegistry::ident(parentTable), SchemaRegistry::ident(parentKey));
+    QString error;
+    if (addForeignKey(create, &error))
+        return;
+    g_.ui().ShowInfo(QStringLiteral("İlişki Yaratılamadı.") + error);
+    static const QStringList repairable
+        = {QStringLiteral("PANTIPI"), QStringLiteral("DOVIZ"),  QStringLiteral("ODATIP"),
+           QStringLiteral("ACENTA"),  QStringLiteral("DEPART"), QStringLiteral("REZMARKET")};
+    if (!repairable.contains(parentTable.toUpper()))
+        return;
+    repairOrphans(parentTable, parentKey, childTable, childRefColumn);
+    if (!addForeignKey(create, &error))
+        g_.ui().ShowInfo(QStringLiteral("İlişki Tekrar Yaratılamadı.") + error);
+}
+
+bool SchemaMaintenance::addForeignKey(const QString &sql, QString *error)
+{
     try {
-        g_.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4 (%5)")
-                    .arg(SchemaRegistry::ident(childTable), fk, SchemaRegistry::ident(childRefColumn),
-                         SchemaRegistry::ident(parentTable), SchemaRegistry::ident(parentKey)));
+        g_.exec(sql);
+        return true;
     } catch (const SqlFailure &e) {
-        g_.ui().ShowInfo(QStringLiteral("İlişki Yaratılamadı.") + e.message());
+        *error = e.message();
+        return false;
     }
+}
+
+bool SchemaMaintenance::repairOrphans(const QString &parentTable, const QString &parentKey,
+                                      const QString &childTable, const QString &childRefColumn)
+{
+    const QString child = SchemaRegistry::ident(childTable),
+                  ref = SchemaRegistry::ident(childRefColumn);
+    const QString parent = SchemaRegistry::ident(parentTable),
+                  key = SchemaRegistry::ident(parentKey);
+    QVariantList orphans, keys;
+    QStringList keyTexts;
+    try {
+        const Rows o = g_.query(
+            QStringLiteral(
+                "SELECT DISTINCT C.%1 AS V FROM %2 C WHERE C.%1 IS NOT NULL AND NOT EXISTS "
+                "(SELECT 1 FROM %3 P WHERE P.%4 = C.%1) ORDER BY 1")
+                .arg(ref, child, parent, key));
+        for (int i = 0; i < o.count(); ++i)
+            orphans << o.value(i, QStringLiteral("V"));
+        const Rows k
+            = g_.query(QStringLiteral("SELECT %1 AS V FROM %2 ORDER BY 1").arg(key, parent));
+        for (int i = 0; i < k.count(); ++i) {
+            keys << k.value(i, QStringLiteral("V"));
+            keyTexts << keys.last().toString();
+        }
+    } catch (const SqlFailure &e) {
+        g_.ui().ShowStatus(e.message(), 0);
+        return false;
+    }
+    if (keys.isEmpty())
+        return false;
+    bool changed = false;
+    for (const QVariant &orphan : std::as_const(orphans)) {
+        const int pick
+            = g_.ui().AskChoice(QStringLiteral("Database ilişkisi bozulan kayıtları düzeltme formu")
+                                    + QStringLiteral(" : ") + childTable + QLatin1Char('.')
+                                    + childRefColumn + QStringLiteral(" = ") + orphan.toString(),
+                                keyTexts);
+        if (pick < 0 || pick >= keys.size())
+            continue;
+        try {
+            g_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(child, ref),
+                    {keys.at(pick), orphan});
+            changed = true;
+        } catch (const SqlFailure &e) {
+            g_.ReportError(e.message());
+        }
+    }
+    return changed;
+}
+
+void SchemaMaintenance::EnsureDayEndColumn()
+{
+    addColumn(QStringLiteral("OTEL"), QStringLiteral("GUNSONUALINIYOR"), QStringLiteral("BIT"));
 }
 
 void SchemaMaintenance::AddMissingColumns(TDDSet &ds)
@@ -516,10 +590,18 @@ bool SchemaMaintenance::RunScript(const QString &file, Conn c, bool showErrors)
 
 bool SchemaMaintenance::RunScriptText(const QString &text, Conn c, bool showErrors)
 {
+    return RunScriptText(text, c, showErrors, {});
+}
+
+bool SchemaMaintenance::RunScriptText(const QString &text, Conn c, bool showErrors,
+                                      const ScriptError &onError)
+{
     bool ok = true;
     QString batch;
     const QStringList lines = text.split(QLatin1Char('\n'));
+    int lineNo = 0;
     for (QString line : lines) {
+        ++lineNo;
         line.remove(QLatin1Char('\r'));
         if (!line.startsWith(QLatin1String("GO"), Qt::CaseInsensitive)) {
             batch += line + QLatin1Char('\n');
@@ -536,6 +618,8 @@ bool SchemaMaintenance::RunScriptText(const QString &text, Conn c, bool showErro
                 ok = false;
                 if (showErrors)
                     g_.ui().ShowError(e.message());
+                if (onError)
+                    onError(batch, lineNo, e.message());
             }
         }
         batch.clear();
@@ -558,9 +642,17 @@ bool SchemaMaintenance::CreateDatabase(const QString &givenName)
         return false;
     if (g_.DatabaseExists(name))
         return true;
+    // An error in the first lines of the creation (the database itself, its files)
+    // is shown with its command; every error also goes to the status line.
+    auto scriptError = [this](const QString &command, int goLine, const QString &message) {
+        if (goLine <= 20)
+            g_.ui().ShowInfo(QStringLiteral("Error. Command : ") + command + QLatin1Char('\n')
+                             + QStringLiteral(" Message : ") + message);
+        g_.ui().ShowStatus(message, 0);
+    };
     QString error;
     if (!g_.CreateDatabaseRaw(name, &error)) {
-        g_.ui().ShowStatus(error, 0);
+        scriptError(QStringLiteral("CREATE DATABASE ") + name, 1, error);
         return false;
     }
     // The new database gets the registry's layout, then the optional site script
@@ -583,7 +675,7 @@ bool SchemaMaintenance::CreateDatabase(const QString &givenName)
             QDir().mkpath(dataDir);
             QString text = QString::fromUtf8(f.readAll());
             text.replace(QLatin1String("OTELADI"), name).replace(QLatin1String("DATADIR"), dataDir);
-            SchemaMaintenance(fresh).RunScriptText(text, Conn::Main, false);
+            SchemaMaintenance(fresh).RunScriptText(text, Conn::Main, false, scriptError);
         }
     }
     const bool created = g_.DatabaseExists(name);

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zadu {
 
@@ -43,8 +44,18 @@ public:
     void CreateTableOnce(const QString &table);
     void CreateTableOnce(const QString &table, const QString &keyColumn, const QList<Column> &columns);
     void CreateIndexOnce(const QString &table, const QStringList &columns);
+    // The keys of both tables, the index "IXF_" + child on the reference column and the
+    // foreign key. When the foreign key cannot be made: "İlişki Yaratılamadı." + the
+    // message; for the reference tables (PANTIPI, DOVIZ, ODATIP, ACENTA, DEPART,
+    // REZMARKET) every reference without a parent is offered for repair (a pick list of
+    // the parent's keys through the Ui; the child rows get the chosen value) and the key
+    // is tried once more ("İlişki Tekrar Yaratılamadı." + the message when it fails
+    // again). An engine that cannot add keys to a table gets the index only.
     void EnsureKeysAndRelation(const QString &parentTable, const QString &parentKey, const QString &childTable,
                                const QString &childKey, const QString &childRefColumn);
+    // Every start: the column OTEL.GUNSONUALINIYOR (the hotel's day end runs) that the
+    // opening of a check reads, added to an OTEL table that lacks it.
+    void EnsureDayEndColumn();
     // True (and the key set to "1") when the key name + " " + version read "0": the
     // caller then runs the step.
     bool StepOnce(const QString &section, const QString &version, const QString &name);
@@ -54,6 +65,11 @@ public:
     // Text after the last "GO" line is not executed. False when a batch failed.
     bool RunScript(const QString &file, Conn c = Conn::Main, bool showErrors = false);
     bool RunScriptText(const QString &text, Conn c = Conn::Main, bool showErrors = false);
+    // The same, telling onError of every failed batch: its text, the line of the file
+    // its "GO" stands on (counted from 1) and the database's message.
+    using ScriptError
+        = std::function<void(const QString &batch, int goLine, const QString &message)>;
+    bool RunScriptText(const QString &text, Conn c, bool showErrors, const ScriptError &onError);
     bool CreateDatabase(const QString &name = QString());
     void EnsureSetupDatabase();
 
@@ -82,6 +98,11 @@ private:
     // terminal switch says so. True on success.
     bool runSchema(const QString &sql, bool index = false, Conn c = Conn::Main);
     bool objectExists(const QString &name, Conn c = Conn::Main);
+    bool addForeignKey(const QString &sql, QString *error);
+    // Child references without a parent, each offered for a parent key; true when at
+    // least one was changed.
+    bool repairOrphans(const QString &parentTable, const QString &parentKey,
+                       const QString &childTable, const QString &childRefColumn);
     bool viewExists(const QString &name);
     void addColumn(const QString &table, const QString &column, const QString &type);
     void alterColumn(const QString &table, const QString &column, const QString &type);
@@ -100,5 +121,6 @@ void RunPosSchemaMaintenance(Gateway &g);
 void AdisyonTabloVeViewDuzelt(Gateway &g);
 void EnsureSetupDatabase(Gateway &g);
 void EnsureScreenTables(Gateway &g);
+void EnsureDayEndColumn(Gateway &g);
 
 } // namespace zadu

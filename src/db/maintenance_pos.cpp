@@ -121,6 +121,11 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         for (const IndexDef &ix : t.indexes)
             CreateIndexOnce(t.name, ix.columns);
     }
+    // The tables of the map belong to a department.
+    EnsureKeysAndRelation(QStringLiteral("DEPART"), QStringLiteral("KODU"),
+                          QStringLiteral("MASALAR"), QStringLiteral("MASAID"),
+                          QStringLiteral("DEPART"));
+    EnsureDayEndColumn();
     for (const QString &t : hdr)
         AddColumnOnce(t, QStringLiteral("AKTARILDI"), QStringLiteral("BIT"));
     for (const QString &t : {QStringLiteral("GELIRGRUP"), QStringLiteral("FISARSIV")})
@@ -318,6 +323,11 @@ void EnsureSetupDatabase(Gateway &g)
 void EnsureScreenTables(Gateway &g)
 {
     SchemaMaintenance(g).EnsureScreenTables();
+}
+
+void EnsureDayEndColumn(Gateway &g)
+{
+    SchemaMaintenance(g).EnsureDayEndColumn();
 }
 
 } // namespace zadu

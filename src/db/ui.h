@@ -33,6 +33,12 @@ public:
     // A plain message box without title decoration ("SQL Loga Kaydedilemedi", ...).
     virtual void ShowPlain(const QString &message) = 0;
 
+    // The busy mouse pointer while a statement runs: SetBusy(true) before, SetBusy(false)
+    // after, always in pairs and never nested by the caller (the connection counts its
+    // own nesting). No message is shown between the two calls. A Ui without a pointer
+    // (console, tests) ignores it.
+    virtual void SetBusy(bool on) { Q_UNUSED(on); }
+
     // The large message window of the check screens. colour is a name such as "red";
     // returns false when the user chose cancel in a window that offers it.
     virtual bool ShowPosMessage(const QString &text, bool withCancel = false, int fontSize = 16,

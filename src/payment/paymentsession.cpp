@@ -186,6 +186,10 @@ bool PaymentSession::setPoints(double value)
     if (value > 0 && pointsActive()) {
         const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
         if (customer == 0) {
+            // Without a card the typed value stays; the sum check of the close still
+            // decides whether the check can be paid.
+            header().set(QStringLiteral("OTICKET4"), value);
+            checkFieldLimit(header(), PayColumn::Puan);
             pos(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
             return false;
         }

@@ -84,7 +84,8 @@ public:
     void setColumn(PayColumn c, double value);
     // "Puan Kullan". False when refused (no customer).
     bool usePoints();
-    // Points typed into the points field; false when refused (OTICKET4 unchanged).
+    // Points typed into the points field; false when refused: over the customer's
+    // balance OTICKET4 keeps its old value, without a customer the value stays.
     bool setPoints(double value);
     // Sum of PUAN - HARCAMA of the customer's POSPARAPUAN rows.
     double pointsBalance(qint64 cariId);

@@ -40,6 +40,7 @@ public:
     void ShowStatus(const QString &text, int panel) override { inner_.ShowStatus(text, panel); }
     void ShowNotice(const QString &text) override { inner_.ShowNotice(text); }
     void ShowPlain(const QString &m) override { inner_.ShowPlain(m); }
+    void SetBusy(bool on) override { inner_.SetBusy(on); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour) override
     {
         return inner_.ShowPosMessage(text, withCancel, fontSize, colour);

@@ -86,9 +86,12 @@ FillResult fillTemplateFile(Gateway &g, const QString &name, Rows *header, Rows 
 {
     FillResult r;
     QStringList lines;
-    const QString path = g.homePath(QStringLiteral("Tsr/") + name);
-    if (isPlainName(name) && !QFileInfo::exists(path) && shippedTemplateNames().contains(name))
+    QString path = isPlainName(name) ? templatePath(g.home(), name) : QString();
+    if (isPlainName(name) && !QFileInfo::exists(path)
+        && shippedTemplateNames().contains(name, Qt::CaseInsensitive)) {
         SeedTemplates(g.home(), shippedTemplatesDir());
+        path = templatePath(g.home(), name);
+    }
     if (!isPlainName(name) || !readTemplateFile(path, &lines)) {
         r.ok = false;
         r.error = missingTemplateMessage(g, name);
@@ -123,7 +126,7 @@ bool PrintReportTemplate(Gateway &g, Printing &p, const QString &name, Rows *hea
     if ((form || list) && st.outputType == OutputEdit
         && p.hasRight(QStringLiteral("Liste Çıktı Tasarımı"))) {
         if (isPlainName(name))
-            p.openInEditor(g.homePath(QStringLiteral("Tsr/") + name));
+            p.openInEditor(templatePath(g.home(), name));
         return false;
     }
     if (suiteReport && st.outputType == OutputSpreadsheet) {

@@ -44,7 +44,7 @@ QStringList SeedTemplates(const QString &home, const QString &sourceDir)
     const QFileInfoList files = QDir(sourceDir).entryInfoList(QDir::Files);
     for (const QFileInfo &f : files) {
         const QString to = target + QLatin1Char('/') + f.fileName();
-        if (QFileInfo::exists(to))
+        if (QFileInfo::exists(templatePath(home, f.fileName())))
             continue;
         if (QFile::copy(f.absoluteFilePath(), to)) {
             QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -79,6 +79,20 @@ QString WriteFieldListTemplate(Gateway &g, const Rows &rows, const QString &name
         return {};
     }
     return path;
+}
+
+QString templatePath(const QString &home, const QString &name)
+{
+    const QString folder = home + QStringLiteral("/Tsr");
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString upper = name.toUpper();
+    const QStringList entries = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString &e : entries)
+        if (e.toUpper() == upper)
+            return folder + QLatin1Char('/') + e;
+    return exact;
 }
 
 QStringList templateNames(const QString &home)

@@ -280,14 +280,27 @@ void TFCikti::paintPages(QPrinter &printer)
     }
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const qreal lh = page.height() / perPage;
-    p.setFont(font);
-    const QStringList all = lines();
+    const QList<QList<PageLine>> pages = pageLines(lines(), perPage);
+    for (int n = 0; n < pages.size(); ++n) {
+        if (n > 0)
+            printer.newPage();
+        for (const PageLine &l : pages[n]) {
+            p.setFont(l.bold ? bold : font);
+            p.drawText(QPointF(0, lh * (l.row + 1) - lh * 0.2), l.text);
+        }
+    }
+    p.end();
+    lastPages_ = int(pages.size());
+}
+
+QList<QList<TFCikti::PageLine>> TFCikti::pageLines(const QStringList &all, int perPage)
+{
+    QList<QList<PageLine>> pages(1);
     QString head1, head2;
-    int row = 0, pageNo = 1;
+    int row = 0;
+    bool shortened = false;
     auto out = [&](const QString &text, bool isBold) {
-        p.setFont(isBold ? bold : font);
-        p.drawText(QPointF(0, lh * (row + 1) - lh * 0.2), text);
-        ++row;
+        pages.last().append({row++, text, isBold});
     };
     for (int i = 0; i < all.size(); ++i) {
         const QString &line = all[i];
@@ -297,24 +310,23 @@ void TFCikti::paintPages(QPrinter &printer)
         }
         if (row >= perPage - 2) {
             out(QStringLiteral(" ___________"), false);
-            out(QStringLiteral(" Sayfa : %1").arg(pageNo), false);
-            printer.newPage();
-            ++pageNo;
+            out(QStringLiteral(" Sayfa : %1").arg(pages.size()), false);
+            pages.append(QList<PageLine>());
             row = 3;
             if (!head1.isEmpty() || !head2.isEmpty()) {
                 out(head1, true);
                 out(head2, true);
             }
-            // Later pages lose three lines to the page number block.
-            perPage = std::max(8, perPage - 3);
+            // The pages after the first lose three lines to the page number block, once.
+            if (!shortened) {
+                perPage = std::max(8, perPage - 3);
+                shortened = true;
+            }
         }
         const bool isHeader = (!head2.isEmpty() && (line == head1 || line == head2)) || onlyOf(line, QLatin1Char('='));
         out(line, isHeader);
     }
-    out(QStringLiteral(" ___________"), false);
-    out(QStringLiteral(" Sayfa : %1").arg(pageNo), false);
-    p.end();
-    lastPages_ = pageNo;
+    return pages;
 }
 
 void TFCikti::printText()

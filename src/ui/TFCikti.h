@@ -43,6 +43,18 @@ public:
     // Page printing into an already set up printer: lines per page from the "Satir"
     // box, page number lines and repeated column headers at each break.
     void paintPages(QPrinter &printer);
+    // The pages paintPages prints, for perPage lines a page: the lines with their row on
+    // the page and whether they print bold. At every page break the page ends with
+    // " ___________" and " Sayfa : n"; the next one starts three rows down with the
+    // column header (the line before a line of blanks and "-", and that line) and from
+    // then on holds three lines fewer. The last page has no page number block.
+    struct PageLine
+    {
+        int row;
+        QString text;
+        bool bold;
+    };
+    static QList<QList<PageLine>> pageLines(const QStringList &all, int perPage);
     // Number of pages paintPages produced last time.
     int lastPageCount() const { return lastPages_; }
     // The report width: the longest of the first 16 lines.

@@ -273,6 +273,10 @@ void TFMasaIslem::openCheck()
         return;
     case TFDM::OpenResult::Refused:
         return;
+    case TFDM::OpenResult::UnknownTable:
+        table_->clear();
+        table_->setFocus();
+        return;
     case TFDM::OpenResult::LoadedExisting:
     case TFDM::OpenResult::Opened:
     case TFDM::OpenResult::WaitingForWaiter:

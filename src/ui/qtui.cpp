@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGraphicsOpacityEffect>
@@ -217,6 +218,14 @@ void QtUi::ShowPlain(const QString &message)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, parent());
     box.exec();
+}
+
+void QtUi::SetBusy(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 bool QtUi::ShowPosMessage(const QString &text, bool withCancel, int fontSize, const QString &colour)

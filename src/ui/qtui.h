@@ -28,6 +28,8 @@ public:
     // that come while it shows are added as lines (the last four stay).
     void ShowNotice(const QString &text) override;
     void ShowPlain(const QString &message) override;
+    // The wait cursor over the whole application while a statement runs.
+    void SetBusy(bool on) override;
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override;
     std::optional<QString> AskText(const QString &caption, const QString &prompt,
@@ -75,6 +77,7 @@ public:
     void ShowStatus(const QString &text, int panel) override { m_.ShowStatus(text, panel); }
     void ShowNotice(const QString &text) override { m_.ShowNotice(text); }
     void ShowPlain(const QString &message) override { m_.ShowPlain(message); }
+    void SetBusy(bool on) override { m_.SetBusy(on); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override
     {

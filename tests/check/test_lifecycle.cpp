@@ -97,13 +97,41 @@ TEST_P(Lifecycle, TableDialogRefusals)
     } cases[] = {
         {"empty table", {}, "", "2", "", TFDM::OpenResult::NeedTableNo, ""},
         {"persons required", {}, "5", "", "", TFDM::OpenResult::NeedPersons, ""},
-        {"persons optional", {{"10 Kişi Sayısı Zorunlu", "0"}}, "5", "", "", TFDM::OpenResult::WaitingForWaiter, ""},
-        {"unknown table", {{"Elle MasaNo Girilebilir", "0"}}, "77", "2", "", TFDM::OpenResult::Refused,
+        {"persons optional",
+         {{"10 Kişi Sayısı Zorunlu", "0"}},
+         "5",
+         "",
+         "",
+         TFDM::OpenResult::WaitingForWaiter,
+         ""},
+        {"unknown table",
+         {{"Elle MasaNo Girilebilir", "0"}},
+         "77",
+         "2",
+         "",
+         TFDM::OpenResult::UnknownTable,
          "Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."},
-        {"known table", {{"Elle MasaNo Girilebilir", "0"}}, "6", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
-        {"split table number", {{"Elle MasaNo Girilebilir", "0"}}, "77/2", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
-        {"table in use", {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}}, "5", "2", "5",
-         TFDM::OpenResult::Refused, "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
+        {"known table",
+         {{"Elle MasaNo Girilebilir", "0"}},
+         "6",
+         "2",
+         "",
+         TFDM::OpenResult::WaitingForWaiter,
+         ""},
+        {"split table number",
+         {{"Elle MasaNo Girilebilir", "0"}},
+         "77/2",
+         "2",
+         "",
+         TFDM::OpenResult::WaitingForWaiter,
+         ""},
+        {"table in use",
+         {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}},
+         "5",
+         "2",
+         "5",
+         TFDM::OpenResult::Refused,
+         "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +201,7 @@ TEST_P(Lifecycle, CustomerAndPointsValidators)
     EXPECT_EQ(dm->header().num("OTICKET4"), 0);
     EXPECT_TRUE(dm->setOTicket4(45));
     EXPECT_FALSE(dm->setOTicket4(46));
+    EXPECT_EQ(dm->header().num("OTICKET4"), 45); // over the balance: the old value stays
     dm->setMusteriId(99); // no such account: the invoice fields are emptied
     EXPECT_EQ(dm->header().str("FUNVANI"), "");
     dm->header().set("MUSTERIID", 0);
@@ -404,6 +433,22 @@ TEST_P(Lifecycle, FiscalNumberAtPrintingLeavesClosingAlone)
     EXPECT_EQ(dm->header().integer("FISNO"), 1);
     dm->FisNoVer();
     EXPECT_EQ(db->value("SELECT FISNO FROM ADISYON").toLongLong(), 1);
+}
+
+TEST_P(Lifecycle, InterimPrintDrawsTheReceiptNumberOfTheChecksDepartment)
+{
+    db->WriteSetting("Adisyon", "Adisyon Yazdirmada FisNo Ver", "1");
+    openTable();
+    add(1);
+    ASSERT_TRUE(dm->SaveCheck());
+    for (int i = 0; i < 4; ++i)
+        db->NextCounter("ADISYONFISNO10");
+    // The check of department 10 printed by a cashier logged into department 20.
+    login.department = "20";
+    dm->PrintTimeTotals(true);
+    EXPECT_EQ(dm->header().integer("FISNO"), 5);
+    EXPECT_EQ(db->NextCounter("ADISYONFISNO20"), 1)
+        << "the login department's numbers are untouched";
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "check/mainscreen.h"
 #include "check/session.h"
+#include "db/schema.h"
 #include "support/dbtest.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,26 @@ TEST_P(MainScreenTest, ProductsOfQuickListAllAndGroupWithTheirButtonPrice)
 
     EXPECT_EQ(MainScreenLogic::findByPrefix(all, "kO"), 1);
     EXPECT_EQ(MainScreenLogic::findByPrefix(all, "z"), -1);
+}
+
+TEST_P(MainScreenTest, MenuListsOfAnOlderStokTableRepairItAndOpen)
+{
+    // A STOK and STOKGRUP of an older database lack columns the menu reads: the lists
+    // add them and open, without an error for the staff.
+    group("10", "Tatlılar");
+    product(1, "Sütlaç", "10", 12.5);
+    db->exec("ALTER TABLE STOK DROP COLUMN ACKZORUNLU");
+    db->exec("ALTER TABLE STOKGRUP DROP COLUMN POSAKTIF");
+    EXPECT_EQ(names(logic->readGroups(0)), QStringList({" HIZLI LISTE", " HEPSI", "Tatlılar"}));
+    EXPECT_EQ(names(logic->products("10", 0)), QStringList({"Sütlaç"}));
+    EXPECT_TRUE(TableColumns(*db, "STOK").contains("ACKZORUNLU"));
+    EXPECT_TRUE(TableColumns(*db, "STOKGRUP").contains("POSAKTIF"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(" | ").toStdString();
+    // A list that still cannot open is reported, once the repair did not help.
+    db->exec(engine() == Engine::PostgreSQL ? "DROP TABLE STOKGRUP CASCADE"
+                                            : "DROP TABLE STOKGRUP");
+    EXPECT_EQ(logic->readGroups(0).size(), 2);
+    EXPECT_FALSE(ui.texts("error").isEmpty());
 }
 
 TEST_P(MainScreenTest, ProductCodeTypedIntoTheGridFindsSoldProductsOnly)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <functional>
 
 using namespace zadu;
 using namespace zadu::test;
@@ -100,6 +101,48 @@ TEST_P(GatewayTest, ErrorSwitchesDecideMessageAndErrorLog)
             EXPECT_TRUE(f.value(day, f.keys(day).first()).contains("NO_SUCH_TABLE"));
         }
     }
+}
+
+TEST_P(GatewayTest, LookupStringNamesTheTextOfAFailingNonQuery)
+{
+    // A query keeps the query message; anything the SELECT rule does not call a query
+    // is reported with "SQLLookup: " and the text, so the technician sees which one.
+    const QString query = QStringLiteral("SELECT ADI FROM NO_SUCH_TABLE");
+    const QString command = QStringLiteral("   SELECT ADI FROM NO_SUCH_TABLE");
+    EXPECT_EQ(db->LookupString(query), QString());
+    const QStringList queryErrors = ui.texts("error");
+    ASSERT_EQ(queryErrors.size(), 2);
+    EXPECT_TRUE(queryErrors[0].startsWith("Query Calismadi : "));
+    ui.clear();
+    EXPECT_EQ(db->LookupString(command), QString());
+    const QStringList commandErrors = ui.texts("error");
+    ASSERT_EQ(commandErrors.size(), 1);
+    EXPECT_TRUE(commandErrors[0].startsWith("SQLLookup: " + command + " "))
+        << commandErrors[0].toStdString();
+    EXPECT_FALSE(commandErrors[0].contains("Query Calismadi"));
+}
+
+TEST_P(GatewayTest, BusyPointerCoversEveryStatementAndNoMessage)
+{
+    // Every kind of operation turns the pointer on while it runs and off afterwards,
+    // also when it fails, and the failure's message comes after the pointer is back.
+    const std::function<void()> ops[] = {
+        [&] { db->RunSql("SELECT 1 AS N"); },
+        [&] { db->OpenQuery("SELECT 1 AS N"); },
+        [&] { db->LookupInteger("SELECT 1"); },
+        [&] { db->ExecuteSql("UPDATE DOVIZ SET ADI = ADI"); },
+        [&] { db->exec("UPDATE DOVIZ SET ADI = ADI"); },
+        [&] { db->ExecuteSql("INSERT INTO NO_SUCH_TABLE VALUES (1)"); },
+        [&] { db->RunSql("SELECT X FROM NO_SUCH_TABLE"); },
+    };
+    for (size_t i = 0; i < std::size(ops); ++i) {
+        const int before = ui.busyCount;
+        ops[i]();
+        EXPECT_GT(ui.busyCount, before) << i;
+        EXPECT_FALSE(ui.busyNow) << i;
+    }
+    EXPECT_FALSE(ui.texts("error").isEmpty());
+    EXPECT_TRUE(ui.shownWhileBusy.isEmpty()) << ui.shownWhileBusy.join(" | ").toStdString();
 }
 
 TEST_P(GatewayTest, UnwritableErrorLogIsSetAsideSilently)

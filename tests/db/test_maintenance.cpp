@@ -7,9 +7,12 @@
 #include "support/dbtest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace zadu;
 using namespace zadu::test;
@@ -255,6 +258,155 @@ TEST_P(MaintenanceTest, KeysAndRelationResetTheCounterAfterTheLargestKey)
     EXPECT_TRUE(ui.texts(QStringLiteral("info")).isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
     if (engine() == Engine::PostgreSQL)
         EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI) VALUES (99, 'Y')")), SqlFailure);
+}
+
+TEST_P(MaintenanceTest, BrokenRelationIsRepairedFromThePickListAndTriedOnceMore)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    db->exec(
+        QStringLiteral("INSERT INTO DEPART (KODU, ADI) VALUES ('A', 'Salon'), ('B', 'Bahçe')"));
+    db->exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO) VALUES ('A', '1'), ('X', '2'), "
+                            "('X', '3'), ('Y', '4')"));
+    db->exec(QStringLiteral(
+        "INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (99, 'X', 1)"));
+    SchemaMaintenance m(*db);
+    const QString title = QStringLiteral("Database ilişkisi bozulan kayıtları düzeltme formu : ");
+    auto relate = [&] {
+        m.EnsureKeysAndRelation(QStringLiteral("DEPART"), QStringLiteral("KODU"),
+                                QStringLiteral("MASALAR"), QStringLiteral("MASAID"),
+                                QStringLiteral("DEPART"));
+    };
+    // X is moved to B, Y is left: the second attempt fails too.
+    ui.answers << 1 << -1;
+    relate();
+    if (engine() == Engine::SQLite) {
+        // No foreign keys on an existing SQLite table: the index only, nothing to repair.
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+        return;
+    }
+    const QStringList info = ui.texts(QStringLiteral("info"));
+    ASSERT_EQ(info.size(), 2) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(info[0].startsWith(QStringLiteral("İlişki Yaratılamadı.")))
+        << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(info[1].startsWith(QStringLiteral("İlişki Tekrar Yaratılamadı.")));
+    EXPECT_EQ(ui.texts(QStringLiteral("choice")),
+              QStringList({title + QStringLiteral("MASALAR.DEPART = X: A|B"),
+                           title + QStringLiteral("MASALAR.DEPART = Y: A|B")}))
+        << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = 'B'")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = 'Y'")), 1);
+
+    // Y is given A: the key is made on the second attempt and holds from then on.
+    ui.clear();
+    ui.answers << 0;
+    relate();
+    EXPECT_EQ(ui.texts(QStringLiteral("info")).size(), 1);
+    EXPECT_FALSE(ui.sawContaining(QStringLiteral("Tekrar")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = 'A'")), 2);
+    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO) VALUES ('Z', '9')")),
+                 SqlFailure);
+    ui.clear();
+    relate();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+
+    // A parent that is not a reference table: the message, and no repair.
+    ui.clear();
+    m.EnsureKeysAndRelation(QStringLiteral("GARSONGRUP"), QStringLiteral("GGRUPID"),
+                            QStringLiteral("GARSONGRUPYETKI"), QStringLiteral("GYETKIID"),
+                            QStringLiteral("GGRUPID"));
+    ASSERT_EQ(ui.texts(QStringLiteral("info")).size(), 1);
+    EXPECT_TRUE(
+        ui.texts(QStringLiteral("info"))[0].startsWith(QStringLiteral("İlişki Yaratılamadı.")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("choice")).isEmpty());
+}
+
+TEST_P(MaintenanceTest, PassRelatesTablesToTheirDepartment)
+{
+    ASSERT_TRUE(init());
+    if (engine() == Engine::PostgreSQL)
+        EXPECT_THROW(
+            db->exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO) VALUES ('NO', '9')")),
+            SqlFailure);
+    db->exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO) VALUES ('01', '9')"));
+    EXPECT_FALSE(ui.sawContaining(QStringLiteral("İlişki")));
+}
+
+TEST_P(MaintenanceTest, DayEndColumnIsAddedToAnOlderHotelTable)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    // An OTEL of the hotel module's own, made before the terminal needed the column.
+    db->exec(QStringLiteral("DROP TABLE OTEL"));
+    db->exec(QStringLiteral("CREATE TABLE OTEL (ADI VARCHAR(20))"));
+    db->exec(QStringLiteral("INSERT INTO OTEL (ADI) VALUES ('Otel')"));
+    ASSERT_FALSE(
+        TableColumns(*db, QStringLiteral("OTEL")).contains(QStringLiteral("GUNSONUALINIYOR")));
+    EnsureDayEndColumn(*db);
+    EXPECT_TRUE(
+        TableColumns(*db, QStringLiteral("OTEL")).contains(QStringLiteral("GUNSONUALINIYOR")));
+    db->exec(QStringLiteral("UPDATE OTEL SET GUNSONUALINIYOR = 1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OTEL WHERE GUNSONUALINIYOR = 1")), 1);
+    // Every start asks again; a table that has the column is left alone.
+    EnsureDayEndColumn(*db);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(MaintenanceTest, CreationErrorsInTheFirstLinesAreShownWithTheirCommand)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    SchemaMaintenance m(*db);
+    // A database that cannot be made at all: the command and the message, and the status line.
+    EXPECT_FALSE(m.CreateDatabase(QStringLiteral("bad-name")));
+    EXPECT_EQ(ui.texts(QStringLiteral("info")),
+              QStringList {QStringLiteral("Error. Command : CREATE DATABASE bad-name\n Message : "
+                                          "Geçersiz veritabanı adı: bad-name")});
+    EXPECT_EQ(ui.texts(QStringLiteral("status")),
+              QStringList {QStringLiteral("Geçersiz veritabanı adı: bad-name")});
+
+    // The site script: an error of a batch ending within the first 20 lines is shown
+    // with its command; a later one goes to the status line only.
+    QDir().mkpath(home.filePath(QStringLiteral("DB")));
+    QFile f(home.filePath(QStringLiteral("DB/dbscript.sql")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray script
+        = "CREATE TABLE SITE_T (A INT)\nGO\nINSERT INTO NO_SUCH_A (A) VALUES (1)\nGO\n";
+    for (int i = 0; i < 20; ++i)
+        script += "-- \n";
+    script += "INSERT INTO NO_SUCH_B (A) VALUES (1)\nGO\n";
+    f.write(script);
+    f.close();
+    ui.clear();
+    const QString name
+        = QStringLiteral("zadu_demo_script") + QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(m.CreateDatabase(name));
+    const QStringList info = ui.texts(QStringLiteral("info"));
+    ASSERT_EQ(info.size(), 1) << info.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(info[0].startsWith(
+        QStringLiteral("Error. Command : INSERT INTO NO_SUCH_A (A) VALUES (1)\n\n Message : ")))
+        << info[0].toStdString();
+    const QStringList status = ui.texts(QStringLiteral("status"));
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const QString &t) {
+        return t.contains("no_such_b", Qt::CaseInsensitive);
+    })) << status.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const QString &t) {
+        return t.contains("no_such_a", Qt::CaseInsensitive);
+    }));
+
+    if (engine() == Engine::PostgreSQL) {
+        const PgServer &s = PgServer::fromEnv();
+        {
+            QSqlDatabase admin
+                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop2"));
+            admin.setHostName(s.host);
+            admin.setPort(s.port);
+            admin.setUserName(s.user);
+            admin.setPassword(s.password);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            ASSERT_TRUE(admin.open());
+            QSqlQuery q(admin);
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maint_drop2"));
+    }
 }
 
 TEST_P(MaintenanceTest, NewDatabaseIsOfferedAsDefaultUnlessItIsADemo)

@@ -140,6 +140,12 @@ TEST_P(PaymentDialogLogic, PointsUseTheBalanceUpToTheTotalAndRefuseBeyondIt)
     standardCheck();
     EXPECT_FALSE(pay->usePoints());
     EXPECT_TRUE(ui.saw("Lütfen Kartınızı Okutunuz!"));
+    // Points typed without a card: the message, and the value stays in the column.
+    ui.clear();
+    EXPECT_FALSE(pay->setPoints(12));
+    EXPECT_EQ(ui.texts("pos"), QStringList {"Lütfen Kartınızı Okutunuz!"});
+    EXPECT_DOUBLE_EQ(h().num("OTICKET4"), 12.0);
+    pay->setPoints(0);
     ASSERT_TRUE(pay->readCard("P1"));
 
     struct Case

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -227,6 +228,25 @@ TEST_P(PrintingDb, SeedingNeverOverwrites)
     EXPECT_TRUE(copied.contains(QStringLiteral("SIPARIS.RPF")));
     EXPECT_EQ(readFile(home.path() + QStringLiteral("/Tsr/ADISYON.RPF")), QStringLiteral("KENDI SABLONUM\n"));
     EXPECT_TRUE(SeedTemplates(home.path(), src).isEmpty());
+}
+
+TEST_P(PrintingDb, TemplateNamesAreComparedInUpperCase)
+{
+    // A Tsr folder copied from an older installation spells its names its own way.
+    writeTemplate(QStringLiteral("Siparis.rpf"), QStringLiteral("ESKI SIPARIS\n"));
+    writeTemplate(QStringLiteral("gun.lst"), QStringLiteral("GUNLUK\n"));
+    const QString names[] = {QStringLiteral("SIPARIS.RPF"), QStringLiteral("siparis.RPF")};
+    for (const QString &n : names) {
+        const FillResult r = fillTemplateFile(*db, n, nullptr, nullptr);
+        ASSERT_TRUE(r.ok) << n.toStdString() << " " << r.error.toStdString();
+        EXPECT_TRUE(r.lines.value(0).startsWith(QStringLiteral("ESKI SIPARIS"))) << n.toStdString();
+    }
+    EXPECT_TRUE(fillTemplateFile(*db, QStringLiteral("GUN.LST"), nullptr, nullptr).ok);
+    // Seeding the shipped set neither doubles nor replaces the old spelling.
+    const QStringList copied = SeedTemplates(home.path(), shippedTemplatesDir());
+    EXPECT_FALSE(copied.contains(QStringLiteral("SIPARIS.RPF")));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/Tsr/SIPARIS.RPF")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("ADISYON.RPF")));
 }
 
 TEST_P(PrintingDb, FieldListTemplate)

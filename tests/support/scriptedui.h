@@ -35,6 +35,17 @@ public:
     void ShowStatus(const QString &text, int) override { record("status", text); }
     void ShowNotice(const QString &text) override { record("notice", text); }
     void ShowPlain(const QString &m) override { record("plain", m); }
+    // The busy pointer: how often it went on, whether it is on now, and every text
+    // shown while it was on (a message under a wait cursor is a fault).
+    void SetBusy(bool on) override
+    {
+        busyNow = on;
+        if (on)
+            ++busyCount;
+    }
+    int busyCount = 0;
+    bool busyNow = false;
+    QStringList shownWhileBusy;
     bool ShowPosMessage(const QString &text, bool withCancel, int, const QString &colour) override
     {
         record("pos", text);
@@ -109,7 +120,12 @@ public:
     QString lastPosColour;
 
 private:
-    void record(const char *kind, const QString &text) { messages.append({QString::fromLatin1(kind), text}); }
+    void record(const char *kind, const QString &text)
+    {
+        messages.append({QString::fromLatin1(kind), text});
+        if (busyNow)
+            shownWhileBusy << text;
+    }
     bool answerBool(const char *kind, const QString &text)
     {
         record(kind, text);

@@ -381,6 +381,32 @@ TEST_P(MainScreenUi, TableDialogKeypadTypesIntoTheFocusedFieldPersonsIncluded)
     EXPECT_EQ(w->dm().header().integer("KISI"), 3);
 }
 
+TEST_P(MainScreenUi, TableDialogClearsATableNumberTheDepartmentDoesNotHave)
+{
+    db->WriteSetting("Adisyon", "Elle MasaNo Girilebilir", "0");
+    QStringList afterRefusal;
+    bool stillOpen = false;
+    w->runTableDialog = [&](TFMasaIslem &d) {
+        d.show();
+        d.tableField()->setText("77");
+        d.personsField()->setEditText("2");
+        QTest::mouseClick(d.button("&Yeni Çek Aç"), Qt::LeftButton);
+        afterRefusal << d.tableField()->text() << d.personsField()->currentText();
+        stillOpen = d.isVisible() && d.result() == 0;
+        // A known number typed into the emptied field opens the check.
+        d.tableField()->setText("3");
+        d.waiterField()->setCurrentIndex(d.waiterField()->findText("G1:Ali"));
+        QTest::mouseClick(d.button("&Yeni Çek Aç"), Qt::LeftButton);
+        return d.result();
+    };
+    touchTable("7");
+    EXPECT_TRUE(ui.saw("Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."));
+    EXPECT_EQ(afterRefusal, QStringList({"", "2"}));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_EQ(w->dm().tableNo(), "3");
+}
+
 TEST_P(MainScreenUi, QuantityKeysReadAsTheWaiterMeantThemWithEitherDecimalMark)
 {
     openWith("2");

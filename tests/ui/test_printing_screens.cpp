@@ -132,6 +132,42 @@ TEST_P(PrintingScreens, PreviewPagePrintingIntoPdf)
     EXPECT_TRUE(ui.saw(QStringLiteral("130 : Rapor genişliği çok fazla, yatay baskı yapılsın mı ?")));
 }
 
+TEST_P(PrintingScreens, PreviewPagesShortenOnceAndTheLastHasNoPageNumber)
+{
+    // 205 lines at 50 a page: the first page holds 48 and the page number block; every
+    // later page the header and 40 lines (three fewer, once); the last one ends with the
+    // report's own last line.
+    const QStringList all = report(200);
+    const auto pages = TFCikti::pageLines(all, 50);
+    ASSERT_EQ(pages.size(), 5);
+    QStringList printed;
+    for (int n = 0; n < pages.size(); ++n) {
+        const auto &pg = pages[n];
+        const bool last = n == pages.size() - 1;
+        if (!last) {
+            ASSERT_GE(pg.size(), 2);
+            EXPECT_EQ(pg[pg.size() - 2].text, QStringLiteral(" ___________")) << n;
+            EXPECT_EQ(pg.last().text, QStringLiteral(" Sayfa : %1").arg(n + 1)) << n;
+            EXPECT_LE(pg.last().row, 49) << n;
+        } else {
+            EXPECT_EQ(pg.last().text, all.last());
+        }
+        if (n > 0) {
+            EXPECT_EQ(pg[0].row, 3) << n;
+            EXPECT_EQ(pg[0].text, all[2]) << n;
+            EXPECT_TRUE(pg[0].bold && pg[1].bold) << n;
+        }
+        const int body = int(pg.size()) - (n > 0 ? 2 : 0) - (last ? 0 : 2);
+        if (n == 0)
+            EXPECT_EQ(body, 48);
+        else if (!last)
+            EXPECT_EQ(body, 40) << n;
+        for (int i = (n > 0 ? 2 : 0); i < pg.size() - (last ? 0 : 2); ++i)
+            printed << pg[i].text;
+    }
+    EXPECT_EQ(printed, all) << "every line once, in order";
+}
+
 TEST_P(PrintingScreens, SetupScreenWritesChosenValuesAndOutputType)
 {
     TFCikti preview(*db, printing, QString(), report(3));
