@@ -23,7 +23,10 @@ public:
 
     bool isSqlite() const { return engine == Engine::SQLite; }
     bool isPostgres() const { return engine == Engine::PostgreSQL; }
-    QString name() const { return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"); }
+    QString name() const
+    {
+        return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+    }
 
     // Quoted identifier; used for names that are SQL keywords (USER, TABLE).
     static QString q(const QString &ident) { return QLatin1Char('"') + ident + QLatin1Char('"'); }
@@ -66,7 +69,8 @@ public:
     QString dateText(const QString &expr) const;
     // dateExpr falls between the day parts of fromExpr and toExpr; a NULL bound is
     // replaced by today minus daysBack (from) or today (to).
-    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr, int daysBack) const;
+    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr,
+                      int daysBack) const;
     // " FOR UPDATE" where rows read inside a transaction must be locked against other
     // terminals; SQLite's write transaction already excludes them.
     QString lockRows() const;
@@ -100,12 +104,30 @@ public:
     // DELETE) of a table that runs body for each row; table is already quoted. SQLite
     // triggers fire on one event each: one trigger per event, the first carrying the
     // plain name.
-    QStringList createTriggerSql(const QString &name, const QStringList &events, const QString &table,
-                                 const QString &body, const QString &comment) const;
+    QStringList createTriggerSql(const QString &name, const QStringList &events,
+                                 const QString &table, const QString &body,
+                                 const QString &comment) const;
     // A trigger by upper-case name: one bound parameter, a row when it exists.
     QString triggerExistsSql() const;
     // The primary key constraint of a table: one bound parameter (the table name).
     QString primaryKeyExistsSql() const;
+    // Foreign keys from a table to another: two bound parameters (the table, the
+    // referenced table), the number of such keys as the one value.
+    QString foreignKeyCountSql() const;
+    // Appended to ALTER TABLE ... ADD CONSTRAINT ... FOREIGN KEY where rows that exist
+    // already may point nowhere: they stay, while every new or changed row is checked.
+    QString foreignKeyOverOldRows() const;
+    // SQLite adds a constraint to a table only by building the table again (new table,
+    // copy, drop, rename). Run outside a transaction: rebuildBegin() before, rebuildEnd()
+    // after (foreign keys off while rows are copied; the rename leaves the views that
+    // read the table as they are written). Empty on engines that alter tables.
+    QStringList rebuildBegin() const;
+    QStringList rebuildEnd() const;
+    // SQLite: the CREATE statement of a table (one bound parameter, its name), the
+    // CREATE statements of its indexes and triggers, and its AUTOINCREMENT position.
+    QString tableDefinitionSql() const;
+    QString tableDependentsSql() const;
+    QString tableSequenceSql() const;
     // " CASCADE" where dropping a view must also drop the views reading it.
     QString dropViewCascade() const;
     // The engine keeps declared column types (SQLite keeps any value in any column).

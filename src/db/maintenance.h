@@ -42,7 +42,8 @@ public:
     void AddColumnOnce(const QString &table, const QString &column, const QString &type);
     // Creates a registered table (key and columns from the registry) when missing.
     void CreateTableOnce(const QString &table);
-    void CreateTableOnce(const QString &table, const QString &keyColumn, const QList<Column> &columns);
+    void CreateTableOnce(const QString &table, const QString &keyColumn,
+                         const QList<Column> &columns);
     void CreateIndexOnce(const QString &table, const QStringList &columns);
     // The keys of both tables, the index "IXF_" + child on the reference column and the
     // foreign key. When the foreign key cannot be made: "İlişki Yaratılamadı." + the
@@ -56,6 +57,15 @@ public:
     // Every start: the column OTEL.GUNSONUALINIYOR (the hotel's day end runs) that the
     // opening of a check reads, added to an OTEL table that lacks it.
     void EnsureDayEndColumn();
+    // Adds the foreign key to an existing table (a table made without it by an earlier
+    // version). Rows that exist already and point nowhere are kept and counted on the
+    // status line; every row written afterwards is checked. SQLite builds the table
+    // again with the key (every column, index, trigger and the row numbering kept).
+    // True when the key is there afterwards; a failure is on the status line.
+    bool AddForeignKey(const QString &table, const ForeignKeyDef &fk);
+    // The journalled steps every write to a shared check relies on (the check version,
+    // the key from the lines to their check); run by RunPosMaintenance on every start.
+    void RunSharedCheckSteps();
     // True (and the key set to "1") when the key name + " " + version read "0": the
     // caller then runs the step.
     bool StepOnce(const QString &section, const QString &version, const QString &name);
@@ -97,6 +107,8 @@ private:
     // Runs a schema statement; errors go to the status line, or are reported when the
     // terminal switch says so. True on success.
     bool runSchema(const QString &sql, bool index = false, Conn c = Conn::Main);
+    // SQLite: the table built again with the foreign key, inside one transaction.
+    void rebuildWithForeignKey(const QString &table, const ForeignKeyDef &fk);
     bool objectExists(const QString &name, Conn c = Conn::Main);
     bool addForeignKey(const QString &sql, QString *error);
     // Child references without a parent, each offered for a parent key; true when at

@@ -15,17 +15,17 @@ namespace zadu {
 class Gateway;
 
 enum class ColType {
-    Int,      // int
-    BigInt,   // bigint
+    Int, // int
+    BigInt, // bigint
     Identity, // int identity (auto numbered)
-    Text,     // nvarchar(size)
-    Memo,     // long text
-    Float,    // float / money
+    Text, // nvarchar(size)
+    Memo, // long text
+    Float, // float / money
     DateTime, // datetime
-    Bit,      // bit: SMALLINT 0/1 on both engines
+    Bit, // bit: SMALLINT 0/1 on both engines
     Blob,
     SmallInt, // smallint
-    TinyInt,  // tinyint: SMALLINT limited to 0..255, as the original engine refuses more
+    TinyInt, // tinyint: SMALLINT limited to 0..255, as the original engine refuses more
 };
 
 struct Column
@@ -46,6 +46,16 @@ struct IndexDef
 
 enum class DbKind { Main, Setup };
 
+// A foreign key: rows of the table point at an existing row of refTable. No cascade:
+// whoever deletes the referenced row deletes the rows pointing at it first.
+struct ForeignKeyDef
+{
+    QString name;
+    QStringList columns;
+    QString refTable;
+    QStringList refColumns;
+};
+
 struct TableDef
 {
     QString name;
@@ -53,6 +63,7 @@ struct TableDef
     QStringList primaryKey;
     QList<IndexDef> indexes;
     DbKind db = DbKind::Main;
+    QList<ForeignKeyDef> foreignKeys;
 
     const Column *column(const QString &name) const;
     bool hasIdentity() const;
@@ -87,8 +98,12 @@ public:
     static QString columnSql(const Column &c, const Dialect &d);
     static QString createTableSql(const TableDef &t, const Dialect &d);
     static QStringList createIndexSql(const TableDef &t, const Dialect &d);
+    // "CONSTRAINT name FOREIGN KEY (...) REFERENCES table (...)", as written in a
+    // CREATE TABLE or an ALTER TABLE ... ADD.
+    static QString foreignKeySql(const ForeignKeyDef &fk);
     // CREATE VIEW for a registered view, and (SQLite, writable views) its triggers.
-    static QString createViewSql(const ViewDef &v, const Dialect &d, const QString &comment = QString());
+    static QString createViewSql(const ViewDef &v, const Dialect &d,
+                                 const QString &comment = QString());
     static QStringList viewTriggerSql(const ViewDef &v, const Dialect &d);
     // Identifier as written in DDL and statements: quoted when it is a keyword.
     static QString ident(const QString &name);
@@ -112,6 +127,9 @@ void registerPosViews(SchemaRegistry &r);
 // FSSTRARV, ADSIADE): the archive and return tables are twins of the working ones.
 QList<Column> checkHeaderColumns();
 QList<Column> checkLineColumns();
+// The key from ADSSATIR.FISCOUNTER to ADISYON (the working lines only; the archive and
+// return tables keep rows whose check is gone).
+ForeignKeyDef checkLineForeignKey();
 
 // Creates every registered table, index and view that the database lacks (both databases).
 // Returns false and fills error when a statement fails.

@@ -93,28 +93,22 @@ QList<Column> checkLineColumns()
 {
     using T = ColType;
     return {
-        {"COUNTER", T::Identity},
-        {"FISCOUNTER", T::Int},
-        {"STOKID", T::Int},
-        {"ACIKLAMA", T::Text, 100},
-        {"ADET", T::Float},
-        {"BIRIMFIYAT", T::Float},
-        {"TUTAR", T::Float},
-        {"INDORAN", T::Float},
-        {"INDID", T::Text, 200},
-        {"GGRUP", T::Text, 5},
-        {"YAZ", T::Bit},
-        {"SIP", T::Bit},
-        {"GONDERILDI", T::Bit},
-        {"H", T::SmallInt},
-        {"HHOUR", T::Bit},
-        {"ZAYII", T::Bit},
-        {"BEKLET", T::Int},
-        {"SERVIS", T::Int},
-        {"GARSONKODU", T::Text, 5},
-        {"BARKOD", T::Text, 25},
-        {"SAAT", T::DateTime},
+        {"COUNTER", T::Identity},   {"FISCOUNTER", T::Int},  {"STOKID", T::Int},
+        {"ACIKLAMA", T::Text, 100}, {"ADET", T::Float},      {"BIRIMFIYAT", T::Float},
+        {"TUTAR", T::Float},        {"INDORAN", T::Float},   {"INDID", T::Text, 200},
+        {"GGRUP", T::Text, 5},      {"YAZ", T::Bit},         {"SIP", T::Bit},
+        {"GONDERILDI", T::Bit},     {"H", T::SmallInt},      {"HHOUR", T::Bit},
+        {"ZAYII", T::Bit},          {"BEKLET", T::Int},      {"SERVIS", T::Int},
+        {"GARSONKODU", T::Text, 5}, {"BARKOD", T::Text, 25}, {"SAAT", T::DateTime},
     };
+}
+
+ForeignKeyDef checkLineForeignKey()
+{
+    return {QStringLiteral("FK_ADSSATIR_ADISYON"),
+            {QStringLiteral("FISCOUNTER")},
+            QStringLiteral("ADISYON"),
+            {QStringLiteral("FISCOUNTER")}};
 }
 
 void registerPosTables(SchemaRegistry &r)
@@ -123,14 +117,31 @@ void registerPosTables(SchemaRegistry &r)
     r.add({QStringLiteral("ADISYON"),
            checkHeaderColumns(),
            {"FISCOUNTER"},
-           {{"IX_ADISYON_MASANO", {"MASANO"}}, {"IX_ADISYON_DEPKODU", {"DEPKODU"}}, {"IX_ADISYON_TARIH", {"TARIH"}}}});
+           {{"IX_ADISYON_MASANO", {"MASANO"}},
+            {"IX_ADISYON_DEPKODU", {"DEPKODU"}},
+            {"IX_ADISYON_TARIH", {"TARIH"}}}});
     r.add({QStringLiteral("FISARSIV"),
            checkHeaderColumns(),
            {"FISCOUNTER"},
            {{"IX_FISARSIV_TARIH", {"TARIH"}}, {"IX_FISARSIV_DEPKODU", {"DEPKODU"}}}});
-    r.add({QStringLiteral("ADSSATIR"), checkLineColumns(), {"COUNTER"}, {{"IX_ADSSATIR_FISCOUNTER", {"FISCOUNTER"}}}});
-    r.add({QStringLiteral("FSSTRARV"), checkLineColumns(), {"COUNTER"}, {{"IX_FSSTRARV_FISCOUNTER", {"FISCOUNTER"}}}});
-    r.add({QStringLiteral("ADSIADE"), checkLineColumns(), {"COUNTER"}, {{"IX_ADSIADE_FISCOUNTER", {"FISCOUNTER"}}}});
+    // A line always belongs to a stored check: a handheld or kitchen-screen program
+    // writing a line for a check that another terminal removed (or the day end moved
+    // into the archive) fails instead of leaving a line nobody sees. Deleting a check
+    // therefore deletes its lines first.
+    TableDef lines {QStringLiteral("ADSSATIR"),
+                    checkLineColumns(),
+                    {"COUNTER"},
+                    {{"IX_ADSSATIR_FISCOUNTER", {"FISCOUNTER"}}}};
+    lines.foreignKeys = {checkLineForeignKey()};
+    r.add(lines);
+    r.add({QStringLiteral("FSSTRARV"),
+           checkLineColumns(),
+           {"COUNTER"},
+           {{"IX_FSSTRARV_FISCOUNTER", {"FISCOUNTER"}}}});
+    r.add({QStringLiteral("ADSIADE"),
+           checkLineColumns(),
+           {"COUNTER"},
+           {{"IX_ADSIADE_FISCOUNTER", {"FISCOUNTER"}}}});
     r.add({QStringLiteral("ADSONODEME"),
            {{"ADSONODEMEID", T::Identity},
             {"FISCOUNTER", T::Int},
