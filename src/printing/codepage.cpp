@@ -142,6 +142,20 @@ QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp)
     return out;
 }
 
+QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from, const PrinterCodePage &to)
+{
+    const QString a = canonicalName(from.name), b = canonicalName(to.name);
+    if (a == b && from.escT == to.escT)
+        return job;
+    QByteArray text = job;
+    const QByteArray sel = codePageSelection(from);
+    if (!sel.isEmpty() && text.startsWith(sel))
+        text.remove(0, sel.size());
+    if (a != b)
+        text = encodeForPrinter(decodeFromPrinter(text, from), to);
+    return codePageSelection(to) + text;
+}
+
 QList<PrinterCodePage> knownCodePages()
 {
     QList<PrinterCodePage> out;

@@ -202,7 +202,7 @@ TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
         QStringLiteral("\x1b""d\x04""           \x1d""VB\x00""              "),
         QStringLiteral("\x0c"""),
     };
-    const QByteArray expected = spoolBytes(printed, QStringLiteral("CP857"));
+    const QByteArray expected = spoolBytes(printed, PrinterCodePage{QStringLiteral("CP857")});
     const QByteArray got = readBytes(out);
     EXPECT_EQ(got, expected);
     if (got != expected) {
