@@ -131,6 +131,36 @@ TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
     EXPECT_EQ(yaz0(b), 0);
 }
 
+// In print-and-leave mode only the interim bill of the send step leaves out what an
+// earlier bill showed; the final bill and the "&Adisyon" bill show every line.
+TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
+{
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"), QStringLiteral("1"));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    exec("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?", {fis});
+    exec("UPDATE ADISYON SET YAZCOUNT = 2 WHERE FISCOUNTER = ?", {fis});
+    addLine(fis, {3});
+    const QString billFile = filePath(QStringLiteral("bill.txt"));
+    auto printed = [&](const std::function<void()> &print) {
+        QFile::remove(billFile);
+        load(fis);
+        print();
+        EXPECT_TRUE(waitUntil([&] { return allPrinted() && !bill().isEmpty(); }));
+        return bill();
+    };
+
+    const QString leave = printed([&] { checks->PrintLeaveBill(*dm); });
+    EXPECT_FALSE(leave.contains(QStringLiteral("KOFTE"))) << leave.toStdString();
+    EXPECT_FALSE(leave.contains(QStringLiteral("AYRAN")));
+    EXPECT_TRUE(leave.contains(QStringLiteral("SALATA")));
+
+    for (CheckPrintKind kind : {CheckPrintKind::Interim, CheckPrintKind::Final}) {
+        const QString full = printed([&] { checks->PrintCheck(*dm, kind); });
+        for (const char *item : {"KOFTE", "AYRAN", "SALATA"})
+            EXPECT_TRUE(full.contains(QString::fromLatin1(item))) << item << "\n" << full.toStdString();
+    }
+}
+
 TEST_P(CheckPrint, SubtotalNoteAndSecondTemplate)
 {
     login.printAndLeave = false;

@@ -300,6 +300,30 @@ TEST(Block, LineBreakMarkSplitsRowsAndTotals)
     EXPECT_EQ(r.lines, expected);
 }
 
+// An "é" in the data is a letter: the row is cut at the block line's own mark, and
+// every "é" of the values prints as typed.
+TEST(Block, LineBreakIsTheTemplatesColumnNotALetterOfTheData)
+{
+    FakeTemplateEnv env;
+    Rows detail = makeRows({"ADI", "NOT", "TUTAR"}, {{QStringLiteral("Café Latte"), QStringLiteral("Purée ile, soğansız"), 12.5},
+                                                    {QStringLiteral("Soufflé"), QString(), 30.0}});
+    const FillResult r = fill(env, {QStringLiteral("{[ADI        ][NOT                 ]é[~2TUTAR ]}")}, nullptr, &detail);
+    ASSERT_GE(r.lines.size(), 4);
+    EXPECT_EQ(r.lines[0], QStringLiteral(" Café Latte   Purée ile, soğansız   "));
+    EXPECT_EQ(r.lines[1], QStringLiteral("     12,50 "));
+    EXPECT_EQ(r.lines[2], QStringLiteral(" Soufflé                            "));
+    EXPECT_EQ(r.lines[3], QStringLiteral("     30,00 "));
+    // The totals line is cut at the same column.
+    EXPECT_EQ(r.lines[6], QStringLiteral("     42,50 "));
+
+    // Bold rows carry two characters in front; the cut moves with them.
+    env.settings.insert(QStringLiteral("T:Printer|FONT Alanina Göre Koyu Yaz"), QStringLiteral("1"));
+    Rows bold = makeRows({"ADI", "Font"}, {{QStringLiteral("Café"), 1}});
+    const FillResult b = fill(env, {QStringLiteral("{[ADI  ]é[ADI  ]}")}, nullptr, &bold);
+    EXPECT_EQ(b.lines[0], QStringLiteral("\x1bG Café   "));
+    EXPECT_EQ(b.lines[1], QStringLiteral("Café    \x1bH"));
+}
+
 TEST(Block, ListTemplatesGetTheRowCountFooter)
 {
     FakeTemplateEnv env;
