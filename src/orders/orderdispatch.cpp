@@ -262,7 +262,8 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
         t.data.clear();
         return t;
     }
-    RenderedText text = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows);
+    RenderedText text
+        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows);
     if (!text.ok) {
         // Shown once the transaction is over; the send marks nothing.
         renderError_ = text.error;

@@ -142,7 +142,8 @@ QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp)
     return out;
 }
 
-QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from, const PrinterCodePage &to)
+QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from,
+                              const PrinterCodePage &to)
 {
     const QString a = canonicalName(from.name), b = canonicalName(to.name);
     if (a == b && from.escT == to.escT)

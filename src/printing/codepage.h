@@ -45,7 +45,8 @@ QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp);
 // to a printer with another code page): the selection of `from` at its start is
 // replaced by that of `to`, and the text is decoded and encoded again. Unchanged when
 // both are the same code page. Letters CP437 folded stay folded.
-QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from, const PrinterCodePage &to);
+QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from,
+                              const PrinterCodePage &to);
 
 // The code page of a printer: its entry in YAZICITANIM, else the terminal's setting.
 // A failed read is reported (ReportError) and gives the terminal's setting.

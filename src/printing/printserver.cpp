@@ -175,7 +175,8 @@ int PrintServer::scanOrders()
             if (rows->isEmpty())
                 continue;
             const QString printer = resolvePrinterName(g, defined);
-            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), printer, &header, rows.get());
+            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), printer,
+                                                   &header, rows.get());
             if (!text.ok) {
                 g.ui().ShowError(text.error);
                 failed = true;

@@ -717,7 +717,8 @@ bool Filler::blockLine(QString t)
     put(t, t.indexOf(QLatin1Char('}')), kBlank);
     const QList<BlockField> fields = parseBlock(t);
     breakCol_ = -1;
-    for (qsizetype i = t.indexOf(kLineBreak); i >= 0 && breakCol_ < 0; i = t.indexOf(kLineBreak, i + 1)) {
+    for (qsizetype i = t.indexOf(kLineBreak); i >= 0 && breakCol_ < 0;
+         i = t.indexOf(kLineBreak, i + 1)) {
         bool inField = false;
         for (const BlockField &f : fields)
             inField |= i >= f.start && i < f.start + f.width;

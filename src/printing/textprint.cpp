@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zadu {
@@ -139,12 +139,14 @@ SpoolFile::SpoolFile(const QString &folder)
         if (fd < 0) {
             const int err = errno;
             struct stat st;
-            if ((err == EACCES || err == EPERM || err == EISDIR || err == ETXTBSY) && ::lstat(native.constData(), &st) == 0)
+            if ((err == EACCES || err == EPERM || err == EISDIR || err == ETXTBSY)
+                && ::lstat(native.constData(), &st) == 0)
                 continue;
             // The name is free, so the folder itself refuses the file (not writable,
             // not a folder, full): every further number would fail the same way.
             error_ = QStringLiteral("Yazdırma dosyası oluşturulamadı: %1: %2")
-                         .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(err)));
+                         .arg(QDir::toNativeSeparators(folder),
+                              QString::fromLocal8Bit(std::strerror(err)));
             return;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -168,8 +170,9 @@ bool SpoolFile::write(const QByteArray &bytes)
     if (fd_ < 0)
         return false;
     auto fail = [this](int err) {
-        error_ = QStringLiteral("Yazdırma dosyası yazılamadı: %1: %2")
-                     .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(std::strerror(err)));
+        error_
+            = QStringLiteral("Yazdırma dosyası yazılamadı: %1: %2")
+                  .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(std::strerror(err)));
         return false;
     };
     if (::ftruncate(fd_, 0) != 0)
@@ -248,7 +251,7 @@ bool PrintLongCheckLines(Gateway &g, const QString &printer, const QStringList &
     // Every piece is a job of its own and opens with the code page selection; the text
     // is cut without it, as the selection byte itself may be a form feed (ESC t 12).
     const PrinterCodePage cp = printerCodePage(g, printer);
-    const PrinterCodePage textOnly{cp.name, -1};
+    const PrinterCodePage textOnly {cp.name, -1};
     const QByteArray bytes = spoolBytes(out, textOnly);
     if (g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Uzun Adisyonlari 2 sayfada bas"),
                       QStringLiteral("1"))

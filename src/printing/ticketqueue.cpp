@@ -306,12 +306,14 @@ bool TicketQueue::reroute(qint64 id, const QString &printer)
         return false;
     r->first();
     const QString old = r->value(QStringLiteral("YAZICI")).toString();
-    const QByteArray data = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
+    const QByteArray data
+        = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
     const QByteArray moved
         = reencodeForPrinter(data, printerCodePage(g_, old), printerCodePage(g_, target));
     // Conditional on the printer read above: a person who moved it meanwhile wins.
     const int n = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, VERI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0, SAHIP = NULL "
+        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, VERI = ?, BILGISAYAR = ?, KULLANICI = ?, "
+                       "DURUM = 0, SAHIP = NULL "
                        "WHERE ID = ? AND YAZICI = ? AND ")
             + decidable(),
         {target, QString::fromLatin1(moved.toBase64()), g_.host().computerName.left(50),

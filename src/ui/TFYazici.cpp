@@ -183,8 +183,9 @@ void TFYazici::save()
             first.insert(printer, i);
         } else if (codePages_[*it]->currentText() != codePages_[i]->currentText()
                    || escT_[*it]->text().trimmed() != escT_[i]->text().trimmed()) {
-            g_.ui().ShowError(printer + QStringLiteral(" için iki farklı kod sayfası seçilmiş; "
-                                                       "aynı yazıcının kod sayfası tektir."));
+            g_.ui().ShowError(printer
+                              + QStringLiteral(" için iki farklı kod sayfası seçilmiş; "
+                                               "aynı yazıcının kod sayfası tektir."));
             return;
         }
     }
@@ -194,8 +195,9 @@ void TFYazici::save()
             const QString t = escT_[*it]->text().trimmed();
             bool ok = false;
             const int n = t.toInt(&ok);
-            storePrinterCodePage(g_, it.key(),
-                                 PrinterCodePage{codePages_[*it]->currentText().trimmed(), ok ? n : -1});
+            storePrinterCodePage(
+                g_, it.key(),
+                PrinterCodePage {codePages_[*it]->currentText().trimmed(), ok ? n : -1});
         }
         tx.commit();
     } catch (const SqlFailure &e) {

@@ -27,7 +27,7 @@ public:
     QListWidget *tableGroups() const { return groups_; }
     QComboBox *printerBox(int i) const { return boxes_[i]; } // 0 check, 1 invoice, 2..5 places 1..4
     QComboBox *codePageBox(int i) const { return codePages_[i]; } // empty: terminal's
-    QLineEdit *escTEdit(int i) const { return escT_[i]; }          // empty: none
+    QLineEdit *escTEdit(int i) const { return escT_[i]; } // empty: none
     QLabel *modeLabel() const { return mode_; }
     void save(); // "&Kaydet"
 

@@ -279,8 +279,8 @@ TEST_P(Dispatch, RerouteEncodesTheTicketForItsNewPrinter)
 {
     const QString dead = QStringLiteral("socket://127.0.0.1:%1").arg(freePort());
     KitchenPrinter spare;
-    storePrinterCodePage(*db, dead, PrinterCodePage{QStringLiteral("CP857"), 13});
-    storePrinterCodePage(*db, spare.name(), PrinterCodePage{QStringLiteral("UTF-8"), -1});
+    storePrinterCodePage(*db, dead, PrinterCodePage {QStringLiteral("CP857"), 13});
+    storePrinterCodePage(*db, spare.name(), PrinterCodePage {QStringLiteral("UTF-8"), -1});
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
     qint64 id = 0;
     {
@@ -291,7 +291,8 @@ TEST_P(Dispatch, RerouteEncodesTheTicketForItsNewPrinter)
         t.tableNo = QStringLiteral("5");
         t.place = 2;
         t.printer = dead;
-        t.data = spoolBytes({QStringLiteral("ŞİŞ KÖFTE"), QStringLiteral("az pişmiş")}, printerCodePage(*db, dead));
+        t.data = spoolBytes({QStringLiteral("ŞİŞ KÖFTE"), QStringLiteral("az pişmiş")},
+                            printerCodePage(*db, dead));
         id = TicketQueue::insertTicket(*db, t);
         tx.commit();
     }

@@ -135,7 +135,8 @@ TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
 // earlier bill showed; the final bill and the "&Adisyon" bill show every line.
 TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
 {
-    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"), QStringLiteral("1"));
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"),
+            QStringLiteral("1"));
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
     exec("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?", {fis});
     exec("UPDATE ADISYON SET YAZCOUNT = 2 WHERE FISCOUNTER = ?", {fis});
@@ -157,7 +158,8 @@ TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
     for (CheckPrintKind kind : {CheckPrintKind::Interim, CheckPrintKind::Final}) {
         const QString full = printed([&] { checks->PrintCheck(*dm, kind); });
         for (const char *item : {"KOFTE", "AYRAN", "SALATA"})
-            EXPECT_TRUE(full.contains(QString::fromLatin1(item))) << item << "\n" << full.toStdString();
+            EXPECT_TRUE(full.contains(QString::fromLatin1(item))) << item << "\n"
+                                                                  << full.toStdString();
     }
 }
 

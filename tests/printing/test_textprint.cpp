@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 using namespace zadu;
 
@@ -122,7 +122,9 @@ TEST(CodePage, TurkishLettersInCp857AndUnknownAsQuestionMark)
               QByteArray("\x80\xa6\x98\x99\x9e\x9a\x87\xa7\x8d\x94\x9f\x81"));
     EXPECT_EQ(toOemCodePage(QStringLiteral("a€b\x1b")), QByteArray("a?b\x1b"));
     EXPECT_EQ(toOemCodePage(QStringLiteral("Ö"), QStringLiteral("NO-SUCH-CODEPAGE")), QByteArray("\xd6"));
-    EXPECT_EQ(spoolBytes({QStringLiteral("Ş"), QString()}, PrinterCodePage{QStringLiteral("CP857")}), QByteArray("\x9e\r\n\r\n"));
+    EXPECT_EQ(
+        spoolBytes({QStringLiteral("Ş"), QString()}, PrinterCodePage {QStringLiteral("CP857")}),
+        QByteArray("\x9e\r\n\r\n"));
 }
 
 // Every Turkish letter in each code page a printer may hold, byte by byte.
@@ -137,39 +139,49 @@ TEST(CodePage, TurkishLettersPerPrinterCodePage)
         {"CP857", QByteArray("\x80\xa6\x98\x99\x9e\x9a\x87\xa7\x8d\x94\x9f\x81")},
         {"CP1254", QByteArray("\xc7\xd0\xdd\xd6\xde\xdc\xe7\xf0\xfd\xf6\xfe\xfc")},
         {"CP437", QByteArray("CGIOSUcgiosu")},
-        {"UTF-8", QByteArray("\xc3\x87\xc4\x9e\xc4\xb0\xc3\x96\xc5\x9e\xc3\x9c"
-                             "\xc3\xa7\xc4\x9f\xc4\xb1\xc3\xb6\xc5\x9f\xc3\xbc")},
-        {"utf8", QByteArray("\xc3\x87\xc4\x9e\xc4\xb0\xc3\x96\xc5\x9e\xc3\x9c"
-                            "\xc3\xa7\xc4\x9f\xc4\xb1\xc3\xb6\xc5\x9f\xc3\xbc")},
+        {"UTF-8",
+         QByteArray("\xc3\x87\xc4\x9e\xc4\xb0\xc3\x96\xc5\x9e\xc3\x9c"
+                    "\xc3\xa7\xc4\x9f\xc4\xb1\xc3\xb6\xc5\x9f\xc3\xbc")},
+        {"utf8",
+         QByteArray("\xc3\x87\xc4\x9e\xc4\xb0\xc3\x96\xc5\x9e\xc3\x9c"
+                    "\xc3\xa7\xc4\x9f\xc4\xb1\xc3\xb6\xc5\x9f\xc3\xbc")},
     };
     for (const auto &c : cases) {
-        const PrinterCodePage cp{QString::fromLatin1(c.name)};
+        const PrinterCodePage cp {QString::fromLatin1(c.name)};
         EXPECT_EQ(encodeForPrinter(letters, cp).toHex(), c.bytes.toHex()) << c.name;
         // Printer commands decoded from a template pass through unchanged.
-        EXPECT_EQ(encodeForPrinter(QStringLiteral("\x1b@\x1d"), cp), QByteArray("\x1b@\x1d")) << c.name;
+        EXPECT_EQ(encodeForPrinter(QStringLiteral("\x1b@\x1d"), cp), QByteArray("\x1b@\x1d"))
+            << c.name;
     }
     // CP437 keeps the letters it has that are not Turkish.
-    EXPECT_EQ(encodeForPrinter(QStringLiteral("éâ"), PrinterCodePage{QStringLiteral("CP437")}), QByteArray("\x82\x83"));
-    EXPECT_EQ(encodeForPrinter(QStringLiteral("a€b"), PrinterCodePage{QStringLiteral("CP857")}), QByteArray("a?b"));
+    EXPECT_EQ(encodeForPrinter(QStringLiteral("éâ"), PrinterCodePage {QStringLiteral("CP437")}),
+              QByteArray("\x82\x83"));
+    EXPECT_EQ(encodeForPrinter(QStringLiteral("a€b"), PrinterCodePage {QStringLiteral("CP857")}),
+              QByteArray("a?b"));
 }
 
 TEST(CodePage, SelectionByteOpensTheJobAndMovesWithIt)
 {
-    const PrinterCodePage cp857{QStringLiteral("CP857"), 13};
-    const PrinterCodePage cp1254{QStringLiteral("CP1254"), 48};
-    const PrinterCodePage utf8{QStringLiteral("UTF-8"), -1};
+    const PrinterCodePage cp857 {QStringLiteral("CP857"), 13};
+    const PrinterCodePage cp1254 {QStringLiteral("CP1254"), 48};
+    const PrinterCodePage utf8 {QStringLiteral("UTF-8"), -1};
     EXPECT_EQ(codePageSelection(cp857), QByteArray("\x1bt\x0d"));
-    EXPECT_EQ(codePageSelection(PrinterCodePage{QStringLiteral("CP437"), 0}), QByteArray("\x1bt\x00", 3));
+    EXPECT_EQ(codePageSelection(PrinterCodePage {QStringLiteral("CP437"), 0}),
+              QByteArray("\x1bt\x00", 3));
     EXPECT_TRUE(codePageSelection(utf8).isEmpty());
     EXPECT_EQ(spoolBytes({QStringLiteral("Şiş")}, cp857), QByteArray("\x1bt\x0d\x9ei\x9f\r\n"));
 
     // A stored job moved to a printer with another code page: the same text, the new
     // selection.
-    const QByteArray job = spoolBytes({QStringLiteral("Soğan Çorbası"), QStringLiteral("\x1b@İ")}, cp857);
-    EXPECT_EQ(reencodeForPrinter(job, cp857, cp1254), spoolBytes({QStringLiteral("Soğan Çorbası"), QStringLiteral("\x1b@İ")}, cp1254));
-    EXPECT_EQ(reencodeForPrinter(job, cp857, utf8), QStringLiteral("Soğan Çorbası\r\n\x1b@İ\r\n").toUtf8());
+    const QByteArray job
+        = spoolBytes({QStringLiteral("Soğan Çorbası"), QStringLiteral("\x1b@İ")}, cp857);
+    EXPECT_EQ(reencodeForPrinter(job, cp857, cp1254),
+              spoolBytes({QStringLiteral("Soğan Çorbası"), QStringLiteral("\x1b@İ")}, cp1254));
+    EXPECT_EQ(reencodeForPrinter(job, cp857, utf8),
+              QStringLiteral("Soğan Çorbası\r\n\x1b@İ\r\n").toUtf8());
     EXPECT_EQ(reencodeForPrinter(job, cp857, cp857), job);
-    EXPECT_EQ(decodeFromPrinter(encodeForPrinter(QStringLiteral("ÇĞİÖŞÜçğıöşü"), cp1254), cp1254), QStringLiteral("ÇĞİÖŞÜçğıöşü"));
+    EXPECT_EQ(decodeFromPrinter(encodeForPrinter(QStringLiteral("ÇĞİÖŞÜçğıöşü"), cp1254), cp1254),
+              QStringLiteral("ÇĞİÖŞÜçğıöşü"));
 }
 
 TEST(Spool, HeldFileIsSkippedFreeOneReused)
@@ -214,9 +226,11 @@ TEST(Spool, FolderWithoutWriteRightFailsAtOnce)
     QTemporaryDir dir;
     const QString temp = dir.path() + QStringLiteral("/Temp");
     ASSERT_TRUE(QDir().mkpath(temp));
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                      | QFile::ReadOther | QFile::ExeOther));
-    ASSERT_TRUE(QFile::setPermissions(temp, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        temp, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     auto attempt = [&temp] {
         SpoolFile a(temp);
         return !a.ok() && !a.error().isEmpty();
@@ -234,7 +248,8 @@ TEST(Spool, FolderWithoutWriteRightFailsAtOnce)
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status)) << "the search did not end (signal " << WTERMSIG(status) << ")";
+        ASSERT_TRUE(WIFEXITED(status))
+            << "the search did not end (signal " << WTERMSIG(status) << ")";
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -185,8 +185,9 @@ TEST_P(PrintingScreens, DefinitionsCarryEachPrintersCodePage)
     db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('01', 'RESTORAN', 'B')"));
     const QString kasa = QStringLiteral("file:") + home.path() + QStringLiteral("/kasa");
     const QString mutfak = QStringLiteral("socket://10.0.0.9:9100");
-    db->WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"), kasa);
-    storePrinterCodePage(*db, kasa, PrinterCodePage{QStringLiteral("CP1254"), 48});
+    db->WriteSetting(QStringLiteral("Yazici Ayarlari"),
+                     QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"), kasa);
+    storePrinterCodePage(*db, kasa, PrinterCodePage {QStringLiteral("CP1254"), 48});
     auto choose = [](QComboBox *box, const QString &name) {
         const int i = box->findText(name);
         ASSERT_GE(i, 0) << name.toStdString();
@@ -217,7 +218,8 @@ TEST_P(PrintingScreens, DefinitionsCarryEachPrintersCodePage)
     choose(w.codePageBox(3), QStringLiteral("CP857"));
     ui.answers << true;
     w.save();
-    EXPECT_TRUE(ui.saw(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. Lütfen Konfig den kontrol ediniz.")));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. "
+                                      "Lütfen Konfig den kontrol ediniz.")));
     const std::optional<PrinterCodePage> saved = storedPrinterCodePage(*db, mutfak);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->name, QStringLiteral("CP857"));
