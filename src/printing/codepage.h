@@ -37,6 +37,9 @@ struct PrinterCodePage
 QByteArray encodeForPrinter(const QString &text, const PrinterCodePage &cp);
 // ESC t n for the code page, or empty when it has no selection byte.
 QByteArray codePageSelection(const PrinterCodePage &cp);
+// ESC @ (initialise, as every shipped template starts) puts the printer back to its
+// power-on code page: the selection is repeated after each one in the encoded bytes.
+QByteArray selectAfterResets(QByteArray bytes, const PrinterCodePage &cp);
 // The bytes back to text (used when a stored job moves to a printer with another
 // code page); the inverse of encodeForPrinter for every character it could encode.
 QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp);

@@ -119,12 +119,12 @@ QList<QByteArray> splitLongCheckJobs(const QByteArray &text)
 
 QByteArray spoolBytes(const QStringList &lines, const PrinterCodePage &cp)
 {
-    QByteArray out = codePageSelection(cp);
+    QByteArray out;
     for (const QString &l : lines) {
         out += encodeForPrinter(l, cp);
         out += "\r\n";
     }
-    return out;
+    return codePageSelection(cp) + selectAfterResets(out, cp);
 }
 
 SpoolFile::SpoolFile(const QString &folder)
@@ -256,12 +256,12 @@ bool PrintLongCheckLines(Gateway &g, const QString &printer, const QStringList &
     if (g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Uzun Adisyonlari 2 sayfada bas"),
                       QStringLiteral("1"))
         != QLatin1String("1"))
-        return sendSpooled(g, printer, codePageSelection(cp) + bytes);
+        return sendSpooled(g, printer, codePageSelection(cp) + selectAfterResets(bytes, cp));
     const QList<QByteArray> pieces = splitLongCheckJobs(bytes);
     for (int i = 0; i < pieces.size(); ++i) {
         if (i > 0)
             g.ui().ShowInfo(QStringLiteral("2. Adisyonu Taktiktan Sonra TAMAM a basiniz..."));
-        if (!sendSpooled(g, printer, codePageSelection(cp) + pieces[i]))
+        if (!sendSpooled(g, printer, codePageSelection(cp) + selectAfterResets(pieces[i], cp)))
             return false;
     }
     return true;

@@ -41,7 +41,8 @@ QStringList pageLongCheckLines(QStringList lines, QString header1, QString heade
 QList<QByteArray> splitLongCheckJobs(const QByteArray &text);
 
 // The bytes of a spool file: the code page's selection (ESC t n) when it has one, then
-// every line in the code page, followed by CR LF.
+// every line in the code page, followed by CR LF; the selection again after every
+// ESC @ of the text.
 QByteArray spoolBytes(const QStringList &lines, const PrinterCodePage &cp);
 
 // A spool file "Dokum<i>.Txt" in folder: the first number whose file is not held by

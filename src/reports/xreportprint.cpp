@@ -84,7 +84,7 @@ bool PrintReportText(Gateway &g, const QStringList &lines, const QString &depart
         == QLatin1String("1")) {
         FillResult cut = fillTemplateFile(g, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr);
         if (cut.ok && !cut.lines.isEmpty())
-            job += spoolBytes(cut.lines, PrinterCodePage {cp.name, -1});
+            job += spoolBytes(cut.lines, cp);
     }
     auto sink = makePrintSink(target);
     const PrintResult r = sink->sendAndWait(job, QStringLiteral("X RAPORU"));

@@ -285,7 +285,7 @@ TEST_P(PrintingDb, RenderedTicketIsInItsPrintersCodePage)
     db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"),
                              QStringLiteral("0"));
     writeTemplate(QStringLiteral("SIPARIS.RPF"),
-                  QStringLiteral("MASA [MASANO]\r\n{[URUNADI    ]}\r\n"));
+                  QStringLiteral("<027064>MASA [MASANO]\r\n{[URUNADI    ]}\r\n"));
     Rows header = zadu::test::makeRows({"MASANO"}, {{QStringLiteral("5")}});
     Rows lines = zadu::test::makeRows({"URUNADI"}, {{QStringLiteral("Şiş Köfte")}});
     storePrinterCodePage(*db, QStringLiteral("socket://10.0.0.9:9100"),
@@ -294,7 +294,8 @@ TEST_P(PrintingDb, RenderedTicketIsInItsPrintersCodePage)
         = renderTextTemplate(*db, QStringLiteral("SIPARIS.RPF"),
                              QStringLiteral("socket://10.0.0.9:9100"), &header, &lines);
     ASSERT_TRUE(t.ok) << t.error.toStdString();
-    EXPECT_TRUE(t.data.startsWith("\x1bt\x30MASA 5")) << t.data.toHex().toStdString();
+    // Selected before the job and again after the template's ESC @, which resets it.
+    EXPECT_TRUE(t.data.startsWith("\x1bt\x30\x1b@\x1bt\x30        MASA 5")) << t.data.toHex().toStdString();
     EXPECT_TRUE(t.data.contains(QByteArray(" \xdei\xfe K\xf6"
                                            "fte")))
         << t.data.toHex().toStdString();
