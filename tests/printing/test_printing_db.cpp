@@ -295,7 +295,8 @@ TEST_P(PrintingDb, RenderedTicketIsInItsPrintersCodePage)
                              QStringLiteral("socket://10.0.0.9:9100"), &header, &lines);
     ASSERT_TRUE(t.ok) << t.error.toStdString();
     // Selected before the job and again after the template's ESC @, which resets it.
-    EXPECT_TRUE(t.data.startsWith("\x1bt\x30\x1b@\x1bt\x30        MASA 5")) << t.data.toHex().toStdString();
+    EXPECT_TRUE(t.data.startsWith("\x1bt\x30\x1b@\x1bt\x30        MASA 5"))
+        << t.data.toHex().toStdString();
     EXPECT_TRUE(t.data.contains(QByteArray(" \xdei\xfe K\xf6"
                                            "fte")))
         << t.data.toHex().toStdString();

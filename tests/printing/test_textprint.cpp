@@ -171,7 +171,8 @@ TEST(CodePage, SelectionByteOpensTheJobAndMovesWithIt)
     EXPECT_TRUE(codePageSelection(utf8).isEmpty());
     EXPECT_EQ(spoolBytes({QStringLiteral("Şiş")}, cp857), QByteArray("\x1bt\x0d\x9ei\x9f\r\n"));
     // The template's ESC @ resets the printer's code page: the selection follows it.
-    EXPECT_EQ(spoolBytes({QStringLiteral("\x1b@Ş")}, cp857), QByteArray("\x1bt\x0d\x1b@\x1bt\x0d\x9e\r\n"));
+    EXPECT_EQ(spoolBytes({QStringLiteral("\x1b@Ş")}, cp857),
+              QByteArray("\x1bt\x0d\x1b@\x1bt\x0d\x9e\r\n"));
 
     // A stored job moved to a printer with another code page: the same text, the new
     // selection.
