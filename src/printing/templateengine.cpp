@@ -627,7 +627,7 @@ QString Filler::totalsLine(const QString &t, const QList<BlockField> &fields,
 void Filler::groupFooterHeader(const QString &t, const QList<BlockField> &fields, const QString &key,
                                bool furtherRows)
 {
-    const qsizetype brk = t.indexOf(kLineBreak);
+    const qsizetype brk = breakCol_;
     const qsizetype len = brk >= 0 ? brk + 1 : t.size();
     if (!prevGroup_.isEmpty()) {
         emitLine(pad(QStringLiteral(" "), len - 3, QLatin1Char('_')) + QLatin1Char('_'));
@@ -881,7 +881,7 @@ bool Filler::blockLine(QString t)
     }
 
     // 11. Separator.
-    const qsizetype brk = t.indexOf(kLineBreak);
+    const qsizetype brk = breakCol_;
     QString sep;
     if (brk >= 0)
         sep = QString(std::max<qsizetype>(0, brk + 1 - 2), QLatin1Char('='));
