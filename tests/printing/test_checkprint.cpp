@@ -4,6 +4,9 @@
 #include "printing/socketlistener.h"
 #include "support/fakeprinting.h"
 
+#include "printing/codepage.h"
+
+#include <QFile>
 #include <QRegularExpression>
 
 namespace zadu::test {
@@ -161,6 +164,35 @@ TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
             EXPECT_TRUE(full.contains(QString::fromLatin1(item))) << item << "\n"
                                                                   << full.toStdString();
     }
+}
+
+// The bill's in-words field says what the check stores as FYAZIYLA; the bill printer
+// takes UTF-8, so the letters arrive as the template wrote them.
+TEST_P(CheckPrint, InWordsOnTheBillEqualTheStoredWords)
+{
+    storePrinterCodePage(*db, filePrinter(QStringLiteral("bill.txt")), PrinterCodePage {QStringLiteral("UTF-8")});
+    writeTemplate(QStringLiteral("ADISYON.RPF"),
+                  {QStringLiteral("ADISYON [MASANO    ]"), QStringLiteral("{[URUNADI    ][>ADET ]}"),
+                   QStringLiteral("YAZIYLA [%TOPLAM                              ]"),
+                   QStringLiteral("KAYITLI [FYAZIYLA                             ]")});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 1250.75}});
+    load(fis);
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted() && !bill().isEmpty(); }));
+    QFile f(filePath(QStringLiteral("bill.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    const QString stored = db->value(QStringLiteral("SELECT FYAZIYLA FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toString();
+    EXPECT_EQ(stored, QStringLiteral("BinİkiYüzElliTL-YetmişBeşKR"));
+    QString printedWords, printedStored;
+    for (const QString &l : lines) {
+        if (l.startsWith(QLatin1String("YAZIYLA ")))
+            printedWords = l.mid(8).trimmed();
+        if (l.startsWith(QLatin1String("KAYITLI ")))
+            printedStored = l.mid(8).trimmed();
+    }
+    EXPECT_EQ(printedWords, stored) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(printedStored, stored);
 }
 
 TEST_P(CheckPrint, SubtotalNoteAndSecondTemplate)
