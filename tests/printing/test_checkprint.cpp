@@ -170,9 +170,11 @@ TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
 // takes UTF-8, so the letters arrive as the template wrote them.
 TEST_P(CheckPrint, InWordsOnTheBillEqualTheStoredWords)
 {
-    storePrinterCodePage(*db, filePrinter(QStringLiteral("bill.txt")), PrinterCodePage {QStringLiteral("UTF-8")});
+    storePrinterCodePage(*db, filePrinter(QStringLiteral("bill.txt")),
+                         PrinterCodePage {QStringLiteral("UTF-8")});
     writeTemplate(QStringLiteral("ADISYON.RPF"),
-                  {QStringLiteral("ADISYON [MASANO    ]"), QStringLiteral("{[URUNADI    ][>ADET ]}"),
+                  {QStringLiteral("ADISYON [MASANO    ]"),
+                   QStringLiteral("{[URUNADI    ][>ADET ]}"),
                    QStringLiteral("YAZIYLA [%TOPLAM                              ]"),
                    QStringLiteral("KAYITLI [FYAZIYLA                             ]")});
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 1250.75}});
@@ -182,7 +184,9 @@ TEST_P(CheckPrint, InWordsOnTheBillEqualTheStoredWords)
     QFile f(filePath(QStringLiteral("bill.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
-    const QString stored = db->value(QStringLiteral("SELECT FYAZIYLA FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toString();
+    const QString stored
+        = db->value(QStringLiteral("SELECT FYAZIYLA FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+              .toString();
     EXPECT_EQ(stored, QStringLiteral("BinİkiYüzElliTL-YetmişBeşKR"));
     QString printedWords, printedStored;
     for (const QString &l : lines) {
