@@ -316,6 +316,21 @@ TEST_P(PrintingDb, OlderDatabaseWithoutPrinterTable)
     EXPECT_EQ(printerCodePage(*db, QStringLiteral("kasa")).name, QStringLiteral("UTF-8"));
 }
 
+// A Temp the terminal cannot use stops the print with the reason on the screen.
+TEST_P(PrintingDb, UnusableSpoolFolderIsAnErrorTheStaffSee)
+{
+    QFile temp(home.path() + QStringLiteral("/Temp"));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.close();
+    const QString out = QStringLiteral("file:") + home.path() + QStringLiteral("/kasa");
+    EXPECT_FALSE(PrintTextLines(*db, out, {QStringLiteral("KÖFTE")}));
+    const QStringList errors = ui.texts(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error:OpenFile! Yazdırma dosyası oluşturulamadı: ")))
+        << errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/kasa")));
+}
+
 TEST_P(PrintingDb, SeedingNeverOverwrites)
 {
     const QString src = shippedTemplatesDir();
