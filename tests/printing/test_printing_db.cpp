@@ -326,7 +326,8 @@ TEST_P(PrintingDb, UnusableSpoolFolderIsAnErrorTheStaffSee)
     EXPECT_FALSE(PrintTextLines(*db, out, {QStringLiteral("KÖFTE")}));
     const QStringList errors = ui.texts(QStringLiteral("error"));
     ASSERT_EQ(errors.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Error:OpenFile! Yazdırma dosyası oluşturulamadı: ")))
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("Error:OpenFile! Yazdırma dosyası oluşturulamadı: ")))
         << errors[0].toStdString();
     EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/kasa")));
 }
