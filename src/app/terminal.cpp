@@ -68,10 +68,10 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
 {
     s.manualDepartmentChoice = manual;
     const Session before = s;
-    TFLogin login(g, s, parent);
     // The set-up button of the touch login: the hall, table and waiter definitions.
-    login.openHallDefinitions
-        = [&g, &s, &rights] { ShowHallDefinitions(g, s, rights, QApplication::activeWindow()); };
+    TFLogin login(g, s, parent, [&g, &s, &rights] {
+        ShowHallDefinitions(g, s, rights, QApplication::activeWindow());
+    });
     std::unique_ptr<SerialCardReader> reader;
     if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
                               QStringLiteral("0"))
