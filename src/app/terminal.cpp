@@ -47,6 +47,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
@@ -68,10 +69,10 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
 {
     s.manualDepartmentChoice = manual;
     const Session before = s;
-    TFLogin login(g, s, parent);
     // The set-up button of the touch login: the hall, table and waiter definitions.
-    login.openHallDefinitions
-        = [&g, &s, &rights] { ShowHallDefinitions(g, s, rights, QApplication::activeWindow()); };
+    TFLogin login(g, s, parent, [&g, &s, &rights] {
+        ShowHallDefinitions(g, s, rights, QApplication::activeWindow());
+    });
     std::unique_ptr<SerialCardReader> reader;
     if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
                               QStringLiteral("0"))
@@ -323,6 +324,18 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
+    // "Kur Gör": the exchange rates the check works with, read again.
+    w.addOption(QStringLiteral("K&ur Gör"), QStringLiteral("K&ur Gör"), QStringLiteral("KUR GOR"),
+                [&g, &w] {
+                    w.dm().KuruAl();
+                    const auto rate = [](long double r) {
+                        return QLocale(QLocale::Turkish).toString(double(r), 'f', 4);
+                    };
+                    g.ui().ShowPosMessage(QStringLiteral("USD : ") + rate(w.dm().usdRate())
+                                              + QStringLiteral("\nEURO : ")
+                                              + rate(w.dm().eurRate()),
+                                          false, 14, QStringLiteral("blue"));
+                });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,

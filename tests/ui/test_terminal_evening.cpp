@@ -69,7 +69,12 @@ protected:
     }
     Gateway &g() { return t->gateway(); }
     TFDM &dm() { return w->dm(); }
-    void shot(const char *name) { saveShot(w, QString::fromLatin1(name)); }
+    // The window as the event loop leaves it: its pending layouts run first.
+    void shot(const char *name)
+    {
+        QApplication::processEvents();
+        saveShot(w, QString::fromLatin1(name));
+    }
     void touchTable(const QString &key)
     {
         w->MasaGoster();
