@@ -18,23 +18,24 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDatabase.h"
+#include "ui/TFLogin.h"
 #include "ui/TFMain.h"
-#include "ui/TFPKart.h"
 #include "ui/TFMasaTanim.h"
+#include "ui/TFPKart.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/TFProgramTarihi.h"
+#include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
+#include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
-#include "ui/TFDatabase.h"
 #include "ui/pagelayout.h"
-#include "ui/TFProgramTarihi.h"
-#include "ui/TFSifreDegistir.h"
-#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
-#include "ui/TFPrnSetup.h"
 #include "ui/qtui.h"
-#include "ui/TFLogin.h"
+#include "ui/rightskey.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -210,6 +211,8 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
+    std::unique_ptr<RightsKeyFilter> rightsKey;
 };
 
 Terminal::Terminal()
@@ -305,11 +308,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);
     };
-    auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
-    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
-        if (AskSystemPassword(g))
-            OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
-    });
+    p.rightsKey = std::make_unique<RightsKeyFilter>(g, session, screenRights);
+    QCoreApplication::instance()->installEventFilter(p.rightsKey.get());
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
