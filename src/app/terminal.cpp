@@ -31,6 +31,7 @@
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
+#include "ui/englishcaptions.h"
 #include "ui/pagelayout.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
@@ -322,6 +323,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                        w.startWork();
                                });
     w.resize(1024, 768);
+    ApplyEnglishCaptionsIfActive(g, &w);
     w.show();
 
     EnsureDayEndColumn(g);

@@ -27,6 +27,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +319,52 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
                            QStringLiteral("zadu::TFYetkiTanimlama"),
                            QStringLiteral("Yazıcı Ayarları Yetkileri")}))
         << ui.texts().join('|').toStdString();
+}
+
+TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
+{
+    struct Case
+    {
+        const char *active;
+        QStringList buttons, tabs;
+    } cases[] = {
+        {"1", {"Delete", "Extras", "Return", "&Options"}, {"Table", "Menu", "Waiter"}},
+        {"0", {"Sil", "Ek İstek", "İade", "&Opsiyonlar"}, {"Masa", "Menü", "Garson"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.active);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        ScriptedUi ui;
+        makeDemoHome(home.path(), ui);
+        if (HasFatalFailure())
+            return;
+        {
+            ManualClock clock;
+            Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+            ASSERT_TRUE(g.readConfiguration());
+            g.WriteSetting(QStringLiteral("DIL"), QStringLiteral("English Active"),
+                           QString::fromLatin1(c.active));
+        }
+        KeypadLogin keypad(QStringLiteral("1111"));
+        auto t = startTerminal({QStringLiteral("--home"), home.path(),
+                                QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+                               &ui);
+        keypad.timer.stop();
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        auto *main = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(main, nullptr);
+        for (const QString &b : c.buttons)
+            EXPECT_NE(main->button(b), nullptr) << b.toStdString();
+        auto *pages = main->findChild<QTabWidget *>();
+        ASSERT_NE(pages, nullptr);
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        EXPECT_EQ(tabs, c.tabs);
+        if (QString::fromLatin1(c.active) == QLatin1String("1"))
+            zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_english"));
+    }
 }
 
 TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
