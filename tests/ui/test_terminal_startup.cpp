@@ -319,6 +319,17 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
                            QStringLiteral("zadu::TFYetkiTanimlama"),
                            QStringLiteral("Yazıcı Ayarları Yetkileri")}))
         << ui.texts().join('|').toStdString();
+
+    // And on the main window itself, for its caption.
+    seen.clear();
+    driver.start();
+    QTest::keyClick(t->window(), Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    driver.stop();
+    EXPECT_EQ(
+        seen,
+        QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYetkiTanimlama"),
+                     t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
+        << ui.texts().join('|').toStdString();
 }
 
 TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
