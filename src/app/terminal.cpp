@@ -34,7 +34,9 @@
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
 #include "ui/TFPrnSetup.h"
+#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
+#include "ui/rightskey.h"
 #include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
@@ -218,6 +220,8 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
+    std::unique_ptr<RightsKeyFilter> rightsKey;
 };
 
 Terminal::Terminal()
@@ -317,11 +321,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);
     };
-    auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
-    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
-        if (AskSystemPassword(g))
-            OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
-    });
+    p.rightsKey = std::make_unique<RightsKeyFilter>(g, session, screenRights);
+    QCoreApplication::instance()->installEventFilter(p.rightsKey.get());
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
     // "Kur Gör": the exchange rates the check works with, read again.
@@ -346,6 +347,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                        w.startWork();
                                });
     w.resize(1024, 768);
+    ApplyEnglishCaptionsIfActive(g, &w);
     w.show();
 
     EnsureDayEndColumn(g);
