@@ -277,13 +277,14 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
         if (!modal)
             return;
         const QString name = QString::fromLatin1(modal->metaObject()->className());
-        if (seen.contains(name)) {
+        if (modal->property("handled").toBool()) {
             // Handled once and still there: it must not hold the test.
             seen << QStringLiteral("still open: ") + name;
             modal->close();
             return;
         }
         seen << name;
+        modal->setProperty("handled", true);
         if (name == QStringLiteral("zadu::TFYazici")) {
             // Outside this timer's own call, so that it keeps ticking in the dialogs
             // the key opens.
@@ -308,14 +309,15 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     });
     QAction *printers = nullptr;
     for (QAction *a : t->window()->findChildren<QAction *>())
-        if (a->text() == QStringLiteral("Yazıcı Ayarları"))
+        if (a->text() == QStringLiteral("Yazıcı Tanımları"))
             printers = a;
     ASSERT_NE(printers, nullptr);
     driver.start();
     printers->trigger();
     driver.stop();
     EXPECT_EQ(seen,
-              QStringList({QStringLiteral("zadu::TFYazici"), QStringLiteral("zadu::TFSifreGiris"),
+              QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYazici"),
+                           QStringLiteral("zadu::TFSifreGiris"),
                            QStringLiteral("zadu::TFYetkiTanimlama"),
                            QStringLiteral("Yazıcı Ayarları Yetkileri")}))
         << ui.texts().join('|').toStdString();
