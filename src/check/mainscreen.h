@@ -13,7 +13,7 @@
 namespace zadu {
 
 class Gateway;
-struct LoginValues;
+struct Session;
 
 // The settings read when the program starts and whenever the department changes.
 struct ScreenSettings
@@ -99,7 +99,7 @@ struct DepartmentEntry
 class MainScreenLogic
 {
 public:
-    MainScreenLogic(Gateway &db, LoginValues &login);
+    MainScreenLogic(Gateway &db, Session &login);
 
     // DepAyarlari. False when the department code is empty after removing spaces (the
     // touch login must be shown). Sets the table mode of the login values, reads the
@@ -141,7 +141,7 @@ private:
     QString productFilter(int typeTab, QVariantList &params, const QString &alias);
 
     Gateway &db_;
-    LoginValues &login_;
+    Session &login_;
     ScreenSettings settings_;
     QList<MenuGroup> groups_;
     QString cashAccount_, defaultRoom_;

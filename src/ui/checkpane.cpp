@@ -39,7 +39,6 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     , ctx_(ctx)
     , db_(ctx.db)
     , session_(ctx.session)
-    , login_(ctx.login)
     , dm_(ctx.dm)
     , logic_(ctx.logic)
 {
@@ -428,8 +427,8 @@ void CheckPane::refresh(bool roomDialogs)
     waiterLabel_->setText(QStringLiteral("Garson  ")
                           + (has ? dm_.waiterName() : session_.waiterName));
     cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
-    deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept")
-                                                        : login_.departmentName);
+    deptLabel_->setText(session_.departmentName.isEmpty() ? QStringLiteral("Dept")
+                                                          : session_.departmentName);
     model_->reload();
     // While a cell's value is being stored the view moves on by itself.
     if (dm_.currentLine() >= 0 && !model_->committing()) {

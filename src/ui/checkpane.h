@@ -81,7 +81,6 @@ private:
     const MainContext &ctx_;
     Gateway &db_;
     Session &session_;
-    LoginValues &login_;
     TFDM &dm_;
     MainScreenLogic &logic_;
     ActionPane *actions_ = nullptr;

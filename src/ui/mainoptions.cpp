@@ -43,7 +43,6 @@ MainOptions::MainOptions(const MainContext &ctx, TFMain &window, TableClick &cli
     , click_(click)
     , db_(ctx.db)
     , session_(ctx.session)
-    , login_(ctx.login)
     , rights_(ctx.rights)
     , dm_(ctx.dm)
     , logic_(ctx.logic)
@@ -195,7 +194,7 @@ void MainOptions::openOptions()
     d.exec();
     if (d.chosen())
         guarded(d.chosen());
-    if (w_.currentPage() != MainPage::Waiters && login_.tableMode && !dm_.hasCheck())
+    if (w_.currentPage() != MainPage::Waiters && session_.tableMode && !dm_.hasCheck())
         w_.MasaGoster();
 }
 

@@ -69,7 +69,6 @@ private:
     TableClick &click_;
     Gateway &db_;
     Session &session_;
-    LoginValues &login_;
     Rights &rights_;
     TFDM &dm_;
     MainScreenLogic &logic_;

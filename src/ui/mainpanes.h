@@ -24,14 +24,13 @@ class MainScreenLogic;
 class Rights;
 class TableMap;
 class TFDM;
-struct LoginValues;
+struct Session;
 struct Session;
 
 struct MainContext
 {
     Gateway &db;
     Session &session;
-    LoginValues &login;
     Rights &rights;
     TFDM &dm;
     MainScreenLogic &logic;

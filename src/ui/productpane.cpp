@@ -18,7 +18,7 @@ using namespace mainpane;
 ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
     , ctx_(ctx)
-    , login_(ctx.login)
+    , session_(ctx.session)
     , dm_(ctx.dm)
     , logic_(ctx.logic)
 {
@@ -173,7 +173,7 @@ void ProductPane::applySettings(const ScreenSettings &s)
     decimalKey_->setVisible(s.decimalKey);
     decimalKey_->setText(s.decimalKeyText);
     oneHalfKey_->setVisible(s.oneAndHalfKey);
-    zKey_->setEnabled(!login_.tableMode);
+    zKey_->setEnabled(!session_.tableMode);
 }
 
 void ProductPane::resetGroups()

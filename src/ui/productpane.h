@@ -68,7 +68,7 @@ private:
     void guarded(const std::function<void()> &fn);
 
     const MainContext &ctx_;
-    LoginValues &login_;
+    Session &session_;
     TFDM &dm_;
     MainScreenLogic &logic_;
 

@@ -23,7 +23,6 @@ TableMapPane::TableMapPane(const MainContext &ctx, QWidget *parent)
     , ctx_(ctx)
     , db_(ctx.db)
     , session_(ctx.session)
-    , login_(ctx.login)
     , dm_(ctx.dm)
     , logic_(ctx.logic)
     , map_(ctx.map)
@@ -151,13 +150,11 @@ void TableMapPane::fillDepartmentStrip()
     for (const DepartmentEntry &d : logic_.departmentStrip()) {
         auto *b = makeTouchButton(d.name, deptStrip_, 90, kTouch, kMainPt, TouchCaption::Wrap);
         b->setCheckable(true);
-        b->setChecked(d.code == login_.department);
+        b->setChecked(d.code == session_.department);
         connect(b, &QPushButton::clicked, this, [this, d] {
             if (dm_.hasCheck())
                 return;
             logic_.chooseDepartment(d);
-            session_.departmentCode = login_.department;
-            session_.departmentName = login_.departmentName;
             if (departmentChosen)
                 departmentChosen();
         });

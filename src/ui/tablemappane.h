@@ -58,7 +58,6 @@ private:
     const MainContext &ctx_;
     Gateway &db_;
     Session &session_;
-    LoginValues &login_;
     TFDM &dm_;
     MainScreenLogic &logic_;
     TableMap &map_;
