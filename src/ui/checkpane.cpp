@@ -36,11 +36,7 @@ const QStringList kRates
 
 CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , db_(ctx.db)
-    , session_(ctx.session)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
+    , PaneContext(ctx)
 {
     QWidget *left = this;
     auto *v = new QVBoxLayout(left);
@@ -336,16 +332,6 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     connect(clockTimer_, &QTimer::timeout, this, &CheckPane::updateClock);
     clockTimer_->start(1000);
     updateClock();
-}
-
-void CheckPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
-}
-
-void CheckPane::refreshCheck()
-{
-    ctx_.refreshCheck();
 }
 
 void CheckPane::addProductByCode(const QString &code)

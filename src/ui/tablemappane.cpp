@@ -20,12 +20,7 @@ using namespace mainpane;
 
 TableMapPane::TableMapPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , db_(ctx.db)
-    , session_(ctx.session)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
-    , map_(ctx.map)
+    , PaneContext(ctx)
 {
     QWidget *page = this;
     auto *v = new QVBoxLayout(page);
@@ -82,11 +77,6 @@ TableMapPane::TableMapPane(const MainContext &ctx, QWidget *parent)
             [this](bool on) { mapWidget_->setPlacementMode(on); });
     bottom->addWidget(placement_);
     v->addLayout(bottom);
-}
-
-void TableMapPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
 }
 
 void TableMapPane::applySettings(const ScreenSettings &s)
