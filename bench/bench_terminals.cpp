@@ -87,7 +87,7 @@ void seed(Gateway &g, const QString &home, int terminals)
                 "VALUES (?, ?, ?, 'Mamul', ?, '1', ?, 'A', ?)"),
             {i, QStringLiteral("P%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5.0 + i,
              i % 2 ? QStringLiteral("YI") : QStringLiteral("IC"), 1 + i % 3});
-    LoginValues l;
+    Session l;
     l.department = QStringLiteral("1");
     Postings(g, l).StdFolyolariAc();
 }
@@ -120,7 +120,7 @@ int runTerminal(const DbConfig &cfg, const QString &home, int index, int orders)
     test::ScriptedUi ui;
     Gateway g(home, Host {QStringLiteral("T%1").arg(index), QStringLiteral("bench")}, clock, ui);
     g.useConfig(cfg);
-    LoginValues login;
+    Session login;
     login.department = QStringLiteral("1");
     login.departmentName = QStringLiteral("RESTORAN");
     login.waiter = QStringLiteral("G1");

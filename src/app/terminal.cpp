@@ -103,7 +103,7 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
     }
     if (!ok)
         return false;
-    s.departmentCode.remove(QLatin1Char(' '));
+    s.department.remove(QLatin1Char(' '));
     return true;
 }
 
@@ -147,7 +147,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     system->addAction(QStringLiteral("Program Tarihi Değiştir"), &w, [&] {
         if (!AskSystemPassword(g))
             return;
-        TFProgramTarihi d(g, s.waiterCode, &w);
+        TFProgramTarihi d(g, s.waiter, &w);
         d.exec();
     });
     system->addAction(QStringLiteral("Şifre Değiştir"), &w, [&] {

@@ -300,6 +300,62 @@ QString Dialect::tableSequenceSql() const
     return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE UPPER(name) = UPPER(?)");
 }
 
+QString Dialect::serverDateSql() const
+{
+    return isSqlite() ? QString() : QStringLiteral("SELECT CURRENT_DATE");
+}
+
+QString Dialect::callProcedureSql(const QString &name) const
+{
+    return isSqlite() ? QString() : QStringLiteral("CALL %1()").arg(name);
+}
+
+QString Dialect::columnTypeSql() const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral(
+        "SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND UPPER(c.relname) = UPPER(?) "
+        "AND UPPER(a.attname) = UPPER(?) AND a.attnum > 0 AND NOT a.attisdropped");
+}
+
+QString Dialect::alterColumnTypeSql(const QString &table, const QString &column,
+                                    const QString &type) const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
+        .arg(table, column, type);
+}
+
+QString Dialect::adminDatabase() const
+{
+    return isSqlite() ? QString() : QStringLiteral("postgres");
+}
+
+QString Dialect::serverDatabasesSql() const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
+                          "AND UPPER(datname) NOT IN ('POSTGRES', 'MASTER', 'MODEL', "
+                          "'MSDB', 'TEMPDB', 'PUBS') "
+                          "ORDER BY datname LIMIT 1000");
+}
+
+QString Dialect::databaseExistsSql() const
+{
+    return isSqlite() ? QString()
+                      : QStringLiteral("SELECT datname FROM pg_database WHERE datname = ?");
+}
+
+QString Dialect::createDatabaseSql(const QString &name) const
+{
+    return isSqlite() ? QString() : QStringLiteral("CREATE DATABASE ") + q(name);
+}
+
 QString Dialect::dropViewCascade() const
 {
     return isSqlite() ? QString() : QStringLiteral(" CASCADE");

@@ -75,6 +75,13 @@ public:
     // terminals; SQLite's write transaction already excludes them.
     QString lockRows() const;
 
+    // The database's own date: a statement returning one date, or empty where the
+    // database has no clock of its own (a file: the terminal's clock gives the date).
+    QString serverDateSql() const;
+    // The statement calling a stored procedure of the suite without arguments, or empty
+    // where the engine has no stored procedures (the call is then skipped).
+    QString callProcedureSql(const QString &name) const;
+
     // ---- temporary key tables -------------------------------------------------------
     // Statements creating a transaction's temporary key table with one integer key
     // column; dropKeyTable() is empty where the table goes with the transaction.
@@ -130,6 +137,14 @@ public:
     QString tableSequenceSql() const;
     // " CASCADE" where dropping a view must also drop the views reading it.
     QString dropViewCascade() const;
+    // The declared type of a column as the catalog names it: two bound parameters
+    // (table, column, matched without case), a row when the column exists. Empty where
+    // the engine keeps no declared types (changesColumnTypes() false).
+    QString columnTypeSql() const;
+    // Changes a column's declared type, converting the values it holds; table and
+    // column are already quoted where needed.
+    QString alterColumnTypeSql(const QString &table, const QString &column,
+                               const QString &type) const;
     // The engine keeps declared column types (SQLite keeps any value in any column).
     bool changesColumnTypes() const { return isPostgres(); }
     // Keys can be added to an existing table.
@@ -140,10 +155,17 @@ public:
     bool writesThroughViews() const { return isPostgres(); }
     // A script batch runs statement by statement (the driver takes one at a time).
     bool splitsBatches() const { return isSqlite(); }
-    // Stored procedures of the suite can be called.
-    bool hasStoredProcedures() const { return isPostgres(); }
     // Databases are files (not server databases).
     bool databasesAreFiles() const { return isSqlite(); }
+    // Server engines only (databasesAreFiles() false; empty otherwise): the database an
+    // administrative connection opens, the statement listing the server's user
+    // databases by name (at most 1000), the one finding a database by its exact name
+    // (one bound parameter, a row when it exists) and the one creating a database
+    // (name: letters, digits and '_' only, checked by the caller).
+    QString adminDatabase() const;
+    QString serverDatabasesSql() const;
+    QString databaseExistsSql() const;
+    QString createDatabaseSql(const QString &name) const;
 
     // Converting values for binding and after reading.
     QVariant bindValue(const QVariant &v) const;

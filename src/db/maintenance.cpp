@@ -208,14 +208,7 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     Column c = columnFromSuiteType(column, type);
     QVariant current;
     try {
-        current = g_.value(
-            QStringLiteral(
-                "SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
-                "c.relnamespace "
-                "WHERE n.nspname = current_schema() AND UPPER(c.relname) = UPPER(?) "
-                "AND UPPER(a.attname) = UPPER(?) AND a.attnum > 0 AND NOT a.attisdropped"),
-            {table, column});
+        current = g_.value(g_.dialect().columnTypeSql(), {table, column});
     } catch (const SqlFailure &) {
         return;
     }
@@ -225,9 +218,8 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     if (c.type == ColType::TinyInt)
         c.type = ColType::SmallInt;
     const QString pgType = SchemaRegistry::columnType(c, g_.dialect());
-    const QString sql
-        = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
-              .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column), pgType);
+    const QString sql = g_.dialect().alterColumnTypeSql(SchemaRegistry::ident(table),
+                                                        SchemaRegistry::ident(column), pgType);
     try {
         g_.exec(sql);
         return;
@@ -237,7 +229,8 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     // set aside, the column changed, and the views made again.
     for (const ViewDef &v : SchemaRegistry::instance().views())
         if (v.db == DbKind::Main)
-            runSchema(QStringLiteral("DROP VIEW IF EXISTS ") + v.name + QStringLiteral(" CASCADE"));
+            runSchema(QStringLiteral("DROP VIEW IF EXISTS ") + v.name
+                      + g_.dialect().dropViewCascade());
     runSchema(sql);
     recreateMissingViews();
 }

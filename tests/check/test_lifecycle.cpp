@@ -591,7 +591,7 @@ TEST_P(Lifecycle, TwoTerminalsNeverShareACheckNumber)
 {
     ScriptedUi otherUi;
     std::unique_ptr<Gateway> other = otherTerminal("KASA2", otherUi);
-    LoginValues otherLogin = login;
+    Session otherLogin = login;
     ScriptedRights otherRights;
     TFDM dm2(*other, otherLogin, otherRights);
     QSet<qint64> seen;

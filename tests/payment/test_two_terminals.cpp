@@ -25,7 +25,7 @@ namespace {
 // One terminal: its own gateway, Ui, check module and payment session.
 struct Terminal
 {
-    Terminal(std::unique_ptr<Gateway> g, ScriptedUi &ui, const LoginValues &l, Rights &rights,
+    Terminal(std::unique_ptr<Gateway> g, ScriptedUi &ui, const Session &l, Rights &rights,
              PaymentServices s)
         : db(std::move(g))
         , ui(ui)
@@ -36,7 +36,7 @@ struct Terminal
     }
     std::unique_ptr<Gateway> db;
     ScriptedUi &ui;
-    LoginValues login;
+    Session login;
     TFDM dm;
     PaymentSession pay;
 };
@@ -78,7 +78,7 @@ protected:
         PaymentTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        LoginValues other = login;
+        Session other = login;
         other.cashier = QStringLiteral("K1");
         t[0] = std::make_unique<Terminal>(otherTerminal(QStringLiteral("T1"), ui1), ui1, login,
                                           rights, services);

@@ -170,8 +170,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(keypad.typed);
     Session &s = t->session();
     EXPECT_TRUE(s.loggedIn());
-    EXPECT_EQ(s.waiterCode, QStringLiteral("01"));
-    EXPECT_FALSE(s.departmentCode.isEmpty());
+    EXPECT_EQ(s.waiter, QStringLiteral("01"));
+    EXPECT_FALSE(s.department.isEmpty());
     EXPECT_FALSE(s.tableMode);
     ASSERT_NE(t->window(), nullptr);
     EXPECT_TRUE(t->window()->isVisible());
@@ -213,7 +213,7 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     // a closed one and another waiter's stay. Checks left empty by the unload after the
     // question go on the real close.
     Gateway &g = t->gateway();
-    const QString dep = s.departmentCode;
+    const QString dep = s.department;
     auto addCheck = [&](qint64 id, const QString &table, const QString &waiter) {
         g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, GARSONKODU, MASANO) "
                               "VALUES (?, ?, ?, ?)"),
