@@ -251,7 +251,8 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
                          t.department + QStringLiteral(" Kesme Komutu Gonder"),
                          QStringLiteral("1"))) {
             printing_.state().outputType = OutputPrinter;
-            PrintReportTemplate(g_, printing_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
+            PrintReportTemplate(g_, printing_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr,
+                                printer);
         }
         t.data.clear();
         return t;
@@ -394,6 +395,16 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 }
             }
             if (!lost) {
+                // A send made without the terminal's working check (the payment's send,
+                // the print server) moves the check's version itself: a terminal holding
+                // an older copy loses its next write instead of changing or adding to
+                // lines that have gone to the kitchen. (With the working check, first()
+                // has claimed the version already.)
+                if (!first && out.linesMarked > 0)
+                    g_.exec(
+                        QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                                       "WHERE FISCOUNTER = ?"),
+                        {fis});
                 if (last)
                     last(out);
                 tx.commit();
@@ -590,12 +601,12 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
                                    "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
                                    "AND K.HYERI > 0 ORDER BY K.HYERI"),
                     {fis}));
-        lines = std::make_unique<Rows>(
-            g.query(QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
-                        + QStringLiteral(", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR "
-                                         "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                                         "WHERE S.FISCOUNTER = ? ORDER BY S.COUNTER"),
-                    {fis}));
+        lines = std::make_unique<Rows>(g.query(
+            QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
+                + QStringLiteral(", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR "
+                                 "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                                 "WHERE S.FISCOUNTER = ? ORDER BY S.COUNTER"),
+            {fis}));
     } catch (const SqlFailure &e) {
         g.ReportError(e.message());
         return;

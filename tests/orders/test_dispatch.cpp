@@ -479,7 +479,8 @@ TEST_P(Dispatch, LinesWhoseTicketCouldNotBeMadeAreNotMergedAsSent)
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {1}});
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
-    EXPECT_TRUE(ui.texts(QStringLiteral("error")).contains(tmpl + QStringLiteral(" Form Dosyasi Bulunamadi")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error"))
+                    .contains(tmpl + QStringLiteral(" Form Dosyasi Bulunamadi")));
     EXPECT_EQ(unsent(fis), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
 
@@ -511,7 +512,15 @@ TEST_P(Dispatch, LinesAnotherTerminalSentAreNotSentAgain)
     EXPECT_EQ(deskDispatch.SendOrders(fis).tickets, 1);
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && deskQueue.inFlight() == 0; }));
 
-    // This terminal's press sends only what it added.
+    // The send moved the check on: this terminal's copy is stale, so its press loses,
+    // is told, and keeps what it added on the check as it is now.
+    EXPECT_FALSE(dispatch->SiparisButton(*dm, rights));
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 1);
+    ASSERT_TRUE(dm->hasCheck());
+    ASSERT_EQ(dm->lineCount(), 2);
+    EXPECT_TRUE(dm->line(0).flag(QStringLiteral("SIP")));
+    // The next press sends only what it added.
     ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 2 && allPrinted(); }));
     EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
