@@ -579,6 +579,32 @@ TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
               yazCount);
 }
 
+// A terminal holds a handheld's check while the print server sends its new lines: the
+// terminal's raise of such a line would never reach the kitchen, so its write loses.
+TEST_P(Dispatch, ATerminalHoldingACheckLosesItsRaiseOfLinesThePrintServerSent)
+{
+    setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),
+            QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("6"), {{3, 1, 10, 0, 0, 0}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    PrintServer server(*db, *queue, *checks);
+    server.department = QStringLiteral("1");
+    server.openCheck = [] { return qint64(0); };
+    server.tick();
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+    dm->setCurrentLine(0);
+    ASSERT_TRUE(dm->IncreaseLine()); // the copy still shows the line unsent
+    EXPECT_FALSE(dm->SaveCheck());
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(ADET) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              1);
+    // The fresh copy shows the line sent: it can no longer be raised in place.
+    ASSERT_EQ(dm->lineCount(), 1);
+    EXPECT_TRUE(dm->line(0).flag(QStringLiteral("SIP")));
+}
+
 TEST_P(Dispatch, PrintServerSkipsTheCheckOpenOnItsOwnTerminal)
 {
     setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),
