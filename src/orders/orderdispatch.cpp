@@ -346,8 +346,14 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
         bool lost = false;
         try {
             Transaction tx(g_);
+            // The check's row is taken before its lines, as every write of a terminal
+            // does (its claim comes first): two writers never wait on each other.
             if (first)
                 first();
+            else
+                g_.query(QStringLiteral("SELECT FISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?")
+                             + g_.dialect().lockRows(),
+                         {fis});
             Rows header = queryCheckHeader(g_, fis);
             if (header.isEmpty()) {
                 tx.commit();

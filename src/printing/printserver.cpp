@@ -224,6 +224,10 @@ int PrintServer::scanOrders()
         QList<qint64> ids;
         try {
             Transaction tx(g);
+            // The check's row before its lines, as a terminal's write takes them.
+            g.query(QStringLiteral("SELECT FISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?")
+                        + g.dialect().lockRows(),
+                    {fis});
             QVariantList m {fis};
             for (qint64 c : lines)
                 m << c;
