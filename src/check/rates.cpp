@@ -30,19 +30,15 @@ double TFDM::ExchangeRate(const QString &code, const QString &column, const QDat
     if (col.isEmpty())
         col = QStringLiteral("KUR3");
     else if (!col.startsWith(QLatin1String("KUR")))
-        col = setting(QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"),
-                      QStringLiteral("KUR3"))
-                  .trimmed()
-                  .toUpper();
+        col = setting(QStringLiteral("Sistem"), QStringLiteral("Standart Kur Tipi"), QStringLiteral("KUR3")).trimmed().toUpper();
     double rate;
     if (!knownRateColumn(col)) {
         rate = 0; // as a failed statement would give
     } else {
         try {
-            const QVariant v = db_.value(
-                QStringLiteral("SELECT ") + col
-                    + QStringLiteral(" FROM DOVIZISL WHERE TARIH = ? AND UPPER(KODU) = UPPER(?)"),
-                {QDateTime(date, QTime(0, 0)), code});
+            const QVariant v = db_.value(QStringLiteral("SELECT ") + col
+                                             + QStringLiteral(" FROM DOVIZISL WHERE TARIH = ? AND UPPER(KODU) = UPPER(?)"),
+                                         {QDateTime(date, QTime(0, 0)), code});
             rate = v.isValid() ? v.toDouble() : 1;
         } catch (const SqlFailure &) {
             rate = 0;
@@ -53,28 +49,19 @@ double TFDM::ExchangeRate(const QString &code, const QString &column, const QDat
 
 void TFDM::KuruAl()
 {
-    const QString usd = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon USD Doviz Kodu"),
-                                QStringLiteral("USD"));
-    const QString eur = setting(QStringLiteral("Adisyon"),
-                                QStringLiteral("Adisyon EURO Doviz Kodu"), QStringLiteral("EURO"));
-    const QString defCol = settingIs1(QStringLiteral("Adisyon"),
-                                      QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun"))
-        ? QStringLiteral("KUR3")
-        : QStringLiteral("KUR4");
-    const QString col
-        = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Doviz Kur Tipi"), defCol)
-              .trimmed()
-              .toUpper();
+    const QString usd = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon USD Doviz Kodu"), QStringLiteral("USD"));
+    const QString eur = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon EURO Doviz Kodu"), QStringLiteral("EURO"));
+    const QString defCol
+        = settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Doviz Kuru KUR4 yerine KUR3 Olsun")) ? QStringLiteral("KUR3")
+                                                                                                            : QStringLiteral("KUR4");
+    const QString col = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Doviz Kur Tipi"), defCol).trimmed().toUpper();
     const QString source
-        = setting(QStringLiteral("Adison"),
-                  QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"), QStringLiteral("0"));
+        = setting(QStringLiteral("Adison"), QStringLiteral("Adisyon Kuru Gunluk/Ayın1/Konfig (0,1,2)"), QStringLiteral("0"));
     auto dayRate = [&](const QString &code, const QDate &d) -> long double {
         if (!knownRateColumn(col))
             return 0;
         std::unique_ptr<Rows> r = db_.OpenQueryOn(
-            QStringLiteral("SELECT ") + col
-                + QStringLiteral(
-                    " AS KUR FROM DOVIZISL WHERE UPPER(KODU) = UPPER(?) AND TARIH = ?"),
+            QStringLiteral("SELECT ") + col + QStringLiteral(" AS KUR FROM DOVIZISL WHERE UPPER(KODU) = UPPER(?) AND TARIH = ?"),
             {code, QDateTime(d, QTime(0, 0))});
         return (r && !r->isEmpty()) ? (long double)r->num(QStringLiteral("KUR")) : 0;
     };
@@ -85,8 +72,7 @@ void TFDM::KuruAl()
         usdRate_ = dayRate(usd, d);
         eurRate_ = dayRate(eur, d);
     } else if (source == QLatin1String("2")) {
-        auto fixed
-            = [&](const QString &key, const QString &def, long double unreadable) -> long double {
+        auto fixed = [&](const QString &key, const QString &def, long double unreadable) -> long double {
             double v = 0;
             const QString t = setting(QStringLiteral("Adison"), key, def);
             if (parseLocaleNumber(t, decimalSeparator, &v))
@@ -116,12 +102,9 @@ void TFDM::PrintTimeTotals(bool fromAdisyonButton)
         if (stoplam == 0)
             return; // the share division fails: the print-time values keep their old values
         auto share = [&](const char *posTuru) -> long double {
-            return db_
-                .value(QStringLiteral("SELECT SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
-                                      "0))) FROM ADSSATIR S "
-                                      "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
-                                      "AND K.POSTURU = ?"),
-                       {fisCounter(), QString::fromLatin1(posTuru)})
+            return db_.value(QStringLiteral("SELECT SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) FROM ADSSATIR S "
+                                            "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND K.POSTURU = ?"),
+                             {fisCounter(), QString::fromLatin1(posTuru)})
                 .toDouble();
         };
         const double y = double(toplam / stoplam * share("1"));
@@ -132,25 +115,19 @@ void TFDM::PrintTimeTotals(bool fromAdisyonButton)
         // The tax base from the net unit price of each line (line discount, check
         // discount and service applied) and its income group's VAT rate (18 when unknown).
         const double matrah
-            = db_.value(
-                     QStringLiteral("SELECT SUM(S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
-                                    "0)) * (100 - COALESCE(A.INDORAN, 0)) / 100 "
-                                    "* (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
-                                    "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
-                                    "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
-                                    "IS NULL)), 18))) "
-                                    "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                                    "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1"),
-                     {fisCounter()})
+            = db_.value(QStringLiteral(
+                            "SELECT SUM(S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0)) * (100 - COALESCE(A.INDORAN, 0)) / 100 "
+                            "* (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
+                            "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID IS NULL)), 18))) "
+                            "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                            "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1"),
+                        {fisCounter()})
                   .toDouble();
         header_.set(QStringLiteral("MATRAH"), matrah);
         header_.set(QStringLiteral("KDV"), double(toplam - matrah));
         header_.set(QStringLiteral("FYAZIYLA"), amountInWords(double(toplam)).left(80));
-        if (fromAdisyonButton
-            && settingIs1(QStringLiteral("Adisyon"),
-                          QStringLiteral("Adisyon Yazdirmada FisNo Ver")))
-            header_.set(QStringLiteral("FISNO"),
-                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+        if (fromAdisyonButton && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver")))
+            header_.set(QStringLiteral("FISNO"), db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
     } catch (const CounterUnavailable &e) {
         // The check goes out without a receipt number: the cashier must know.
         refuse(e.message());
@@ -159,17 +136,15 @@ void TFDM::PrintTimeTotals(bool fromAdisyonButton)
     afterHeaderChange();
 }
 
-ButtonPrice productButtonPrice(Gateway &db, const QString &department, qint64 stokId,
-                               double sfiyat1, const QString &sdoviz, QChar decimalSep)
+ButtonPrice productButtonPrice(Gateway &db, const QString &department, qint64 stokId, double sfiyat1, const QString &sdoviz,
+                               QChar decimalSep)
 {
     ButtonPrice b;
     b.price = sfiyat1;
     b.currency = sdoviz;
-    if (db.settingOn(QStringLiteral("Fiyat"),
-                     QStringLiteral("Departmanlarda Farklı Fiyat Uygula"))) {
+    if (db.settingOn(QStringLiteral("Fiyat"), QStringLiteral("Departmanlarda Farklı Fiyat Uygula"))) {
         std::unique_ptr<Rows> r = db.OpenQueryOn(
-            QStringLiteral("SELECT FIYAT, DOVIZK FROM UFIYAT WHERE DEPART = ? AND STOKID = ?"),
-            {department, stokId});
+            QStringLiteral("SELECT FIYAT, DOVIZK FROM UFIYAT WHERE DEPART = ? AND STOKID = ?"), {department, stokId});
         if (r && !r->isEmpty()) {
             b.price = r->num(QStringLiteral("FIYAT"));
             b.currency = r->str(QStringLiteral("DOVIZK"));
@@ -177,15 +152,11 @@ ButtonPrice productButtonPrice(Gateway &db, const QString &department, qint64 st
     }
     if (b.currency.trimmed().isEmpty())
         b.currency = QStringLiteral("TL");
-    b.text = QString::number(b.price, 'g', 15).replace(QLatin1Char('.'), decimalSep)
-        + QLatin1Char(' ') + b.currency;
+    b.text = QString::number(b.price, 'g', 15).replace(QLatin1Char('.'), decimalSep) + QLatin1Char(' ') + b.currency;
     return b;
 }
 
-double recipeCost(double oran, double lastPurchasePrice)
-{
-    return oran * lastPurchasePrice;
-}
+double recipeCost(double oran, double lastPurchasePrice) { return oran * lastPurchasePrice; }
 
 double costPercentage(double maliyet, double sfiyat1, double satisKdv)
 {
@@ -206,10 +177,8 @@ double targetPrice(double maliyet, double hedefCost, double satisKdv, bool round
 
 void RecomputeProductCost(Gateway &db, qint64 stokId)
 {
-    db.RunSql(QStringLiteral("UPDATE STOK SET MALIYET = (SELECT COALESCE(SUM(R.ORAN * "
-                             "COALESCE(K.SALISFIYAT, 0)), 0) "
-                             "FROM RECETE R LEFT JOIN STOK K ON K.STOKID = R.STOKID WHERE R.URUNID "
-                             "= ?) WHERE STOKID = ?"),
+    db.RunSql(QStringLiteral("UPDATE STOK SET MALIYET = (SELECT COALESCE(SUM(R.ORAN * COALESCE(K.SALISFIYAT, 0)), 0) "
+                             "FROM RECETE R LEFT JOIN STOK K ON K.STOKID = R.STOKID WHERE R.URUNID = ?) WHERE STOKID = ?"),
               {stokId, stokId});
 }
 

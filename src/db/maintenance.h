@@ -41,12 +41,10 @@ public:
     void AddColumnOnce(const QString &table, const QString &column, const QString &type);
     // Creates a registered table (key and columns from the registry) when missing.
     void CreateTableOnce(const QString &table);
-    void CreateTableOnce(const QString &table, const QString &keyColumn,
-                         const QList<Column> &columns);
+    void CreateTableOnce(const QString &table, const QString &keyColumn, const QList<Column> &columns);
     void CreateIndexOnce(const QString &table, const QStringList &columns);
-    void EnsureKeysAndRelation(const QString &parentTable, const QString &parentKey,
-                               const QString &childTable, const QString &childKey,
-                               const QString &childRefColumn);
+    void EnsureKeysAndRelation(const QString &parentTable, const QString &parentKey, const QString &childTable,
+                               const QString &childKey, const QString &childRefColumn);
     // Adds the foreign key to an existing table (a table made without it by an earlier
     // version). Rows that exist already and point nowhere are kept and counted on the
     // status line; every row written afterwards is checked. SQLite builds the table

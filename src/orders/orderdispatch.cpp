@@ -251,8 +251,7 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
                          t.department + QStringLiteral(" Kesme Komutu Gonder"),
                          QStringLiteral("1"))) {
             printing_.state().outputType = OutputPrinter;
-            PrintReportTemplate(g_, printing_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr,
-                                printer);
+            PrintReportTemplate(g_, printing_, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr, printer);
         }
         t.data.clear();
         return t;
@@ -607,12 +606,12 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
                                    "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
                                    "AND K.HYERI > 0 ORDER BY K.HYERI"),
                     {fis}));
-        lines = std::make_unique<Rows>(g.query(
-            QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
-                + QStringLiteral(", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR "
-                                 "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                                 "WHERE S.FISCOUNTER = ? ORDER BY S.COUNTER"),
-            {fis}));
+        lines = std::make_unique<Rows>(
+            g.query(QStringLiteral("SELECT COALESCE(K.ADI, S.ACIKLAMA) AS URUNADI, ") + lineColumns()
+                        + QStringLiteral(", K.EK1, K.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR "
+                                         "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                                         "WHERE S.FISCOUNTER = ? ORDER BY S.COUNTER"),
+                    {fis}));
     } catch (const SqlFailure &e) {
         g.ReportError(e.message());
         return;

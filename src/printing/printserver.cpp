@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+
 namespace zadu {
 
 namespace {
@@ -27,30 +28,22 @@ QString placeholders(int n)
 
 const QString kRozora = QStringLiteral("ROZORA");
 
-bool allDepartments(Gateway &g)
-{
-    return g.settingOn(kRozora, QStringLiteral("Tarama Islemini Butun Departmanlarda Yap"));
-}
+bool allDepartments(Gateway &g) { return g.settingOn(kRozora, QStringLiteral("Tarama Islemini Butun Departmanlarda Yap")); }
 
 } // namespace
 
 bool printServerMode(Gateway &g, const QString &department)
 {
     const QString sec = QStringLiteral("VEDARUVAD");
-    return g.settingOn(sec,
-                       department + QStringLiteral(" Nolu Departmanda Adisyon ve Siparis Yazdir"))
-        && g.ReadSetting(
-               sec, g.host().computerName + QStringLiteral(" Terminalde Adisyon ve Siparis Yazdir"),
-               QStringLiteral("1"))
+    return g.settingOn(sec, department + QStringLiteral(" Nolu Departmanda Adisyon ve Siparis Yazdir"))
+        && g.ReadSetting(sec, g.host().computerName + QStringLiteral(" Terminalde Adisyon ve Siparis Yazdir"), QStringLiteral("1"))
         == QLatin1String("1");
 }
 
 int printServerIntervalMs(Gateway &g)
 {
     bool ok = false;
-    const int s = g.ReadSetting(QStringLiteral("VEDARUVAD"),
-                                QStringLiteral("Adisyon ve Sipariş Yazdirma Sn Aralığı"),
-                                QStringLiteral("5"))
+    const int s = g.ReadSetting(QStringLiteral("VEDARUVAD"), QStringLiteral("Adisyon ve Sipariş Yazdirma Sn Aralığı"), QStringLiteral("5"))
                       .trimmed()
                       .toInt(&ok);
     return (ok && s > 0 ? s : 5) * 1000;
@@ -82,10 +75,7 @@ void PrintServer::stop()
     timer_.reset();
 }
 
-bool PrintServer::running() const
-{
-    return timer_ != nullptr;
-}
+bool PrintServer::running() const { return timer_ != nullptr; }
 
 void PrintServer::tick()
 {
@@ -114,8 +104,7 @@ int PrintServer::scanOrders()
 {
     Gateway &g = g_;
     const qint64 open = openCheck ? openCheck() : 0;
-    QString sql = QStringLiteral("SELECT DISTINCT S.FISCOUNTER FROM ADSSATIR S JOIN ADISYON A ON "
-                                 "A.FISCOUNTER = S.FISCOUNTER "
+    QString sql = QStringLiteral("SELECT DISTINCT S.FISCOUNTER FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
                                  "WHERE S.SIP = 0 AND A.MASANO NOT LIKE 'Z%'");
     QVariantList p;
     if (!allDepartments(g)) {
@@ -145,9 +134,7 @@ int PrintServer::scanOrders()
         const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
         QList<qint64> lines;
         try {
-            Rows u = g.query(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND "
-                                            "SIP = 0 ORDER BY COUNTER"),
-                             {fis});
+            Rows u = g.query(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"), {fis});
             for (u.first(); !u.eof(); u.next())
                 lines << u.value(0).toLongLong();
         } catch (const SqlFailure &e) {
@@ -156,17 +143,14 @@ int PrintServer::scanOrders()
         }
         if (lines.isEmpty())
             continue;
-        const QString in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size()))
-            + QLatin1Char(')');
+        const QString in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size())) + QLatin1Char(')');
 
         QList<NewTicket> tickets;
         bool failed = false;
         if (printerPicture)
             printerPicture(false);
         for (int place = 1; place <= 11 && !failed; ++place) {
-            const QString defined
-                = g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + groupPrinterTail(place))
-                      .trimmed();
+            const QString defined = g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + groupPrinterTail(place)).trimmed();
             if (defined.isEmpty())
                 continue;
             QVariantList q {fis, place};
@@ -175,19 +159,14 @@ int PrintServer::scanOrders()
             std::unique_ptr<Rows> rows;
             try {
                 rows = std::make_unique<Rows>(g.query(
-                    QStringLiteral(
-                        "SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, S.COUNTER, "
-                        "S.FISCOUNTER, S.STOKID, "
-                        "S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, S.YAZ, "
-                        "S.SIP, S.GONDERILDI, S.H, "
-                        "S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, URUN.EK1, "
-                        "URUN.EK2, S.SERVIS AS S, "
-                        "S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S JOIN STOK URUN ON "
-                        "URUN.STOKID = S.STOKID "
-                        "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
-                        "WHERE S.FISCOUNTER = ? AND S.SIP = 0 AND URUN.HYERI = ?")
-                        + in + QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER"),
-                    q));
+                QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, S.COUNTER, S.FISCOUNTER, S.STOKID, "
+                               "S.ACIKLAMA, S.ADET, S.BIRIMFIYAT, S.INDORAN, S.INDID, S.GGRUP, S.YAZ, S.SIP, S.GONDERILDI, S.H, "
+                               "S.HHOUR, S.ZAYII, S.SERVIS, S.GARSONKODU, S.BARKOD, S.SAAT, URUN.EK1, URUN.EK2, S.SERVIS AS S, "
+                               "S.ADET * S.BIRIMFIYAT AS TUTAR FROM ADSSATIR S JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+                               "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+                               "WHERE S.FISCOUNTER = ? AND S.SIP = 0 AND URUN.HYERI = ?")
+                    + in + QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER"),
+                q));
             } catch (const SqlFailure &e) {
                 g.ReportError(e.message());
                 failed = true;
@@ -195,8 +174,7 @@ int PrintServer::scanOrders()
             }
             if (rows->isEmpty())
                 continue;
-            RenderedText text
-                = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), &header, rows.get());
+            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), &header, rows.get());
             if (!text.ok) {
                 g.ui().ShowError(text.error);
                 failed = true;
@@ -234,8 +212,7 @@ int PrintServer::scanOrders()
             // Another print server or the check's own terminal may have sent some of
             // these lines meanwhile: then nothing is stored and the next tick sees
             // what is left.
-            if (g.exec(QStringLiteral("UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ? AND SIP = "
-                                      "0 AND COUNTER IN (")
+            if (g.exec(QStringLiteral("UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ? AND SIP = 0 AND COUNTER IN (")
                            + placeholders(int(lines.size())) + QLatin1Char(')'),
                        m)
                 != lines.size())
@@ -248,8 +225,7 @@ int PrintServer::scanOrders()
                 {fis});
             for (const NewTicket &t : tickets)
                 ids << TicketQueue::insertTicket(g, t);
-            g.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = UPPER(?) AND "
-                                  "UPPER(DEPART) = UPPER(?)"),
+            g.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
                    {tableNo, dept});
             tx.commit();
         } catch (const SqlFailure &e) {

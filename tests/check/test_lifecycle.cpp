@@ -18,10 +18,7 @@ TEST_P(Lifecycle, NewTableCheckGetsItsDefaultsAndIsSavedWhole)
     db->WriteSetting("İndirim Oranları", "10 Kodlu Departman Standart Servis Oranı", "10");
     db->WriteSetting("Cari", "Default SubeId", "");
     clock.set(QDateTime(QDate(2026, 12, 16), QTime(19, 45)));
-    const qint64 next
-        = db->value("SELECT COALESCE(MAX(SIRANO), 0) FROM SAYACLAR WHERE TABLENAME = 'ADISYON'")
-              .toLongLong()
-        + 1;
+    const qint64 next = db->value("SELECT COALESCE(MAX(SIRANO), 0) FROM SAYACLAR WHERE TABLENAME = 'ADISYON'").toLongLong() + 1;
 
     TFDM::OpenTableRequest r;
     r.tableNo = "5";
@@ -55,7 +52,7 @@ TEST_P(Lifecycle, NewTableCheckGetsItsDefaultsAndIsSavedWhole)
     EXPECT_EQ(h.str("FKISINO"), "1");
     EXPECT_EQ(h.integer("FISLI"), 1);
     EXPECT_EQ(h.str("MODANO"), "T9999");
-    EXPECT_EQ(h.num("INDORAN"), 0); // "12,5" is not a whole number
+    EXPECT_EQ(h.num("INDORAN"), 0);     // "12,5" is not a whole number
     EXPECT_EQ(h.num("SERVISORAN"), 10);
     EXPECT_EQ(h.integer("SUBEID"), 1);
     EXPECT_EQ(h.dateTime("TARIH").date(), QDate(2026, 12, 15)); // the program date
@@ -64,8 +61,7 @@ TEST_P(Lifecycle, NewTableCheckGetsItsDefaultsAndIsSavedWhole)
     EXPECT_DOUBLE_EQ(h.num("SERVISTUTAR"), 3.55);
     EXPECT_DOUBLE_EQ(h.num("TOPLAM"), 39.05);
     EXPECT_EQ(h.num("MUSTERIID"), 0); // null numbers are stored as 0 ...
-    EXPECT_EQ(
-        count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?", {h.integer("FISCOUNTER")}), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?", {h.integer("FISCOUNTER")}), 2);
 
     // Re-opening the table loads that check instead of opening a second one.
     dm->UnloadCheck();
@@ -101,41 +97,13 @@ TEST_P(Lifecycle, TableDialogRefusals)
     } cases[] = {
         {"empty table", {}, "", "2", "", TFDM::OpenResult::NeedTableNo, ""},
         {"persons required", {}, "5", "", "", TFDM::OpenResult::NeedPersons, ""},
-        {"persons optional",
-         {{"10 Kişi Sayısı Zorunlu", "0"}},
-         "5",
-         "",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"unknown table",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "77",
-         "2",
-         "",
-         TFDM::OpenResult::Refused,
+        {"persons optional", {{"10 Kişi Sayısı Zorunlu", "0"}}, "5", "", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"unknown table", {{"Elle MasaNo Girilebilir", "0"}}, "77", "2", "", TFDM::OpenResult::Refused,
          "Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."},
-        {"known table",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "6",
-         "2",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"split table number",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "77/2",
-         "2",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"table in use",
-         {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}},
-         "5",
-         "2",
-         "5",
-         TFDM::OpenResult::Refused,
-         "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
+        {"known table", {{"Elle MasaNo Girilebilir", "0"}}, "6", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"split table number", {{"Elle MasaNo Girilebilir", "0"}}, "77/2", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"table in use", {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}}, "5", "2", "5",
+         TFDM::OpenResult::Refused, "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,15 +113,14 @@ TEST_P(Lifecycle, TableDialogRefusals)
         for (const auto &s : c.settings)
             db->WriteSetting("Adisyon", s.first, s.second);
         if (!c.existing.isEmpty())
-            run("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO) VALUES (1, '10', ?)",
-                {c.existing});
+            run("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO) VALUES (1, '10', ?)", {c.existing});
         dm->UnloadCheck();
         ui.clear();
         TFDM::OpenTableRequest r;
         r.tableNo = c.table;
         r.persons = c.persons;
         EXPECT_EQ(dm->openTableCheck(r), c.result);
-        EXPECT_EQ(pos(), c.message.isEmpty() ? QStringList() : QStringList {c.message});
+        EXPECT_EQ(pos(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(dm->hasCheck(), c.result == TFDM::OpenResult::WaitingForWaiter);
     }
 }
@@ -193,8 +160,7 @@ TEST_P(Lifecycle, CustomerCardFillsTheCustomer)
 
 TEST_P(Lifecycle, CustomerAndPointsValidators)
 {
-    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, ADRES1, VD, VDNO) VALUES (7, 'C7', 'Acme "
-        "Ltd', 'Cad. 1', 'Kadıköy', '123')");
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, ADRES1, VD, VDNO) VALUES (7, 'C7', 'Acme Ltd', 'Cad. 1', 'Kadıköy', '123')");
     run("INSERT INTO POSPARAPUAN (CARIID, PUAN, HARCAMA) VALUES (7, 50, 10), (7, 5, NULL)");
     db->WriteSetting("Adisyon", "Carinin Fatura Bilgilerini Al", "1");
     db->WriteSetting("Sistem", "Para Puan Uygulamasi Aktif", "1");
@@ -212,8 +178,7 @@ TEST_P(Lifecycle, CustomerAndPointsValidators)
     dm->header().set("MUSTERIID", 0);
     EXPECT_FALSE(dm->setOTicket4(1));
     EXPECT_EQ(dm->header().num("OTICKET4"), 1); // the value stays
-    EXPECT_EQ(pos(),
-              (QStringList {"Bu Kadar Birikmiş Puanınız Yok!", "Lütfen Kartınızı Okutunuz!"}));
+    EXPECT_EQ(pos(), (QStringList{"Bu Kadar Birikmiş Puanınız Yok!", "Lütfen Kartınızı Okutunuz!"}));
 }
 
 TEST_P(Lifecycle, HotelDayEndRefusesNewChecks)
@@ -224,9 +189,7 @@ TEST_P(Lifecycle, HotelDayEndRefusesNewChecks)
     r.persons = "2";
     EXPECT_EQ(dm->openTableCheck(r), TFDM::OpenResult::Refused);
     EXPECT_FALSE(dm->openCashCheck());
-    EXPECT_EQ(
-        pos(),
-        QStringList(2, "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
+    EXPECT_EQ(pos(), QStringList(2, "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
     EXPECT_FALSE(dm->hasCheck());
 }
 
@@ -241,7 +204,7 @@ TEST_P(Lifecycle, CashChecksCountDownFromP9999)
         {{"P9999", "P9998"}, "P9997"},
         {{"ZP9999", "P9998"}, "P9997"},
         {{"P991", "P990"}, "P989"},
-        {{"5", "P1"}, "P9999"}, // only numbers beginning with P99 count
+        {{"5", "P1"}, "P9999"},      // only numbers beginning with P99 count
     };
     for (const auto &c : cases) {
         run("DELETE FROM ADISYON");
@@ -267,8 +230,7 @@ TEST_P(Lifecycle, PersonalCheckOfFastMode)
     login.waiter = "GARSON1";
     add(1);
     ASSERT_TRUE(dm->hasCheck());
-    EXPECT_EQ(dm->tableNo(),
-              "GARSOteste"); // 5 of the waiter code + 5 of the OS user, in 10 characters
+    EXPECT_EQ(dm->tableNo(), "GARSOteste"); // 5 of the waiter code + 5 of the OS user, in 10 characters
     EXPECT_EQ(dm->personalCheckNo(), "GARSOteste");
     ASSERT_TRUE(dm->SaveCheck());
     dm->UnloadCheck();
@@ -302,7 +264,7 @@ TEST_P(Lifecycle, AbandoningChecks)
     ASSERT_TRUE(dm->LoadCheck("5"));
     dm->WriteCheckNote("not"); // disabled: no note line
     EXPECT_TRUE(dm->Vazgec());
-    EXPECT_EQ(pos(), QStringList {"Boş Adisyon Silindi"});
+    EXPECT_EQ(pos(), QStringList{"Boş Adisyon Silindi"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR"), 0);
 
@@ -323,7 +285,7 @@ TEST_P(Lifecycle, AbandonAsksAndMayKeepChanges)
     add(1);
     ui.answers << false;
     EXPECT_FALSE(dm->Vazgec());
-    EXPECT_EQ(ui.texts("pos?"), QStringList {"Vazgeçmek  İstediğinize  \r Emin misiniz ?"});
+    EXPECT_EQ(ui.texts("pos?"), QStringList{"Vazgeçmek  İstediğinize  \r Emin misiniz ?"});
     EXPECT_TRUE(dm->hasCheck());
 
     db->WriteSetting("Siparis", "Vazgecde Adisyon Satirlarini Silme", "1");
@@ -370,10 +332,7 @@ TEST_P(Lifecycle, SaveIsOneTransaction)
     EXPECT_FALSE(dm->isDirty());
     EXPECT_EQ(db->value("SELECT INDORAN FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?", {fis}), 3);
-    EXPECT_DOUBLE_EQ(
-        db->value("SELECT ADET FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 1", {fis})
-            .toDouble(),
-        2);
+    EXPECT_DOUBLE_EQ(db->value("SELECT ADET FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 1", {fis}).toDouble(), 2);
     // Deleting an unsent line and saving removes it.
     dm->setCurrentLine(2);
     ASSERT_TRUE(dm->DeleteLine());
@@ -387,9 +346,7 @@ TEST_P(Lifecycle, NotesAreStoredButNotLoaded)
     openTable();
     add(1);
     dm->WriteCheckNote("Garson : Veli");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = -1 AND ACIKLAMA = 'Garson : "
-                    "Veli' AND ADET = 0"),
-              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = -1 AND ACIKLAMA = 'Garson : Veli' AND ADET = 0"), 1);
     ASSERT_TRUE(dm->LoadCheck("5"));
     EXPECT_EQ(dm->lineCount(), 1);
     EXPECT_DOUBLE_EQ(dm->header().num("STOPLAM"), 10);
@@ -428,7 +385,7 @@ TEST_P(Lifecycle, ClosingMarksTheCheckOnce)
     EXPECT_FALSE(dm->isDirty());
     // A closed check refuses every change and is put away.
     add(2);
-    EXPECT_EQ(pos(), QStringList {"Kapanmış Çekte Değişiklik Yapılamaz."});
+    EXPECT_EQ(pos(), QStringList{"Kapanmış Çekte Değişiklik Yapılamaz."});
     EXPECT_FALSE(dm->hasCheck());
     // The table is free again: opening it creates a new check.
     openTable();
@@ -506,9 +463,8 @@ TEST_P(Lifecycle, CancellingAClosedCheckMakesANegatedCopy)
     dialogs.reason = "Misafir Itirazı";
     ui.answers << true; // the confirmation
     ASSERT_TRUE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar));
-    EXPECT_EQ(ui.texts("pos?"),
-              QStringList {"Z5 Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"});
-    EXPECT_EQ(dialogs.reasonsShown, QStringList {"Misafir Itirazı"});
+    EXPECT_EQ(ui.texts("pos?"), QStringList{"Z5 Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"});
+    EXPECT_EQ(dialogs.reasonsShown, QStringList{"Misafir Itirazı"});
     EXPECT_TRUE(ui.saw("Çeki Yazıcıya Takınız....."));
     const qint64 copy = dm->fisCounter();
     EXPECT_NE(copy, src);
@@ -525,21 +481,17 @@ TEST_P(Lifecycle, CancellingAClosedCheckMakesANegatedCopy)
     EXPECT_DOUBLE_EQ(h.num("OKK"), -15.5);
     EXPECT_DOUBLE_EQ(h.num("TOPLAM"), -35.5);
     // Lines negated, notes of the source included, none marked printed.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1", {src}),
-              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1", {src}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?", {copy}), 3);
-    EXPECT_DOUBLE_EQ(
-        db->value("SELECT SUM(ADET) FROM ADSSATIR WHERE FISCOUNTER = ?", {copy}).toDouble(), -2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND (YAZ <> 0 OR SIP <> 0)",
-                    {copy}),
-              0);
+    EXPECT_DOUBLE_EQ(db->value("SELECT SUM(ADET) FROM ADSSATIR WHERE FISCOUNTER = ?", {copy}).toDouble(), -2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND (YAZ <> 0 OR SIP <> 0)", {copy}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM REZPUAN"), 0);
 
     // The copy cannot be cancelled again.
     ui.clear();
     ASSERT_TRUE(dm->LoadCheck(QString(), copy));
     EXPECT_FALSE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar));
-    EXPECT_EQ(pos(), QStringList {"Çek Önceden İptal Edilmiş...."});
+    EXPECT_EQ(pos(), QStringList{"Çek Önceden İptal Edilmiş...."});
     EXPECT_FALSE(dm->hasCheck());
     ASSERT_TRUE(dm->LoadCheck(QString(), copy));
     EXPECT_FALSE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyon2));
@@ -611,7 +563,7 @@ TEST_P(Lifecycle, CancelRefusalsAndFractionalQuantities)
 TEST_P(Lifecycle, NamingATableCheck)
 {
     EXPECT_FALSE(dm->nameTableCheck("6"));
-    EXPECT_EQ(pos(), QStringList {"Dolu Bir Masayı Seçiniz"});
+    EXPECT_EQ(pos(), QStringList{"Dolu Bir Masayı Seçiniz"});
     openTable();
     ASSERT_TRUE(dm->SaveCheck());
     ui.answers << QString("Doğum Günü");

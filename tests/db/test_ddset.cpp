@@ -1,7 +1,7 @@
 #include "db/ddset.h"
+#include "ui/ddsetmodel.h"
 #include "db/gateway.h"
 #include "support/dbtest.h"
-#include "ui/ddsetmodel.h"
 
 using namespace zadu;
 using namespace zadu::test;
@@ -9,10 +9,7 @@ using namespace zadu::test;
 class DDSetTest : public DbTest
 {
 protected:
-    qint64 count(const QString &sql, const QVariantList &p = {})
-    {
-        return db->value(sql, p).toLongLong();
-    }
+    qint64 count(const QString &sql, const QVariantList &p = {}) { return db->value(sql, p).toLongLong(); }
     Rows logRows() { return db->query(QStringLiteral("SELECT * FROM LOG ORDER BY LOGID")); }
 };
 
@@ -26,51 +23,16 @@ TEST_P(DDSetTest, SelectTextFollowsThePropertiesAndRuns)
         const char *expected;
     } cases[] = {
         {"USER", "", "", "", "", "", "", false, {}, "SELECT  * FROM \"USER\""},
-        {"STOK",
-         "TURU='Mamul'",
-         "",
-         "",
-         "ADI",
-         "",
-         "",
-         false,
-         {},
-         "SELECT  * FROM STOK WHERE ( (TURU='Mamul') ) ORDER BY ADI "},
-        {"STOK",
-         "TURU='Mamul'",
-         "GRUP='1'",
-         "",
-         "",
-         "",
-         "",
-         false,
-         {},
+        {"STOK", "TURU='Mamul'", "", "", "ADI", "", "", false, {}, "SELECT  * FROM STOK WHERE ( (TURU='Mamul') ) ORDER BY ADI "},
+        {"STOK", "TURU='Mamul'", "GRUP='1'", "", "", "", "", false, {},
          "SELECT  * FROM STOK WHERE ( (TURU='Mamul')  AND  (GRUP='1') )"},
-        {"STOK", "TURU='Mamul'", "GRUP='1'", "KODU<>'X'", "", "", "", false,
-         TDDSet::foNotUseUserFilter,
+        {"STOK", "TURU='Mamul'", "GRUP='1'", "KODU<>'X'", "", "", "", false, TDDSet::foNotUseUserFilter,
          "SELECT  * FROM STOK WHERE ( (TURU='Mamul')  AND  (KODU<>'X') )"},
         {"STOK", "TURU='Mamul'", "GRUP='1'", "", "", "", "", false, TDDSet::foNotUseFilter,
          "SELECT  * FROM STOK WHERE ( (GRUP='1') )"},
-        {"STOK",
-         "",
-         "",
-         "",
-         "KODU",
-         "5",
-         "",
-         false,
-         {},
-         "SELECT  * FROM STOK ORDER BY KODU  LIMIT 5"},
+        {"STOK", "", "", "", "KODU", "5", "", false, {}, "SELECT  * FROM STOK ORDER BY KODU  LIMIT 5"},
         {"STOK", "", "", "", "", "", "KODU, ADI", true, {}, "SELECT DISTINCT KODU, ADI FROM STOK"},
-        {"(SELECT KODU, ADI FROM STOK WHERE 1 = 1) X",
-         "",
-         "",
-         "",
-         "",
-         "",
-         "",
-         false,
-         {},
+        {"(SELECT KODU, ADI FROM STOK WHERE 1 = 1) X", "", "", "", "", "", "", false, {},
          "SELECT  * FROM (SELECT KODU, ADI FROM STOK WHERE 1 = 1) X"},
     };
     for (const Case &c : cases) {
@@ -154,8 +116,7 @@ TEST_P(DDSetTest, IdentityKeyIsNumberedByTheDatabaseNotTheCounter)
     ASSERT_TRUE(ds.post());
     EXPECT_GT(ds.integer("COUNTER"), 0);
     EXPECT_EQ(ds.integer("COUNTER"), count(QStringLiteral("SELECT COUNTER FROM ADSSATIR")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME = 'ADSSATIR'")),
-              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SAYACLAR WHERE TABLENAME = 'ADSSATIR'")), 0);
 }
 
 TEST_P(DDSetTest, EmptyNumbersBecomeZeroExceptIdColumns)
@@ -166,8 +127,7 @@ TEST_P(DDSetTest, EmptyNumbersBecomeZeroExceptIdColumns)
     ds.setValue(QStringLiteral("FISCOUNTER"), 1000001);
     ds.setValue(QStringLiteral("MASANO"), QStringLiteral("5"));
     ASSERT_TRUE(ds.post());
-    Rows r = db->query(QStringLiteral(
-        "SELECT TOPLAM, FISLI, KISI, MUSTERIID, SECINDID, MASANO, MUSTERIADI FROM ADISYON"));
+    Rows r = db->query(QStringLiteral("SELECT TOPLAM, FISLI, KISI, MUSTERIID, SECINDID, MASANO, MUSTERIADI FROM ADISYON"));
     EXPECT_FALSE(r.isNull("TOPLAM"));
     EXPECT_EQ(r.num("TOPLAM"), 0);
     EXPECT_EQ(r.integer("FISLI"), 0);
@@ -182,8 +142,7 @@ TEST_P(DDSetTest, EmptyNumbersBecomeZeroExceptIdColumns)
     keep.insert();
     keep.setValue(QStringLiteral("FISCOUNTER"), 1000002);
     ASSERT_TRUE(keep.post());
-    EXPECT_TRUE(db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = 1000002"))
-                    .isNull());
+    EXPECT_TRUE(db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = 1000002")).isNull());
 }
 
 TEST_P(DDSetTest, BranchIdIsFilledFromTheUsersBranchWhenRequired)
@@ -278,8 +237,7 @@ TEST_P(DDSetTest, UserRowPasswordStaysOutOfTheLog)
         EXPECT_FALSE(log.str("ICERIK1").contains(QStringLiteral("Parola")));
         EXPECT_FALSE(log.str("ICERIK1").contains(QStringLiteral("SIFRESI")));
     }
-    EXPECT_EQ(db->value(QStringLiteral("SELECT SIFRESI FROM \"USER\"")).toString(),
-              QStringLiteral("Parola10"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SIFRESI FROM \"USER\"")).toString(), QStringLiteral("Parola10"));
 }
 
 TEST_P(DDSetTest, DisallowedChangesAreAbandonedSilently)
@@ -302,8 +260,7 @@ TEST_P(DDSetTest, DisallowedChangesAreAbandonedSilently)
 
 TEST_P(DDSetTest, BatchChangesReachTheDatabaseTogetherOrNotAtAll)
 {
-    db->exec(
-        QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, MASANO, TOPLAM) VALUES (1, '5', 10)"));
+    db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, MASANO, TOPLAM) VALUES (1, '5', 10)"));
     db->exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ADET) VALUES (1, 1), (1, 2)"));
     TDDSet header(*db, QStringLiteral("ADISYON")), lines(*db, QStringLiteral("ADSSATIR"));
     header.batchMode = lines.batchMode = true;
@@ -362,10 +319,8 @@ TEST_P(DDSetTest, BatchChangesReachTheDatabaseTogetherOrNotAtAll)
 
 TEST_P(DDSetTest, DetailFollowsTheMastersCurrentRow)
 {
-    db->exec(
-        QStringLiteral("INSERT INTO \"USER\" (KODU, ADI) VALUES ('A', 'Ayse'), ('B', 'Berk')"));
-    db->exec(QStringLiteral(
-        "INSERT INTO USERD (KODU, FORM) VALUES ('A', 'Masa'), ('A', 'Stok'), ('B', 'Masa')"));
+    db->exec(QStringLiteral("INSERT INTO \"USER\" (KODU, ADI) VALUES ('A', 'Ayse'), ('B', 'Berk')"));
+    db->exec(QStringLiteral("INSERT INTO USERD (KODU, FORM) VALUES ('A', 'Masa'), ('A', 'Stok'), ('B', 'Masa')"));
     TDDSet master(*db, QStringLiteral("USER")), detail(*db, QStringLiteral("USERD"));
     master.eOrder = QStringLiteral("KODU");
     detail.eFilter = QStringLiteral("KODU = :KODU");
@@ -387,8 +342,7 @@ TEST_P(DDSetTest, DetailFollowsTheMastersCurrentRow)
 
 TEST_P(DDSetTest, CloneCopiesTheRowButNotItsKeys)
 {
-    db->exec(QStringLiteral(
-        "INSERT INTO STOK (STOKID, KODU, ADI, SFIYAT1, GRUP) VALUES (4, 'A', 'KOFTE', 9.5, '1')"));
+    db->exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI, SFIYAT1, GRUP) VALUES (4, 'A', 'KOFTE', 9.5, '1')"));
     TDDSet ds(*db, QStringLiteral("STOK"));
     ASSERT_TRUE(ds.open());
     ASSERT_TRUE(ds.Clone());
@@ -418,34 +372,26 @@ TEST_P(DDSetTest, AlterTableAddsTheMissingFields)
     ds.AlterTable();
     EXPECT_TRUE(ds.isOpen());
     EXPECT_EQ(TableColumns(*db, QStringLiteral("DENEME")),
-              (QStringList {QStringLiteral("DENEMEID"), QStringLiteral("ADI"),
-                            QStringLiteral("TUTAR"), QStringLiteral("TARIH")}));
+              (QStringList{QStringLiteral("DENEMEID"), QStringLiteral("ADI"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")}));
     EXPECT_TRUE(ds.hasField(QStringLiteral("TUTAR")));
 }
 
 TEST_P(DDSetTest, DatabaseMessagesAreTranslatedForOtherLanguages)
 {
     TDDSet ds(*db, QStringLiteral("STOK"));
-    EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayıt bulunamadı")),
-              QStringLiteral("Kayıt bulunamadı"));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGSENT"), {}, Conn::Setup).toInt(),
-              0);
+    EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayıt bulunamadı")), QStringLiteral("Kayıt bulunamadı"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGSENT"), {}, Conn::Setup).toInt(), 0);
     db->setUserLanguage(QStringLiteral("en"));
     EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayit yok")), QStringLiteral("Kayit yok"));
-    EXPECT_EQ(
-        db->value(QStringLiteral("SELECT LANGSENT FROM LANGSENT"), {}, Conn::Setup).toString(),
-        QStringLiteral("KAYIT YOK"));
-    db->exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = 'No record' WHERE LANGCODE = 'EN'"),
-             {}, Conn::Setup);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT LANGSENT FROM LANGSENT"), {}, Conn::Setup).toString(), QStringLiteral("KAYIT YOK"));
+    db->exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = 'No record' WHERE LANGCODE = 'EN'"), {}, Conn::Setup);
     EXPECT_EQ(ds.DDSetExcStr(QStringLiteral("Kayit yok")), QStringLiteral("No record"));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD"), {}, Conn::Setup).toInt(),
-              1);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD"), {}, Conn::Setup).toInt(), 1);
 }
 
 TEST_P(DDSetTest, TableModelShowsAndEditsTheDataset)
 {
-    db->exec(QStringLiteral(
-        "INSERT INTO STOKGRUP (KODU, ADI) VALUES ('1', 'YIYECEK'), ('2', 'ICECEK')"));
+    db->exec(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI) VALUES ('1', 'YIYECEK'), ('2', 'ICECEK')"));
     TDDSet ds(*db, QStringLiteral("STOKGRUP"));
     ds.eColumns = QStringLiteral("KODU, ADI");
     ds.eOrder = QStringLiteral("KODU");
@@ -457,13 +403,11 @@ TEST_P(DDSetTest, TableModelShowsAndEditsTheDataset)
     EXPECT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Grup Adı"));
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("ICECEK"));
-    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("MESRUBAT")))
-        << "read-only unless made editable";
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("MESRUBAT"))) << "read-only unless made editable";
     model.setEditable(true);
     EXPECT_TRUE(model.flags(model.index(1, 1)).testFlag(Qt::ItemIsEditable));
     ASSERT_TRUE(model.setData(model.index(1, 1), QStringLiteral("MESRUBAT")));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOKGRUP WHERE KODU = '2'")).toString(),
-              QStringLiteral("MESRUBAT"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOKGRUP WHERE KODU = '2'")).toString(), QStringLiteral("MESRUBAT"));
     ds.insert();
     EXPECT_EQ(model.rowCount(), 3);
     ds.cancel();

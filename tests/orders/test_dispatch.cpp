@@ -479,8 +479,7 @@ TEST_P(Dispatch, LinesWhoseTicketCouldNotBeMadeAreNotMergedAsSent)
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {1}});
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     EXPECT_TRUE(dispatch->SiparisButton(*dm, rights));
-    EXPECT_TRUE(ui.texts(QStringLiteral("error"))
-                    .contains(tmpl + QStringLiteral(" Form Dosyasi Bulunamadi")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).contains(tmpl + QStringLiteral(" Form Dosyasi Bulunamadi")));
     EXPECT_EQ(unsent(fis), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
 

@@ -80,8 +80,7 @@ protected:
 TEST_P(ZReportTest, DepartmentReportLeavesOtherDepartmentsAndTheDate)
 {
     closedDay();
-    db->WriteSetting(QStringLiteral("Adisyon"),
-                     QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
+    db->WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
                      QStringLiteral("1"));
     const auto before = salesPerDay(*db);
     ASSERT_TRUE(runZ());
@@ -114,10 +113,8 @@ TEST_P(ZReportTest, GeneralReportArchivesAllAndMovesTheDateOn)
     EXPECT_EQ(salesPerDay(*db), before);
     EXPECT_EQ(db->ProgramDate(), day.addDays(1));
     EXPECT_TRUE(ui.saw(QStringLiteral("Gün Kapatıldı ; Program Tarihi :16.12.2026")));
-    EXPECT_EQ(db->ReadSetting(QStringLiteral("Sayaclar"), QStringLiteral("ADISYONFISNO1")),
-              QStringLiteral("2"));
-    EXPECT_EQ(db->ReadSetting(QStringLiteral("Fis Noları"), QStringLiteral("03")),
-              QStringLiteral("0"));
+    EXPECT_EQ(db->ReadSetting(QStringLiteral("Sayaclar"), QStringLiteral("ADISYONFISNO1")), QStringLiteral("2"));
+    EXPECT_EQ(db->ReadSetting(QStringLiteral("Fis Noları"), QStringLiteral("03")), QStringLiteral("0"));
 }
 
 TEST_P(ZReportTest, GeneralReportRefused)
@@ -154,11 +151,9 @@ TEST_P(ZReportTest, DayChangeRules)
         a.fc = 1000100;
         a.lines = {{1, 1, 40}};
         insertCheck(*db, a);
-        db->WriteSetting(QStringLiteral("Adisyon"),
-                         QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
+        db->WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Z Raporu Alındığında Gün Bitmesede Tarihi Ilerlet"),
                          c.evenBeforeMidnight);
-        db->WriteSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
-                         c.integration);
+        db->WriteSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), c.integration);
         clock.set(QDateTime(day.addDays(c.todayOffset), QTime(1, 0)));
         ASSERT_TRUE(runZ());
         EXPECT_EQ(db->ProgramDate(), c.advances ? day.addDays(1) : day);
@@ -176,8 +171,7 @@ TEST_P(ZReportTest, OpenChecksMoveToTheNextDay)
     open.closedAt = QTime();
     open.lines = {{1, 1, 40}, {2, 1, 5}};
     insertCheck(*db, open);
-    db->WriteSetting(QStringLiteral("X Raporu"),
-                     QStringLiteral("Z Raporu Alinirken Acik Adisyonlari Uzat"),
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Acik Adisyonlari Uzat"),
                      QStringLiteral("1"));
     clock.set(QDateTime(day.addDays(1), QTime(0, 30)));
     ui.answers << QStringLiteral("4711") << true << true << true; // ..., general, move
@@ -185,9 +179,7 @@ TEST_P(ZReportTest, OpenChecksMoveToTheNextDay)
     ASSERT_TRUE(z.run({}));
     EXPECT_TRUE(ui.saw(QStringLiteral("Açık Masalar Bir Gün Sonraya Aktarılsın Mı?")));
     expectWorking(1000009, 2);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT TARIH FROM ADISYON WHERE FISCOUNTER = 1000009"))
-                  .toDateTime()
-                  .date(),
+    EXPECT_EQ(db->value(QStringLiteral("SELECT TARIH FROM ADISYON WHERE FISCOUNTER = 1000009")).toDateTime().date(),
               day.addDays(1));
     // The day is empty now, so the date moved on and the open check is on it.
     EXPECT_EQ(db->ProgramDate(), day.addDays(1));
@@ -261,11 +253,8 @@ TEST_P(ZReportTest, OpenChecksDeletedOrKept)
         QString allowDelete;
         bool answer;
         bool deleted;
-    } cases[] = {{QStringLiteral("1"), true, true},
-                 {QStringLiteral("0"), true, false},
-                 {QStringLiteral("1"), false, false}};
-    db->WriteSetting(QStringLiteral("X Raporu"),
-                     QStringLiteral("Z Raporu Alınırken Açık Adisyon Varsa Durdur"),
+    } cases[] = {{QStringLiteral("1"), true, true}, {QStringLiteral("0"), true, false}, {QStringLiteral("1"), false, false}};
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alınırken Açık Adisyon Varsa Durdur"),
                      QStringLiteral("0"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.allowDelete.toStdString() + (c.answer ? " yes" : " no"));
@@ -276,8 +265,7 @@ TEST_P(ZReportTest, OpenChecksDeletedOrKept)
         open.masano = QStringLiteral("12");
         open.lines = {{1, 1, 40}};
         insertCheck(*db, open);
-        db->WriteSetting(QStringLiteral("X Raporu"),
-                         QStringLiteral("Z Raporu Alınırken Açık Adisyonları Sil"), c.allowDelete);
+        db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alınırken Açık Adisyonları Sil"), c.allowDelete);
         ui.answers << QStringLiteral("4711") << true << c.answer;
         ZReport z(*db, request());
         ASSERT_TRUE(z.run({}));
@@ -292,8 +280,7 @@ TEST_P(ZReportTest, OpenChecksDeletedOrKept)
 TEST_P(ZReportTest, ArchiveOffDeletesWithoutCopy)
 {
     closedDay();
-    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Adisyonları Arsive Kaydet"),
-                     QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Adisyonları Arsive Kaydet"), QStringLiteral("0"));
     ASSERT_TRUE(runZ());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FISARSIV")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FSSTRARV")), 0);
@@ -321,9 +308,8 @@ TEST_P(ZReportTest, FoodAndDrinkGoToSeparateVouchers)
     insertCheck(*db, staff);
     ASSERT_TRUE(runZ());
 
-    const Rows h = db->query(QStringLiteral(
-        "SELECT DEPOFISID, ISLEM, CDEPOID, TTUTAR, YETKILI, GSKODU, CSKODU, SDEPART, "
-        "SUBEID, TARIH FROM DEPOFIS ORDER BY DEPOFISID"));
+    const Rows h = db->query(QStringLiteral("SELECT DEPOFISID, ISLEM, CDEPOID, TTUTAR, YETKILI, GSKODU, CSKODU, SDEPART, "
+                                            "SUBEID, TARIH FROM DEPOFIS ORDER BY DEPOFISID"));
     ASSERT_EQ(h.count(), 3);
     struct Expected
     {
@@ -334,8 +320,7 @@ TEST_P(ZReportTest, FoodAndDrinkGoToSeparateVouchers)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(h.value(i, QStringLiteral("ISLEM")).toString(), QLatin1String(expected[i].islem));
-        EXPECT_EQ(h.value(i, QStringLiteral("CDEPOID")).toString(),
-                  QLatin1String(expected[i].depot));
+        EXPECT_EQ(h.value(i, QStringLiteral("CDEPOID")).toString(), QLatin1String(expected[i].depot));
         EXPECT_NEAR(h.value(i, QStringLiteral("TTUTAR")).toDouble(), expected[i].total, 1e-9);
         EXPECT_EQ(h.value(i, QStringLiteral("YETKILI")).toString(), QStringLiteral("KASIYER"));
         EXPECT_EQ(h.value(i, QStringLiteral("GSKODU")).toString(), QStringLiteral("01"));
@@ -346,11 +331,9 @@ TEST_P(ZReportTest, FoodAndDrinkGoToSeparateVouchers)
         numbers.insert(h.value(i, QStringLiteral("DEPOFISID")).toLongLong());
     }
     EXPECT_EQ(numbers.size(), 3);
-    const Rows l = db->query(
-        QStringLiteral(
-            "SELECT STOKID, MIKTAR, FMIKTAR, BFIYAT, SFIYAT, FBFIYAT, YETKILI FROM DEPOFISISL "
-            "WHERE DEPOFISID = ? ORDER BY STOKID"),
-        {h.value(0, QStringLiteral("DEPOFISID"))});
+    const Rows l = db->query(QStringLiteral("SELECT STOKID, MIKTAR, FMIKTAR, BFIYAT, SFIYAT, FBFIYAT, YETKILI FROM DEPOFISISL "
+                                            "WHERE DEPOFISID = ? ORDER BY STOKID"),
+                             {h.value(0, QStringLiteral("DEPOFISID"))});
     ASSERT_EQ(l.count(), 1);
     EXPECT_EQ(l.value(0, QStringLiteral("STOKID")).toInt(), 1);
     EXPECT_EQ(l.value(0, QStringLiteral("MIKTAR")).toDouble(), 2);
@@ -359,32 +342,24 @@ TEST_P(ZReportTest, FoodAndDrinkGoToSeparateVouchers)
     EXPECT_NEAR(l.value(0, QStringLiteral("SFIYAT")).toDouble(), 30, 1e-9);
     EXPECT_NEAR(l.value(0, QStringLiteral("FBFIYAT")).toDouble(), 30, 1e-9);
     EXPECT_EQ(l.value(0, QStringLiteral("YETKILI")).toString(), QStringLiteral("101"));
-    // Drinks and the product without a food mark share the drink voucher; the note line is not
-    // posted.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL WHERE DEPOFISID = ?"),
-                    {h.value(1, QStringLiteral("DEPOFISID"))}),
-              2);
+    // Drinks and the product without a food mark share the drink voucher; the note line is not posted.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL WHERE DEPOFISID = ?"), {h.value(1, QStringLiteral("DEPOFISID"))}), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL WHERE STOKID = -1")), 0);
     EXPECT_TRUE(ui.saw(QStringLiteral("SATIS   Fişleri İşleniyor")));
-    EXPECT_FALSE(ui.saw(QStringLiteral("PERSONEL   Fişleri İşleniyor"))
-                 && count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS WHERE ISLEM = 'PERSONEL'"))
-                     > 0);
+    EXPECT_FALSE(ui.saw(QStringLiteral("PERSONEL   Fişleri İşleniyor")) && count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS WHERE ISLEM = 'PERSONEL'")) > 0);
 }
 
 TEST_P(ZReportTest, ComplimentaryLinesApartAndConsumptionVouchers)
 {
-    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"),
-                     QStringLiteral("1"));
-    db->WriteSetting(QStringLiteral("Z Raporu"),
-                     QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"), QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"), QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"), QStringLiteral("1"));
     CheckSpec sale;
     sale.fc = 1000001;
     sale.lines = {{1, 1, 40}, {2, 1, 0, 0, QStringLiteral("IKRAM")}};
     insertCheck(*db, sale);
     ASSERT_TRUE(runZ());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 0);
-    const Rows h
-        = db->query(QStringLiteral("SELECT ISLEM, CDEPOID FROM TUKETIMFIS ORDER BY DEPOFISID"));
+    const Rows h = db->query(QStringLiteral("SELECT ISLEM, CDEPOID FROM TUKETIMFIS ORDER BY DEPOFISID"));
     ASSERT_EQ(h.count(), 2);
     EXPECT_EQ(h.value(0, QStringLiteral("ISLEM")).toString(), QStringLiteral("SATIS"));
     EXPECT_EQ(h.value(0, QStringLiteral("CDEPOID")).toString(), QStringLiteral("D1"));
@@ -437,15 +412,11 @@ TEST_P(ZReportTest, PasswordRules)
 TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
 {
     const QList<qint64> checks = closedDay();
-    db->WriteSetting(QStringLiteral("X Raporu"),
-                     QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"),
-                     QStringLiteral("1"));
-    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"),
-                     QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"), QStringLiteral("1"));
     const auto before = salesPerDay(*db);
-    const char *points[] = {"keys",          "archive-checks", "archive-lines", "xml",
-                            "stock-voucher", "stock",          "delete-lines",  "delete-checks",
-                            "xrap",          "head-office",    "commit"};
+    const char *points[] = {"keys",         "archive-checks", "archive-lines", "xml",         "stock-voucher", "stock",
+                            "delete-lines", "delete-checks",  "xrap",          "head-office", "commit"};
     for (const char *point : points) {
         SCOPED_TRACE(point);
         ui.answers.clear();
@@ -459,9 +430,7 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
         };
         EXPECT_FALSE(z.run({QStringLiteral("X")}));
         EXPECT_FALSE(z.running());
-        EXPECT_TRUE(ui.texts(QStringLiteral("pos"))
-                        .last()
-                        .startsWith(QStringLiteral("Z Raporu Alınamadı.")));
+        EXPECT_TRUE(ui.texts(QStringLiteral("pos")).last().startsWith(QStringLiteral("Z Raporu Alınamadı.")));
         expectWorking(1000001, 2);
         expectWorking(1000002, 1);
         expectWorking(2000001, 1);
@@ -473,8 +442,7 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
     }
     // And the same day then closes cleanly (without the head-office procedure, which
     // this database does not have).
-    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"),
-                     QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"), QStringLiteral("0"));
     ui.answers.clear();
     answerZ(true);
     ZReport z(*db, request(true));
@@ -497,10 +465,8 @@ TEST_P(ZReportTest, StockFailureCanBePassedOver)
             db->exec(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1"));
     };
     ASSERT_TRUE(z.run({}));
-    EXPECT_TRUE(ui.texts(QStringLiteral("yesno"))
-                    .first()
-                    .startsWith(QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma "
-                                               "işlemini iptal etmek ister misiniz ? ")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("yesno")).first().startsWith(
+        QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")));
     expectArchived(1000001, 2);
     // The food voucher failed; the drink voucher stands.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 1);
@@ -510,9 +476,7 @@ TEST_P(ZReportTest, StockFailureCanBePassedOver)
 TEST_P(ZReportTest, XmlFilesHoldTheDay)
 {
     closedDay();
-    db->WriteSetting(QStringLiteral("X Raporu"),
-                     QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"),
-                     QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
     ASSERT_TRUE(runZ());
     auto rowsOf = [&](const QString &file, const QString &attr) {
         QFile f(home.path() + QStringLiteral("/XML/") + file);
@@ -527,10 +491,8 @@ TEST_P(ZReportTest, XmlFilesHoldTheDay)
         return values;
     };
     EXPECT_EQ(rowsOf(QStringLiteral("ADISYON115122026231005.XML"), QStringLiteral("FISCOUNTER")),
-              (QStringList {QStringLiteral("1000001"), QStringLiteral("1000002")}));
-    EXPECT_EQ(
-        rowsOf(QStringLiteral("ADSSATIR115122026231005.XML"), QStringLiteral("FISCOUNTER")).size(),
-        3);
+              (QStringList{QStringLiteral("1000001"), QStringLiteral("1000002")}));
+    EXPECT_EQ(rowsOf(QStringLiteral("ADSSATIR115122026231005.XML"), QStringLiteral("FISCOUNTER")).size(), 3);
 }
 
 // Another terminal keeps closing checks of the same department while Z reports run:
@@ -541,14 +503,14 @@ TEST_P(ZReportTest, OtherTerminalClosingChecksMeanwhile)
     double expectedSales = 80 + 5 + 30 + 10;
     std::mutex m;
     QList<qint64> made;
-    std::atomic<bool> stop {false};
-    std::atomic<double> madeSales {0};
+    std::atomic<bool> stop{false};
+    std::atomic<double> madeSales{0};
     const DbConfig cfg = database->config();
     const QString homePath = home.path();
     std::thread other([&] {
         ManualClock c2(QDateTime(day, QTime(23, 0)));
         ScriptedUi u2;
-        Gateway g2(homePath, Host {QStringLiteral("KASA2"), QStringLiteral("t2")}, c2, u2);
+        Gateway g2(homePath, Host{QStringLiteral("KASA2"), QStringLiteral("t2")}, c2, u2);
         g2.useConfig(cfg);
         for (int i = 0; i < 400 && !stop; ++i) {
             CheckSpec c;
@@ -639,12 +601,10 @@ TEST_P(ArchiveOldChecksTest, FailureKeepsEverythingInPlace)
     clash.fc = 1000002;
     insertCheck(*db, clash);
     // A stray archive row with the same key makes the copy fail half-way.
-    db->exec(QStringLiteral("INSERT INTO FISARSIV (FISCOUNTER, TARIH) VALUES (1000002, ?)"),
-             {day.addDays(-3)});
+    db->exec(QStringLiteral("INSERT INTO FISARSIV (FISCOUNTER, TARIH) VALUES (1000002, ?)"), {day.addDays(-3)});
     EXPECT_FALSE(ArchiveOldChecks(*db));
-    EXPECT_TRUE(ui.texts(QStringLiteral("pos"))
-                    .last()
-                    .startsWith(QStringLiteral("Eski Tarihli Adisyonlar Arşivlenemedi! Hata : ")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("pos")).last().startsWith(
+        QStringLiteral("Eski Tarihli Adisyonlar Arşivlenemedi! Hata : ")));
     EXPECT_EQ(placementOf(*db, 1000001).working, 1);
     EXPECT_EQ(placementOf(*db, 1000001).workingLines, 1);
     EXPECT_EQ(placementOf(*db, 1000001).archived, 0);
