@@ -23,10 +23,7 @@ public:
 
     bool isSqlite() const { return engine == Engine::SQLite; }
     bool isPostgres() const { return engine == Engine::PostgreSQL; }
-    QString name() const
-    {
-        return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres");
-    }
+    QString name() const { return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"); }
 
     // Quoted identifier; used for names that are SQL keywords (USER, TABLE).
     static QString q(const QString &ident) { return QLatin1Char('"') + ident + QLatin1Char('"'); }
@@ -69,8 +66,7 @@ public:
     QString dateText(const QString &expr) const;
     // dateExpr falls between the day parts of fromExpr and toExpr; a NULL bound is
     // replaced by today minus daysBack (from) or today (to).
-    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr,
-                      int daysBack) const;
+    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr, int daysBack) const;
     // " FOR UPDATE" where rows read inside a transaction must be locked against other
     // terminals; SQLite's write transaction already excludes them.
     QString lockRows() const;
@@ -111,9 +107,8 @@ public:
     // DELETE) of a table that runs body for each row; table is already quoted. SQLite
     // triggers fire on one event each: one trigger per event, the first carrying the
     // plain name.
-    QStringList createTriggerSql(const QString &name, const QStringList &events,
-                                 const QString &table, const QString &body,
-                                 const QString &comment) const;
+    QStringList createTriggerSql(const QString &name, const QStringList &events, const QString &table,
+                                 const QString &body, const QString &comment) const;
     // A trigger by upper-case name: one bound parameter, a row when it exists.
     QString triggerExistsSql() const;
     // The primary key constraint of a table: one bound parameter (the table name).

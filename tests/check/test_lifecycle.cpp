@@ -423,6 +423,20 @@ TEST_P(Lifecycle, InterimPrintDrawsTheReceiptNumberOfTheChecksDepartment)
         << "the login department's numbers are untouched";
 }
 
+TEST_P(Lifecycle, AReceiptNumberThatCannotBeDrawnAtPrintingIsTold)
+{
+    db->WriteSetting("Adisyon", "Adisyon Yazdirmada FisNo Ver", "1");
+    openTable();
+    add(1);
+    ASSERT_TRUE(dm->SaveCheck());
+    run("DROP TABLE SAYACLAR");
+    dm->PrintTimeTotals(true);
+    EXPECT_TRUE(dm->header().value("FISNO").isNull() || dm->header().integer("FISNO") == 0);
+    EXPECT_TRUE(
+        ui.sawContaining("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.("))
+        << ui.texts().join(" / ").toStdString();
+}
+
 namespace {
 qint64 closedCheckWithPayment(CheckTest &t, TFDM &dm)
 {
