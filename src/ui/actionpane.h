@@ -53,6 +53,8 @@ private:
     TFDM &dm_;
     MainScreenLogic &logic_;
     std::function<void()> handlers_[5];
+    // The button whose work is running (held disabled until it returns).
+    bool running_[5] = {};
     QPushButton *actions_[5] = {};
     QPushButton *sil_ = nullptr;
     QPushButton *azalt_ = nullptr;

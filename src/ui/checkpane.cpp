@@ -426,9 +426,12 @@ void CheckPane::refresh(bool roomDialogs)
         serviceRate_->setCurrentText(QString::number(h.num(QStringLiteral("SERVISORAN"))));
         discountRate_->setCurrentText(QString::number(h.num(QStringLiteral("INDORAN"))));
     }
-    waiterLabel_->setText(QStringLiteral("Garson  ")
-                          + (has ? dm_.waiterName() : session_.waiterName));
-    cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
+    // The waiter and the cashier are the check's (GADI, KASADI): each label is there
+    // only while the current check names one, so that no name outlives its check.
+    waiterLabel_->setText(QStringLiteral("Garson  ") + dm_.waiterName());
+    waiterLabel_->setVisible(dm_.showWaiterLabel());
+    cashierLabel_->setText(QStringLiteral("Kasiyer ") + dm_.cashierName());
+    cashierLabel_->setVisible(dm_.showCashierLabel());
     deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept")
                                                         : login_.departmentName);
     model_->reload();
