@@ -610,9 +610,9 @@ TEST_P(Dispatch, PrintAndLeaveModeOfTheChecksDepartment)
         const char *global, *byDepartment, *department;
         bool leave;
     } cases[] = {
-        {"0", "1", "1", true},  // only the department's key is on
+        {"0", "1", "1", true}, // only the department's key is on
         {"1", "1", "0", false}, // the department's key is off, the global one on
-        {"1", "0", "0", true},  // the global key alone
+        {"1", "0", "0", true}, // the global key alone
         {"0", "0", "1", false}, // the department's key is not read
     };
     int n = 0;

@@ -296,20 +296,24 @@ TEST_P(DispatchScreens, ClosedCheckKeepsTheCheckButtonsAndSendLeavesItAsClosed)
     ASSERT_TRUE(w->dm().LoadCheck(QString(), fis));
     w->refreshCheck();
     ASSERT_TRUE(w->dm().isClosed());
-    for (TFMain::Action a : {TFMain::Action::Siparis, TFMain::Action::Adisyon, TFMain::Action::Kapat})
+    for (TFMain::Action a :
+         {TFMain::Action::Siparis, TFMain::Action::Adisyon, TFMain::Action::Kapat})
         EXPECT_TRUE(w->actionButton(a)->isEnabled()) << int(a);
     for (const char *op : {"A&rtır", "A&zalt", "Sil"})
         EXPECT_FALSE(w->button(QString::fromUtf8(op))->isEnabled()) << op;
     zadu::test::saveShot(w.get(), QStringLiteral("dispatch_closed_check_buttons"));
 
     const QDateTime before
-        = db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDateTime();
+        = db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+              .toDateTime();
     clock.advanceSecs(600);
     QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDateTime(),
+    EXPECT_EQ(db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toDateTime(),
               before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toString(),
+    EXPECT_EQ(db->value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toString(),
               QStringLiteral("Z5"));
 }
 
@@ -333,7 +337,8 @@ public:
 
 TEST_P(DispatchScreens, SendButtonIsOffWhileTheSendRunsAndBackAfterwardsAlsoWhenItStops)
 {
-    db->WriteSetting(QStringLiteral("Sipariş"), QStringLiteral("01 Nolu Departman Siparis Ciktisi Verilsin Mi Sor"),
+    db->WriteSetting(QStringLiteral("Sipariş"),
+                     QStringLiteral("01 Nolu Departman Siparis Ciktisi Verilsin Mi Sor"),
                      QStringLiteral("1"));
     KitchenPrinter grill;
     KitchenPrinter bar;
@@ -368,8 +373,14 @@ TEST_P(DispatchScreens, SendButtonIsOffWhileTheSendRunsAndBackAfterwardsAlsoWhen
     asking.answers << true;
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_EQ(asking.enabledWhileAsked, (QList<bool> {false, false}));
-    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && bar.jobs.size() == 1 && wiring->queue.inFlight() == 0; }));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0"), {fis}), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 1 && bar.jobs.size() == 1 && wiring->queue.inFlight() == 0;
+    }));
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0"),
+              {fis}),
+        0);
     EXPECT_FALSE(w->dm().hasCheck());
     touchTable(QStringLiteral("5"));
     ASSERT_TRUE(w->dm().hasCheck());
