@@ -81,15 +81,6 @@ QString tableGroupOf(Gateway &g, const QString &department, const QString &table
 
 } // namespace
 
-bool printAndLeaveMode(Gateway &g, const QString &department)
-{
-    const QString sec = QStringLiteral("Adisyon");
-    if (g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak Departmana Gore")))
-        return g.settingOn(
-            sec, department + QStringLiteral(" Nolu Dept. Adisyonu Yazdirip Masaya Birak"));
-    return g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak"));
-}
-
 bool kitchenScreenInUse(Gateway &g)
 {
     return g.settingOn(kSiparis, QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"));
@@ -458,7 +449,9 @@ OrderDispatch::Outcome OrderDispatch::SendOrders(qint64 fis)
 
 bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
 {
-    if (!dm.hasCheck()) {
+    // A closed check brought back on the screen is no open check: nothing to send, and
+    // its totals (and closing time) stay as the close left them.
+    if (!dm.hasCheck() || dm.isClosed()) {
         dm.MRPageDuzenle();
         return false;
     }

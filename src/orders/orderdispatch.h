@@ -28,6 +28,7 @@
 // the check printing outlive the object.
 
 #include "printing/checkoutput.h"
+#include "printing/checkprint.h"
 #include "printing/ticketqueue.h"
 
 #include <QList>
@@ -44,8 +45,6 @@ class Rows;
 class Rights;
 class TFDM;
 
-// ("Adisyon", "Adisyonu Yazdirip Masaya Birak") with its per-department form.
-bool printAndLeaveMode(Gateway &g, const QString &department);
 // ("Siparis", "Mutfakta LCD ile Siparis Sistemi Kullan").
 bool kitchenScreenInUse(Gateway &g);
 // ("Gorunum", "Mars Komutu Devrede").

@@ -172,6 +172,15 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     }
 }
 
+bool printAndLeaveMode(Gateway &g, const QString &department)
+{
+    const QString sec = QStringLiteral("Adisyon");
+    if (g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak Departmana Gore")))
+        return g.settingOn(
+            sec, department + QStringLiteral(" Nolu Dept. Adisyonu Yazdirip Masaya Birak"));
+    return g.settingOn(sec, QStringLiteral("Adisyonu Yazdirip Masaya Birak"));
+}
+
 void CheckPrinting::PrintLeaveBill(TFDM &dm)
 {
     if (!dm.hasCheck())
@@ -198,9 +207,10 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
                 == QLatin1String("0");
             printing_.layouts()->print(layout, data, printer, preview);
         } else {
-            // The text form: lines already on an earlier bill print as empty lines.
+            // The text form: in the mode of the check's department, lines already on an
+            // earlier bill print as empty lines.
             FillOptions o;
-            o.printAndLeave = true;
+            o.printAndLeave = printAndLeaveMode(g, dept);
             PrintReportTemplate(g, printing_, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines, printer, o);
         }
         printing_.state().currentCheckPrinter.clear();

@@ -24,6 +24,10 @@ class TicketQueue;
 
 enum class CheckPrintKind { Interim, Final };
 
+// ("Adisyon", "Adisyonu Yazdirip Masaya Birak"), or, when ("Adisyon", "Adisyonu
+// Yazdirip Masaya Birak Departmana Gore") is on, the department's own key instead.
+bool printAndLeaveMode(Gateway &g, const QString &department);
+
 // What a page layout of a check gets.
 struct CheckPrintData
 {

@@ -72,11 +72,9 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     w.setActionHandler(TFMain::Action::Siparis, [&db, &dm, &rights, p] {
         guarded(db, [&] { p->dispatch.SiparisButton(dm, rights); });
     });
-    w.setActionHandler(TFMain::Action::Adisyon, [&db, &dm, &rights, &w, p] {
-        QPushButton *b = w.actionButton(TFMain::Action::Adisyon);
-        b->setEnabled(false);
+    // The window holds each button disabled while its work runs.
+    w.setActionHandler(TFMain::Action::Adisyon, [&db, &dm, &rights, p] {
         guarded(db, [&] { p->dispatch.AdisyonButton(dm, rights); });
-        b->setEnabled(true);
     });
     w.setActionHandler(TFMain::Action::Paket, [&db, &dm, p] { guarded(db, [&] { p->dispatch.FireOrPackage(dm); }); });
 

@@ -48,8 +48,30 @@ ActionPane::ActionPane(const MainContext &ctx, QWidget *parent)
     for (int a = 0; a < 5; ++a) {
         actions_[a]->hide();
         connect(actions_[a], &QPushButton::clicked, this, [this, a] {
-            if (handlers_[a])
-                guarded(handlers_[a]);
+            if (!handlers_[a])
+                return;
+            // "&Sipariş" and "&Adisyon" stay disabled while their send or print runs (a
+            // question or a message of theirs would let a second press in); afterwards,
+            // failed or not, the check's state decides again.
+            const bool hold = a == int(Action::Siparis) || a == int(Action::Adisyon);
+            struct Running
+            {
+                ActionPane *pane;
+                int a;
+                bool on;
+                ~Running()
+                {
+                    if (!on)
+                        return;
+                    pane->running_[a] = false;
+                    pane->refresh();
+                }
+            } running {this, a, hold};
+            if (hold) {
+                running_[a] = true;
+                actions_[a]->setEnabled(false);
+            }
+            guarded(handlers_[a]);
         });
     }
     connect(sil_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.DeleteLine()); });
@@ -138,8 +160,15 @@ void ActionPane::NesneKontrol(bool enabled)
 void ActionPane::refresh()
 {
     const bool has = dm_.hasCheck();
-    NesneKontrol(has && !dm_.isClosed());
-    vazgec_->setEnabled(dm_.checkButtonsEnabled());
+    // The line operations need a check that still takes changes; "&Vazgeç", "&Sipariş",
+    // "&Adisyon" and "&Kapat" follow the header alone (a closed check brought back is
+    // printed again or refused by the payment), except while their own work runs.
+    for (QPushButton *b : {artir_, azalt_, sil_})
+        b->setEnabled(has && !dm_.isClosed());
+    const bool header = dm_.checkButtonsEnabled();
+    for (Action a : {Action::Siparis, Action::Adisyon, Action::Kapat})
+        actions_[int(a)]->setEnabled(header && !running_[int(a)]);
+    vazgec_->setEnabled(header);
     const ScreenSettings &s = logic_.settings();
     ekIstek_->setVisible(dm_.dialogs != nullptr);
     iade_->setVisible(dm_.dialogs != nullptr && !s.hidePackageAndReturn && !s.mars

@@ -47,6 +47,8 @@ public:
 private:
     void afterLineAction(bool changed);
     std::function<void()> handlers_[5];
+    // The button whose work is running (held disabled until it returns).
+    bool running_[5] = {};
     QPushButton *actions_[5] = {};
     QPushButton *sil_ = nullptr;
     QPushButton *azalt_ = nullptr;

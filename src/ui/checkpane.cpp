@@ -411,11 +411,14 @@ void CheckPane::refresh(bool roomDialogs)
         serviceRate_->setCurrentText(QString::number(h.num(QStringLiteral("SERVISORAN"))));
         discountRate_->setCurrentText(QString::number(h.num(QStringLiteral("INDORAN"))));
     }
-    waiterLabel_->setText(QStringLiteral("Garson  ")
-                          + (has ? dm_.waiterName() : session_.waiterName));
-    cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
+    // The waiter and the cashier are the check's (GADI, KASADI): each label is there
+    // only while the current check names one, so that no name outlives its check.
+    waiterLabel_->setText(QStringLiteral("Garson  ") + dm_.waiterName());
+    waiterLabel_->setVisible(dm_.showWaiterLabel());
+    cashierLabel_->setText(QStringLiteral("Kasiyer ") + dm_.cashierName());
+    cashierLabel_->setVisible(dm_.showCashierLabel());
     deptLabel_->setText(session_.departmentName.isEmpty() ? QStringLiteral("Dept")
-                                                          : session_.departmentName);
+                                                        : session_.departmentName);
     model_->reload();
     // While a cell's value is being stored the view moves on by itself.
     if (dm_.currentLine() >= 0 && !model_->committing()) {

@@ -634,6 +634,58 @@ TEST_P(Dispatch, ATerminalHoldingACheckLosesItsRaiseOfLinesThePrintServerSent)
     EXPECT_TRUE(dm->line(0).flag(QStringLiteral("SIP")));
 }
 
+// The mode is the department's when the settings say so: its own key then decides
+// whether the send prints the interim bill, and whether that bill leaves out the lines
+// an earlier one showed.
+TEST_P(Dispatch, PrintAndLeaveModeOfTheChecksDepartment)
+{
+    const struct
+    {
+        const char *global, *byDepartment, *department;
+        bool leave;
+    } cases[] = {
+        {"0", "1", "1", true}, // only the department's key is on
+        {"1", "1", "0", false}, // the department's key is off, the global one on
+        {"1", "0", "0", true}, // the global key alone
+        {"0", "0", "1", false}, // the department's key is not read
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"),
+                QString::fromLatin1(c.global));
+        setting(QStringLiteral("Adisyon"),
+                QStringLiteral("Adisyonu Yazdirip Masaya Birak Departmana Gore"),
+                QString::fromLatin1(c.byDepartment));
+        setting(QStringLiteral("Adisyon"),
+                QStringLiteral("1 Nolu Dept. Adisyonu Yazdirip Masaya Birak"),
+                QString::fromLatin1(c.department));
+        SCOPED_TRACE(::testing::Message() << c.global << c.byDepartment << c.department);
+        EXPECT_EQ(printAndLeaveMode(*db, QStringLiteral("1")), c.leave);
+        EXPECT_EQ(sendButtonCaption(*db, QStringLiteral("1")) == QStringLiteral("Ara &Hesap"),
+                  c.leave);
+        const QString name = QStringLiteral("bill%1.txt").arg(++n);
+        checkPrinter(filePrinter(name));
+        const qint64 fis = makeCheck(QString::number(10 + n), {{1}, {2}});
+        ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+        ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+        const QString first = fileText(filePath(name));
+        EXPECT_EQ(first.contains(QStringLiteral("KOFTE")), c.leave) << first.toStdString();
+
+        // An earlier bill showed the first two lines; the leave bill of the department's
+        // mode shows only the new one, and outside the mode every line.
+        db->exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        db->exec(QStringLiteral("UPDATE ADISYON SET YAZCOUNT = 2 WHERE FISCOUNTER = ?"), {fis});
+        addLine(fis, {3});
+        ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+        checks->PrintLeaveBill(*dm);
+        ASSERT_TRUE(waitUntil([&] { return fileText(filePath(name)).size() > first.size(); }));
+        const QString bill = fileText(filePath(name)).mid(first.size());
+        EXPECT_TRUE(bill.contains(QStringLiteral("SALATA"))) << bill.toStdString();
+        EXPECT_EQ(bill.contains(QStringLiteral("KOFTE")), !c.leave) << bill.toStdString();
+        dm->UnloadCheck();
+    }
+}
+
 TEST_P(Dispatch, PrintServerSkipsTheCheckOpenOnItsOwnTerminal)
 {
     setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),

@@ -6,6 +6,7 @@
 
 #include "printing/printing.h"
 #include "check/tfdm.h"
+#include "db/errors.h"
 #include "db/gateway.h"
 #include "login/session.h"
 #include "login/touchlogin.h"
@@ -240,7 +241,150 @@ TEST_P(DispatchScreens, AdisyonButtonPrintsTheBill)
     EXPECT_TRUE(text.contains(QStringLiteral("Adana Kebap")));
     EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}), 0);
+    // The check is put away: the button waits for the next one.
+    EXPECT_FALSE(w->dm().hasCheck());
+    EXPECT_FALSE(bill->isEnabled());
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(w->dm().hasCheck());
     EXPECT_TRUE(bill->isEnabled());
+}
+
+// The waiter and cashier labels belong to the check on the screen: shown only while it
+// names one, and gone with it.
+TEST_P(DispatchScreens, WaiterAndCashierLabelsOnlyWhileTheCheckNamesThem)
+{
+    auto *waiter = w->findChild<QPushButton *>(QStringLiteral("waiterLabel"));
+    auto *cashier = w->findChild<QLabel *>(QStringLiteral("cashierLabel"));
+    ASSERT_TRUE(waiter && cashier);
+    EXPECT_FALSE(waiter->isVisible()) << "no check yet";
+    EXPECT_FALSE(cashier->isVisible());
+
+    const qint64 fis = tableCheck(); // waiter G1, no cashier
+    w->MasaGoster();
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_TRUE(waiter->isVisible());
+    EXPECT_EQ(waiter->text(), QStringLiteral("Garson  Ali"));
+    EXPECT_FALSE(cashier->isVisible()) << "the check has no cashier";
+    zadu::test::saveShot(w.get(), QStringLiteral("dispatch_labels_waiter_only"));
+
+    // After the send the check is put away, and its waiter with it.
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    ASSERT_FALSE(w->dm().hasCheck());
+    EXPECT_FALSE(waiter->isVisible());
+    EXPECT_FALSE(cashier->isVisible());
+
+    // A check opened without a waiter ("0") but with a cashier.
+    db->exec("UPDATE ADISYON SET GARSONKODU = '0', KASIYER = 'G1' WHERE FISCOUNTER = ?", {fis});
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_FALSE(waiter->isVisible());
+    EXPECT_TRUE(cashier->isVisible());
+    EXPECT_EQ(cashier->text(), QStringLiteral("Kasiyer Ali"));
+}
+
+// A closed check brought back: "&Sipariş", "&Adisyon" and "&Kapat" follow the header
+// (open), the line operations stay off; a send on it changes nothing of the close.
+TEST_P(DispatchScreens, ClosedCheckKeepsTheCheckButtonsAndSendLeavesItAsClosed)
+{
+    w->setActionHandler(TFMain::Action::Kapat, [] {});
+    const qint64 fis = tableCheck();
+    const QDateTime closedAt = clock.now().addSecs(-3600);
+    db->exec("UPDATE ADISYON SET MASANO = 'Z5', KSAATI = ?, TOPLAM = 255 WHERE FISCOUNTER = ?",
+             {closedAt, fis});
+    db->exec("UPDATE ADSSATIR SET SIP = 1 WHERE FISCOUNTER = ?", {fis});
+    ASSERT_TRUE(w->dm().LoadCheck(QString(), fis));
+    w->refreshCheck();
+    ASSERT_TRUE(w->dm().isClosed());
+    for (TFMain::Action a :
+         {TFMain::Action::Siparis, TFMain::Action::Adisyon, TFMain::Action::Kapat})
+        EXPECT_TRUE(w->actionButton(a)->isEnabled()) << int(a);
+    for (const char *op : {"A&rtır", "A&zalt", "Sil"})
+        EXPECT_FALSE(w->button(QString::fromUtf8(op))->isEnabled()) << op;
+    zadu::test::saveShot(w.get(), QStringLiteral("dispatch_closed_check_buttons"));
+
+    const QDateTime before
+        = db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+              .toDateTime();
+    clock.advanceSecs(600);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toDateTime(),
+              before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 0);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toString(),
+              QStringLiteral("Z5"));
+}
+
+// The Ui that watches the send button while the send asks its question, then answers,
+// or stops the operation.
+class QuestionUi : public ScriptedUi
+{
+public:
+    std::function<bool()> watch;
+    QList<bool> enabledWhileAsked;
+    bool stop = false;
+    bool AskConfirm(const QString &m) override
+    {
+        if (watch)
+            enabledWhileAsked << watch();
+        if (stop)
+            throw OperationStopped(QStringLiteral("Durduruldu"));
+        return ScriptedUi::AskConfirm(m);
+    }
+};
+
+TEST_P(DispatchScreens, SendButtonIsOffWhileTheSendRunsAndBackAfterwardsAlsoWhenItStops)
+{
+    db->WriteSetting(QStringLiteral("Sipariş"),
+                     QStringLiteral("01 Nolu Departman Siparis Ciktisi Verilsin Mi Sor"),
+                     QStringLiteral("1"));
+    KitchenPrinter grill;
+    KitchenPrinter bar;
+    place(2, grill.name());
+    place(5, bar.name());
+    QuestionUi asking;
+    db->setUi(asking);
+    struct Restore
+    {
+        Gateway &g;
+        ScriptedUi &ui;
+        ~Restore() { g.setUi(ui); }
+    } restore {*db, ui};
+    QPushButton *send = w->actionButton(TFMain::Action::Siparis);
+    asking.watch = [send] { return send->isEnabled(); };
+
+    const qint64 fis = tableCheck();
+    w->MasaGoster();
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(send->isEnabled());
+
+    // Stopped in the middle: the check stays, and so does a working button.
+    asking.stop = true;
+    QTest::mouseClick(send, Qt::LeftButton);
+    ASSERT_EQ(asking.enabledWhileAsked, QList<bool> {false});
+    EXPECT_TRUE(asking.sawContaining(QStringLiteral("Durduruldu")));
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_TRUE(send->isEnabled());
+
+    // Answered: off while asked, the lines go out.
+    asking.stop = false;
+    asking.answers << true;
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(asking.enabledWhileAsked, (QList<bool> {false, false}));
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 1 && bar.jobs.size() == 1 && wiring->queue.inFlight() == 0;
+    }));
+    EXPECT_EQ(
+        count(QStringLiteral(
+                  "SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0"),
+              {fis}),
+        0);
+    EXPECT_FALSE(w->dm().hasCheck());
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(w->dm().hasCheck());
+    EXPECT_TRUE(send->isEnabled());
 }
 
 TEST_P(DispatchScreens, ReprintDialogTypedOnItsKeypad)
