@@ -45,6 +45,7 @@ SchemaRegistry::SchemaRegistry()
     registerPosTables(*this);
     registerReferenceTables(*this);
     registerSuiteTables(*this);
+    registerReservationTables(*this);
     registerPosViews(*this);
 }
 
