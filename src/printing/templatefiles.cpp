@@ -16,7 +16,8 @@ QStringList shippedTemplateNames()
 {
     return {QStringLiteral("ADISYON.RPF"),     QStringLiteral("ADISYON2.RPF"), QStringLiteral("SIPARIS.RPF"),
             QStringLiteral("SIPARISMARS.RPF"), QStringLiteral("SayfaKes.RPF"), QStringLiteral("RestRez.Rpf"),
-            QStringLiteral("TPFatura.RPF")};
+            QStringLiteral("TPFatura.RPF"),    QStringLiteral("RestRezList.LST"), QStringLiteral("RestRezRapor.LST"),
+            QStringLiteral("GnlkRestTop.LST"), QStringLiteral("RestVerAnalizi.LST")};
 }
 
 QString shippedTemplatesDir()
