@@ -4,6 +4,8 @@
 #include "db/gateway.h"
 #include "db/schema.h"
 
+#include <algorithm>
+
 namespace zadu {
 
 namespace {
@@ -77,6 +79,18 @@ const QString kReservationColumns = QStringLiteral(
     "RESTREZID, RESTID, TARIH, MASA, SAAT, SAATBITIS, OPSSAATI, KNO, CARIID, ADISOYADI, KISI, "
     "CCK, NOTU, ACENTA, DURUM, TEL, ULASIM, EMAIL, OPSTARIHI, ITARIHI, YETKILI");
 
+// Table numbers in the order a person reads them: 1, 2, 10, then the ones with letters.
+bool tableBefore(const QString &a, const QString &b)
+{
+    bool na = false, nb = false;
+    const int ia = a.toInt(&na), ib = b.toInt(&nb);
+    if (na && nb)
+        return ia < ib;
+    if (na != nb)
+        return na;
+    return a < b;
+}
+
 } // namespace
 
 QString RackTable::caption() const
@@ -145,6 +159,8 @@ QList<RackTable> RestaurantBook::rack(qint64 restaurant, const QDate &day)
         t.children = int(r.integer(QStringLiteral("CCK")));
         out << t;
     }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RackTable &a, const RackTable &b) { return tableBefore(a.table, b.table); });
     return out;
 }
 
@@ -475,6 +491,8 @@ QList<RestaurantBook::TableDef> RestaurantBook::tables(qint64 restaurant)
     QList<TableDef> out;
     for (r.first(); !r.eof(); r.next())
         out << TableDef {r.str(QStringLiteral("MASANO")), int(r.integer(QStringLiteral("KISIS")))};
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TableDef &a, const TableDef &b) { return tableBefore(a.table, b.table); });
     return out;
 }
 

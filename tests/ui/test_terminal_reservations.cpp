@@ -3,6 +3,7 @@
 // network printer), changing and deleting it, a table another terminal took meanwhile,
 // the list page's sorting, the notes and the definitions, and the right in front of it.
 
+#include "TFCikti.h"
 #include "TFKasiyerSifre.h"
 #include "TFMain.h"
 #include "TFRestMasa.h"
@@ -327,6 +328,59 @@ TEST_F(Reservations, NotesAndDefinitionsAreReachedFromTheRack)
         EXPECT_TRUE(d->selectTable(QStringLiteral("11")));
     });
     EXPECT_TRUE(QFile::exists(home.path() + QStringLiteral("/RezNot.Txt")));
+}
+
+TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
+{
+    start(QStringLiteral("9999"));
+    if (HasFatalFailure())
+        return;
+    g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
+                     QStringLiteral("0"));
+    const qint64 rest = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
+    RestaurantBook book(g());
+    Reservation r = book.beginNew(rest, QDate::currentDate(), QStringLiteral("6"), QStringLiteral("SELIN"));
+    r.name = QStringLiteral("KAYA AILESI");
+    r.persons = 3;
+    r.phone = QStringLiteral("05329876543");
+    book.save(r);
+    onRack([&](TFRestRezerv *d) {
+        // "Fiş" on the reserved table: the slip at the department's printer.
+        ASSERT_TRUE(d->selectTable(QStringLiteral("6")));
+        touchButton(d, QStringLiteral("Fiş"));
+        const QByteArray slip = printer.received();
+        EXPECT_TRUE(slip.contains("KAYA AILESI")) << slip.toStdString();
+        EXPECT_TRUE(slip.contains("05329876543"));
+        // "Liste": the day's bookings of the restaurant in the preview.
+        QStringList list;
+        modals.then<TFCikti>([&](TFCikti *c) {
+            list = c->lines();
+            c->reject();
+        });
+        touchButton(d, QStringLiteral("Liste"));
+        EXPECT_TRUE(list.join('\n').contains(QStringLiteral("BALIK RESTORAN"))) << list.join('\n').toStdString();
+        EXPECT_FALSE(list.filter(QStringLiteral("KAYA AILESI")).isEmpty());
+        // The analysis of the month: 3 persons against 40 a day.
+        QStringList analysis;
+        modals.then<TFCikti>([&](TFCikti *c) {
+            analysis = c->lines();
+            c->reject();
+        });
+        QAction *report = nullptr;
+        for (QAction *a : d->findChildren<QAction *>())
+            if (a->text() == QStringLiteral("Restoran Verimlilik Analizi"))
+                report = a;
+        ASSERT_NE(report, nullptr);
+        report->trigger();
+        const QStringList row = analysis.filter(QStringLiteral("BALIK RESTORAN"));
+        ASSERT_EQ(row.size(), 1) << analysis.join('\n').toStdString();
+        const int days = QDate::currentDate().daysInMonth();
+        // Written with the thousands separator of the report format (1.240 for 31 days).
+        const int capacity = 40 * days;
+        const QString shown = QStringLiteral("%1.%2").arg(capacity / 1000).arg(capacity % 1000, 3, 10, QLatin1Char('0'));
+        EXPECT_TRUE(row[0].contains(shown)) << row[0].toStdString();
+    });
+    EXPECT_EQ(printer.connections(), 1);
 }
 
 TEST_F(Reservations, AWaiterWithoutTheRightDoesNotReachTheRack)
