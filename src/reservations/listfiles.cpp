@@ -12,7 +12,8 @@ QStringList builtInStatuses()
 
 QStringList builtInAgencies()
 {
-    return {QStringLiteral("Direkt"), QStringLiteral("Resepsiyon"), QStringLiteral("Misafir İlişkileri")};
+    return {QStringLiteral("Direkt"), QStringLiteral("Resepsiyon"),
+            QStringLiteral("Misafir İlişkileri")};
 }
 
 QStringList builtInTransports()

@@ -38,6 +38,7 @@ enum class ReservationReport {
 bool PrintReservationReport(Gateway &g, Printing &printing, ReservationReport report,
                             const QDate &from, const QDate &to);
 // The detail rows of a report (what the template is filled from).
-Rows ReservationReportRows(Gateway &g, ReservationReport report, const QDate &from, const QDate &to);
+Rows ReservationReportRows(Gateway &g, ReservationReport report, const QDate &from,
+                           const QDate &to);
 
 } // namespace zadu

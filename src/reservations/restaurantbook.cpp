@@ -114,7 +114,8 @@ void RestaurantBook::ensureTables()
 
 QList<Restaurant> RestaurantBook::restaurants(bool all)
 {
-    Rows r = g_.query(QStringLiteral("SELECT * FROM RESTTANIM") + (all ? QString() : QStringLiteral(" WHERE COALESCE(AKTIF, 1) <> 0"))
+    Rows r = g_.query(QStringLiteral("SELECT * FROM RESTTANIM")
+                      + (all ? QString() : QStringLiteral(" WHERE COALESCE(AKTIF, 1) <> 0"))
                       + QStringLiteral(" ORDER BY SIRA, RESTID"));
     QList<Restaurant> out;
     for (r.first(); !r.eof(); r.next())
@@ -159,8 +160,9 @@ QList<RackTable> RestaurantBook::rack(qint64 restaurant, const QDate &day)
         t.children = int(r.integer(QStringLiteral("CCK")));
         out << t;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const RackTable &a, const RackTable &b) { return tableBefore(a.table, b.table); });
+    std::stable_sort(out.begin(), out.end(), [](const RackTable &a, const RackTable &b) {
+        return tableBefore(a.table, b.table);
+    });
     return out;
 }
 
@@ -182,17 +184,19 @@ Reservation RestaurantBook::reservation(qint64 id)
                           + QStringLiteral(" FROM RESTREZERV WHERE RESTREZID = ?"),
                       {id});
     if (r.isEmpty())
-        StopOperation(QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
+        StopOperation(
+            QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
     r.first();
     return reservationFrom(r);
 }
 
 int RestaurantBook::booked(qint64 restaurant, const QDate &day)
 {
-    return int(g_.value(QStringLiteral("SELECT COALESCE(SUM(COALESCE(KISI, 0) + COALESCE(CCK, 0)), 0) "
-                                       "FROM RESTREZERV WHERE TARIH = ? AND RESTID = ?"),
-                        {day, restaurant})
-                   .toLongLong());
+    return int(
+        g_.value(QStringLiteral("SELECT COALESCE(SUM(COALESCE(KISI, 0) + COALESCE(CCK, 0)), 0) "
+                                "FROM RESTREZERV WHERE TARIH = ? AND RESTID = ?"),
+                 {day, restaurant})
+            .toLongLong());
 }
 
 QString RestaurantBook::occupancyLabel(qint64 restaurant, const QDate &day)
@@ -209,7 +213,8 @@ void RestaurantBook::saveMenu(qint64 restaurant, const QDate &day, const QString
             .toLongLong()
         > 0)
         StopOperation(QStringLiteral("Bu Güne Ait Rezervasyon Var; Menu Değiştirilemez"));
-    const int n = g_.exec(QStringLiteral("UPDATE RESTTANIM SET ") + menuColumn(Restaurant::weekdayNumber(day))
+    const int n = g_.exec(QStringLiteral("UPDATE RESTTANIM SET ")
+                              + menuColumn(Restaurant::weekdayNumber(day))
                               + QStringLiteral(" = ? WHERE RESTID = ?"),
                           {text, restaurant});
     if (n != 1)
@@ -227,12 +232,14 @@ void RestaurantBook::checkCapacity(const Restaurant &rest, const QDate &day)
 {
     if (!rest.active)
         StopOperation(QStringLiteral("Restoran Aktif Değil; Rezervasyon Yapamazsınız !"));
-    if (rest.closedDay >= 1 && rest.closedDay <= 7 && Restaurant::weekdayNumber(day) == rest.closedDay)
+    if (rest.closedDay >= 1 && rest.closedDay <= 7
+        && Restaurant::weekdayNumber(day) == rest.closedDay)
         StopOperation(QStringLiteral("Restoran Bu Gün Kapalıdır; Rezervasyon Yapamazsınız !"));
     // The party of the new booking is not known yet: a restaurant with a seat left
     // takes it, whatever its size.
     if (rest.capacity <= booked(rest.id, day))
-        StopOperation(QStringLiteral("Restoran Kapasitesi Dolmuştur; Daha Fazla Rezervasyon Alamazsınız !"));
+        StopOperation(
+            QStringLiteral("Restoran Kapasitesi Dolmuştur; Daha Fazla Rezervasyon Alamazsınız !"));
 }
 
 Reservation RestaurantBook::beginNew(qint64 restaurant, const QDate &day, const QString &table,
@@ -267,7 +274,8 @@ Reservation RestaurantBook::beginChange(qint64 id)
 int RestaurantBook::maxPerRestaurant()
 {
     bool ok = false;
-    const int n = g_.ReadSetting(kSection, QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"),
+    const int n = g_.ReadSetting(kSection,
+                                 QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"),
                                  QStringLiteral("1"))
                       .trimmed()
                       .toInt(&ok);
@@ -297,7 +305,8 @@ void RestaurantBook::checkGuest(const Reservation &r)
                                  {r.stay, r.restaurant, r.id})
                             .toLongLong();
     if (here >= maxPerRestaurant())
-        StopOperation(QStringLiteral("Misafir Bu Restoran İçin Max Rezervasyon Sayısını Doldurmuş"));
+        StopOperation(
+            QStringLiteral("Misafir Bu Restoran İçin Max Rezervasyon Sayısını Doldurmuş"));
 }
 
 void RestaurantBook::chooseGuest(Reservation &r, double stay)
@@ -305,8 +314,9 @@ void RestaurantBook::chooseGuest(Reservation &r, double stay)
     Reservation probe = r;
     probe.stay = stay;
     checkGuest(probe);
-    Rows s = g_.query(QStringLiteral("SELECT ODANO, MADI1, KISI, EK, COCUK, COCUK2 FROM CIN WHERE KNO = ?"),
-                      {stay});
+    Rows s = g_.query(
+        QStringLiteral("SELECT ODANO, MADI1, KISI, EK, COCUK, COCUK2 FROM CIN WHERE KNO = ?"),
+        {stay});
     r.stay = stay;
     if (s.isEmpty())
         return;
@@ -369,7 +379,8 @@ void RestaurantBook::saveInTransaction(Reservation &r)
                  {r.restaurant, r.table})
             .toLongLong()
         == 0)
-        StopOperation(QStringLiteral("Bu Restoranda ") + r.table + QStringLiteral(" Nolu Masa Yok"));
+        StopOperation(QStringLiteral("Bu Restoranda ") + r.table
+                      + QStringLiteral(" Nolu Masa Yok"));
     checkGuest(r);
     if (tableTaken(r))
         StopOperation(QString::fromUtf8(kTableTakenMessage));
@@ -395,10 +406,11 @@ void RestaurantBook::saveInTransaction(Reservation &r)
                                r.enteredBy};
     if (!r.id) {
         Rows id = g_.query(
-            QStringLiteral("INSERT INTO RESTREZERV (RESTID, TARIH, MASA, SAAT, SAATBITIS, OPSSAATI, KNO, "
-                           "CARIID, ADISOYADI, KISI, CCK, NOTU, ACENTA, DURUM, TEL, ULASIM, EMAIL, "
-                           "OPSTARIHI, ITARIHI, YETKILI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?) RETURNING RESTREZID"),
+            QStringLiteral(
+                "INSERT INTO RESTREZERV (RESTID, TARIH, MASA, SAAT, SAATBITIS, OPSSAATI, KNO, "
+                "CARIID, ADISOYADI, KISI, CCK, NOTU, ACENTA, DURUM, TEL, ULASIM, EMAIL, "
+                "OPSTARIHI, ITARIHI, YETKILI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?, ?, ?, ?) RETURNING RESTREZID"),
             values);
         id.first();
         const qint64 key = id.integer(QStringLiteral("RESTREZID"));
@@ -409,13 +421,15 @@ void RestaurantBook::saveInTransaction(Reservation &r)
     QVariantList p = values;
     p << r.id;
     const int n = g_.exec(
-        QStringLiteral("UPDATE RESTREZERV SET RESTID = ?, TARIH = ?, MASA = ?, SAAT = ?, SAATBITIS = ?, "
-                       "OPSSAATI = ?, KNO = ?, CARIID = ?, ADISOYADI = ?, KISI = ?, CCK = ?, NOTU = ?, "
-                       "ACENTA = ?, DURUM = ?, TEL = ?, ULASIM = ?, EMAIL = ?, OPSTARIHI = ?, "
-                       "ITARIHI = ?, YETKILI = ? WHERE RESTREZID = ?"),
+        QStringLiteral(
+            "UPDATE RESTREZERV SET RESTID = ?, TARIH = ?, MASA = ?, SAAT = ?, SAATBITIS = ?, "
+            "OPSSAATI = ?, KNO = ?, CARIID = ?, ADISOYADI = ?, KISI = ?, CCK = ?, NOTU = ?, "
+            "ACENTA = ?, DURUM = ?, TEL = ?, ULASIM = ?, EMAIL = ?, OPSTARIHI = ?, "
+            "ITARIHI = ?, YETKILI = ? WHERE RESTREZID = ?"),
         p);
     if (n != 1)
-        StopOperation(QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
+        StopOperation(
+            QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
     t.commit();
 }
 
@@ -423,7 +437,8 @@ void RestaurantBook::remove(qint64 id)
 {
     Transaction t(g_);
     if (g_.exec(QStringLiteral("DELETE FROM RESTREZERV WHERE RESTREZID = ?"), {id}) != 1)
-        StopOperation(QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
+        StopOperation(
+            QStringLiteral("Rezervasyon Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
     t.commit();
 }
 
@@ -433,7 +448,8 @@ QList<StayChoice> RestaurantBook::stays()
     QList<StayChoice> out;
     for (r.first(); !r.eof(); r.next())
         out << StayChoice {r.num(QStringLiteral("KNO")),
-                           r.str(QStringLiteral("ODANO")) + QLatin1Char(' ') + r.str(QStringLiteral("MADI1"))};
+                           r.str(QStringLiteral("ODANO")) + QLatin1Char(' ')
+                               + r.str(QStringLiteral("MADI1"))};
     return out;
 }
 
@@ -442,7 +458,8 @@ QList<CustomerChoice> RestaurantBook::customers()
     Rows r = g_.query(QStringLiteral("SELECT MUSTERIID, UNVAN FROM MUSTERI ORDER BY UNVAN"));
     QList<CustomerChoice> out;
     for (r.first(); !r.eof(); r.next())
-        out << CustomerChoice {r.integer(QStringLiteral("MUSTERIID")), r.str(QStringLiteral("UNVAN"))};
+        out << CustomerChoice {r.integer(QStringLiteral("MUSTERIID")),
+                               r.str(QStringLiteral("UNVAN"))};
     return out;
 }
 
@@ -451,9 +468,10 @@ qint64 RestaurantBook::addRestaurant(const Restaurant &x)
     if (x.name.trimmed().isEmpty())
         StopOperation(QStringLiteral("Restoran Adı Girilmemiş"));
     Transaction t(g_);
-    Rows id = g_.query(QStringLiteral("INSERT INTO RESTTANIM (RESTADI, TKISI, TMASA, AKTIF, KAPALIGUN, SIRA, "
-                                      "CCKKABUL) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING RESTID"),
-                       {x.name, x.capacity, x.tables, x.active, x.closedDay, x.order, x.childrenAccepted});
+    Rows id = g_.query(
+        QStringLiteral("INSERT INTO RESTTANIM (RESTADI, TKISI, TMASA, AKTIF, KAPALIGUN, SIRA, "
+                       "CCKKABUL) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING RESTID"),
+        {x.name, x.capacity, x.tables, x.active, x.closedDay, x.order, x.childrenAccepted});
     id.first();
     const qint64 key = id.integer(QStringLiteral("RESTID"));
     t.commit();
@@ -467,7 +485,8 @@ void RestaurantBook::updateRestaurant(const Restaurant &x)
     Transaction t(g_);
     if (g_.exec(QStringLiteral("UPDATE RESTTANIM SET RESTADI = ?, TKISI = ?, TMASA = ?, AKTIF = ?, "
                                "KAPALIGUN = ?, SIRA = ?, CCKKABUL = ? WHERE RESTID = ?"),
-                {x.name, x.capacity, x.tables, x.active, x.closedDay, x.order, x.childrenAccepted, x.id})
+                {x.name, x.capacity, x.tables, x.active, x.closedDay, x.order, x.childrenAccepted,
+                 x.id})
         != 1)
         StopOperation(QStringLiteral("Restoran Bulunamadı"));
     t.commit();
@@ -476,7 +495,9 @@ void RestaurantBook::updateRestaurant(const Restaurant &x)
 void RestaurantBook::removeRestaurant(qint64 id)
 {
     Transaction t(g_);
-    if (g_.value(QStringLiteral("SELECT COUNT(*) FROM RESTREZERV WHERE RESTID = ?"), {id}).toLongLong() > 0)
+    if (g_.value(QStringLiteral("SELECT COUNT(*) FROM RESTREZERV WHERE RESTID = ?"), {id})
+            .toLongLong()
+        > 0)
         StopOperation(QStringLiteral("Restoranın Rezervasyonları Var; Silinemez"));
     g_.exec(QStringLiteral("DELETE FROM RESTMASA WHERE SALONID = ?"), {id});
     if (g_.exec(QStringLiteral("DELETE FROM RESTTANIM WHERE RESTID = ?"), {id}) != 1)
@@ -486,13 +507,15 @@ void RestaurantBook::removeRestaurant(qint64 id)
 
 QList<RestaurantBook::TableDef> RestaurantBook::tables(qint64 restaurant)
 {
-    Rows r = g_.query(QStringLiteral("SELECT MASANO, KISIS FROM RESTMASA WHERE SALONID = ? ORDER BY MASANO"),
-                      {restaurant});
+    Rows r = g_.query(
+        QStringLiteral("SELECT MASANO, KISIS FROM RESTMASA WHERE SALONID = ? ORDER BY MASANO"),
+        {restaurant});
     QList<TableDef> out;
     for (r.first(); !r.eof(); r.next())
         out << TableDef {r.str(QStringLiteral("MASANO")), int(r.integer(QStringLiteral("KISIS")))};
-    std::stable_sort(out.begin(), out.end(),
-                     [](const TableDef &a, const TableDef &b) { return tableBefore(a.table, b.table); });
+    std::stable_sort(out.begin(), out.end(), [](const TableDef &a, const TableDef &b) {
+        return tableBefore(a.table, b.table);
+    });
     return out;
 }
 
@@ -518,7 +541,9 @@ void RestaurantBook::removeTable(qint64 restaurant, const QString &table)
             .toLongLong()
         > 0)
         StopOperation(QStringLiteral("Masanın Rezervasyonları Var; Silinemez"));
-    if (g_.exec(QStringLiteral("DELETE FROM RESTMASA WHERE SALONID = ? AND MASANO = ?"), {restaurant, table}) != 1)
+    if (g_.exec(QStringLiteral("DELETE FROM RESTMASA WHERE SALONID = ? AND MASANO = ?"),
+                {restaurant, table})
+        != 1)
         StopOperation(QStringLiteral("Masa Bulunamadı"));
     t.commit();
 }

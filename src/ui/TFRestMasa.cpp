@@ -15,7 +15,8 @@ namespace zadu {
 namespace {
 // RESTTANIM columns of the upper grid.
 const char *const kRestaurantCaptions[]
-    = {"Restoran Adı", "Kapasite (Kişi)", "Masa Sayısı", "Aktif", "Kapalı Gün (1=Pazar)", "Sıra", "Çocuk Kabul"};
+    = {"Restoran Adı", "Kapasite (Kişi)", "Masa Sayısı", "Aktif", "Kapalı Gün (1=Pazar)",
+       "Sıra",         "Çocuk Kabul"};
 constexpr int kRestaurantColumns = 7;
 
 int intOf(QTableWidget *t, int row, int column)
@@ -107,10 +108,11 @@ TFRestMasa::TFRestMasa(Gateway &g, QWidget *parent)
         if (!filling_)
             tableEdited(row);
     });
-    connect(restaurants_, &QTableWidget::currentCellChanged, this, [this](int row, int, int old, int) {
-        if (!filling_ && row != old)
-            readTables();
-    });
+    connect(restaurants_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int old, int) {
+                if (!filling_ && row != old)
+                    readTables();
+            });
     readRestaurants();
 }
 
@@ -177,7 +179,8 @@ void TFRestMasa::readTables()
 void TFRestMasa::restaurantEdited(int row)
 {
     Restaurant r;
-    r.id = restaurants_->item(row, 0) ? restaurants_->item(row, 0)->data(Qt::UserRole).toLongLong() : 0;
+    r.id = restaurants_->item(row, 0) ? restaurants_->item(row, 0)->data(Qt::UserRole).toLongLong()
+                                      : 0;
     r.name = textOf(restaurants_, row, 0);
     r.capacity = intOf(restaurants_, row, 1);
     r.tables = intOf(restaurants_, row, 2);

@@ -33,10 +33,10 @@ struct ListColumn
     const char *caption;
     const char *field;
 };
-const ListColumn kColumns[] = {{"Restoran", "RESTADI"}, {"Masa", "MASA"},   {"Saat", "SAAT"},
-                               {"Adı Soyadı", "ADISOYADI"}, {"Kişi", "KISI"}, {"Çocuk", "CCK"},
-                               {"Tel", "TEL"},         {"Durumu", "DURUM"}, {"Acenta", "ACENTA"},
-                               {"Notlar", "NOTU"},     {"Kayıt", "ITARIHI"}, {"Kaydeden", "YETKILI"}};
+const ListColumn kColumns[] = {
+    {"Restoran", "RESTADI"}, {"Masa", "MASA"},   {"Saat", "SAAT"},     {"Adı Soyadı", "ADISOYADI"},
+    {"Kişi", "KISI"},        {"Çocuk", "CCK"},   {"Tel", "TEL"},       {"Durumu", "DURUM"},
+    {"Acenta", "ACENTA"},    {"Notlar", "NOTU"}, {"Kayıt", "ITARIHI"}, {"Kaydeden", "YETKILI"}};
 constexpr int kColumnCount = int(sizeof kColumns / sizeof kColumns[0]);
 constexpr int kNameColumn = 0;
 constexpr int kEnteredColumn = 10;
@@ -44,28 +44,44 @@ constexpr int kEnteredColumn = 10;
 QVariant sortKey(const Reservation &r, int column)
 {
     switch (column) {
-    case 1: return r.table.toInt() ? QVariant(r.table.toInt()) : QVariant(r.table);
-    case 2: return r.time;
-    case 3: return r.name;
-    case 4: return r.persons;
-    case 5: return r.children;
-    case 6: return r.phone;
-    case 7: return r.status;
-    case 8: return r.agency;
-    case 9: return r.note;
-    case 10: return r.entered;
-    case 11: return r.enteredBy;
-    default: return QVariant();
+    case 1:
+        return r.table.toInt() ? QVariant(r.table.toInt()) : QVariant(r.table);
+    case 2:
+        return r.time;
+    case 3:
+        return r.name;
+    case 4:
+        return r.persons;
+    case 5:
+        return r.children;
+    case 6:
+        return r.phone;
+    case 7:
+        return r.status;
+    case 8:
+        return r.agency;
+    case 9:
+        return r.note;
+    case 10:
+        return r.entered;
+    case 11:
+        return r.enteredBy;
+    default:
+        return QVariant();
     }
 }
 
 QString cellValue(const Reservation &r, int column, const QString &restaurant)
 {
     switch (column) {
-    case 0: return restaurant;
-    case 2: return r.time.toString(QStringLiteral("HH:mm"));
-    case 10: return r.entered.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    default: return sortKey(r, column).toString();
+    case 0:
+        return restaurant;
+    case 2:
+        return r.time.toString(QStringLiteral("HH:mm"));
+    case 10:
+        return r.entered.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    default:
+        return sortKey(r, column).toString();
     }
 }
 
@@ -112,9 +128,12 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
         Redraw();
     });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
-    reports->addAction(QStringLiteral("Restoran Rezervasyon Listesi"), this, [this] { runReport(0); });
-    reports->addAction(QStringLiteral("Günlük Restoran Toplamlari"), this, [this] { runReport(1); });
-    reports->addAction(QStringLiteral("Restoran Verimlilik Analizi"), this, [this] { runReport(2); });
+    reports->addAction(QStringLiteral("Restoran Rezervasyon Listesi"), this,
+                       [this] { runReport(0); });
+    reports->addAction(QStringLiteral("Günlük Restoran Toplamlari"), this,
+                       [this] { runReport(1); });
+    reports->addAction(QStringLiteral("Restoran Verimlilik Analizi"), this,
+                       [this] { runReport(2); });
 
     calendar_ = new QCalendarWidget;
     calendar_->setObjectName(QStringLiteral("calendar"));
@@ -217,7 +236,8 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
         if (!drawing_)
             menuEdited_ = true;
     });
-    connect(saveMenu_, &QPushButton::clicked, this, [this] { guarded([this] { saveMenuIfEdited(); }); });
+    connect(saveMenu_, &QPushButton::clicked, this,
+            [this] { guarded([this] { saveMenuIfEdited(); }); });
     connect(slip, &QPushButton::clicked, this, [this] { printSlip(); });
     connect(listButton, &QPushButton::clicked, this, [this] { printList(); });
     connect(notes, &QPushButton::clicked, this, [this] {
@@ -227,7 +247,8 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     bool ok = false;
-    rows_ = g.ReadSetting(QStringLiteral("Restoran"), QStringLiteral("Satır Sayısı"), QStringLiteral("6"))
+    rows_ = g.ReadSetting(QStringLiteral("Restoran"), QStringLiteral("Satır Sayısı"),
+                          QStringLiteral("6"))
                 .toInt(&ok);
     if (!ok || rows_ < 1)
         rows_ = 6;
@@ -292,10 +313,11 @@ void TFRestRezerv::Redraw()
     rack_->setColumnCount(columns);
     for (int i = 0; i < tables_.size(); ++i) {
         const RackTable &t = tables_[i];
-        QString text = QStringLiteral("Masa ") + t.table + QStringLiteral("  [") + QString::number(t.seats)
-            + QStringLiteral("]");
+        QString text = QStringLiteral("Masa ") + t.table + QStringLiteral("  [")
+            + QString::number(t.seats) + QStringLiteral("]");
         if (t.reservation)
-            text += QLatin1Char('\n') + t.time.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + t.caption();
+            text += QLatin1Char('\n') + t.time.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')
+                + t.caption();
         auto *item = new QTableWidgetItem(text);
         item->setData(Qt::UserRole, i);
         if (t.reservation)
@@ -316,14 +338,18 @@ void TFRestRezerv::fillList()
     if (sortColumn_ >= 0) {
         const int c = sortColumn_;
         const bool asc = sortAscending_;
-        std::stable_sort(rows.begin(), rows.end(), [c, asc](const Reservation &a, const Reservation &b) {
-            const int order = QVariant::compare(sortKey(a, c), sortKey(b, c)) == QPartialOrdering::Less ? -1
-                : QVariant::compare(sortKey(a, c), sortKey(b, c)) == QPartialOrdering::Greater           ? 1
-                                                                                                         : 0;
-            return asc ? order < 0 : order > 0;
-        });
+        std::stable_sort(
+            rows.begin(), rows.end(), [c, asc](const Reservation &a, const Reservation &b) {
+                const int order
+                    = QVariant::compare(sortKey(a, c), sortKey(b, c)) == QPartialOrdering::Less ? -1
+                    : QVariant::compare(sortKey(a, c), sortKey(b, c)) == QPartialOrdering::Greater
+                    ? 1
+                    : 0;
+                return asc ? order < 0 : order > 0;
+            });
     }
-    const QString name = restaurants_->currentItem() ? restaurants_->currentItem()->text() : QString();
+    const QString name
+        = restaurants_->currentItem() ? restaurants_->currentItem()->text() : QString();
     list_->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < kColumnCount; ++c) {
@@ -333,8 +359,8 @@ void TFRestRezerv::fillList()
         }
     list_->horizontalHeader()->setSortIndicatorShown(sortColumn_ >= 0);
     if (sortColumn_ >= 0)
-        list_->horizontalHeader()->setSortIndicator(sortColumn_, sortAscending_ ? Qt::AscendingOrder
-                                                                                : Qt::DescendingOrder);
+        list_->horizontalHeader()->setSortIndicator(
+            sortColumn_, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
     list_->resizeColumnsToContents();
 }
 
@@ -426,7 +452,8 @@ void TFRestRezerv::saveMenuIfEdited()
 void TFRestRezerv::newReservation(const RackTable &t)
 {
     saveMenuIfEdited();
-    Reservation r = book_.beginNew(currentRestaurant(), calendar_->selectedDate(), t.table, s_.userName);
+    Reservation r
+        = book_.beginNew(currentRestaurant(), calendar_->selectedDate(), t.table, s_.userName);
     showRecordDialog(r);
 }
 
@@ -439,11 +466,12 @@ void TFRestRezerv::changeReservation(qint64 id)
 
 void TFRestRezerv::showRecordDialog(Reservation &r)
 {
-    const QString name = restaurants_->currentItem() ? restaurants_->currentItem()->text() : QString();
+    const QString name
+        = restaurants_->currentItem() ? restaurants_->currentItem()->text() : QString();
     TFYeniRez d(g_, book_, r, name, this);
     d.onSaved = [this](const Reservation &saved) {
-        if (g_.ReadSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
-                           QStringLiteral("1"))
+        if (g_.ReadSetting(QStringLiteral("Restoran"),
+                           QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"), QStringLiteral("1"))
             == QLatin1String("1"))
             guarded([&] { PrintReservationSlip(g_, printing_, saved.id, s_.departmentCode); });
     };
@@ -476,14 +504,17 @@ void TFRestRezerv::printList()
     const qint64 rest = currentRestaurant();
     if (!rest)
         return;
-    guarded([&] { PrintReservationList(g_, printing_, rest, calendar_->selectedDate(), s_.departmentCode); });
+    guarded([&] {
+        PrintReservationList(g_, printing_, rest, calendar_->selectedDate(), s_.departmentCode);
+    });
 }
 
 void TFRestRezerv::runReport(int which)
 {
     const QDate day = calendar_->selectedDate();
     guarded([&] {
-        PrintReservationReport(g_, printing_, ReservationReport(which), FirstOfMonth(day), LastOfMonth(day));
+        PrintReservationReport(g_, printing_, ReservationReport(which), FirstOfMonth(day),
+                               LastOfMonth(day));
     });
 }
 

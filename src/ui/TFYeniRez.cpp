@@ -50,8 +50,8 @@ QComboBox *listChoice()
 
 } // namespace
 
-TFYeniRez::TFYeniRez(Gateway &g, RestaurantBook &book, Reservation &r, const QString &restaurantName,
-                     QWidget *parent)
+TFYeniRez::TFYeniRez(Gateway &g, RestaurantBook &book, Reservation &r,
+                     const QString &restaurantName, QWidget *parent)
     : QDialog(parent)
     , g_(g)
     , book_(book)
@@ -59,8 +59,8 @@ TFYeniRez::TFYeniRez(Gateway &g, RestaurantBook &book, Reservation &r, const QSt
 {
     setWindowTitle(QStringLiteral("Kayıt"));
     setObjectName(QStringLiteral("TFYeniRez"));
-    hotelMode_ = g.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
-                               QStringLiteral("1"))
+    hotelMode_ = g.ReadSetting(QStringLiteral("Entegrasyon"),
+                               QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"))
         == QLatin1String("0");
 
     auto *form = new QFormLayout;
@@ -152,7 +152,8 @@ TFYeniRez::TFYeniRez(Gateway &g, RestaurantBook &book, Reservation &r, const QSt
     form->addRow(QStringLiteral("E-Mail"), email_);
     form->addRow(listLabel(QStringLiteral("Acenta"), QStringLiteral("RestAcenta.Txt")), agency_);
     form->addRow(listLabel(QStringLiteral("Durumu"), QStringLiteral("RestDurum.Txt")), status_);
-    form->addRow(listLabel(QStringLiteral("Ulaşımı"), QStringLiteral("RestUlasim.Txt")), transport_);
+    form->addRow(listLabel(QStringLiteral("Ulaşımı"), QStringLiteral("RestUlasim.Txt")),
+                 transport_);
     auto *option = new QHBoxLayout;
     option->addWidget(optionDate_);
     option->addWidget(new QLabel(QStringLiteral("Saati")));
@@ -334,7 +335,8 @@ bool TFYeniRez::eventFilter(QObject *o, QEvent *e)
         loadLists();
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !qobject_cast<QPushButton *>(o)) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && !qobject_cast<QPushButton *>(o)) {
             focusNextChild();
             return true;
         }

@@ -37,12 +37,14 @@ protected:
             book->setTable(grill, QString::fromLatin1(t), 6);
         }
         // In house: room 101 leaving in a week, room 102 leaving on the booking day.
-        db->exec(QStringLiteral("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, EK, COCUK, COCUK2, "
-                                "COUTTARIHI) VALUES (1001, 'I', '101', 'AHMET YILMAZ', 2, 1, 1, 1, ?)"),
-                 {kDay.addDays(7)});
-        db->exec(QStringLiteral("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, EK, COCUK, COCUK2, "
-                                "COUTTARIHI) VALUES (1002, 'I', '102', 'AYSE KAYA', 2, 0, 0, 0, ?)"),
-                 {kDay});
+        db->exec(
+            QStringLiteral("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, EK, COCUK, COCUK2, "
+                           "COUTTARIHI) VALUES (1001, 'I', '101', 'AHMET YILMAZ', 2, 1, 1, 1, ?)"),
+            {kDay.addDays(7)});
+        db->exec(
+            QStringLiteral("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, EK, COCUK, COCUK2, "
+                           "COUTTARIHI) VALUES (1002, 'I', '102', 'AYSE KAYA', 2, 0, 0, 0, ?)"),
+            {kDay});
     }
     qint64 addRestaurant(const QString &name, int capacity)
     {
@@ -51,9 +53,10 @@ protected:
         r.capacity = capacity;
         const qint64 id = book->addRestaurant(r);
         for (int d = 0; d < 7; ++d)
-            db->exec(QStringLiteral("UPDATE RESTTANIM SET MENU%1 = 'Levrek, Salata' WHERE RESTID = ?")
-                         .arg(d + 1),
-                     {id});
+            db->exec(
+                QStringLiteral("UPDATE RESTTANIM SET MENU%1 = 'Levrek, Salata' WHERE RESTID = ?")
+                    .arg(d + 1),
+                {id});
         return id;
     }
     // A booking through the book's own road; the stop message, empty when it was stored.
@@ -76,7 +79,8 @@ protected:
     qint64 sea = 0, grill = 0;
 };
 
-const QString kFull = QStringLiteral("Restoran Kapasitesi Dolmuştur; Daha Fazla Rezervasyon Alamazsınız !");
+const QString kFull
+    = QStringLiteral("Restoran Kapasitesi Dolmuştur; Daha Fazla Rezervasyon Alamazsınız !");
 
 TEST_P(Book, CapacityCountsAdultsAndChildrenAndTakesTheNextPartyWhileASeatIsLeft)
 {
@@ -91,7 +95,8 @@ TEST_P(Book, CapacityCountsAdultsAndChildrenAndTakesTheNextPartyWhileASeatIsLeft
             ASSERT_EQ(bookTable(sea, QStringLiteral("1"), c.adults, c.children), QString());
         // A party of 4 on 19 booked is still taken: the party is not known when the
         // booking begins.
-        EXPECT_EQ(bookTable(sea, QStringLiteral("2"), 4), c.expected) << c.adults << "+" << c.children;
+        EXPECT_EQ(bookTable(sea, QStringLiteral("2"), 4), c.expected)
+            << c.adults << "+" << c.children;
     }
     EXPECT_EQ(book->occupancyLabel(sea, kDay), QStringLiteral("23 / 20"));
     // The other restaurant and the other day are not touched by it.
@@ -159,10 +164,12 @@ TEST_P(Book, GuestChecksRunInTheirOrder)
     EXPECT_EQ(bookTable(grill, QStringLiteral("2"), 2, 0, 1001, kDay.addDays(3)), QString());
     // With a limit of 2 (and an unreadable one counting as 1).
     db->WriteSetting(QStringLiteral("Restoran"),
-                     QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"), QStringLiteral("2"));
+                     QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"),
+                     QStringLiteral("2"));
     EXPECT_EQ(bookTable(sea, QStringLiteral("2"), 2, 0, 1001, kDay.addDays(2)), QString());
     db->WriteSetting(QStringLiteral("Restoran"),
-                     QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"), QStringLiteral("x"));
+                     QStringLiteral("Her Alakart Restoran İçin Max Rezervasyon Sayısı"),
+                     QStringLiteral("x"));
     EXPECT_EQ(bookTable(grill, QStringLiteral("3"), 2, 0, 1001, kDay.addDays(4)),
               QStringLiteral("Misafir Bu Restoran İçin Max Rezervasyon Sayısını Doldurmuş"));
     // Changing a guest's own booking does not count the booking against itself.
@@ -208,8 +215,10 @@ TEST_P(Book, ClosedDayInactiveRestaurantAndChildrenRules)
     EXPECT_EQ(book->restaurants(true).size(), 2);
     EXPECT_EQ(bookTable(grill, QStringLiteral("1"), 2),
               QStringLiteral("Restoran Aktif Değil; Rezervasyon Yapamazsınız !"));
-    db->exec(QStringLiteral("UPDATE RESTTANIM SET AKTIF = 1, CCKKABUL = 0 WHERE RESTID = ?"), {grill});
-    EXPECT_EQ(bookTable(grill, QStringLiteral("1"), 2, 1), QStringLiteral("Bu Restoran Çocuk Kabul Etmiyor"));
+    db->exec(QStringLiteral("UPDATE RESTTANIM SET AKTIF = 1, CCKKABUL = 0 WHERE RESTID = ?"),
+             {grill});
+    EXPECT_EQ(bookTable(grill, QStringLiteral("1"), 2, 1),
+              QStringLiteral("Bu Restoran Çocuk Kabul Etmiyor"));
     EXPECT_EQ(bookTable(grill, QStringLiteral("1"), 2, 0), QString());
 }
 
@@ -242,9 +251,10 @@ TEST_P(Book, TwoTerminalsOnOneTableAndDayOneWinsTheOtherIsTold)
     EXPECT_EQ(day[0].name + day[1].name, QStringLiteral("BİRİNCİ"));
     // The key in the database decides when both pass the test at the same moment: a
     // row written past the book is refused by the engine itself.
-    EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO RESTREZERV (RESTID, TARIH, MASA) VALUES (?, ?, '4')"),
-                          {sea, kDay}),
-                 SqlFailure);
+    EXPECT_THROW(
+        db->exec(QStringLiteral("INSERT INTO RESTREZERV (RESTID, TARIH, MASA) VALUES (?, ?, '4')"),
+                 {sea, kDay}),
+        SqlFailure);
 }
 
 TEST_P(Book, DeletingIsToldWhenTheReservationIsGone)
@@ -280,7 +290,8 @@ TEST_P(Book, MaintenanceBringsTheBookToAnOlderDatabase)
     SchemaMaintenance(*db).RunSharedCheckSteps();
     EXPECT_TRUE(TableExists(*db, QStringLiteral("RESTREZERV")));
     EXPECT_TRUE(TableExists(*db, QStringLiteral("RESTMASA")));
-    EXPECT_TRUE(TableColumns(*db, QStringLiteral("RESTREZERV")).contains(QStringLiteral("OPSSAATI"), Qt::CaseInsensitive));
+    EXPECT_TRUE(TableColumns(*db, QStringLiteral("RESTREZERV"))
+                    .contains(QStringLiteral("OPSSAATI"), Qt::CaseInsensitive));
     book->setTable(sea, QStringLiteral("1"), 4);
     EXPECT_EQ(bookTable(sea, QStringLiteral("1"), 2), QString());
 }
@@ -290,8 +301,8 @@ TEST_P(Book, TheSlipReachesTheDepartmentsSocketPrinter)
     SocketListener printer;
     ASSERT_TRUE(printer.ok());
     SeedTemplates(home.path(), shippedTemplatesDir());
-    db->WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"),
-                     printer.url());
+    db->WriteSetting(QStringLiteral("Yazici Ayarlari"),
+                     QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"), printer.url());
     Reservation r = book->beginNew(sea, kDay, QStringLiteral("2"), QStringLiteral("SELIN"));
     book->chooseGuest(r, 1001);
     r.phone = QStringLiteral("05321234567");
@@ -302,7 +313,8 @@ TEST_P(Book, TheSlipReachesTheDepartmentsSocketPrinter)
     EXPECT_TRUE(bytes.contains("101 AHMET YILMAZ")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("05321234567"));
     EXPECT_TRUE(bytes.contains("RESTORAN REZERVASYONU"));
-    EXPECT_TRUE(ui.texts().filter(QStringLiteral("Hata")).isEmpty()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts().filter(QStringLiteral("Hata")).isEmpty())
+        << ui.texts().join('|').toStdString();
 }
 
 } // namespace

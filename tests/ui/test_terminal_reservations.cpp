@@ -18,10 +18,10 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -43,10 +43,12 @@ protected:
         ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(printer.ok());
         // Hotel mode: the guest choice lists the stays in house.
-        makeDemoHome(home.path(), ui,
-                     {{QStringLiteral("Entegrasyon|Otel/Restoran/Uye (0/1/2)"), QStringLiteral("0")},
-                      {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazıcısı"), printer.url()},
-                      {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazicisi"), printer.url()}});
+        makeDemoHome(
+            home.path(), ui,
+            {{QStringLiteral("Entegrasyon|Otel/Restoran/Uye (0/1/2)"), QStringLiteral("0")},
+             {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazıcısı"), printer.url()},
+             {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazicisi"),
+              printer.url()}});
     }
     void TearDown() override
     {
@@ -148,7 +150,8 @@ TEST_F(Reservations, TheFrontDeskBooksChangesAndDeletesAGuestsTableOnTheRack)
             saveShot(r, QStringLiteral("reservations_record"));
             touchButton(r, QStringLiteral("&Kaydet"));
         });
-        EXPECT_TRUE(d->cellText(QStringLiteral("3")).contains(QStringLiteral("204 MEHMET DEMİR (2+1) ")))
+        EXPECT_TRUE(
+            d->cellText(QStringLiteral("3")).contains(QStringLiteral("204 MEHMET DEMİR (2+1) ")))
             << d->cellText(QStringLiteral("3")).toStdString();
         EXPECT_EQ(d->occupancy()->text(), QStringLiteral("3 / 40"));
         // The first booking of the day locks the menu.
@@ -209,22 +212,26 @@ TEST_F(Reservations, ATableAnotherTerminalTookIsRefusedAndTheEntryStays)
         return;
     g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
                      QStringLiteral("0"));
-    const qint64 rest = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
+    const qint64 rest
+        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     onRack([&](TFRestRezerv *d) {
         // The rack shows table 5 free; another terminal books it before we save.
         ASSERT_TRUE(d->selectTable(QStringLiteral("5")));
         onTable(d, QStringLiteral("5"), QStringLiteral("Yeni Rezervasyon"), [&](TFYeniRez *r) {
             ScriptedUi otherUi;
             ManualClock clock;
-            Gateway other(home.path(), Host {QStringLiteral("KASA2"), QStringLiteral("u")}, clock, otherUi);
+            Gateway other(home.path(), Host {QStringLiteral("KASA2"), QStringLiteral("u")}, clock,
+                          otherUi);
             ASSERT_TRUE(other.readConfiguration());
             RestaurantBook book(other);
-            Reservation theirs = book.beginNew(rest, QDate::currentDate(), QStringLiteral("5"), QStringLiteral("ALI"));
+            Reservation theirs = book.beginNew(rest, QDate::currentDate(), QStringLiteral("5"),
+                                               QStringLiteral("ALI"));
             theirs.name = QStringLiteral("KASA2 MİSAFİRİ");
             book.save(theirs);
             r->nameField()->setText(QStringLiteral("BİZİM MİSAFİR"));
             touchButton(r, QStringLiteral("&Kaydet"));
-            EXPECT_EQ(ui.texts(QStringLiteral("error")), QStringList {QString::fromUtf8(kTableTakenMessage)});
+            EXPECT_EQ(ui.texts(QStringLiteral("error")),
+                      QStringList {QString::fromUtf8(kTableTakenMessage)});
             // Still open, with what was typed.
             EXPECT_TRUE(r->isVisible());
             EXPECT_EQ(r->nameField()->text(), QStringLiteral("BİZİM MİSAFİR"));
@@ -242,10 +249,12 @@ TEST_F(Reservations, TheListPageSortsByItsColumnTitles)
         return;
     g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
                      QStringLiteral("0"));
-    const qint64 rest = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
+    const qint64 rest
+        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     RestaurantBook book(g());
     for (const char *table : {"2", "7", "10"}) {
-        Reservation r = book.beginNew(rest, QDate::currentDate(), QString::fromLatin1(table), QStringLiteral("S"));
+        Reservation r = book.beginNew(rest, QDate::currentDate(), QString::fromLatin1(table),
+                                      QStringLiteral("S"));
         r.name = QStringLiteral("MASA ") + QString::fromLatin1(table);
         r.persons = 2;
         book.save(r);
@@ -264,7 +273,8 @@ TEST_F(Reservations, TheListPageSortsByItsColumnTitles)
         };
         auto click = [&](int column) {
             const int x = list->horizontalHeader()->sectionViewportPosition(column) + 5;
-            QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+            QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(x, 5));
         };
         struct Step
         {
@@ -275,12 +285,9 @@ TEST_F(Reservations, TheListPageSortsByItsColumnTitles)
         };
         // The entry time without a sort yet sorts descending; the same column twice
         // turns an ascending sort around; the restaurant name does not sort.
-        const Step steps[] = {{entered, entered, false, ""},
-                              {masa, masa, true, "2,7,10"},
-                              {masa, masa, false, "10,7,2"},
-                              {masa, masa, true, "2,7,10"},
-                              {0, masa, true, "2,7,10"},
-                              {entered, entered, true, ""}};
+        const Step steps[] = {{entered, entered, false, ""}, {masa, masa, true, "2,7,10"},
+                              {masa, masa, false, "10,7,2"}, {masa, masa, true, "2,7,10"},
+                              {0, masa, true, "2,7,10"},     {entered, entered, true, ""}};
         for (const Step &s : steps) {
             click(s.column);
             EXPECT_EQ(d->sortColumn(), s.sortColumn) << s.column;
@@ -337,9 +344,11 @@ TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
         return;
     g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
                      QStringLiteral("0"));
-    const qint64 rest = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
+    const qint64 rest
+        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     RestaurantBook book(g());
-    Reservation r = book.beginNew(rest, QDate::currentDate(), QStringLiteral("6"), QStringLiteral("SELIN"));
+    Reservation r
+        = book.beginNew(rest, QDate::currentDate(), QStringLiteral("6"), QStringLiteral("SELIN"));
     r.name = QStringLiteral("KAYA AILESI");
     r.persons = 3;
     r.phone = QStringLiteral("05329876543");
@@ -358,7 +367,8 @@ TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
             c->reject();
         });
         touchButton(d, QStringLiteral("Liste"));
-        EXPECT_TRUE(list.join('\n').contains(QStringLiteral("BALIK RESTORAN"))) << list.join('\n').toStdString();
+        EXPECT_TRUE(list.join('\n').contains(QStringLiteral("BALIK RESTORAN")))
+            << list.join('\n').toStdString();
         EXPECT_FALSE(list.filter(QStringLiteral("KAYA AILESI")).isEmpty());
         // The analysis of the month: 3 persons against 40 a day.
         QStringList analysis;
@@ -377,7 +387,9 @@ TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
         const int days = QDate::currentDate().daysInMonth();
         // Written with the thousands separator of the report format (1.240 for 31 days).
         const int capacity = 40 * days;
-        const QString shown = QStringLiteral("%1.%2").arg(capacity / 1000).arg(capacity % 1000, 3, 10, QLatin1Char('0'));
+        const QString shown = QStringLiteral("%1.%2")
+                                  .arg(capacity / 1000)
+                                  .arg(capacity % 1000, 3, 10, QLatin1Char('0'));
         EXPECT_TRUE(row[0].contains(shown)) << row[0].toStdString();
     });
     EXPECT_EQ(printer.connections(), 1);
