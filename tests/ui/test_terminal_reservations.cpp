@@ -395,6 +395,41 @@ TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
     EXPECT_EQ(printer.connections(), 1);
 }
 
+TEST_F(Reservations, TheMenuBoxIsSavedWhileTheDayIsFreeAndADayWithoutMenuTakesNoBooking)
+{
+    start(QStringLiteral("9999"));
+    if (HasFatalFailure())
+        return;
+    const QString column
+        = QStringLiteral("MENU") + QString::number(Restaurant::weekdayNumber(QDate::currentDate()));
+    auto menu = [&] {
+        return g().LookupString(QStringLiteral("SELECT ") + column
+                                + QStringLiteral(" FROM RESTTANIM WHERE SIRA = 2"));
+    };
+    onRack([&](TFRestRezerv *d) {
+        d->restaurantList()->setCurrentRow(1);
+        ASSERT_TRUE(d->menuText()->isEnabled());
+        d->menuText()->setPlainText(QString());
+        touchButton(d, QStringLiteral("Menuyu Kaydet"));
+        EXPECT_EQ(menu(), QString());
+        onTable(d, QStringLiteral("1"), QStringLiteral("Yeni Rezervasyon"), nullptr);
+        EXPECT_EQ(ui.texts(QStringLiteral("error")),
+                  QStringList {QStringLiteral("Menu Girilmemiş ; Rezervasyon Yapamazsınız !")});
+        // A menu typed but not saved is saved by the booking itself.
+        d->menuText()->setPlainText(QStringLiteral("Pizza Margherita"));
+        onTable(d, QStringLiteral("1"), QStringLiteral("Yeni Rezervasyon"), [&](TFYeniRez *r) {
+            EXPECT_EQ(menu(), QStringLiteral("Pizza Margherita"));
+            // Enter moves on to the next field.
+            r->nameField()->setFocus();
+            QTest::keyClick(r->nameField(), Qt::Key_Return);
+            EXPECT_TRUE(r->isVisible());
+            EXPECT_FALSE(r->nameField()->hasFocus());
+            touchButton(r, QStringLiteral("&Vazgeç"));
+        });
+    });
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(Reservations, AWaiterWithoutTheRightDoesNotReachTheRack)
 {
     start(QStringLiteral("2222"));
