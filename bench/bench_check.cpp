@@ -16,7 +16,7 @@ constexpr int kLines = 200;
 struct CheckBench
 {
     std::unique_ptr<BenchDb> b;
-    LoginValues login;
+    Session login;
     AllowAllRights rights;
     std::unique_ptr<TFDM> dm;
 

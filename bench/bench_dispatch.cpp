@@ -28,7 +28,7 @@ struct Restaurant
     std::unique_ptr<TicketQueue> queue;
     std::unique_ptr<OrderDispatch> dispatch;
     std::unique_ptr<CheckPrinting> checks;
-    LoginValues login;
+    Session login;
     AllowAllRights rights;
     std::unique_ptr<TFDM> dm;
     qint64 next = 1000000;

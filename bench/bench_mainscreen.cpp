@@ -46,7 +46,7 @@ void BM_MapRedraw(benchmark::State &state, Engine e)
         return;
     }
     seedDepartment(*b->db, 150, 100, 5);
-    LoginValues login;
+    Session login;
     login.department = "01";
     TableMap map(*b->db, login);
     TFMasaMap widget;
@@ -86,10 +86,10 @@ void BM_ProductTouch(benchmark::State &state, Engine e)
         tx.commit();
     }
     Session session;
-    session.departmentCode = "01";
+    session.department = "01";
     session.departmentName = "Restoran";
-    session.waiterCode = "G1";
-    session.cashierCode = "G1";
+    session.waiter = "G1";
+    session.cashier = "G1";
     TFMain w(*b->db, session);
     w.resize(1024, 768);
     if (!w.startWork()) {

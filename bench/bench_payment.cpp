@@ -33,7 +33,7 @@ void writeTemplate(const QString &home, const QString &name, const QStringList &
 struct Road
 {
     std::unique_ptr<BenchDb> b;
-    LoginValues login;
+    Session login;
     AllowAllRights rights;
     Printing printState;
     std::unique_ptr<TicketQueue> queue;

@@ -2,7 +2,9 @@
 // to the kitchen and closes them; some tables are shared, so terminals meet on the same
 // check. Reports closes per second and the conflicts the terminals were told about, and
 // checks at the end that nothing was lost or doubled:
-//   - per product, the quantity the terminals saved equals the quantity on the checks;
+//   - per product, the quantity the terminals saved equals the quantity on the checks,
+//     and the quantity of the lines sent to the kitchen equals what the kitchen
+//     tickets carry;
 //   - no line is without its check;
 //   - the receipt numbers of closed checks are unique and without gaps;
 //   - every closed check is paid exactly and its payment posted once.
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 #include <sys/wait.h>
@@ -85,9 +88,9 @@ void seed(Gateway &g, const QString &home, int terminals)
             QStringLiteral(
                 "INSERT INTO STOK (STOKID, KODU, ADI, TURU, SFIYAT1, POSTURU, GGRUP, GRUP, HYERI) "
                 "VALUES (?, ?, ?, 'Mamul', ?, '1', ?, 'A', ?)"),
-            {i, QStringLiteral("P%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5.0 + i,
+            {i, QStringLiteral("P%1").arg(i), QStringLiteral("URUN %1").arg(i), 5.0 + i,
              i % 2 ? QStringLiteral("YI") : QStringLiteral("IC"), 1 + i % 3});
-    LoginValues l;
+    Session l;
     l.department = QStringLiteral("1");
     Postings(g, l).StdFolyolariAc();
 }
@@ -120,7 +123,7 @@ int runTerminal(const DbConfig &cfg, const QString &home, int index, int orders)
     test::ScriptedUi ui;
     Gateway g(home, Host {QStringLiteral("T%1").arg(index), QStringLiteral("bench")}, clock, ui);
     g.useConfig(cfg);
-    LoginValues login;
+    Session login;
     login.department = QStringLiteral("1");
     login.departmentName = QStringLiteral("RESTORAN");
     login.waiter = QStringLiteral("G1");
@@ -208,6 +211,31 @@ QStringList invariants(Gateway &g, const QMap<qint64, double> &ordered)
                        .arg(p)
                        .arg(ordered.value(p))
                        .arg(onChecks.value(p));
+    // What the kitchen tickets carry, read from their text ("URUN n   qty" per line),
+    // against the lines marked sent.
+    QMap<qint64, double> onTickets, sent;
+    const Rows tk = g.query(QStringLiteral("SELECT VERI FROM SIPARISFIS WHERE TUR = 'SIPARIS'"));
+    static const QRegularExpression item(QStringLiteral("URUN (\\d+)\\s+(-?[0-9.,]+)"));
+    for (int i = 0; i < tk.count(); ++i) {
+        const QString text = QString::fromLatin1(
+            QByteArray::fromBase64(tk.value(i, QStringLiteral("VERI")).toString().toLatin1()));
+        for (auto m = item.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch x = m.next();
+            onTickets[x.captured(1).toLongLong()]
+                += x.captured(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        }
+    }
+    const Rows sq = g.query(QStringLiteral("SELECT STOKID, SUM(ADET) AS Q FROM ADSSATIR WHERE "
+                                           "STOKID <> -1 AND SIP = 1 GROUP BY STOKID"));
+    for (int i = 0; i < sq.count(); ++i)
+        sent[sq.value(i, QStringLiteral("STOKID")).toLongLong()]
+            = sq.value(i, QStringLiteral("Q")).toDouble();
+    for (int p = 1; p <= kProducts; ++p)
+        if (std::abs(sent.value(p) - onTickets.value(p)) > 1e-6)
+            bad << QStringLiteral("product %1: sent %2, on tickets %3")
+                       .arg(p)
+                       .arg(sent.value(p))
+                       .arg(onTickets.value(p));
     const qint64 orphans
         = g.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR S WHERE NOT EXISTS "
                                  "(SELECT 1 FROM ADISYON A WHERE A.FISCOUNTER = S.FISCOUNTER)"))

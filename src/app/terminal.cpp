@@ -35,7 +35,9 @@
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
 #include "ui/TFPrnSetup.h"
+#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
+#include "ui/rightskey.h"
 #include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
@@ -48,6 +50,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QShortcut>
@@ -69,10 +72,10 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
 {
     s.manualDepartmentChoice = manual;
     const Session before = s;
-    TFLogin login(g, s, parent);
     // The set-up button of the touch login: the hall, table and waiter definitions.
-    login.openHallDefinitions
-        = [&g, &s, &rights] { ShowHallDefinitions(g, s, rights, QApplication::activeWindow()); };
+    TFLogin login(g, s, parent, [&g, &s, &rights] {
+        ShowHallDefinitions(g, s, rights, QApplication::activeWindow());
+    });
     std::unique_ptr<SerialCardReader> reader;
     if (g.ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
                               QStringLiteral("0"))
@@ -101,7 +104,7 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
     }
     if (!ok)
         return false;
-    s.departmentCode.remove(QLatin1Char(' '));
+    s.department.remove(QLatin1Char(' '));
     return true;
 }
 
@@ -145,7 +148,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     system->addAction(QStringLiteral("Program Tarihi Değiştir"), &w, [&] {
         if (!AskSystemPassword(g))
             return;
-        TFProgramTarihi d(g, s.waiterCode, &w);
+        TFProgramTarihi d(g, s.waiter, &w);
         d.exec();
     });
     system->addAction(QStringLiteral("Şifre Değiştir"), &w, [&] {
@@ -222,6 +225,8 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
+    std::unique_ptr<RightsKeyFilter> rightsKey;
 };
 
 Terminal::Terminal()
@@ -321,13 +326,22 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);
     };
-    auto *rightsShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Y")), &w);
-    QObject::connect(rightsShortcut, &QShortcut::activated, &w, [&g, &session, &screenRights, &w] {
-        if (AskSystemPassword(g))
-            OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
-    });
+    p.rightsKey = std::make_unique<RightsKeyFilter>(g, session, screenRights);
+    QCoreApplication::instance()->installEventFilter(p.rightsKey.get());
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
+    // "Kur Gör": the exchange rates the check works with, read again.
+    w.addOption(QStringLiteral("K&ur Gör"), QStringLiteral("K&ur Gör"), QStringLiteral("KUR GOR"),
+                [&g, &w] {
+                    w.dm().KuruAl();
+                    const auto rate = [](long double r) {
+                        return QLocale(QLocale::Turkish).toString(double(r), 'f', 4);
+                    };
+                    g.ui().ShowPosMessage(QStringLiteral("USD : ") + rate(w.dm().usdRate())
+                                              + QStringLiteral("\nEURO : ")
+                                              + rate(w.dm().eurRate()),
+                                          false, 14, QStringLiteral("blue"));
+                });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
@@ -338,6 +352,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                        w.startWork();
                                });
     w.resize(1024, 768);
+    ApplyEnglishCaptionsIfActive(g, &w);
     w.show();
 
     EnsureDayEndColumn(g);

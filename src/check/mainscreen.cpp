@@ -103,7 +103,7 @@ ScreenSettings readScreenSettings(Gateway &db, const QString &dep)
     return s;
 }
 
-MainScreenLogic::MainScreenLogic(Gateway &db, LoginValues &login)
+MainScreenLogic::MainScreenLogic(Gateway &db, Session &login)
     : db_(db)
     , login_(login)
 {

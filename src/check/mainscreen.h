@@ -15,7 +15,7 @@ namespace zadu {
 
 class Gateway;
 class Rows;
-struct LoginValues;
+struct Session;
 
 // The settings read when the program starts and whenever the department changes.
 struct ScreenSettings
@@ -101,7 +101,7 @@ struct DepartmentEntry
 class MainScreenLogic
 {
 public:
-    MainScreenLogic(Gateway &db, LoginValues &login);
+    MainScreenLogic(Gateway &db, Session &login);
 
     // DepAyarlari. False when the department code is empty after removing spaces (the
     // touch login must be shown). Sets the table mode of the login values, reads the
@@ -148,7 +148,7 @@ private:
     std::unique_ptr<Rows> openMenuList(const QString &sql, const QVariantList &params);
 
     Gateway &db_;
-    LoginValues &login_;
+    Session &login_;
     ScreenSettings settings_;
     QList<MenuGroup> groups_;
     QString cashAccount_, defaultRoom_;

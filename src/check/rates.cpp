@@ -137,6 +137,9 @@ void TFDM::PrintTimeTotals(bool fromAdisyonButton)
             header_.set(QStringLiteral("FISNO"),
                         db_.NextCounter(QStringLiteral("ADISYONFISNO") + dep));
         }
+    } catch (const CounterUnavailable &e) {
+        // The check goes out without a receipt number: the cashier must know.
+        refuse(e.message());
     } catch (const std::exception &) {
     }
     afterHeaderChange();

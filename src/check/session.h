@@ -3,6 +3,8 @@
 // What the check code needs from the login side and from the screens, as small
 // interfaces, so that the logic can be driven by tests and by the real terminal alike.
 
+#include "login/session.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,22 +13,6 @@
 namespace zadu {
 
 class TFDM;
-
-// The values the touch login sets (current department, waiter, cashier ...). The
-// check code reads them and, where the rules say so, changes the current waiter.
-struct LoginValues
-{
-    QString department;     // DEPART.KODU, spaces removed
-    QString departmentName; // DEPART.ADI
-    QString waiter;         // current waiter code (GARSON.GKODU)
-    QString cashier;        // current cashier code
-    QString waiterGroup;
-    QString userName;
-    int rightsLevel = 0;
-    QString language;
-    bool tableMode = true;    // false = fast mode (one personal check per waiter and user)
-    bool printAndLeave = false; // print-and-leave-at-the-table option of the terminal
-};
 
 // Operation rights and named passwords. The login library implements it; every call
 // may ask the user something (a password override) through the Ui.

@@ -88,7 +88,7 @@ bool tableNoLess(const QString &a, const QString &b)
     return a < b;
 }
 
-TableMap::TableMap(Gateway &db, LoginValues &login)
+TableMap::TableMap(Gateway &db, Session &login)
     : db_(db)
     , login_(login)
 {
@@ -370,7 +370,7 @@ CardLookup lookupCard(Gateway &db, const QString &cardNo)
 
 // ---- table click ---------------------------------------------------------------------
 
-TableClick::TableClick(Gateway &db, TFDM &dm, LoginValues &login, Rights &rights)
+TableClick::TableClick(Gateway &db, TFDM &dm, Session &login, Rights &rights)
     : db_(db)
     , dm_(dm)
     , login_(login)
@@ -431,7 +431,7 @@ TableClick::Outcome TableClick::click(const QString &tableNo)
     const QList<TableCheck> checks = checksOfTable(tableNo);
     if (!checks.isEmpty() && db_.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Garson Sadece Kendi Masasina Mudahele Edebilir"))) {
         const TableCheck &c = checks.first();
-        const QString a = waiterAuthority.trimmed().toUpper();
+        const QString a = login_.waiterAuthority.trimmed().toUpper();
         if (c.waiter != login_.waiter && a != QLatin1String("SEF") && a != QLatin1String("7")) {
             db_.ui().ShowPosMessage(QStringLiteral("Bu Masaya Mudahele Yetkiniz Yok.\rYetkili Kodu: ") + c.authority, false, 20,
                                     QStringLiteral("red"));

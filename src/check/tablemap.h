@@ -27,7 +27,7 @@ namespace zadu {
 
 class Gateway;
 class TFDM;
-struct LoginValues;
+struct Session;
 class Rights;
 
 // The nine pictures of the map, by index.
@@ -82,7 +82,7 @@ struct TableCheck;
 class TableMap
 {
 public:
-    TableMap(Gateway &db, LoginValues &login);
+    TableMap(Gateway &db, Session &login);
 
     // Hall tabs: "HEPSİ", "AÇIK" and the department's distinct non-empty MASAGRUP
     // values, or nothing when the department has no halls.
@@ -119,7 +119,7 @@ private:
     bool setState(const QString &tableNo, int statu, const QString &aciklama);
 
     Gateway &db_;
-    LoginValues &login_;
+    Session &login_;
     qint64 lastStatements_ = 0;
 };
 
@@ -141,11 +141,7 @@ struct TableCheck
 class TableClick
 {
 public:
-    TableClick(Gateway &db, TFDM &dm, LoginValues &login, Rights &rights);
-
-    // The waiter authority (GYETKI) of the current waiter; "SEF" and "7" pass the
-    // ownership rule.
-    QString waiterAuthority;
+    TableClick(Gateway &db, TFDM &dm, Session &login, Rights &rights);
 
     // "Yetki Kontrol": true when a waiter identified himself (and became current).
     std::function<bool()> askWaiterPassword;
@@ -158,6 +154,8 @@ public:
         Loaded,      // a check is current; the menu page is shown
         OpenDialog,  // the table dialog should open for the table
     };
+    // The ownership rule lets a waiter whose authority (the login's waiterAuthority,
+    // GYETKI) is "SEF" or "7" into another waiter's table.
     Outcome click(const QString &tableNo);
 
     // The department's open checks of the table: the table itself and its sub-checks
@@ -167,7 +165,7 @@ public:
 private:
     Gateway &db_;
     TFDM &dm_;
-    LoginValues &login_;
+    Session &login_;
     Rights &rights_;
 };
 

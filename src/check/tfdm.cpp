@@ -43,7 +43,7 @@ bool isNumeric(const Column &c)
 
 } // namespace
 
-TFDM::TFDM(Gateway &db, LoginValues &login, Rights &rights)
+TFDM::TFDM(Gateway &db, Session &login, Rights &rights)
     : db_(db)
     , login_(login)
     , rights_(rights)

@@ -18,7 +18,7 @@
 // them. The lower-level calls (newHeaderRow, applyUnitPrice ...) throw OperationStopped.
 //
 // Caller guarantees: one TFDM per terminal, used from the user-interface thread; the
-// LoginValues, Rights and Gateway outlive it.
+// Session, Rights and Gateway outlive it.
 
 #include "checkconflict.h"
 #include "record.h"
@@ -36,11 +36,11 @@ class Gateway;
 class TFDM
 {
 public:
-    TFDM(Gateway &db, LoginValues &login, Rights &rights);
+    TFDM(Gateway &db, Session &login, Rights &rights);
     ~TFDM();
 
     Gateway &db() { return db_; }
-    LoginValues &login() { return login_; }
+    Session &login() { return login_; }
     CheckHooks hooks;
     // Optional collaborators: without dialogs the operations that need one do nothing;
     // without a payment the cancelling check stays for the user to print and close.
@@ -341,7 +341,7 @@ private:
     bool insertCancellingCopy(CancelVariant variant);
 
     Gateway &db_;
-    LoginValues &login_;
+    Session &login_;
     Rights &rights_;
     Record header_;
     bool hasHeader_ = false;

@@ -303,14 +303,15 @@ struct AdminConnection
     {
         static QAtomicInt n;
         name = QStringLiteral("zadu_admin%1").arg(n.fetchAndAddRelaxed(1));
-        QSqlDatabase db = QSqlDatabase::addDatabase(Dialect(Engine::PostgreSQL).driverName(), name);
+        const Dialect server(Engine::PostgreSQL);
+        QSqlDatabase db = QSqlDatabase::addDatabase(server.driverName(), name);
         db.setHostName(cfg.host());
         db.setPort(cfg.port());
         db.setUserName(cfg.loginName);
         if (!cfg.password.isEmpty())
             db.setPassword(cfg.password);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setDatabaseName(server.adminDatabase());
+        db.setConnectOptions(server.connectOptions(10, 0));
     }
     ~AdminConnection()
     {
@@ -343,7 +344,7 @@ bool DbConnection::databaseExists(const QString &name)
     if (!db.open())
         return false;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT datname FROM pg_database WHERE datname = ?"));
+    q.prepare(dialect().databaseExistsSql());
     q.addBindValue(name);
     if (!q.exec())
         return false;
@@ -380,7 +381,7 @@ bool DbConnection::createDatabaseRaw(const QString &name, QString *error)
     }
     QSqlQuery q(db);
     // The name was checked above to hold only letters, digits and '_'.
-    if (!q.exec(QStringLiteral("CREATE DATABASE ") + Dialect::q(name))) {
+    if (!q.exec(dialect().createDatabaseSql(name))) {
         if (error)
             *error = errorText(q.lastError());
         return false;

@@ -34,22 +34,21 @@ QString Dialect::dayOf(const QString &expr) const
 QString Dialect::daysBetween(const QString &a, const QString &b) const
 {
     if (isSqlite())
-        return QStringLiteral(
-                   "CAST(julianday(substr(%2,1,10)) - julianday(substr(%1,1,10)) AS INTEGER)")
+        return QStringLiteral("CAST(julianday(substr(%2,1,10)) - julianday(substr(%1,1,10)) AS INTEGER)")
             .arg(a, b);
     return QStringLiteral("(CAST(%2 AS DATE) - CAST(%1 AS DATE))").arg(a, b);
 }
 
 QString Dialect::toText(const QString &expr) const
 {
-    return QStringLiteral("CAST(%1 AS %2)")
-        .arg(expr, isSqlite() ? QStringLiteral("TEXT") : QStringLiteral("VARCHAR"));
+    return QStringLiteral("CAST(%1 AS %2)").arg(expr, isSqlite() ? QStringLiteral("TEXT")
+                                                                 : QStringLiteral("VARCHAR"));
 }
 
 QString Dialect::toInt(const QString &expr) const
 {
-    return QStringLiteral("CAST(%1 AS %2)")
-        .arg(expr, isSqlite() ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"));
+    return QStringLiteral("CAST(%1 AS %2)").arg(expr, isSqlite() ? QStringLiteral("INTEGER")
+                                                                 : QStringLiteral("BIGINT"));
 }
 
 QString Dialect::driverName() const
@@ -95,8 +94,7 @@ QString Dialect::timeOfDay(const QString &expr) const
 
 QString Dialect::hourOf(const QString &expr) const
 {
-    return isSqlite() ? QStringLiteral("substr(%1, 12, 2)").arg(expr)
-                      : QStringLiteral("to_char(%1, 'HH24')").arg(expr);
+    return isSqlite() ? QStringLiteral("substr(%1, 12, 2)").arg(expr) : QStringLiteral("to_char(%1, 'HH24')").arg(expr);
 }
 
 QString Dialect::weekdayOf(const QString &expr) const
@@ -123,12 +121,10 @@ QString Dialect::dateText(const QString &expr) const
                       : QStringLiteral("COALESCE(to_char(%1, 'YYYY-MM-DD'), '')").arg(expr);
 }
 
-QString Dialect::dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr,
-                           int daysBack) const
+QString Dialect::dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr, int daysBack) const
 {
     if (isSqlite())
-        return QStringLiteral("substr(%1, 1, 10) BETWEEN substr(COALESCE(%2, date('now', "
-                              "'localtime', '-%4 days')), 1, 10) "
+        return QStringLiteral("substr(%1, 1, 10) BETWEEN substr(COALESCE(%2, date('now', 'localtime', '-%4 days')), 1, 10) "
                               "AND substr(COALESCE(%3, date('now', 'localtime')), 1, 10)")
             .arg(dateExpr, fromExpr, toExpr)
             .arg(daysBack);
@@ -148,8 +144,7 @@ QStringList Dialect::createKeyTable(const QString &table, const QString &column)
     if (isSqlite())
         return {QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table),
                 QStringLiteral("CREATE TEMP TABLE %1 (%2 INTEGER PRIMARY KEY)").arg(table, column)};
-    return {QStringLiteral("CREATE TEMP TABLE %1 (%2 BIGINT PRIMARY KEY) ON COMMIT DROP")
-                .arg(table, column)};
+    return {QStringLiteral("CREATE TEMP TABLE %1 (%2 BIGINT PRIMARY KEY) ON COMMIT DROP").arg(table, column)};
 }
 
 QString Dialect::dropKeyTable(const QString &table) const
@@ -186,8 +181,7 @@ QString Dialect::addedIdentityColumn() const
 QString Dialect::tableExistsSql() const
 {
     if (isSqlite())
-        return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND "
-                              "UPPER(name) = UPPER(?)");
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND UPPER(name) = UPPER(?)");
     return QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                           "table_schema = current_schema() AND UPPER(table_name) = UPPER(?)");
 }
@@ -195,8 +189,7 @@ QString Dialect::tableExistsSql() const
 QString Dialect::viewExistsSql() const
 {
     if (isSqlite())
-        return QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'view' AND UPPER(name) = UPPER(?)");
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' AND UPPER(name) = UPPER(?)");
     return QStringLiteral("SELECT table_name FROM information_schema.views WHERE "
                           "table_schema = current_schema() AND UPPER(table_name) = UPPER(?)");
 }
@@ -210,27 +203,23 @@ QString Dialect::columnsSql() const
                           "ORDER BY ordinal_position");
 }
 
-QStringList Dialect::createTriggerSql(const QString &name, const QStringList &events,
-                                      const QString &table, const QString &body,
-                                      const QString &comment) const
+QStringList Dialect::createTriggerSql(const QString &name, const QStringList &events, const QString &table,
+                                      const QString &body, const QString &comment) const
 {
     QStringList out;
     if (isSqlite()) {
         for (int i = 0; i < events.size(); ++i) {
             const QString n = i == 0 ? name : name + QLatin1Char('_') + events[i];
             out << QStringLiteral("DROP TRIGGER IF EXISTS ") + n;
-            out << QStringLiteral(" CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END %5")
-                       .arg(n, events[i], table, body, comment);
+            out << QStringLiteral(" CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4; END %5").arg(n, events[i], table, body, comment);
         }
         return out;
     }
     out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table);
-    out << QStringLiteral("CREATE OR REPLACE FUNCTION %1_FN() RETURNS trigger AS $zadu$ BEGIN %2; "
-                          "RETURN NULL; "
+    out << QStringLiteral("CREATE OR REPLACE FUNCTION %1_FN() RETURNS trigger AS $zadu$ BEGIN %2; RETURN NULL; "
                           "END $zadu$ LANGUAGE plpgsql")
                .arg(name, body);
-    out << QStringLiteral(
-               " CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_FN() %4")
+    out << QStringLiteral(" CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_FN() %4")
                .arg(name, events.join(QStringLiteral(" OR ")), table, comment);
     return out;
 }
@@ -238,8 +227,7 @@ QStringList Dialect::createTriggerSql(const QString &name, const QStringList &ev
 QString Dialect::triggerExistsSql() const
 {
     if (isSqlite())
-        return QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'trigger' AND UPPER(name) = UPPER(?)");
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND UPPER(name) = UPPER(?)");
     return QStringLiteral("SELECT tgname FROM pg_trigger WHERE UPPER(tgname) = UPPER(?)");
 }
 
@@ -300,6 +288,62 @@ QString Dialect::tableSequenceSql() const
     return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE UPPER(name) = UPPER(?)");
 }
 
+QString Dialect::serverDateSql() const
+{
+    return isSqlite() ? QString() : QStringLiteral("SELECT CURRENT_DATE");
+}
+
+QString Dialect::callProcedureSql(const QString &name) const
+{
+    return isSqlite() ? QString() : QStringLiteral("CALL %1()").arg(name);
+}
+
+QString Dialect::columnTypeSql() const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral(
+        "SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+        "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND UPPER(c.relname) = UPPER(?) "
+        "AND UPPER(a.attname) = UPPER(?) AND a.attnum > 0 AND NOT a.attisdropped");
+}
+
+QString Dialect::alterColumnTypeSql(const QString &table, const QString &column,
+                                    const QString &type) const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
+        .arg(table, column, type);
+}
+
+QString Dialect::adminDatabase() const
+{
+    return isSqlite() ? QString() : QStringLiteral("postgres");
+}
+
+QString Dialect::serverDatabasesSql() const
+{
+    if (isSqlite())
+        return QString();
+    return QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
+                          "AND UPPER(datname) NOT IN ('POSTGRES', 'MASTER', 'MODEL', "
+                          "'MSDB', 'TEMPDB', 'PUBS') "
+                          "ORDER BY datname LIMIT 1000");
+}
+
+QString Dialect::databaseExistsSql() const
+{
+    return isSqlite() ? QString()
+                      : QStringLiteral("SELECT datname FROM pg_database WHERE datname = ?");
+}
+
+QString Dialect::createDatabaseSql(const QString &name) const
+{
+    return isSqlite() ? QString() : QStringLiteral("CREATE DATABASE ") + q(name);
+}
+
 QString Dialect::dropViewCascade() const
 {
     return isSqlite() ? QString() : QStringLiteral(" CASCADE");
@@ -342,8 +386,7 @@ QVariant Dialect::readValue(const QString &column, const QVariant &v) const
         if (s.size() >= 10) {
             QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (!dt.isValid())
-                dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")),
-                               QTime(0, 0));
+                dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
             if (!dt.isValid())
                 dt = QDateTime::fromString(s, Qt::ISODate);
             if (dt.isValid())

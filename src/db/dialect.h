@@ -23,10 +23,7 @@ public:
 
     bool isSqlite() const { return engine == Engine::SQLite; }
     bool isPostgres() const { return engine == Engine::PostgreSQL; }
-    QString name() const
-    {
-        return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres");
-    }
+    QString name() const { return isSqlite() ? QStringLiteral("sqlite") : QStringLiteral("postgres"); }
 
     // Quoted identifier; used for names that are SQL keywords (USER, TABLE).
     static QString q(const QString &ident) { return QLatin1Char('"') + ident + QLatin1Char('"'); }
@@ -69,11 +66,17 @@ public:
     QString dateText(const QString &expr) const;
     // dateExpr falls between the day parts of fromExpr and toExpr; a NULL bound is
     // replaced by today minus daysBack (from) or today (to).
-    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr,
-                      int daysBack) const;
+    QString dayWithin(const QString &dateExpr, const QString &fromExpr, const QString &toExpr, int daysBack) const;
     // " FOR UPDATE" where rows read inside a transaction must be locked against other
     // terminals; SQLite's write transaction already excludes them.
     QString lockRows() const;
+
+    // The database's own date: a statement returning one date, or empty where the
+    // database has no clock of its own (a file: the terminal's clock gives the date).
+    QString serverDateSql() const;
+    // The statement calling a stored procedure of the suite without arguments, or empty
+    // where the engine has no stored procedures (the call is then skipped).
+    QString callProcedureSql(const QString &name) const;
 
     // ---- temporary key tables -------------------------------------------------------
     // Statements creating a transaction's temporary key table with one integer key
@@ -104,9 +107,8 @@ public:
     // DELETE) of a table that runs body for each row; table is already quoted. SQLite
     // triggers fire on one event each: one trigger per event, the first carrying the
     // plain name.
-    QStringList createTriggerSql(const QString &name, const QStringList &events,
-                                 const QString &table, const QString &body,
-                                 const QString &comment) const;
+    QStringList createTriggerSql(const QString &name, const QStringList &events, const QString &table,
+                                 const QString &body, const QString &comment) const;
     // A trigger by upper-case name: one bound parameter, a row when it exists.
     QString triggerExistsSql() const;
     // The primary key constraint of a table: one bound parameter (the table name).
@@ -130,6 +132,14 @@ public:
     QString tableSequenceSql() const;
     // " CASCADE" where dropping a view must also drop the views reading it.
     QString dropViewCascade() const;
+    // The declared type of a column as the catalog names it: two bound parameters
+    // (table, column, matched without case), a row when the column exists. Empty where
+    // the engine keeps no declared types (changesColumnTypes() false).
+    QString columnTypeSql() const;
+    // Changes a column's declared type, converting the values it holds; table and
+    // column are already quoted where needed.
+    QString alterColumnTypeSql(const QString &table, const QString &column,
+                               const QString &type) const;
     // The engine keeps declared column types (SQLite keeps any value in any column).
     bool changesColumnTypes() const { return isPostgres(); }
     // Keys can be added to an existing table.
@@ -140,10 +150,17 @@ public:
     bool writesThroughViews() const { return isPostgres(); }
     // A script batch runs statement by statement (the driver takes one at a time).
     bool splitsBatches() const { return isSqlite(); }
-    // Stored procedures of the suite can be called.
-    bool hasStoredProcedures() const { return isPostgres(); }
     // Databases are files (not server databases).
     bool databasesAreFiles() const { return isSqlite(); }
+    // Server engines only (databasesAreFiles() false; empty otherwise): the database an
+    // administrative connection opens, the statement listing the server's user
+    // databases by name (at most 1000), the one finding a database by its exact name
+    // (one bound parameter, a row when it exists) and the one creating a database
+    // (name: letters, digits and '_' only, checked by the caller).
+    QString adminDatabase() const;
+    QString serverDatabasesSql() const;
+    QString databaseExistsSql() const;
+    QString createDatabaseSql(const QString &name) const;
 
     // Converting values for binding and after reading.
     QVariant bindValue(const QVariant &v) const;

@@ -210,10 +210,11 @@ QString Gateway::SqlDate(const QDate &d) const
 
 QString Gateway::ServerDateSql()
 {
-    if (dialect().isPostgres()) {
+    const QString serverDate = dialect().serverDateSql();
+    if (!serverDate.isEmpty()) {
         const QVariant v = [&]() -> QVariant {
             try {
-                return value(QStringLiteral("SELECT CURRENT_DATE"));
+                return value(serverDate);
             } catch (const SqlFailure &) {
                 return {};
             }

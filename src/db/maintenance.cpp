@@ -55,8 +55,7 @@ QStringList splitStatements(const QString &batch)
             single = !single;
         else if (!single && c == QLatin1Char('"'))
             dbl = !dbl;
-        if (!single && !dbl && c == QLatin1Char('-') && i + 1 < batch.size()
-            && batch.at(i + 1) == QLatin1Char('-')) {
+        if (!single && !dbl && c == QLatin1Char('-') && i + 1 < batch.size() && batch.at(i + 1) == QLatin1Char('-')) {
             while (i < batch.size() && batch.at(i) != QLatin1Char('\n'))
                 ++i;
             cur += QLatin1Char('\n');
@@ -64,8 +63,7 @@ QStringList splitStatements(const QString &batch)
         }
         if (!single && !dbl && c == QLatin1Char(';')) {
             const QString upper = cur.trimmed().toUpper();
-            if (upper.contains(QLatin1String("CREATE TRIGGER"))
-                && !upper.endsWith(QLatin1String("END"))) {
+            if (upper.contains(QLatin1String("CREATE TRIGGER")) && !upper.endsWith(QLatin1String("END"))) {
                 cur += c;
                 continue;
             }
@@ -106,8 +104,7 @@ bool SchemaMaintenance::stepTodo(const QString &section, const QString &key)
     return !done(section, key);
 }
 
-bool SchemaMaintenance::StepOnce(const QString &section, const QString &version,
-                                 const QString &name)
+bool SchemaMaintenance::StepOnce(const QString &section, const QString &version, const QString &name)
 {
     const QString key = name + QLatin1Char(' ') + version;
     if (done(section, key))
@@ -143,7 +140,8 @@ bool SchemaMaintenance::objectExists(const QString &name, Conn c)
 bool SchemaMaintenance::viewExists(const QString &name)
 {
     try {
-        return g_.value(g_.dialect().viewExistsSql(), {name}).isValid();
+        return g_.value(g_.dialect().viewExistsSql(), {name})
+            .isValid();
     } catch (const SqlFailure &) {
         return false;
     }
@@ -151,9 +149,8 @@ bool SchemaMaintenance::viewExists(const QString &name)
 
 Column SchemaMaintenance::columnFromSuiteType(const QString &name, const QString &type)
 {
-    static const QRegularExpression sized(
-        QStringLiteral("^\\s*N?(VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression sized(QStringLiteral("^\\s*N?(VAR)?CHAR\\s*\\(\\s*(\\d+)\\s*\\)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
     Column c;
     c.name = name.toUpper();
     const QString t = type.trimmed().toUpper();
@@ -170,8 +167,7 @@ Column SchemaMaintenance::columnFromSuiteType(const QString &name, const QString
         c.type = ColType::TinyInt;
     } else if (t == QLatin1String("BIT")) {
         c.type = ColType::Bit;
-    } else if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL")
-               || t == QLatin1String("MONEY")) {
+    } else if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL") || t == QLatin1String("MONEY")) {
         c.type = ColType::Float;
     } else if (t == QLatin1String("DATETIME") || t == QLatin1String("SMALLDATETIME")) {
         c.type = ColType::DateTime;
@@ -195,12 +191,11 @@ void SchemaMaintenance::addColumn(const QString &table, const QString &column, c
     if (viewExists(table))
         return;
     const Column c = columnFromSuiteType(column, type);
-    runSchema(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(table)
-              + QStringLiteral(" ADD ") + SchemaRegistry::columnSql(c, g_.dialect()));
+    runSchema(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(table) + QStringLiteral(" ADD ")
+              + SchemaRegistry::columnSql(c, g_.dialect()));
 }
 
-void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
-                                    const QString &type)
+void SchemaMaintenance::alterColumn(const QString &table, const QString &column, const QString &type)
 {
     // An engine that keeps any value in any column cannot change a declared type: no-op.
     if (!g_.dialect().changesColumnTypes())
@@ -208,14 +203,7 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     Column c = columnFromSuiteType(column, type);
     QVariant current;
     try {
-        current = g_.value(
-            QStringLiteral(
-                "SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
-                "c.relnamespace "
-                "WHERE n.nspname = current_schema() AND UPPER(c.relname) = UPPER(?) "
-                "AND UPPER(a.attname) = UPPER(?) AND a.attnum > 0 AND NOT a.attisdropped"),
-            {table, column});
+        current = g_.value(g_.dialect().columnTypeSql(), {table, column});
     } catch (const SqlFailure &) {
         return;
     }
@@ -225,9 +213,8 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     if (c.type == ColType::TinyInt)
         c.type = ColType::SmallInt;
     const QString pgType = SchemaRegistry::columnType(c, g_.dialect());
-    const QString sql
-        = QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(%2 AS %3)")
-              .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column), pgType);
+    const QString sql = g_.dialect().alterColumnTypeSql(SchemaRegistry::ident(table),
+                                                        SchemaRegistry::ident(column), pgType);
     try {
         g_.exec(sql);
         return;
@@ -237,7 +224,8 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
     // set aside, the column changed, and the views made again.
     for (const ViewDef &v : SchemaRegistry::instance().views())
         if (v.db == DbKind::Main)
-            runSchema(QStringLiteral("DROP VIEW IF EXISTS ") + v.name + QStringLiteral(" CASCADE"));
+            runSchema(QStringLiteral("DROP VIEW IF EXISTS ") + v.name
+                      + g_.dialect().dropViewCascade());
     runSchema(sql);
     recreateMissingViews();
 }
@@ -246,14 +234,13 @@ void SchemaMaintenance::dropColumn(const QString &table, const QString &column)
 {
     if (!TableColumns(g_, table).contains(column.toUpper()))
         return;
-    runSchema(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                  .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column)));
+    runSchema(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(SchemaRegistry::ident(table), SchemaRegistry::ident(column)));
 }
 
 // ---- the journalled operations ----------------------------------------------------------------
 
-void SchemaMaintenance::CreateViewOnce(const QString &version, const QString &name,
-                                       const QString &selectText, bool dropFirst, bool quiet)
+void SchemaMaintenance::CreateViewOnce(const QString &version, const QString &name, const QString &selectText,
+                                       bool dropFirst, bool quiet)
 {
     const QString key = name + QLatin1Char(' ') + version + QStringLiteral(" Olusturuldu");
     if (done(kGuncelleme, key))
@@ -268,9 +255,8 @@ void SchemaMaintenance::CreateViewOnce(const QString &version, const QString &na
             g_.ui().ShowStatus(e.message(), 0);
         }
     }
-    const QString sql = QStringLiteral(" CREATE VIEW ") + name + QStringLiteral(" AS \n")
-        + selectText + QStringLiteral("\n\n/* Ver No:") + version + QStringLiteral("  Created by ")
-        + g_.identity().userCode + QStringLiteral(" at ")
+    const QString sql = QStringLiteral(" CREATE VIEW ") + name + QStringLiteral(" AS \n") + selectText
+        + QStringLiteral("\n\n/* Ver No:") + version + QStringLiteral("  Created by ") + g_.identity().userCode + QStringLiteral(" at ")
         + g_.clock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" */");
     if (quiet) {
         try {
@@ -307,32 +293,27 @@ void SchemaMaintenance::createRegisteredView(const QString &name, bool dropFirst
     if (!v)
         return;
     if (resetKey)
-        g_.WriteSetting(kGuncelleme,
-                        v->name + QLatin1Char(' ') + v->version + QStringLiteral(" Olusturuldu"),
+        g_.WriteSetting(kGuncelleme, v->name + QLatin1Char(' ') + v->version + QStringLiteral(" Olusturuldu"),
                         QStringLiteral("0"), kProgram);
     CreateViewOnce(v->version, v->name, v->select(g_.dialect()), dropFirst);
 }
 
-void SchemaMaintenance::CreateTriggerOnce(const QString &version, const QString &namePart,
-                                          const QString &table, const QString &body,
-                                          const QString &events)
+void SchemaMaintenance::CreateTriggerOnce(const QString &version, const QString &namePart, const QString &table,
+                                          const QString &body, const QString &events)
 {
     const QString name = table + QLatin1Char('_') + namePart;
     const QString key = name + QLatin1Char(' ') + version + QStringLiteral(" Trigger Olusturuldu");
     if (done(kGuncelleme, key))
         return;
     QStringList kinds;
-    for (QString e : events.toUpper().split(QRegularExpression(QStringLiteral(",|\\bOR\\b")),
-                                            Qt::SkipEmptyParts))
+    for (QString e : events.toUpper().split(QRegularExpression(QStringLiteral(",|\\bOR\\b")), Qt::SkipEmptyParts))
         if (!e.trimmed().isEmpty())
             kinds << e.trimmed();
-    const QString comment = QStringLiteral("/* Ver No:") + version + QStringLiteral("  Created by ")
-        + g_.identity().userCode + QStringLiteral(" at ")
-        + g_.clock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" */");
+    const QString comment = QStringLiteral("/* Ver No:") + version + QStringLiteral("  Created by ") + g_.identity().userCode
+        + QStringLiteral(" at ") + g_.clock().now().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" */");
     bool exists = false;
     const Dialect d = g_.dialect();
-    for (const QString &statement :
-         d.createTriggerSql(name, kinds, SchemaRegistry::ident(table), body, comment))
+    for (const QString &statement : d.createTriggerSql(name, kinds, SchemaRegistry::ident(table), body, comment))
         runSchema(statement);
     try {
         exists = g_.value(d.triggerExistsSql(), {name}).isValid();
@@ -343,8 +324,7 @@ void SchemaMaintenance::CreateTriggerOnce(const QString &version, const QString 
         markDone(kGuncelleme, key);
 }
 
-void SchemaMaintenance::RunOnce(const QString &version, const QString &name,
-                                const QString &statement)
+void SchemaMaintenance::RunOnce(const QString &version, const QString &name, const QString &statement)
 {
     const QString key = name + QLatin1Char(' ') + version + QStringLiteral(".Kez Yapildi");
     if (done(kGuncelleme, key))
@@ -353,19 +333,16 @@ void SchemaMaintenance::RunOnce(const QString &version, const QString &name,
     markDone(kGuncelleme, key);
 }
 
-void SchemaMaintenance::AlterColumnOnce(const QString &table, const QString &column,
-                                        const QString &type)
+void SchemaMaintenance::AlterColumnOnce(const QString &table, const QString &column, const QString &type)
 {
-    const QString key
-        = table + QLatin1Char(' ') + column + QLatin1Char(' ') + type + QStringLiteral(" Yapildi");
+    const QString key = table + QLatin1Char(' ') + column + QLatin1Char(' ') + type + QStringLiteral(" Yapildi");
     if (done(kGuncelleme, key))
         return;
     alterColumn(table, column, type);
     markDone(kGuncelleme, key);
 }
 
-void SchemaMaintenance::AddColumnOnce(const QString &table, const QString &column,
-                                      const QString &type)
+void SchemaMaintenance::AddColumnOnce(const QString &table, const QString &column, const QString &type)
 {
     const QString section = QStringLiteral("Guncelleme YeniAlanlar");
     const QString key = table + QLatin1Char(' ') + column + QStringLiteral(" Eklendi");
@@ -383,8 +360,7 @@ void SchemaMaintenance::CreateTableOnce(const QString &table)
     CreateTableOnce(t->name, t->primaryKey.value(0), t->columns);
 }
 
-void SchemaMaintenance::CreateTableOnce(const QString &table, const QString &keyColumn,
-                                        const QList<Column> &columns)
+void SchemaMaintenance::CreateTableOnce(const QString &table, const QString &keyColumn, const QList<Column> &columns)
 {
     const QString section = QStringLiteral("Guncelleme YeniTablolar");
     const QString key = table + QStringLiteral(" Olusturuldu");
@@ -398,7 +374,7 @@ void SchemaMaintenance::CreateTableOnce(const QString &table, const QString &key
             def.name = table;
             def.columns = columns;
             if (!keyColumn.isEmpty())
-                def.primaryKey = QStringList {keyColumn};
+                def.primaryKey = QStringList{keyColumn};
         }
         if (runSchema(SchemaRegistry::createTableSql(def, g_.dialect())))
             for (const QString &ix : SchemaRegistry::createIndexSql(def, g_.dialect()))
@@ -409,14 +385,12 @@ void SchemaMaintenance::CreateTableOnce(const QString &table, const QString &key
 
 void SchemaMaintenance::CreateIndexOnce(const QString &table, const QStringList &columns)
 {
-    const QString name
-        = QStringLiteral("IX_") + table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+    const QString name = QStringLiteral("IX_") + table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
     const QString section = QStringLiteral("Guncelleme Index");
     const QString key = table + QLatin1Char(' ') + name + QStringLiteral(" Index Olusturuldu");
     if (done(section, key))
         return;
-    if (g_.ReadSetting(QStringLiteral("Genel"), QStringLiteral("Güncellemede Indexleri Drop Et"),
-                       QStringLiteral("0"))
+    if (g_.ReadSetting(QStringLiteral("Genel"), QStringLiteral("Güncellemede Indexleri Drop Et"), QStringLiteral("0"))
         == QLatin1String("1"))
         runSchema(QStringLiteral("DROP INDEX IF EXISTS ") + name, true);
     QStringList cols;
@@ -433,8 +407,7 @@ void SchemaMaintenance::EnsureKeysAndRelation(const QString &parentTable, const 
                                               const QString &childRefColumn)
 {
     const bool addsKeys = g_.dialect().addsKeysToTables();
-    for (const auto &[table, keyCol] :
-         {std::pair {parentTable, parentKey}, std::pair {childTable, childKey}}) {
+    for (const auto &[table, keyCol] : {std::pair{parentTable, parentKey}, std::pair{childTable, childKey}}) {
         // An engine that cannot add a key to an existing table made it with its key.
         if (addsKeys) {
             QVariant hasKey;
@@ -443,19 +416,16 @@ void SchemaMaintenance::EnsureKeysAndRelation(const QString &parentTable, const 
             } catch (const SqlFailure &) {
             }
             if (!hasKey.isValid())
-                runSchema(
-                    QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY (%3)")
-                        .arg(SchemaRegistry::ident(table), table, SchemaRegistry::ident(keyCol)));
+                runSchema(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%2 PRIMARY KEY (%3)")
+                              .arg(SchemaRegistry::ident(table), table, SchemaRegistry::ident(keyCol)));
         }
         // A counted key starts again after the largest key in the table.
         if (keyCol.toUpper().contains(QLatin1String("ID")) && !keyCol.contains(QLatin1Char(','))) {
             try {
-                const QVariant mx = g_.value(
-                    QStringLiteral("SELECT MAX(%1) FROM %2")
-                        .arg(SchemaRegistry::ident(keyCol), SchemaRegistry::ident(table)));
+                const QVariant mx = g_.value(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                                 .arg(SchemaRegistry::ident(keyCol), SchemaRegistry::ident(table)));
                 const qint64 next = (mx.isValid() && !mx.isNull() ? mx.toLongLong() : 0) + 1;
-                g_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?) ON "
-                                       "CONFLICT (TABLENAME) "
+                g_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?) ON CONFLICT (TABLENAME) "
                                        "DO UPDATE SET SIRANO = excluded.SIRANO"),
                         {table, next});
             } catch (const SqlFailure &e) {
@@ -464,8 +434,7 @@ void SchemaMaintenance::EnsureKeysAndRelation(const QString &parentTable, const 
         }
     }
     runSchema(QStringLiteral("CREATE INDEX IF NOT EXISTS IXF_%1 ON %2 (%3)")
-                  .arg(childTable, SchemaRegistry::ident(childTable),
-                       SchemaRegistry::ident(childRefColumn)),
+                  .arg(childTable, SchemaRegistry::ident(childTable), SchemaRegistry::ident(childRefColumn)),
               true);
     if (!addsKeys)
         return; // nor a foreign key
@@ -690,8 +659,8 @@ void SchemaMaintenance::AddMissingColumns(TDDSet &ds)
         c.defaultSql.clear();
         c.notNull = false;
         try {
-            g_.RunSql3(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(table)
-                       + QStringLiteral(" ADD ") + SchemaRegistry::columnSql(c, g_.dialect()));
+            g_.RunSql3(QStringLiteral("ALTER TABLE ") + SchemaRegistry::ident(table) + QStringLiteral(" ADD ")
+                       + SchemaRegistry::columnSql(c, g_.dialect()));
         } catch (const SqlFailure &e) {
             g_.ui().ShowStatus(e.message(), 0);
         }
@@ -716,7 +685,7 @@ void SchemaMaintenance::CreateTableFromFields(TDDSet &ds)
     def.columns = ds.persistentFields;
     if (def.columns.first().name.toUpper().contains(QLatin1String("ID"))) {
         def.columns.first().notNull = true;
-        def.primaryKey = QStringList {def.columns.first().name};
+        def.primaryKey = QStringList{def.columns.first().name};
     }
     if (runSchema(SchemaRegistry::createTableSql(def, g_.dialect())))
         g_.ui().ShowInfo(table + QStringLiteral(" Tablosu Yaratıldı"));
@@ -750,8 +719,7 @@ bool SchemaMaintenance::RunScriptText(const QString &text, Conn c, bool showErro
             continue;
         }
         // A "GO" line runs what was gathered; text after the last one never runs.
-        const QStringList statements
-            = g_.dialect().splitsBatches() ? splitStatements(batch) : QStringList {batch};
+        const QStringList statements = g_.dialect().splitsBatches() ? splitStatements(batch) : QStringList{batch};
         for (const QString &s : statements) {
             if (s.trimmed().isEmpty())
                 continue;
@@ -774,9 +742,8 @@ bool SchemaMaintenance::CreateDatabase(const QString &givenName)
 {
     QString name = givenName;
     if (name.isEmpty()) {
-        const auto typed
-            = g_.ui().AskText(QStringLiteral("Şirket Kodunu Giriniz"),
-                              QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır"));
+        const auto typed = g_.ui().AskText(QStringLiteral("Şirket Kodunu Giriniz"),
+                                           QStringLiteral("Boşluk veya Noktalama İşareti Olmamalıdır"));
         if (!typed)
             return false;
         name = *typed;
@@ -826,16 +793,13 @@ bool SchemaMaintenance::CreateDatabase(const QString &givenName)
     const bool demo = name.compare(QLatin1String("DUZEVUDOD"), Qt::CaseInsensitive) == 0
         || name.contains(QLatin1String("DEMO"), Qt::CaseInsensitive);
     if (created && !demo) {
-        if (g_.ui().AskConfirm(QStringLiteral(
-                "Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?"))) {
+        if (g_.ui().AskConfirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?"))) {
             if (g_.config().serverMode)
-                g_.WriteLocalSetting(QStringLiteral("Database"),
-                                     QStringLiteral("SQL Server Params"),
+                g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("SQL Server Params"),
                                      QStringLiteral("Database Name"), name);
             else
                 g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Hotel"),
-                                     QStringLiteral("Veri Tabanı Dosyası"),
-                                     QStringLiteral("DB/") + name + QStringLiteral(".db"));
+                                     QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB/") + name + QStringLiteral(".db"));
         }
         g_.ui().ShowInfo(name + QStringLiteral(" isimli veritabanı başarı ile yaratıldı."));
     }
@@ -862,8 +826,7 @@ void SchemaMaintenance::EnsureSetupDatabase()
     }
     qint64 languages = 0;
     try {
-        languages = g_.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup)
-                        .toLongLong();
+        languages = g_.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toLongLong();
     } catch (const SqlFailure &e) {
         g_.ui().ShowStatus(e.message(), 0);
         return;
@@ -871,9 +834,9 @@ void SchemaMaintenance::EnsureSetupDatabase()
     if (languages > 0)
         return;
     // First time: the languages, the shipped sentences and the sentence counter.
-    const QList<std::pair<const char *, const char *>> codes
-        = {{"TR", "TURKCE"}, {"EN", "ENGLISH"}, {"DE", "DEUTSCH"}, {"NL", "DUTCH"},
-           {"FR", "FRENCH"}, {"RU", "RUSSIAN"}, {"IT", "ITALIAN"}, {"AR", "ARABIC"}};
+    const QList<std::pair<const char *, const char *>> codes = {{"TR", "TURKCE"},   {"EN", "ENGLISH"}, {"DE", "DEUTSCH"},
+                                                                {"NL", "DUTCH"},    {"FR", "FRENCH"},  {"RU", "RUSSIAN"},
+                                                                {"IT", "ITALIAN"}, {"AR", "ARABIC"}};
     try {
         for (const auto &[code, name] : codes)
             g_.exec(QStringLiteral("INSERT INTO LANGCODE (LANGCODE, LANGNAME) VALUES (?, ?)"),
@@ -885,11 +848,9 @@ void SchemaMaintenance::EnsureSetupDatabase()
     if (QFileInfo::exists(sentences))
         RunScript(sentences, Conn::Setup, false);
     try {
-        const QVariant mx
-            = g_.value(QStringLiteral("SELECT MAX(LANGSENTID) FROM LANGSENT"), {}, Conn::Setup);
+        const QVariant mx = g_.value(QStringLiteral("SELECT MAX(LANGSENTID) FROM LANGSENT"), {}, Conn::Setup);
         const qint64 next = (mx.isValid() && !mx.isNull() ? mx.toLongLong() : 0) + 10;
-        g_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('LANGSENT', ?) ON "
-                               "CONFLICT (TABLENAME) "
+        g_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('LANGSENT', ?) ON CONFLICT (TABLENAME) "
                                "DO UPDATE SET SIRANO = excluded.SIRANO"),
                 {next}, Conn::Setup);
     } catch (const SqlFailure &e) {

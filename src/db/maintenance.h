@@ -42,8 +42,7 @@ public:
     void AddColumnOnce(const QString &table, const QString &column, const QString &type);
     // Creates a registered table (key and columns from the registry) when missing.
     void CreateTableOnce(const QString &table);
-    void CreateTableOnce(const QString &table, const QString &keyColumn,
-                         const QList<Column> &columns);
+    void CreateTableOnce(const QString &table, const QString &keyColumn, const QList<Column> &columns);
     void CreateIndexOnce(const QString &table, const QStringList &columns);
     // The keys of both tables, the index "IXF_" + child on the reference column and the
     // foreign key. When the foreign key cannot be made: "İlişki Yaratılamadı." + the

@@ -1,8 +1,8 @@
 // The terminal's maintenance pass: the journalled steps that bring a database of any
 // earlier version to the tables, columns and views this program reads, and the
 // starter data of a new database.
-#include "ddset.h"
 #include "maintenance.h"
+#include "ddset.h"
 #include "secrets.h"
 
 #include <QDir>
@@ -19,8 +19,7 @@ const QString kGuncelleme = QStringLiteral("Guncelleme");
 const QString kPassKey = QStringLiteral("Tablo ve View Guncelleme Yapildi 6");
 } // namespace
 
-// ---- the terminal's maintenance pass
-// ---------------------------------------------------------------
+// ---- the terminal's maintenance pass ---------------------------------------------------------------
 
 void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterPasswords)
 {
@@ -47,8 +46,7 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     }
     // 2
     if (stepTodo(kGuncelleme, QStringLiteral("SERVIS ve MARS Alanlari Eklendi"))) {
-        addColumn(QStringLiteral("STOK"), QStringLiteral("SIPYAZICI"),
-                  QStringLiteral("NVARCHAR(20)"));
+        addColumn(QStringLiteral("STOK"), QStringLiteral("SIPYAZICI"), QStringLiteral("NVARCHAR(20)"));
         addColumn(QStringLiteral("STOK"), QStringLiteral("SERVIS"), QStringLiteral("INT"));
         for (const QString &t : lines)
             addColumn(t, QStringLiteral("SERVIS"), QStringLiteral("INT"));
@@ -72,8 +70,7 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     }
     // 5
     if (stepTodo(kGuncelleme, QStringLiteral("GELIRGRUP BARKOD Eklendi"))) {
-        addColumn(QStringLiteral("GELIRGRUP"), QStringLiteral("BARKOD"),
-                  QStringLiteral("NVARCHAR(20)"));
+        addColumn(QStringLiteral("GELIRGRUP"), QStringLiteral("BARKOD"), QStringLiteral("NVARCHAR(20)"));
         markDone(kGuncelleme, QStringLiteral("GELIRGRUP BARKOD Eklendi"));
     }
     // 6: the check and line datasets' fields on the working, archive and return tables.
@@ -110,15 +107,12 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         markDone(kGuncelleme, QStringLiteral("Cariye GERCEKLESTI ve SUBEID Eklendi"));
     }
     // 9
-    if (stepTodo(QStringLiteral("Cari"),
-                 QStringLiteral("Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"))) {
+    if (stepTodo(QStringLiteral("Cari"), QStringLiteral("Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"))) {
         addColumn(QStringLiteral("CARIISL"), QStringLiteral("GERCEKLESTI"), QStringLiteral("INT"));
-        markDone(QStringLiteral("Cari"),
-                 QStringLiteral("Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"));
+        markDone(QStringLiteral("Cari"), QStringLiteral("Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"));
     }
     // 10: in-house guests
-    if (g_.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
-                       QStringLiteral("1"))
+    if (g_.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"))
             != QLatin1String("0")
         || !viewExists(QStringLiteral("CIN")))
         createRegisteredView(QStringLiteral("CIN"), true);
@@ -139,19 +133,15 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         AddColumnOnce(t, QStringLiteral("AKTARILDI"), QStringLiteral("BIT"));
     for (const QString &t : {QStringLiteral("GELIRGRUP"), QStringLiteral("FISARSIV")})
         AddColumnOnce(t, QStringLiteral("SUBEID"), QStringLiteral("INT"));
-    AlterColumnOnce(QStringLiteral("CONFIG"), QStringLiteral("PROGNAME"),
-                    QStringLiteral("NVARCHAR(50)"));
+    AlterColumnOnce(QStringLiteral("CONFIG"), QStringLiteral("PROGNAME"), QStringLiteral("NVARCHAR(50)"));
     for (const char *c : {"SECTIONSTR", "KEYNAME", "VALUESTR"})
-        AlterColumnOnce(QStringLiteral("CONFIG"), QString::fromLatin1(c),
-                        QStringLiteral("NVARCHAR(200)"));
+        AlterColumnOnce(QStringLiteral("CONFIG"), QString::fromLatin1(c), QStringLiteral("NVARCHAR(200)"));
     AlterColumnOnce(QStringLiteral("LOG"), QStringLiteral("ISLEM"), QStringLiteral("NVARCHAR(50)"));
     AlterColumnOnce(QStringLiteral("LOG"), QStringLiteral("USER"), QStringLiteral("NVARCHAR(30)"));
     AlterColumnOnce(QStringLiteral("STOK"), QStringLiteral("ADI"), QStringLiteral("NVARCHAR(100)"));
-    AlterColumnOnce(QStringLiteral("STOK"), QStringLiteral("BARKOD"),
-                    QStringLiteral("NVARCHAR(30)"));
+    AlterColumnOnce(QStringLiteral("STOK"), QStringLiteral("BARKOD"), QStringLiteral("NVARCHAR(30)"));
     AddColumnOnce(QStringLiteral("DEPART"), QStringLiteral("ISLEMTURU"), QStringLiteral("INT"));
-    for (const char *v :
-         {"LOGLISTESI", "QMVX_ADISYONISLEM", "QMVX_ADISYON", "TUMADSSTR", "QMVX_CARIISLEM"})
+    for (const char *v : {"LOGLISTESI", "QMVX_ADISYONISLEM", "QMVX_ADISYON", "TUMADSSTR", "QMVX_CARIISLEM"})
         createRegisteredView(QString::fromLatin1(v), true);
     // 12, 13: rebuilt on every pass
     createRegisteredView(QStringLiteral("CARIISLEM"), true, true);
@@ -180,11 +170,9 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
         markDone(QStringLiteral("Sistem"), QStringLiteral("GARSONPRIM Tablosu Eklendi"));
     }
     // 17-19
-    if (StepOnce(QStringLiteral("Klavuz"), QStringLiteral("3"),
-                 QStringLiteral("Klavuz Tablosu Olusturuldu")))
+    if (StepOnce(QStringLiteral("Klavuz"), QStringLiteral("3"), QStringLiteral("Klavuz Tablosu Olusturuldu")))
         CreateTableOnce(QStringLiteral("KLAVUZ"));
-    if (StepOnce(QStringLiteral("POSPARAPUAN"), QStringLiteral("1"),
-                 QStringLiteral("POSPARAPUAN Tablosu Olusturuldu")))
+    if (StepOnce(QStringLiteral("POSPARAPUAN"), QStringLiteral("1"), QStringLiteral("POSPARAPUAN Tablosu Olusturuldu")))
         CreateTableOnce(QStringLiteral("POSPARAPUAN"));
     if (StepOnce(QStringLiteral("POSDEPARTMANPUAN"), QStringLiteral("1"),
                  QStringLiteral("POSDEPARTMANPUAN Tablosu Olusturuldu")))
@@ -192,26 +180,19 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     // 20
     createRegisteredView(QStringLiteral("QPOS_PARAPUAN_HESAPLA"), true);
     // 21
-    AddColumnOnce(QStringLiteral("UFIYAT"), QStringLiteral("SUBEID"),
-                  QStringLiteral("NVARCHAR(20)"));
-    AddColumnOnce(QStringLiteral("UFIYAT"), QStringLiteral("GGRUP"),
-                  QStringLiteral("NVARCHAR(20)"));
+    AddColumnOnce(QStringLiteral("UFIYAT"), QStringLiteral("SUBEID"), QStringLiteral("NVARCHAR(20)"));
+    AddColumnOnce(QStringLiteral("UFIYAT"), QStringLiteral("GGRUP"), QStringLiteral("NVARCHAR(20)"));
     // 22
     if (stepTodo(QStringLiteral("Sistem"), QStringLiteral("ADSONODEME Tablosu Olusturuldu"))) {
         CreateTableOnce(QStringLiteral("ADSONODEME"));
         markDone(QStringLiteral("Sistem"), QStringLiteral("ADSONODEME Tablosu Olusturuldu"));
     }
     // 23
-    if (stepTodo(QStringLiteral("Sistem"),
-                 QStringLiteral("INDTANIM a MINGECELEMES ve MAXGECELEMES Eklendi 1"))) {
-        addColumn(QStringLiteral("INDTANIM"), QStringLiteral("MINGECELEMES"),
-                  QStringLiteral("INT"));
-        addColumn(QStringLiteral("INDTANIM"), QStringLiteral("MAXGECELEMES"),
-                  QStringLiteral("INT"));
-        addColumn(QStringLiteral("MISAFIR"), QStringLiteral("KARTGECELEMESAYISI"),
-                  QStringLiteral("INT"));
-        markDone(QStringLiteral("Sistem"),
-                 QStringLiteral("INDTANIM a MINGECELEMES ve MAXGECELEMES Eklendi 1"));
+    if (stepTodo(QStringLiteral("Sistem"), QStringLiteral("INDTANIM a MINGECELEMES ve MAXGECELEMES Eklendi 1"))) {
+        addColumn(QStringLiteral("INDTANIM"), QStringLiteral("MINGECELEMES"), QStringLiteral("INT"));
+        addColumn(QStringLiteral("INDTANIM"), QStringLiteral("MAXGECELEMES"), QStringLiteral("INT"));
+        addColumn(QStringLiteral("MISAFIR"), QStringLiteral("KARTGECELEMESAYISI"), QStringLiteral("INT"));
+        markDone(QStringLiteral("Sistem"), QStringLiteral("INDTANIM a MINGECELEMES ve MAXGECELEMES Eklendi 1"));
     }
     // 24
     if (stepTodo(QStringLiteral("Sistem"), QStringLiteral("GARSON Tablosuna NORVA,POS Eklendi"))) {
@@ -285,26 +266,18 @@ void SchemaMaintenance::starterData(const QHash<QString, QString> &waiterPasswor
         }
     };
     if (count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARI WHERE CARIID = -3"), {}) == 0)
-        run(QStringLiteral("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI) VALUES (-3, 'GENELGELIR', "
-                           "'GENEL GELIR')"),
-            {});
-    for (const auto &[kodu, adi] : {std::pair {"1", "YIYECEK"}, std::pair {"2", "ICECEK"}})
-        if (count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"),
-                  {QString::fromLatin1(kodu)})
-            == 0)
-            run(QStringLiteral(
-                    "INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, ?, 'URUN', 1)"),
+        run(QStringLiteral("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI) VALUES (-3, 'GENELGELIR', 'GENEL GELIR')"), {});
+    for (const auto &[kodu, adi] : {std::pair{"1", "YIYECEK"}, std::pair{"2", "ICECEK"}})
+        if (count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"), {QString::fromLatin1(kodu)}) == 0)
+            run(QStringLiteral("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES (?, ?, 'URUN', 1)"),
                 {QString::fromLatin1(kodu), QString::fromLatin1(adi)});
     struct Product
     {
         const char *grup, *kodu, *adi;
         double price;
     };
-    for (const Product &p :
-         {Product {"1", "1001", "HAMBURGER", 5}, Product {"2", "2001", "COLA", 3}}) {
-        if (count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE KODU = ?"),
-                  {QString::fromLatin1(p.kodu)})
-            != 0)
+    for (const Product &p : {Product{"1", "1001", "HAMBURGER", 5}, Product{"2", "2001", "COLA", 3}}) {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE KODU = ?"), {QString::fromLatin1(p.kodu)}) != 0)
             continue;
         // The key comes from the counter "STOK", started after the largest key.
         TDDSet stok(g_, QStringLiteral("STOK"));
@@ -319,22 +292,16 @@ void SchemaMaintenance::starterData(const QHash<QString, QString> &waiterPasswor
         stok.post();
     }
     if (count(QStringLiteral("SELECT COUNT(*) FROM DEPART WHERE KODU = '01'"), {}) == 0)
-        run(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('01', 'RESTORAN', 'B')"),
-            {});
-    if (count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01' AND MASANO = '01'"),
-              {})
-        == 0)
-        run(QStringLiteral(
-                "INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU) VALUES ('01', '01', 2, 0)"),
-            {});
+        run(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('01', 'RESTORAN', 'B')"), {});
+    if (count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01' AND MASANO = '01'"), {}) == 0)
+        run(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU) VALUES ('01', '01', 2, 0)"), {});
     // Waiters only into an empty table; their passwords are the installation's.
     if (count(QStringLiteral("SELECT COUNT(*) FROM GARSON"), {}) == 0) {
         struct Waiter
         {
             const char *kodu, *adi, *yetki;
         };
-        for (const Waiter &w : {Waiter {"01", "ALI", "7"}, Waiter {"02", "OSMAN", nullptr},
-                                Waiter {"03", "AYSE", nullptr}}) {
+        for (const Waiter &w : {Waiter{"01", "ALI", "7"}, Waiter{"02", "OSMAN", nullptr}, Waiter{"03", "AYSE", nullptr}}) {
             const QString code = QString::fromLatin1(w.kodu);
             QVariant secret;
             const QString plain = waiterPasswords.value(code);
@@ -345,10 +312,8 @@ void SchemaMaintenance::starterData(const QHash<QString, QString> &waiterPasswor
                     g_.ui().ShowStatus(e.message(), 0);
                 }
             }
-            run(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GYETKI, GSIFRE, NORVA, POS) "
-                               "VALUES (?, ?, ?, ?, 1, 1)"),
-                {code, QString::fromLatin1(w.adi),
-                 w.yetki ? QVariant(QString::fromLatin1(w.yetki)) : QVariant(), secret});
+            run(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GYETKI, GSIFRE, NORVA, POS) VALUES (?, ?, ?, ?, 1, 1)"),
+                {code, QString::fromLatin1(w.adi), w.yetki ? QVariant(QString::fromLatin1(w.yetki)) : QVariant(), secret});
         }
     }
 }
@@ -356,8 +321,7 @@ void SchemaMaintenance::starterData(const QHash<QString, QString> &waiterPasswor
 void SchemaMaintenance::AdisyonTabloVeViewDuzelt()
 {
     try {
-        g_.exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = ? AND SECTIONSTR = ?"),
-                {kProgram, kGuncelleme});
+        g_.exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = ? AND SECTIONSTR = ?"), {kProgram, kGuncelleme});
     } catch (const SqlFailure &e) {
         g_.ReportError(e.message());
         return;

@@ -9,10 +9,9 @@ namespace zadu {
 namespace {
 bool isKeyword(const QString &n)
 {
-    static const QStringList kw
-        = {QStringLiteral("USER"),  QStringLiteral("TABLE"), QStringLiteral("ORDER"),
-           QStringLiteral("GROUP"), QStringLiteral("KEY"),   QStringLiteral("VALUE"),
-           QStringLiteral("DESC"),  QStringLiteral("LIMIT")};
+    static const QStringList kw = {QStringLiteral("USER"), QStringLiteral("TABLE"), QStringLiteral("ORDER"),
+                                   QStringLiteral("GROUP"), QStringLiteral("KEY"), QStringLiteral("VALUE"),
+                                   QStringLiteral("DESC"), QStringLiteral("LIMIT")};
     return kw.contains(n.toUpper());
 }
 } // namespace
@@ -56,8 +55,7 @@ void SchemaRegistry::add(const TableDef &def)
     TableDef t = def;
     for (auto &ix : t.indexes)
         if (!ix.unique)
-            ix.name = QStringLiteral("IX_") + t.name + QLatin1Char('_')
-                + ix.columns.join(QLatin1Char('_'));
+            ix.name = QStringLiteral("IX_") + t.name + QLatin1Char('_') + ix.columns.join(QLatin1Char('_'));
     for (auto &old : tables_)
         if (old.name.compare(t.name, Qt::CaseInsensitive) == 0 && old.db == t.db) {
             old = t;
@@ -121,19 +119,15 @@ QStringList SchemaRegistry::viewTriggerSql(const ViewDef &v, const Dialect &d)
         keys << ident(k) + QStringLiteral(" = OLD.") + ident(k);
     const QString table = ident(t->name);
     const QString where = keys.join(QStringLiteral(" AND "));
-    return {
-        QStringLiteral(
-            "CREATE TRIGGER IF NOT EXISTS %1_INS INSTEAD OF INSERT ON %1 BEGIN INSERT INTO %2 (%3) "
-            "VALUES (%4); END")
-            .arg(v.name, table, cols.join(QStringLiteral(", ")), news.join(QStringLiteral(", "))),
-        QStringLiteral(
-            "CREATE TRIGGER IF NOT EXISTS %1_UPD INSTEAD OF UPDATE ON %1 BEGIN UPDATE %2 SET %3 "
-            "WHERE %4; END")
-            .arg(v.name, table, sets.join(QStringLiteral(", ")), where),
-        QStringLiteral(
-            "CREATE TRIGGER IF NOT EXISTS %1_DEL INSTEAD OF DELETE ON %1 BEGIN DELETE FROM %2 "
-            "WHERE %3; END")
-            .arg(v.name, table, where)};
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_INS INSTEAD OF INSERT ON %1 BEGIN INSERT INTO %2 (%3) "
+                           "VALUES (%4); END")
+                .arg(v.name, table, cols.join(QStringLiteral(", ")), news.join(QStringLiteral(", "))),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_UPD INSTEAD OF UPDATE ON %1 BEGIN UPDATE %2 SET %3 "
+                           "WHERE %4; END")
+                .arg(v.name, table, sets.join(QStringLiteral(", ")), where),
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_DEL INSTEAD OF DELETE ON %1 BEGIN DELETE FROM %2 "
+                           "WHERE %3; END")
+                .arg(v.name, table, where)};
 }
 
 QString SchemaRegistry::ident(const QString &name)
@@ -196,8 +190,7 @@ QString SchemaRegistry::createTableSql(const TableDef &t, const Dialect &d)
     // SQLite numbers rows only through the INTEGER PRIMARY KEY, so an identity column is
     // the primary key on both engines; a different declared key (GARSON.GKODU,
     // USER.KODU) is then kept unique instead.
-    const bool keyIsIdentity = t.primaryKey.size() == 1
-        && t.primaryKey.first().compare(identity, Qt::CaseInsensitive) == 0;
+    const bool keyIsIdentity = t.primaryKey.size() == 1 && t.primaryKey.first().compare(identity, Qt::CaseInsensitive) == 0;
     if (!t.primaryKey.isEmpty() && !keyIsIdentity) {
         QStringList k;
         for (const auto &n : t.primaryKey)
@@ -207,8 +200,8 @@ QString SchemaRegistry::createTableSql(const TableDef &t, const Dialect &d)
     }
     for (const ForeignKeyDef &fk : t.foreignKeys)
         parts << foreignKeySql(fk);
-    return QStringLiteral("CREATE TABLE ") + ident(t.name) + QStringLiteral(" (")
-        + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + ident(t.name) + QStringLiteral(" (") + parts.join(QStringLiteral(", "))
+        + QLatin1Char(')');
 }
 
 QString SchemaRegistry::foreignKeySql(const ForeignKeyDef &fk)

@@ -15,17 +15,17 @@ namespace zadu {
 class Gateway;
 
 enum class ColType {
-    Int, // int
-    BigInt, // bigint
+    Int,      // int
+    BigInt,   // bigint
     Identity, // int identity (auto numbered)
-    Text, // nvarchar(size)
-    Memo, // long text
-    Float, // float / money
+    Text,     // nvarchar(size)
+    Memo,     // long text
+    Float,    // float / money
     DateTime, // datetime
-    Bit, // bit: SMALLINT 0/1 on both engines
+    Bit,      // bit: SMALLINT 0/1 on both engines
     Blob,
     SmallInt, // smallint
-    TinyInt, // tinyint: SMALLINT limited to 0..255, as the original engine refuses more
+    TinyInt,  // tinyint: SMALLINT limited to 0..255, as the original engine refuses more
 };
 
 struct Column
@@ -102,8 +102,7 @@ public:
     // CREATE TABLE or an ALTER TABLE ... ADD.
     static QString foreignKeySql(const ForeignKeyDef &fk);
     // CREATE VIEW for a registered view, and (SQLite, writable views) its triggers.
-    static QString createViewSql(const ViewDef &v, const Dialect &d,
-                                 const QString &comment = QString());
+    static QString createViewSql(const ViewDef &v, const Dialect &d, const QString &comment = QString());
     static QStringList viewTriggerSql(const ViewDef &v, const Dialect &d);
     // Identifier as written in DDL and statements: quoted when it is a keyword.
     static QString ident(const QString &name);

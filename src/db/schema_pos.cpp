@@ -93,13 +93,27 @@ QList<Column> checkLineColumns()
 {
     using T = ColType;
     return {
-        {"COUNTER", T::Identity},   {"FISCOUNTER", T::Int},  {"STOKID", T::Int},
-        {"ACIKLAMA", T::Text, 100}, {"ADET", T::Float},      {"BIRIMFIYAT", T::Float},
-        {"TUTAR", T::Float},        {"INDORAN", T::Float},   {"INDID", T::Text, 200},
-        {"GGRUP", T::Text, 5},      {"YAZ", T::Bit},         {"SIP", T::Bit},
-        {"GONDERILDI", T::Bit},     {"H", T::SmallInt},      {"HHOUR", T::Bit},
-        {"ZAYII", T::Bit},          {"BEKLET", T::Int},      {"SERVIS", T::Int},
-        {"GARSONKODU", T::Text, 5}, {"BARKOD", T::Text, 25}, {"SAAT", T::DateTime},
+        {"COUNTER", T::Identity},
+        {"FISCOUNTER", T::Int},
+        {"STOKID", T::Int},
+        {"ACIKLAMA", T::Text, 100},
+        {"ADET", T::Float},
+        {"BIRIMFIYAT", T::Float},
+        {"TUTAR", T::Float},
+        {"INDORAN", T::Float},
+        {"INDID", T::Text, 200},
+        {"GGRUP", T::Text, 5},
+        {"YAZ", T::Bit},
+        {"SIP", T::Bit},
+        {"GONDERILDI", T::Bit},
+        {"H", T::SmallInt},
+        {"HHOUR", T::Bit},
+        {"ZAYII", T::Bit},
+        {"BEKLET", T::Int},
+        {"SERVIS", T::Int},
+        {"GARSONKODU", T::Text, 5},
+        {"BARKOD", T::Text, 25},
+        {"SAAT", T::DateTime},
     };
 }
 
@@ -117,9 +131,7 @@ void registerPosTables(SchemaRegistry &r)
     r.add({QStringLiteral("ADISYON"),
            checkHeaderColumns(),
            {"FISCOUNTER"},
-           {{"IX_ADISYON_MASANO", {"MASANO"}},
-            {"IX_ADISYON_DEPKODU", {"DEPKODU"}},
-            {"IX_ADISYON_TARIH", {"TARIH"}}}});
+           {{"IX_ADISYON_MASANO", {"MASANO"}}, {"IX_ADISYON_DEPKODU", {"DEPKODU"}}, {"IX_ADISYON_TARIH", {"TARIH"}}}});
     r.add({QStringLiteral("FISARSIV"),
            checkHeaderColumns(),
            {"FISCOUNTER"},
@@ -134,14 +146,8 @@ void registerPosTables(SchemaRegistry &r)
                     {{"IX_ADSSATIR_FISCOUNTER", {"FISCOUNTER"}}}};
     lines.foreignKeys = {checkLineForeignKey()};
     r.add(lines);
-    r.add({QStringLiteral("FSSTRARV"),
-           checkLineColumns(),
-           {"COUNTER"},
-           {{"IX_FSSTRARV_FISCOUNTER", {"FISCOUNTER"}}}});
-    r.add({QStringLiteral("ADSIADE"),
-           checkLineColumns(),
-           {"COUNTER"},
-           {{"IX_ADSIADE_FISCOUNTER", {"FISCOUNTER"}}}});
+    r.add({QStringLiteral("FSSTRARV"), checkLineColumns(), {"COUNTER"}, {{"IX_FSSTRARV_FISCOUNTER", {"FISCOUNTER"}}}});
+    r.add({QStringLiteral("ADSIADE"), checkLineColumns(), {"COUNTER"}, {{"IX_ADSIADE_FISCOUNTER", {"FISCOUNTER"}}}});
     r.add({QStringLiteral("ADSONODEME"),
            {{"ADSONODEMEID", T::Identity},
             {"FISCOUNTER", T::Int},

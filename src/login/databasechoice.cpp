@@ -107,23 +107,21 @@ bool ListServerDatabases(const QString &serverName, const QString &login, const 
     {
         DbConfig cfg;
         cfg.serverName = serverName;
-        QSqlDatabase db = QSqlDatabase::addDatabase(Dialect(Engine::PostgreSQL).driverName(), conn);
+        const Dialect server(Engine::PostgreSQL);
+        QSqlDatabase db = QSqlDatabase::addDatabase(server.driverName(), conn);
         db.setHostName(cfg.host());
         db.setPort(cfg.port());
         db.setUserName(login);
         if (!password.isEmpty())
             db.setPassword(password);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        db.setDatabaseName(server.adminDatabase());
+        db.setConnectOptions(server.connectOptions(10, 0));
         if (!db.open()) {
             if (error)
                 *error = db.lastError().text();
         } else {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate "
-                                      "AND UPPER(datname) NOT IN ('POSTGRES', 'MASTER', 'MODEL', "
-                                      "'MSDB', 'TEMPDB', 'PUBS') "
-                                      "ORDER BY datname LIMIT 1000"))) {
+            if (q.exec(server.serverDatabasesSql())) {
                 ok = true;
                 if (names) {
                     names->clear();

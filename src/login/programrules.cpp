@@ -47,15 +47,15 @@ bool MayCloseProgram(Gateway &g, Session &s)
     if (!g.ui().ShowPosMessage(QStringLiteral("Programdan Çıkmak İstediğinize Emin misiniz?"), true))
         return false;
     if (!s.tableMode && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil")))
-        DeleteEmptyChecks(g, s.departmentCode, s.waiterCode);
+        DeleteEmptyChecks(g, s.department, s.waiter);
     return true;
 }
 
 void AfterProgramClosed(Gateway &g, const Session &s)
 {
-    if (!s.tableMode && !s.departmentCode.isEmpty()
+    if (!s.tableMode && !s.department.isEmpty()
         && g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil")))
-        DeleteEmptyChecks(g, s.departmentCode, s.waiterCode);
+        DeleteEmptyChecks(g, s.department, s.waiter);
 }
 
 void RunStartupSchemaWork(Gateway &g, const std::function<bool(Gateway &)> &maintenance)

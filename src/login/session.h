@@ -1,8 +1,17 @@
 #pragma once
 
-// The login values of one running terminal: set by the touch login (and the suite user
-// login), read by almost every other part of the program. One Session lives as long
-// as the terminal window; tests make their own.
+// The login state of one running terminal: set by the touch login (and the suite user
+// login), read and, where the rules say so, changed by almost every other part of the
+// program. It is the only copy: the check code, the payment and the screens all hold a
+// reference to the terminal's one Session. One Session lives as long as the terminal
+// window; tests make their own.
+//
+// Who writes what: the touch login sets the department, the waiter, the cashier and the
+// rights; the department settings set department (spaces removed), tableMode and
+// printAndLeave; the check code sets waiter to the waiter of the current check (and
+// clears it while it asks for a waiter card). waiterName belongs to waiter: whoever
+// changes waiter outside the check code sets waiterName too; after a check changed it
+// the main window looks the name up (TFMain::syncSessionWaiter).
 
 #include <QString>
 #include <functional>
@@ -14,11 +23,11 @@ class Gateway;
 struct Session
 {
     // Touch login (waiter or cashier).
-    QString departmentCode;   // DEPART.KODU
+    QString department;       // DEPART.KODU
     QString departmentName;   // DEPART.ADI
-    QString waiterCode;       // GARSON.GKODU; a check may pick another waiter later
+    QString waiter;           // GARSON.GKODU, the current waiter; a check may pick another
     QString waiterName;
-    QString cashierCode;      // GARSON.GKODU of the person who logged in
+    QString cashier;          // GARSON.GKODU of the person who logged in
     QString waiterGroup = QStringLiteral("0"); // GARSON.GGRUPID as text; "0" before login
     QString userName;         // GARSON.GADI, also the suite user name
     QString waiterAuthority;  // GARSON.GYETKI, compared as text
@@ -37,12 +46,15 @@ struct Session
     QString suiteTask;
     QString defaultBranch;
 
-    QString programLanguage = QStringLiteral("tr");
-    bool notTurkish() const { return programLanguage != QLatin1String("tr"); }
+    QString language = QStringLiteral("tr");
+    bool notTurkish() const { return language != QLatin1String("tr"); }
     bool manualDepartmentChoice = false;
+    // Per department (the department settings): false = fast mode, one personal check
+    // per waiter and user; printAndLeave = the check is printed and left at the table.
     bool tableMode = true;
+    bool printAndLeave = false;
 
-    bool loggedIn() const { return !departmentCode.isEmpty() && !waiterCode.isEmpty(); }
+    bool loggedIn() const { return !department.isEmpty() && !waiter.isEmpty(); }
 
     // The main menu bar is shown when the authority is above "5" as text: "10" < "5".
     bool mainMenuVisible() const { return waiterAuthority > QLatin1String("5"); }
@@ -53,9 +65,9 @@ struct Session
     // Clears what the touch login sets before it asks again.
     void clearTouchLogin()
     {
-        departmentCode.clear();
+        department.clear();
         departmentName.clear();
-        waiterCode.clear();
+        waiter.clear();
         waiterName.clear();
         waiterGroup = QStringLiteral("0");
     }

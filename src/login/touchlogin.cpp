@@ -33,8 +33,8 @@ TouchLogin::TouchLogin(Gateway &g, Session &s)
 
 void TouchLogin::begin()
 {
-    session_.programLanguage = g_.ReadTerminalSetting(QStringLiteral(" Language"), QStringLiteral("Program Dili"),
-                                                      QStringLiteral("tr"));
+    session_.language = g_.ReadTerminalSetting(
+        QStringLiteral(" Language"), QStringLiteral("Program Dili"), QStringLiteral("tr"));
     session_.clearTouchLogin();
     departments_.clear();
     preset_.clear();
@@ -126,11 +126,11 @@ TouchLogin::Outcome TouchLogin::confirm(const QString &typed, const QString &dep
 
 void TouchLogin::setLoginValues(const Waiter &w, const Department &d)
 {
-    session_.departmentCode = d.code;
+    session_.department = d.code;
     session_.departmentName = d.name;
-    session_.waiterCode = w.code;
+    session_.waiter = w.code;
     session_.waiterName = w.name;
-    session_.cashierCode = w.code;
+    session_.cashier = w.code;
     session_.waiterGroup = QString::number(w.group);
     session_.userName = w.name;
     session_.waiterAuthority = w.authority;

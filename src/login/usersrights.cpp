@@ -295,7 +295,7 @@ bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &
         if (pos == 0)
             StopOperation(QStringLiteral("Bu Programa Giriş İzniniz Yok!."));
     }
-    s.programLanguage = lang;
+    s.language = lang;
     g.setUserLanguage(lang);
     s.suiteUser = code;
     s.suiteGroup = group;

@@ -346,8 +346,14 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
         bool lost = false;
         try {
             Transaction tx(g_);
+            // The check's row is taken before its lines, as every write of a terminal
+            // does (its claim comes first): two writers never wait on each other.
             if (first)
                 first();
+            else
+                g_.query(QStringLiteral("SELECT FISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?")
+                             + g_.dialect().lockRows(),
+                         {fis});
             Rows header = queryCheckHeader(g_, fis);
             if (header.isEmpty()) {
                 tx.commit();
@@ -395,6 +401,16 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 }
             }
             if (!lost) {
+                // A send made without the terminal's working check (the payment's send,
+                // the print server) moves the check's version itself: a terminal holding
+                // an older copy loses its next write instead of changing or adding to
+                // lines that have gone to the kitchen. (With the working check, first()
+                // has claimed the version already.)
+                if (!first && out.linesMarked > 0)
+                    g_.exec(
+                        QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                                       "WHERE FISCOUNTER = ?"),
+                        {fis});
                 if (last)
                     last(out);
                 tx.commit();

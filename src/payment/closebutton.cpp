@@ -30,7 +30,7 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
         return d;
     if (dm.lineCount() == 0)
         return d;
-    const LoginValues &login = dm.login();
+    const Session &login = dm.login();
     if (login.tableMode && !login.printAndLeave
         && db.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon yazdirmadan kapatilirsa uyar"), QStringLiteral("0"))
             == QLatin1String("1")

@@ -18,7 +18,7 @@ QString closingTimeText(const Record &h, const QDateTime &now)
     return (k.isValid() ? k : now).toString(QStringLiteral("hh:mm:ss"));
 }
 
-Postings::Postings(Gateway &db, const LoginValues &login)
+Postings::Postings(Gateway &db, const Session &login)
     : db_(db)
     , login_(login)
 {

@@ -46,7 +46,7 @@ struct PersonnelPosting
 class Postings
 {
 public:
-    Postings(Gateway &db, const LoginValues &login);
+    Postings(Gateway &db, const Session &login);
 
     // ---- settings and lookups the postings share ----------------------------------
     QString mainCurrency();   // ("TL", "Ana Para Birimi", "TL")
@@ -147,7 +147,7 @@ private:
     QString departmentName();
 
     Gateway &db_;
-    const LoginValues &login_;
+    const Session &login_;
     qint64 statements_ = 0;
 };
 

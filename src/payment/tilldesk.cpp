@@ -6,7 +6,7 @@
 
 namespace zadu {
 
-TillDesk::TillDesk(Gateway &db, const LoginValues &login)
+TillDesk::TillDesk(Gateway &db, const Session &login)
     : db_(db)
     , login_(login)
 {

@@ -59,7 +59,7 @@ struct MemberSettlement
 class TillDesk
 {
 public:
-    TillDesk(Gateway &db, const LoginValues &login);
+    TillDesk(Gateway &db, const Session &login);
 
     // ("Kasa", "MVX Kasa Kodu", "KASA").
     QString tillCode();
@@ -90,7 +90,7 @@ public:
 
 private:
     Gateway &db_;
-    const LoginValues &login_;
+    const Session &login_;
 };
 
 // The accounts a till entry may go to (CARI rows of TIP 'CARI'), by title.

@@ -204,6 +204,10 @@ int PrintServer::scanOrders()
         QList<qint64> ids;
         try {
             Transaction tx(g);
+            // The check's row before its lines, as a terminal's write takes them.
+            g.query(QStringLiteral("SELECT FISCOUNTER FROM ADISYON WHERE FISCOUNTER = ?")
+                        + g.dialect().lockRows(),
+                    {fis});
             QVariantList m {fis};
             for (qint64 c : lines)
                 m << c;
@@ -215,6 +219,12 @@ int PrintServer::scanOrders()
                        m)
                 != lines.size())
                 continue;
+            // A terminal holding this check loses its next write instead of raising
+            // lines that have just gone to the kitchen.
+            g.exec(
+                QStringLiteral(
+                    "UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE FISCOUNTER = ?"),
+                {fis});
             for (const NewTicket &t : tickets)
                 ids << TicketQueue::insertTicket(g, t);
             g.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = UPPER(?) AND UPPER(DEPART) = UPPER(?)"),

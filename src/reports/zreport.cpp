@@ -252,11 +252,13 @@ bool ZReport::closeDay(const QStringList &reportLines)
                 {programDate_, req_.department, g_.clock().now().time().toString(QStringLiteral("HH:mm:ss")),
                  reportLines.join(QLatin1Char('\n'))});
         step("xrap");
+        // The suite's procedure; a database without stored procedures skips it.
+        const QString toHeadOffice
+            = g_.dialect().callProcedureSql(QStringLiteral("SP_POS_SATISLARI_MERKEZE_AKTAR"));
         if (g_.settingOn(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"))
             && g_.value(QStringLiteral("SELECT COUNT(*) FROM ADISYON")).toLongLong() == 0
-            && g_.dialect().hasStoredProcedures()) {
-            // The suite's procedure; a database without stored procedures skips it.
-            g_.exec(QStringLiteral("CALL SP_POS_SATISLARI_MERKEZE_AKTAR()"));
+            && !toHeadOffice.isEmpty()) {
+            g_.exec(toHeadOffice);
         }
         step("head-office");
         step("commit");

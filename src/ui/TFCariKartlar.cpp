@@ -16,25 +16,8 @@
 
 namespace zadu {
 
-Session sessionOf(const LoginValues &login)
-{
-    Session s;
-    s.departmentCode = login.department;
-    s.departmentName = login.departmentName;
-    s.waiterCode = login.waiter;
-    s.cashierCode = login.cashier;
-    s.userName = login.userName;
-    // The touch login looks the screens' rights up under the waiter's name.
-    s.rightsSubject = login.userName;
-    s.rightsLevel = login.rightsLevel;
-    s.tableMode = login.tableMode;
-    return s;
-}
-
-TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login,
-                             QWidget *parent)
+TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Cari Kartlar"), QStringLiteral("MVX_CARI"), parent)
-    , login_(login)
 {
     setFields({{"CARIID", QStringLiteral("Cari No"), true, false},
                {"KODU", QStringLiteral("Cari Kodu")},
@@ -150,7 +133,7 @@ bool TFCariKartlar::accountEntry()
     if (!text)
         return false;
     try {
-        TillDesk(gateway(), login_).tillEntry(payment, account, *a, *doc, *text);
+        TillDesk(gateway(), session()).tillEntry(payment, account, *a, *doc, *text);
     } catch (const OperationStopped &e) {
         ui.ShowError(e.message());
         return false;
@@ -161,12 +144,11 @@ bool TFCariKartlar::accountEntry()
     return true;
 }
 
-void OpenCariKartlar(Gateway &g, const LoginValues &login, QWidget *parent, const QString &filter)
+void OpenCariKartlar(Gateway &g, Session &session, QWidget *parent, const QString &filter)
 {
-    Session s = sessionOf(login);
     ScreenRights rights(g);
-    TFCariKartlar screen(g, s, rights, login, parent);
-    OpenForm(&screen, rights, s, 0, filter);
+    TFCariKartlar screen(g, session, rights, parent);
+    OpenForm(&screen, rights, session, 0, filter);
 }
 
 } // namespace zadu

@@ -17,7 +17,7 @@ class TFCariKartlar : public TFStdList
 {
     Q_OBJECT
 public:
-    TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login, QWidget *parent = nullptr);
+    TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
 
     QPushButton *groupButton() const { return groupButton_; }
     QPushButton *accountEntryButton() const { return entry_; }
@@ -33,15 +33,12 @@ protected:
     bool storeEditedValues() override;
 
 private:
-    LoginValues login_;
     QPushButton *groupButton_ = nullptr;
     QPushButton *entry_ = nullptr;
 };
 
-// The session values the list screens need, taken from the login of the check screens.
-Session sessionOf(const LoginValues &login);
-
 // Opens "Cari Kartlar" (or refuses by the screen rights) with a further filter.
-void OpenCariKartlar(Gateway &g, const LoginValues &login, QWidget *parent, const QString &filter = QString());
+void OpenCariKartlar(Gateway &g, Session &session, QWidget *parent,
+                     const QString &filter = QString());
 
 } // namespace zadu

@@ -26,7 +26,7 @@ QString money(double v)
 }
 } // namespace
 
-TFKasaHesap::TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, Printing &printing,
+TFKasaHesap::TFKasaHesap(Gateway &db, const Session &login, Rights &rights, Printing &printing,
                          QWidget *parent)
     : QDialog(parent)
     , db_(db)

@@ -21,7 +21,7 @@ class TFKasaHesap : public QDialog
 {
     Q_OBJECT
 public:
-    TFKasaHesap(Gateway &db, const LoginValues &login, Rights &rights, Printing &printing,
+    TFKasaHesap(Gateway &db, const Session &login, Rights &rights, Printing &printing,
                 QWidget *parent = nullptr);
 
     void recompute();
@@ -42,7 +42,7 @@ public:
 
 private:
     Gateway &db_;
-    const LoginValues &login_;
+    const Session &login_;
     Rights &rights_;
     Printing &printing_;
     TillDesk desk_;

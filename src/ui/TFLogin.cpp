@@ -19,8 +19,10 @@
 
 namespace zadu {
 
-TFLogin::TFLogin(Gateway &g, Session &s, QWidget *parent)
+TFLogin::TFLogin(Gateway &g, Session &s, QWidget *parent,
+                 std::function<void()> openHallDefinitions)
     : QDialog(parent)
+    , openHallDefinitions_(std::move(openHallDefinitions))
     , g_(g)
     , s_(s)
     , logic_(g, s)
@@ -107,8 +109,8 @@ TFLogin::TFLogin(Gateway &g, Session &s, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(deptButton, &QPushButton::clicked, this, &TFLogin::chooseDepartment);
     connect(hallButton_, &QPushButton::clicked, this, [this] {
-        if (openHallDefinitions && AskNamedPassword(g_, QStringLiteral("Salon Masa Garson")))
-            openHallDefinitions();
+        if (openHallDefinitions_ && AskNamedPassword(g_, QStringLiteral("Salon Masa Garson")))
+            openHallDefinitions_();
     });
     connect(password_, &QLineEdit::returnPressed, this, &TFLogin::runWaiterCheck);
     connect(department_->lineEdit(), &QLineEdit::returnPressed, this, &TFLogin::confirm);
@@ -160,7 +162,7 @@ void TFLogin::showEvent(QShowEvent *e)
             QPixmap(picture).scaled(360, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         picture_->show();
     }
-    hallButton_->setVisible(bool(openHallDefinitions));
+    hallButton_->setVisible(bool(openHallDefinitions_));
     password_->clear();
     department_->clear();
     message_->clear();

@@ -25,12 +25,11 @@ class TFLogin : public QDialog
 {
     Q_OBJECT
 public:
-    TFLogin(Gateway &g, Session &s, QWidget *parent = nullptr);
+    // openHallDefinitions: the second button, the hall, table and waiter definitions
+    // behind the named password "Salon Masa Garson"; hidden without it.
+    TFLogin(Gateway &g, Session &s, QWidget *parent = nullptr,
+            std::function<void()> openHallDefinitions = {});
     ~TFLogin() override;
-
-    // The second button: hall, table and waiter definitions behind the named password
-    // "Salon Masa Garson". Filled in by the table-map screens; hidden while empty.
-    std::function<void()> openHallDefinitions;
 
     // Takes over a card reader (the terminal opens the serial one from the settings).
     void setCardReader(CardReader *reader);
@@ -52,6 +51,7 @@ protected:
     void done(int r) override;
 
 private:
+    std::function<void()> openHallDefinitions_;
     void keypad(const QString &text);
     void clearFocused();
     void chooseDepartment();

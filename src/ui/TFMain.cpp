@@ -47,11 +47,11 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     , db_(db)
     , session_(session)
     , rights_(db, session)
-    , dm_(db, login_, rights_)
-    , logic_(db, login_)
-    , map_(db, login_)
-    , click_(db, dm_, login_, rights_)
-    , ctx_ {db, session, login_, rights_, dm_, logic_, map_, {}}
+    , dm_(db, session, rights_)
+    , logic_(db, session)
+    , map_(db, session)
+    , click_(db, dm_, session, rights_)
+    , ctx_ {db, session, rights_, dm_, logic_, map_, {}}
 {
     ctx_.refreshCheck = [this] { refreshCheck(); };
     setObjectName(QStringLiteral("TFMain"));
@@ -85,11 +85,10 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
                                     false, 16, QStringLiteral("blue"));
             return false;
         }
-        login_.waiter = w->code;
-        session_.waiterCode = w->code;
+        session_.waiter = w->code;
         session_.waiterName = w->name;
+        namedWaiter_ = w->code;
         session_.waiterAuthority = w->authority;
-        click_.waiterAuthority = w->authority;
         return true;
     };
     click_.pickSubCheck = [this](const QList<TableCheck> &checks) -> std::optional<qint64> {
@@ -166,17 +165,9 @@ void TFMain::guarded(const std::function<void()> &fn)
 
 bool TFMain::startWork()
 {
-    login_.department = session_.departmentCode;
-    login_.departmentName = session_.departmentName;
-    login_.waiter = session_.waiterCode;
-    login_.cashier = session_.cashierCode;
-    login_.waiterGroup = session_.waiterGroup;
-    login_.userName = session_.userName;
-    login_.rightsLevel = session_.rightsLevel;
-    login_.language = session_.programLanguage;
-    click_.waiterAuthority = session_.waiterAuthority;
+    namedWaiter_ = session_.waiter;
     DepAyarlari();
-    if (login_.department.isEmpty())
+    if (session_.department.isEmpty())
         return false;
     options_->fillMainMenu();
     const QString warn = logic_.undefinedIncomeGroupWarning();
@@ -188,14 +179,10 @@ bool TFMain::startWork()
 void TFMain::DepAyarlari()
 {
     if (!logic_.DepAyarlari(menu_->typeTab())) {
-        if (touchLogin && touchLogin()) {
-            session_.tableMode = login_.tableMode;
+        if (touchLogin && touchLogin())
             startWork();
-        }
         return;
     }
-    session_.departmentCode = login_.department;
-    session_.tableMode = login_.tableMode;
     applySettings();
     menu_->resetGroups();
     tables_->fillDepartmentStrip();
@@ -249,7 +236,7 @@ void TFMain::showPage(MainPage p)
     // A new check waiting for its waiter, where the waiter page would list nobody: it
     // keeps the waiter who opened it, and the menu comes instead of an empty page.
     if (p == MainPage::Waiters && dm_.hasCheck() && logic_.waiters().isEmpty()) {
-        dm_.setCheckWaiter(login_.waiter);
+        dm_.setCheckWaiter(session_.waiter);
         p = MainPage::Menu;
     }
     if (pages_->currentIndex() != int(p))
@@ -280,7 +267,7 @@ void TFMain::MasaGoster()
             pages_->setCurrentIndex(int(MainPage::Menu));
         return;
     }
-    if (login_.department.isEmpty())
+    if (session_.department.isEmpty())
         return;
     inMasaGoster_ = true;
     tables_->draw();
@@ -290,7 +277,7 @@ void TFMain::MasaGoster()
 
 void TFMain::MenuGoster()
 {
-    if (login_.department.isEmpty())
+    if (session_.department.isEmpty())
         return;
     menu_->showProducts();
     if (logic_.settings().listEntry && dm_.hasCheck())
@@ -350,7 +337,7 @@ void TFMain::emptyMapTouched()
 
 int TFMain::openTableDialog(const QString &tableNo)
 {
-    TFMasaIslem d(db_, dm_, map_, rights_, login_, tableNo, this);
+    TFMasaIslem d(db_, dm_, map_, rights_, session_, tableNo, this);
     const int r = runTableDialog(d);
     if (r == TFMasaIslem::TableChanged) {
         MasaGoster();
@@ -406,7 +393,7 @@ void TFMain::letterPicked(int tab)
 void TFMain::typeTabPicked(int tab)
 {
     menu_->setTypeTab(tab);
-    if (login_.department.isEmpty())
+    if (session_.department.isEmpty())
         return;
     DepAyarlari();
     if (dm_.hasCheck())
@@ -449,10 +436,10 @@ void TFMain::waiterTouched(int index)
 
 void TFMain::syncSessionWaiter()
 {
-    if (login_.waiter.isEmpty() || login_.waiter == session_.waiterCode)
+    if (session_.waiter.isEmpty() || session_.waiter == namedWaiter_)
         return;
-    session_.waiterCode = login_.waiter;
-    session_.waiterName = WaiterName(db_, login_.waiter);
+    namedWaiter_ = session_.waiter;
+    session_.waiterName = WaiterName(db_, session_.waiter);
 }
 
 void TFMain::changeCheckWaiter()
@@ -563,7 +550,7 @@ void TFMain::closeEvent(QCloseEvent *e)
 void TFMain::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
-    if (currentPage() == MainPage::Tables && !dm_.hasCheck() && !login_.department.isEmpty())
+    if (currentPage() == MainPage::Tables && !dm_.hasCheck() && !session_.department.isEmpty())
         QTimer::singleShot(0, this, [this] {
             if (currentPage() == MainPage::Tables && !dm_.hasCheck())
                 MasaGoster();

@@ -74,7 +74,7 @@ public:
     ~TFMain() override;
 
     TFDM &dm() { return dm_; }
-    LoginValues &login() { return login_; }
+    Session &session() { return session_; }
     MainScreenLogic &logic() { return logic_; }
     TableMap &tableMap() { return map_; }
 
@@ -112,8 +112,8 @@ public:
     std::function<int(TFMasaIslem &)> runTableDialog;
 
     // ---- the start and the department --------------------------------------------------
-    // After login: copies the login values, applies the department settings and shows
-    // the page for the state. False when no department is chosen.
+    // After login: applies the department settings and shows the page for the state.
+    // False when no department is chosen.
     bool startWork();
     void DepAyarlari();
     void MRChange(int page);
@@ -150,7 +150,7 @@ public:
     // The line grid's pop-up menu for the current line.
     void fillLineMenu(QMenu *m);
     void refreshCheck();
-    // The session's waiter follows the check's waiter.
+    // The session's waiter name follows its waiter, after the check code changed it.
     void syncSessionWaiter();
     void tableNameTapped();
     // "Log Listesi" (after the system password): the audit rows, newest first, read
@@ -195,7 +195,6 @@ private:
 
     Gateway &db_;
     Session &session_;
-    LoginValues login_;
     SessionRights rights_;
     TFDM dm_;
     MainScreenLogic logic_;
@@ -212,6 +211,8 @@ private:
     WaiterPane *waiters_ = nullptr;
 
     bool inMasaGoster_ = false;
+    // The waiter whose name session_.waiterName holds.
+    QString namedWaiter_;
 };
 
 } // namespace zadu

@@ -33,7 +33,7 @@ QLineEdit *field(QWidget *parent, const char *name)
 }
 } // namespace
 
-TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, LoginValues &login,
+TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, Session &login,
                          const QString &tableNo, QWidget *parent)
     : QDialog(parent)
     , db_(db)

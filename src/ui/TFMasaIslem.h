@@ -17,7 +17,7 @@ class Gateway;
 class TFDM;
 class TableMap;
 class Rights;
-struct LoginValues;
+struct Session;
 
 class TFMasaIslem : public QDialog
 {
@@ -26,8 +26,8 @@ public:
     // What closed the dialog.
     enum Result { Cancelled = 0, CheckOpened = 1, TableChanged = 2 };
 
-    TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, LoginValues &login, const QString &tableNo,
-                QWidget *parent = nullptr);
+    TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, Session &login,
+                const QString &tableNo, QWidget *parent = nullptr);
 
     QLineEdit *tableField() const { return table_; }
     QComboBox *personsField() const { return persons_; }
@@ -60,7 +60,7 @@ private:
     TFDM &dm_;
     TableMap &map_;
     Rights &rights_;
-    LoginValues &login_;
+    Session &login_;
     QLineEdit *table_ = nullptr;
     QComboBox *persons_ = nullptr;
     QComboBox *waiter_ = nullptr;

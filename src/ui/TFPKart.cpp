@@ -17,9 +17,8 @@
 
 namespace zadu {
 
-TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login, QWidget *parent)
+TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Personel Kart"), QStringLiteral("MVX_CARI"), parent)
-    , login_(login)
 {
     setFields({{"CARIID", QStringLiteral("Cari No"), true, false},
                {"UNVANI", QStringLiteral("Ünvan")},
@@ -112,7 +111,7 @@ void TFPKart::quickPayment()
     dataset().seek(row);
     const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
     try {
-        TFUyeOdemeAl d(gateway(), login_, account, this);
+        TFUyeOdemeAl d(gateway(), session(), account, this);
         d.exec();
     } catch (const OperationStopped &e) {
         gateway().ui().ShowError(e.message());
@@ -121,14 +120,13 @@ void TFPKart::quickPayment()
     }
 }
 
-void OpenPersonelKart(Gateway &g, const LoginValues &login, QWidget *parent)
+void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent)
 {
     if (!AskNamedPassword(g, QStringLiteral("Personel Cari Kart")))
         return;
-    Session s = sessionOf(login);
     ScreenRights rights(g);
-    TFPKart screen(g, s, rights, login, parent);
-    OpenForm(&screen, rights, s, 0, QString());
+    TFPKart screen(g, session, rights, parent);
+    OpenForm(&screen, rights, session, 0, QString());
 }
 
 } // namespace zadu

@@ -19,8 +19,7 @@ class TFPKart : public TFStdList
 {
     Q_OBJECT
 public:
-    TFPKart(Gateway &g, Session &s, ScreenRights &r, const LoginValues &login,
-            QWidget *parent = nullptr);
+    TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
 
     QCheckBox *allRecordsBox() const { return all_; }
     QPushButton *quickPaymentButton() const { return quickPayment_; }
@@ -36,12 +35,11 @@ protected:
 private:
     QString listFilter() const;
 
-    LoginValues login_;
     QCheckBox *all_ = nullptr;
     QPushButton *quickPayment_ = nullptr;
 };
 
 // Main menu "Personel ve Üye Kart": behind the named password "Personel Cari Kart".
-void OpenPersonelKart(Gateway &g, const LoginValues &login, QWidget *parent);
+void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent);
 
 } // namespace zadu

@@ -80,11 +80,11 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     });
     w.setActionHandler(TFMain::Action::Paket, [&db, &dm, p] { guarded(db, [&] { p->dispatch.FireOrPackage(dm); }); });
 
-    auto department = [&w] { return w.login().department; };
+    auto department = [&w] { return w.session().department; };
     if (w.map()) {
         p->badge = new WaitingTicketsBadge(db, department, w.map());
         QObject::connect(p->badge, &QPushButton::clicked, &w, [&db, &w, p] {
-            TFBekleyenFisler list(db, p->queue, w.login().department, &w);
+            TFBekleyenFisler list(db, p->queue, w.session().department, &w);
             list.exec();
             p->badge->refresh();
         });
@@ -94,7 +94,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
             p->badge->refresh();
     };
     w.addOption(QStringLiteral("Bekleyen Siparişler"), QString(), QString(), [&db, &w, p] {
-        TFBekleyenFisler list(db, p->queue, w.login().department, &w);
+        TFBekleyenFisler list(db, p->queue, w.session().department, &w);
         list.exec();
     });
     w.addOption(QStringLiteral("Adisyonu Tekrar Yazdir"), QString(), QString(), [&dm, &w, p] {
@@ -113,7 +113,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     p->server.printerPicture
         = [&w](bool lit) { w.printerPicture()->setPixmap(printerPixmap(lit)); };
     auto setUpServer = [&db, &w, p] {
-        const QString department = w.login().department;
+        const QString department = w.session().department;
         p->server.department = department;
         const bool on = !department.isEmpty() && printServerMode(db, department);
         if (on && !p->server.running())
@@ -124,7 +124,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
         w.printerPicture()->setVisible(on);
     };
     p->departmentConnection = QObject::connect(&w, &TFMain::departmentApplied, &w, setUpServer);
-    if (!w.login().department.isEmpty())
+    if (!w.session().department.isEmpty())
         setUpServer();
     return d;
 }

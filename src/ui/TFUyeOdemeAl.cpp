@@ -22,7 +22,7 @@ QString money(double v)
 }
 } // namespace
 
-TFUyeOdemeAl::TFUyeOdemeAl(Gateway &db, const LoginValues &login, qint64 cariId, QWidget *parent)
+TFUyeOdemeAl::TFUyeOdemeAl(Gateway &db, const Session &login, qint64 cariId, QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , desk_(db, login)

@@ -23,7 +23,7 @@ class TFUyeOdemeAl : public QDialog
     Q_OBJECT
 public:
     // Throws OperationStopped when no till code can be found.
-    TFUyeOdemeAl(Gateway &db, const LoginValues &login, qint64 cariId, QWidget *parent = nullptr);
+    TFUyeOdemeAl(Gateway &db, const Session &login, qint64 cariId, QWidget *parent = nullptr);
 
     QLineEdit *paidField() const { return paid_; }
     QLineEdit *refundField() const { return refund_; }

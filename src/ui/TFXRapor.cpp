@@ -270,7 +270,7 @@ void OpenXReport(Gateway &g, Session &s, Printing &printing, bool general, QWidg
     if (window.exec() != QDialog::Accepted)
         return;
     XReportRequest r;
-    r.department = s.departmentCode;
+    r.department = s.department;
     r.general = general;
     r.start = window.start();
     r.end = window.end();
@@ -306,7 +306,7 @@ void ArchiveOldChecksCommand(Gateway &g)
 
 void OfferDayEndAtStartup(Gateway &g, Session &s, Printing &printing, QWidget *parent)
 {
-    if (OfferDayEnd(g, s.departmentCode))
+    if (OfferDayEnd(g, s.department))
         OpenXReport(g, s, printing, false, parent);
 }
 

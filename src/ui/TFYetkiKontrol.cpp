@@ -64,7 +64,7 @@ void TFYetkiKontrol::ok()
         label_->setText(QStringLiteral("Tanımsız Kod ! Lütfen Yeniden Deneyiniz..."));
         return;
     }
-    s_.waiterCode = w->code;
+    s_.waiter = w->code;
     s_.waiterName = w->name;
     s_.waiterAuthority = w->authority;
     accept();

@@ -14,9 +14,7 @@ using Action = MainAction;
 
 ActionPane::ActionPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
+    , PaneContext(ctx)
 {
     QWidget *left = this;
     auto *ab = new QGridLayout(this);
@@ -99,16 +97,6 @@ ActionPane::ActionPane(const MainContext &ctx, QWidget *parent)
 void ActionPane::afterLineAction(bool)
 {
     refreshCheck();
-}
-
-void ActionPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
-}
-
-void ActionPane::refreshCheck()
-{
-    ctx_.refreshCheck();
 }
 
 void ActionPane::setActionHandler(Action a, std::function<void()> fn)

@@ -23,7 +23,7 @@ struct ScreenSettings;
 
 enum class MainAction { Siparis, Kapat, Adisyon, F, Paket };
 
-class ActionPane : public QWidget
+class ActionPane : public QWidget, private PaneContext
 {
     Q_OBJECT
 public:
@@ -46,12 +46,6 @@ public:
 
 private:
     void afterLineAction(bool changed);
-    void guarded(const std::function<void()> &fn);
-    void refreshCheck();
-
-    const MainContext &ctx_;
-    TFDM &dm_;
-    MainScreenLogic &logic_;
     std::function<void()> handlers_[5];
     QPushButton *actions_[5] = {};
     QPushButton *sil_ = nullptr;

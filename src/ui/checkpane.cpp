@@ -36,12 +36,7 @@ const QStringList kRates
 
 CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , db_(ctx.db)
-    , session_(ctx.session)
-    , login_(ctx.login)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
+    , PaneContext(ctx)
 {
     QWidget *left = this;
     auto *v = new QVBoxLayout(left);
@@ -340,16 +335,6 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     updateClock();
 }
 
-void CheckPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
-}
-
-void CheckPane::refreshCheck()
-{
-    ctx_.refreshCheck();
-}
-
 void CheckPane::addProductByCode(const QString &code)
 {
     guarded([&] {
@@ -429,8 +414,8 @@ void CheckPane::refresh(bool roomDialogs)
     waiterLabel_->setText(QStringLiteral("Garson  ")
                           + (has ? dm_.waiterName() : session_.waiterName));
     cashierLabel_->setText(QStringLiteral("Kasiyer ") + (has ? dm_.cashierName() : QString()));
-    deptLabel_->setText(login_.departmentName.isEmpty() ? QStringLiteral("Dept")
-                                                        : login_.departmentName);
+    deptLabel_->setText(session_.departmentName.isEmpty() ? QStringLiteral("Dept")
+                                                          : session_.departmentName);
     model_->reload();
     // While a cell's value is being stored the view moves on by itself.
     if (dm_.currentLine() >= 0 && !model_->committing()) {

@@ -33,7 +33,7 @@ class ActionPane;
 class CheckLineModel;
 struct ScreenSettings;
 
-class CheckPane : public QWidget
+class CheckPane : public QWidget, private PaneContext
 {
     Q_OBJECT
 public:
@@ -74,16 +74,8 @@ protected:
 
 private:
     void afterLineAction(bool changed);
-    void guarded(const std::function<void()> &fn);
-    void refreshCheck();
     void updateClock();
 
-    const MainContext &ctx_;
-    Gateway &db_;
-    Session &session_;
-    LoginValues &login_;
-    TFDM &dm_;
-    MainScreenLogic &logic_;
     ActionPane *actions_ = nullptr;
     QLabel *tableNo_ = nullptr;
     QLabel *persons_ = nullptr;

@@ -38,28 +38,11 @@ protected:
 } // namespace
 
 MainOptions::MainOptions(const MainContext &ctx, TFMain &window, TableClick &click)
-    : ctx_(ctx)
+    : PaneContext(ctx)
     , w_(window)
     , click_(click)
-    , db_(ctx.db)
-    , session_(ctx.session)
-    , login_(ctx.login)
-    , rights_(ctx.rights)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
-    , map_(ctx.map)
 {
     builtInOptions();
-}
-
-void MainOptions::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
-}
-
-void MainOptions::refreshCheck()
-{
-    ctx_.refreshCheck();
 }
 
 void MainOptions::runTillSummary()
@@ -195,7 +178,7 @@ void MainOptions::openOptions()
     d.exec();
     if (d.chosen())
         guarded(d.chosen());
-    if (w_.currentPage() != MainPage::Waiters && login_.tableMode && !dm_.hasCheck())
+    if (w_.currentPage() != MainPage::Waiters && session_.tableMode && !dm_.hasCheck())
         w_.MasaGoster();
 }
 

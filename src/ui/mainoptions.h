@@ -24,7 +24,7 @@ namespace zadu {
 class TFMain;
 class TFStdList;
 
-class MainOptions
+class MainOptions : private PaneContext
 {
 public:
     MainOptions(const MainContext &ctx, TFMain &window, TableClick &click);
@@ -61,19 +61,9 @@ private:
     bool loadPickedCheck(const QString &title, const QList<TableCheck> &checks);
     // The option that shows the till summary ("KASA TOPLAM"), when one was added.
     const Option *tillSummaryOption() const;
-    void guarded(const std::function<void()> &fn);
-    void refreshCheck();
 
-    const MainContext &ctx_;
     TFMain &w_;
     TableClick &click_;
-    Gateway &db_;
-    Session &session_;
-    LoginValues &login_;
-    Rights &rights_;
-    TFDM &dm_;
-    MainScreenLogic &logic_;
-    TableMap &map_;
     QList<Option> options_;
     QList<Option> builtIn_;
 };

@@ -24,14 +24,13 @@ class MainScreenLogic;
 class Rights;
 class TableMap;
 class TFDM;
-struct LoginValues;
+struct Session;
 struct Session;
 
 struct MainContext
 {
     Gateway &db;
     Session &session;
-    LoginValues &login;
     Rights &rights;
     TFDM &dm;
     MainScreenLogic &logic;
@@ -41,6 +40,33 @@ struct MainContext
     // Runs fn: an operation stopped by a rule is shown to the staff in red, a failed
     // statement is reported as a database error; neither leaves the handler.
     void guarded(const std::function<void()> &fn) const;
+};
+
+// The window's collaborators as a pane sees them, under the names the window itself
+// uses, and the two things every pane's handler does: run guarded, redraw the check.
+class PaneContext
+{
+protected:
+    explicit PaneContext(const MainContext &ctx)
+        : ctx_(ctx)
+        , db_(ctx.db)
+        , session_(ctx.session)
+        , rights_(ctx.rights)
+        , dm_(ctx.dm)
+        , logic_(ctx.logic)
+        , map_(ctx.map)
+    {
+    }
+    void guarded(const std::function<void()> &fn) const { ctx_.guarded(fn); }
+    void refreshCheck() const { ctx_.refreshCheck(); }
+
+    const MainContext &ctx_;
+    Gateway &db_;
+    Session &session_;
+    Rights &rights_;
+    TFDM &dm_;
+    MainScreenLogic &logic_;
+    TableMap &map_;
 };
 
 namespace mainpane {

@@ -17,10 +17,7 @@ using namespace mainpane;
 
 ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , login_(ctx.login)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
+    , PaneContext(ctx)
 {
     QWidget *page = this;
     auto *v = new QVBoxLayout(page);
@@ -156,14 +153,9 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
     v->addWidget(keypad_);
 }
 
-void ProductPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
-}
-
 void ProductPane::afterLineAction(bool)
 {
-    ctx_.refreshCheck();
+    refreshCheck();
 }
 
 void ProductPane::applySettings(const ScreenSettings &s)
@@ -173,7 +165,7 @@ void ProductPane::applySettings(const ScreenSettings &s)
     decimalKey_->setVisible(s.decimalKey);
     decimalKey_->setText(s.decimalKeyText);
     oneHalfKey_->setVisible(s.oneAndHalfKey);
-    zKey_->setEnabled(!login_.tableMode);
+    zKey_->setEnabled(!session_.tableMode);
 }
 
 void ProductPane::resetGroups()

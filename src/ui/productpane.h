@@ -26,7 +26,7 @@ class QTabBar;
 
 namespace zadu {
 
-class ProductPane : public QWidget
+class ProductPane : public QWidget, private PaneContext
 {
     Q_OBJECT
 public:
@@ -65,12 +65,6 @@ private:
     void fillProductGrid();
     void reloadProducts(bool force);
     void afterLineAction(bool changed);
-    void guarded(const std::function<void()> &fn);
-
-    const MainContext &ctx_;
-    LoginValues &login_;
-    TFDM &dm_;
-    MainScreenLogic &logic_;
 
     QTabBar *typeTabs_ = nullptr;
     QWidget *letterTabs_ = nullptr;

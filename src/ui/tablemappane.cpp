@@ -20,13 +20,7 @@ using namespace mainpane;
 
 TableMapPane::TableMapPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , ctx_(ctx)
-    , db_(ctx.db)
-    , session_(ctx.session)
-    , login_(ctx.login)
-    , dm_(ctx.dm)
-    , logic_(ctx.logic)
-    , map_(ctx.map)
+    , PaneContext(ctx)
 {
     QWidget *page = this;
     auto *v = new QVBoxLayout(page);
@@ -83,11 +77,6 @@ TableMapPane::TableMapPane(const MainContext &ctx, QWidget *parent)
             [this](bool on) { mapWidget_->setPlacementMode(on); });
     bottom->addWidget(placement_);
     v->addLayout(bottom);
-}
-
-void TableMapPane::guarded(const std::function<void()> &fn)
-{
-    ctx_.guarded(fn);
 }
 
 void TableMapPane::applySettings(const ScreenSettings &s)
@@ -151,13 +140,11 @@ void TableMapPane::fillDepartmentStrip()
     for (const DepartmentEntry &d : logic_.departmentStrip()) {
         auto *b = makeTouchButton(d.name, deptStrip_, 90, kTouch, kMainPt, TouchCaption::Wrap);
         b->setCheckable(true);
-        b->setChecked(d.code == login_.department);
+        b->setChecked(d.code == session_.department);
         connect(b, &QPushButton::clicked, this, [this, d] {
             if (dm_.hasCheck())
                 return;
             logic_.chooseDepartment(d);
-            session_.departmentCode = login_.department;
-            session_.departmentName = login_.departmentName;
             if (departmentChosen)
                 departmentChosen();
         });

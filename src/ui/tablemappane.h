@@ -29,7 +29,7 @@ namespace zadu {
 class TFMasaMap;
 struct ScreenSettings;
 
-class TableMapPane : public QWidget
+class TableMapPane : public QWidget, private PaneContext
 {
     Q_OBJECT
 public:
@@ -53,15 +53,6 @@ public:
 private:
     MapGeometry mapGeometry() const;
     void loadPictureFiles();
-    void guarded(const std::function<void()> &fn);
-
-    const MainContext &ctx_;
-    Gateway &db_;
-    Session &session_;
-    LoginValues &login_;
-    TFDM &dm_;
-    MainScreenLogic &logic_;
-    TableMap &map_;
 
     QTabBar *hallTabs_ = nullptr;
     QScrollArea *mapScroll_ = nullptr;

@@ -24,8 +24,7 @@ constexpr int kWaiterRows = 5;
 
 WaiterPane::WaiterPane(const MainContext &ctx, QWidget *parent)
     : QWidget(parent)
-    , db_(ctx.db)
-    , logic_(ctx.logic)
+    , PaneContext(ctx)
 {
     QWidget *page = this;
     auto *v = new QVBoxLayout(page);

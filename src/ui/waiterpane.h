@@ -21,7 +21,7 @@ class QPushButton;
 
 namespace zadu {
 
-class WaiterPane : public QWidget
+class WaiterPane : public QWidget, private PaneContext
 {
     Q_OBJECT
 public:
@@ -46,8 +46,6 @@ private:
     // cut to the grid, since a larger step would skip the waiters between.
     int waiterSlots() const;
 
-    Gateway &db_;
-    MainScreenLogic &logic_;
     QLineEdit *waiterPassword_ = nullptr;
     PagedButtonGrid waiterGrid_ {4};
     QLabel *waiterMessage_ = nullptr;

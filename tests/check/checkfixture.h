@@ -162,7 +162,7 @@ protected:
     }
     QStringList pos() const { return ui.texts("pos"); }
 
-    LoginValues login;
+    Session login;
     ScriptedRights rights;
     ScriptedDialogs dialogs;
     std::unique_ptr<TFDM> dm;

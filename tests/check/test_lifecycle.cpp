@@ -97,41 +97,13 @@ TEST_P(Lifecycle, TableDialogRefusals)
     } cases[] = {
         {"empty table", {}, "", "2", "", TFDM::OpenResult::NeedTableNo, ""},
         {"persons required", {}, "5", "", "", TFDM::OpenResult::NeedPersons, ""},
-        {"persons optional",
-         {{"10 Kişi Sayısı Zorunlu", "0"}},
-         "5",
-         "",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"unknown table",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "77",
-         "2",
-         "",
-         TFDM::OpenResult::UnknownTable,
+        {"persons optional", {{"10 Kişi Sayısı Zorunlu", "0"}}, "5", "", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"unknown table", {{"Elle MasaNo Girilebilir", "0"}}, "77", "2", "", TFDM::OpenResult::UnknownTable,
          "Masa Numarası Bu Departmanda Tanımlı Değil.Kontrol Ediniz..."},
-        {"known table",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "6",
-         "2",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"split table number",
-         {{"Elle MasaNo Girilebilir", "0"}},
-         "77/2",
-         "2",
-         "",
-         TFDM::OpenResult::WaitingForWaiter,
-         ""},
-        {"table in use",
-         {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}},
-         "5",
-         "2",
-         "5",
-         TFDM::OpenResult::Refused,
-         "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
+        {"known table", {{"Elle MasaNo Girilebilir", "0"}}, "6", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"split table number", {{"Elle MasaNo Girilebilir", "0"}}, "77/2", "2", "", TFDM::OpenResult::WaitingForWaiter, ""},
+        {"table in use", {{"Yeni Çek Aç İşleminde Kullanımda Olan MasaNo Girilemesin", "1"}}, "5", "2", "5",
+         TFDM::OpenResult::Refused, "Aynı Masa Kullanımda!\r\rFarklı Bir Masa Numarası Giriniz!"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,6 +423,20 @@ TEST_P(Lifecycle, InterimPrintDrawsTheReceiptNumberOfTheChecksDepartment)
         << "the login department's numbers are untouched";
 }
 
+TEST_P(Lifecycle, AReceiptNumberThatCannotBeDrawnAtPrintingIsTold)
+{
+    db->WriteSetting("Adisyon", "Adisyon Yazdirmada FisNo Ver", "1");
+    openTable();
+    add(1);
+    ASSERT_TRUE(dm->SaveCheck());
+    run("DROP TABLE SAYACLAR");
+    dm->PrintTimeTotals(true);
+    EXPECT_TRUE(dm->header().value("FISNO").isNull() || dm->header().integer("FISNO") == 0);
+    EXPECT_TRUE(
+        ui.sawContaining("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.("))
+        << ui.texts().join(" / ").toStdString();
+}
+
 namespace {
 qint64 closedCheckWithPayment(CheckTest &t, TFDM &dm)
 {
@@ -619,7 +605,7 @@ TEST_P(Lifecycle, TwoTerminalsNeverShareACheckNumber)
 {
     ScriptedUi otherUi;
     std::unique_ptr<Gateway> other = otherTerminal("KASA2", otherUi);
-    LoginValues otherLogin = login;
+    Session otherLogin = login;
     ScriptedRights otherRights;
     TFDM dm2(*other, otherLogin, otherRights);
     QSet<qint64> seen;

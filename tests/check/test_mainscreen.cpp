@@ -50,7 +50,7 @@ protected:
         return r;
     }
 
-    LoginValues login;
+    Session login;
     std::unique_ptr<MainScreenLogic> logic;
 };
 

@@ -85,7 +85,7 @@ protected:
         return r;
     }
 
-    LoginValues login;
+    Session login;
     AllowAllRights allow;
     std::unique_ptr<TFDM> dm;
     std::unique_ptr<TableMap> map;
@@ -310,7 +310,7 @@ TEST_P(TableMapTest, OwnershipRuleMatchesTheTableAndItsSubChecksOnly)
 
     for (const char *chief : {"SEF", "7"}) {
         login.waiter = "G1";
-        click.waiterAuthority = chief;
+        login.waiterAuthority = chief;
         EXPECT_EQ(click.click("10"), TableClick::Outcome::Loaded) << chief;
     }
 }

@@ -107,6 +107,7 @@ TEST_P(DDSetTest, AKeyThatCannotBeDrawnStopsTheInsertAndAddsNoRow)
 
 TEST_P(DDSetTest, IdentityKeyIsNumberedByTheDatabaseNotTheCounter)
 {
+    db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, MASANO) VALUES (1000001, '5')"));
     TDDSet ds(*db, QStringLiteral("ADSSATIR"));
     ASSERT_TRUE(ds.open());
     ASSERT_TRUE(ds.insert());

@@ -1,9 +1,9 @@
+#include "setup/dbsetup.h"
+#include "setup/demo.h"
 #include "db/gateway.h"
 #include "db/maintenance.h"
 #include "db/schema.h"
 #include "db/secrets.h"
-#include "setup/dbsetup.h"
-#include "setup/demo.h"
 #include "support/dbtest.h"
 
 #include <QCoreApplication>
@@ -23,16 +23,11 @@ class MaintenanceTest : public DbTest
 protected:
     MaintenanceTest() { createTables = false; }
 
-    qint64 count(const QString &sql, const QVariantList &p = {})
-    {
-        return db->value(sql, p).toLongLong();
-    }
+    qint64 count(const QString &sql, const QVariantList &p = {}) { return db->value(sql, p).toLongLong(); }
     QString journal(const QString &section, const QString &key)
     {
-        return db
-            ->value(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME = 'ZADU' AND "
-                                   "SECTIONSTR = ? AND KEYNAME = ?"),
-                    {section, key})
+        return db->value(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ? AND KEYNAME = ?"),
+                         {section, key})
             .toString();
     }
     bool init(const InitOptions &o = {})
@@ -66,9 +61,7 @@ protected:
     QSet<QString> sectionKeys(const QString &section)
     {
         QSet<QString> keys;
-        Rows r = db->query(
-            QStringLiteral("SELECT KEYNAME FROM CONFIG WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ?"),
-            {section});
+        Rows r = db->query(QStringLiteral("SELECT KEYNAME FROM CONFIG WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ?"), {section});
         for (r.first(); !r.eof(); r.next())
             keys << section + QLatin1Char('|') + r.str("KEYNAME");
         return keys;
@@ -85,11 +78,9 @@ TEST_P(MaintenanceTest, FreshDatabaseGetsTablesViewsStarterDataAndJournal)
     for (const ViewDef &v : SchemaRegistry::instance().views())
         EXPECT_TRUE(TableExists(*db, v.name, v.db)) << v.name.toStdString();
 
-    EXPECT_EQ(db->value(QStringLiteral("SELECT UNVANI FROM MVX_CARI WHERE CARIID = -3")).toString(),
-              QStringLiteral("GENEL GELIR"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT UNVANI FROM MVX_CARI WHERE CARIID = -3")).toString(), QStringLiteral("GENEL GELIR"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE TURU = 'URUN'")), 2);
-    Rows stok = db->query(QStringLiteral(
-        "SELECT STOKID, KODU, ADI, SFIYAT1, GRUP FROM STOK WHERE TURU = 'Mamul' ORDER BY KODU"));
+    Rows stok = db->query(QStringLiteral("SELECT STOKID, KODU, ADI, SFIYAT1, GRUP FROM STOK WHERE TURU = 'Mamul' ORDER BY KODU"));
     ASSERT_EQ(stok.count(), 2);
     EXPECT_EQ(stok.value(0, "ADI").toString(), QStringLiteral("HAMBURGER"));
     EXPECT_EQ(stok.value(0, "SFIYAT1").toDouble(), 5);
@@ -99,16 +90,11 @@ TEST_P(MaintenanceTest, FreshDatabaseGetsTablesViewsStarterDataAndJournal)
     EXPECT_EQ(stok.value(0, "STOKID").toInt(), 1);
     EXPECT_EQ(stok.value(1, "STOKID").toInt(), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'STOK'")), 3);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM DEPART WHERE KODU = '01' AND TUR = 'B'"))
-                  .toString(),
-              QStringLiteral("RESTORAN"));
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT KISIS FROM MASALAR WHERE DEPART = '01' AND MASANO = '01'")),
-        2);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM DEPART WHERE KODU = '01' AND TUR = 'B'")).toString(), QStringLiteral("RESTORAN"));
+    EXPECT_EQ(count(QStringLiteral("SELECT KISIS FROM MASALAR WHERE DEPART = '01' AND MASANO = '01'")), 2);
 
     // The waiters' passwords are the installation's, stored only as keyed hashes.
-    Rows w = db->query(QStringLiteral(
-        "SELECT GKODU, GADI, GYETKI, GSIFRE, NORVA, POS FROM GARSON ORDER BY GKODU"));
+    Rows w = db->query(QStringLiteral("SELECT GKODU, GADI, GYETKI, GSIFRE, NORVA, POS FROM GARSON ORDER BY GKODU"));
     ASSERT_EQ(w.count(), 3);
     EXPECT_EQ(w.value(0, "GADI").toString(), QStringLiteral("ALI"));
     EXPECT_EQ(w.value(0, "GYETKI").toString(), QStringLiteral("7"));
@@ -125,33 +111,21 @@ TEST_P(MaintenanceTest, FreshDatabaseGetsTablesViewsStarterDataAndJournal)
 
     // The journal: the pass itself and steps of every section.
     for (const auto &[section, key] :
-         {std::pair {"Guncelleme", "Tablo ve View Guncelleme Yapildi 6"},
-          std::pair {"Guncelleme", "ADISYON Tablo Duzenlemeleri 1"},
-          std::pair {"Guncelleme", "TUMADS 2 Olusturuldu"},
-          std::pair {"Guncelleme", "QMVX_ADISYONISLEM 48 Olusturuldu"},
-          std::pair {"Guncelleme", "CONFIG VALUESTR NVARCHAR(200) Yapildi"},
-          std::pair {"Adisyon", "Adisyon Satir Guncellemesi"},
-          std::pair {"Cari", "Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"},
-          std::pair {"Sistem", "SIPARAMALOG Tablosu Olusturuldu"},
-          std::pair {"Klavuz", "Klavuz Tablosu Olusturuldu 3"},
-          std::pair {"Guncelleme YeniTablolar", "ADSINDIRIM Olusturuldu"},
-          std::pair {"Guncelleme YeniAlanlar", "UFIYAT SUBEID Eklendi"},
-          std::pair {"Guncelleme Index", "ADSSATIR IX_ADSSATIR_FISCOUNTER Index Olusturuldu"}})
-        EXPECT_EQ(journal(QString::fromLatin1(section), QString::fromLatin1(key)),
-                  QStringLiteral("1"))
-            << key;
+         {std::pair{"Guncelleme", "Tablo ve View Guncelleme Yapildi 6"}, std::pair{"Guncelleme", "ADISYON Tablo Duzenlemeleri 1"},
+          std::pair{"Guncelleme", "TUMADS 2 Olusturuldu"}, std::pair{"Guncelleme", "QMVX_ADISYONISLEM 48 Olusturuldu"},
+          std::pair{"Guncelleme", "CONFIG VALUESTR NVARCHAR(200) Yapildi"}, std::pair{"Adisyon", "Adisyon Satir Guncellemesi"},
+          std::pair{"Cari", "Cariisl Gerceklesti Fieldi Eklendi Guncellemesi"},
+          std::pair{"Sistem", "SIPARAMALOG Tablosu Olusturuldu"}, std::pair{"Klavuz", "Klavuz Tablosu Olusturuldu 3"},
+          std::pair{"Guncelleme YeniTablolar", "ADSINDIRIM Olusturuldu"},
+          std::pair{"Guncelleme YeniAlanlar", "UFIYAT SUBEID Eklendi"},
+          std::pair{"Guncelleme Index", "ADSSATIR IX_ADSSATIR_FISCOUNTER Index Olusturuldu"}})
+        EXPECT_EQ(journal(QString::fromLatin1(section), QString::fromLatin1(key)), QStringLiteral("1")) << key;
 
     // The setup database holds the languages and its sentence counter.
-    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(),
-              8);
-    EXPECT_EQ(db->value(QStringLiteral("SELECT LANGNAME FROM LANGCODE WHERE LANGCODE = 'TR'"), {},
-                        Conn::Setup)
-                  .toString(),
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(), 8);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT LANGNAME FROM LANGCODE WHERE LANGCODE = 'TR'"), {}, Conn::Setup).toString(),
               QStringLiteral("TURKCE"));
-    EXPECT_EQ(db->value(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'"),
-                        {}, Conn::Setup)
-                  .toInt(),
-              10);
+    EXPECT_EQ(db->value(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'"), {}, Conn::Setup).toInt(), 10);
 }
 
 TEST_P(MaintenanceTest, SecondStartRunsNoKeyedStepAndAddsNoStarterRows)
@@ -179,9 +153,7 @@ TEST_P(MaintenanceTest, RepairRepeatsExactlyTheGuncellemeSteps)
     m.AdisyonTabloVeViewDuzelt();
     const QSet<QString> ran(m.stepsRun.cbegin(), m.stepsRun.cend());
     EXPECT_EQ(ran, guncelleme);
-    EXPECT_EQ(
-        journal(QStringLiteral("Guncelleme"), QStringLiteral("Tablo ve View Guncelleme Yapildi 6")),
-        QStringLiteral("1"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("Tablo ve View Guncelleme Yapildi 6")), QStringLiteral("1"));
     // The views are whole again after being rebuilt.
     for (const ViewDef &v : SchemaRegistry::instance().views())
         EXPECT_TRUE(TableExists(*db, v.name, v.db)) << v.name.toStdString();
@@ -191,30 +163,22 @@ TEST_P(MaintenanceTest, StarterWaitersGoOnlyIntoAnEmptyWaiterTable)
 {
     ASSERT_TRUE(CreateMissingTables(*db));
     db->exec(QStringLiteral("INSERT INTO GARSON (GKODU, GADI) VALUES ('77', 'MEVCUT')"));
-    db->exec(QStringLiteral(
-        "INSERT INTO STOK (STOKID, KODU, ADI) VALUES (40, '1001', 'ESKI HAMBURGER')"));
+    db->exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI) VALUES (40, '1001', 'ESKI HAMBURGER')"));
     ASSERT_TRUE(init());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GARSON")), 1);
     // The existing 1001 stays; COLA gets the key after the largest one.
-    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOK WHERE KODU = '1001'")).toString(),
-              QStringLiteral("ESKI HAMBURGER"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT ADI FROM STOK WHERE KODU = '1001'")).toString(), QStringLiteral("ESKI HAMBURGER"));
     EXPECT_EQ(count(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '2001'")), 41);
 }
 
 TEST_P(MaintenanceTest, OlderDatabaseIsBroughtToTheCurrentLayout)
 {
     // An old check table: no GONDERILDI, SERVIS, SAAT ..., and FISNO kept as text.
-    db->exec(
-        QStringLiteral(
-            "CREATE TABLE ADSSATIR (COUNTER INTEGER, FISCOUNTER INTEGER, STOKID INTEGER, ADET %1)")
-            .arg(engine() == Engine::SQLite ? QStringLiteral("REAL")
-                                            : QStringLiteral("DOUBLE PRECISION")));
-    db->exec(QStringLiteral(
-        "CREATE TABLE ADISYON (FISCOUNTER INTEGER, MASANO VARCHAR(10), FISNO VARCHAR(10))"));
-    db->exec(QStringLiteral(
-        "INSERT INTO ADISYON (FISCOUNTER, MASANO, FISNO) VALUES (1000001, '5', '12')"));
-    db->exec(QStringLiteral(
-        "CREATE TABLE ADSIADE (COUNTER INTEGER, FISCOUNTER INTEGER, URUNKODU VARCHAR(10))"));
+    db->exec(QStringLiteral("CREATE TABLE ADSSATIR (COUNTER INTEGER, FISCOUNTER INTEGER, STOKID INTEGER, ADET %1)")
+                 .arg(engine() == Engine::SQLite ? QStringLiteral("REAL") : QStringLiteral("DOUBLE PRECISION")));
+    db->exec(QStringLiteral("CREATE TABLE ADISYON (FISCOUNTER INTEGER, MASANO VARCHAR(10), FISNO VARCHAR(10))"));
+    db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, MASANO, FISNO) VALUES (1000001, '5', '12')"));
+    db->exec(QStringLiteral("CREATE TABLE ADSIADE (COUNTER INTEGER, FISCOUNTER INTEGER, URUNKODU VARCHAR(10))"));
     ASSERT_TRUE(init());
     for (const char *t : {"ADSSATIR", "ADSIADE"}) {
         const QStringList cols = TableColumns(*db, QString::fromLatin1(t));
@@ -229,13 +193,10 @@ TEST_P(MaintenanceTest, OlderDatabaseIsBroughtToTheCurrentLayout)
     // Checks written before the version column start at version 0.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE VERSIYON = 0")), 1);
     if (engine() == Engine::PostgreSQL) {
-        EXPECT_EQ(
-            db
-                ->value(QStringLiteral(
-                    "SELECT data_type FROM information_schema.columns WHERE table_name = 'adisyon' "
-                    "AND column_name = 'fisno'"))
-                .toString(),
-            QStringLiteral("integer"));
+        EXPECT_EQ(db->value(QStringLiteral("SELECT data_type FROM information_schema.columns WHERE table_name = 'adisyon' "
+                                           "AND column_name = 'fisno'"))
+                      .toString(),
+                  QStringLiteral("integer"));
     }
     // The old check is listed by the views built over the upgraded tables.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TUMADS")), 1);
@@ -297,17 +258,14 @@ TEST_P(MaintenanceTest, ScriptBatchWithoutFinalGoIsNotRun)
 {
     ASSERT_TRUE(CreateMissingTables(*db));
     SchemaMaintenance m(*db);
-    EXPECT_TRUE(m.RunScriptText(
-        QStringLiteral("CREATE TABLE T1 (A INTEGER)\nGO\n"
-                       "INSERT INTO T1 (A) VALUES (1);\nINSERT INTO T1 (A) VALUES (2)\r\nGO\r\n"
-                       "INSERT INTO T1 (A) VALUES (3)\n")));
+    EXPECT_TRUE(m.RunScriptText(QStringLiteral("CREATE TABLE T1 (A INTEGER)\nGO\n"
+                                               "INSERT INTO T1 (A) VALUES (1);\nINSERT INTO T1 (A) VALUES (2)\r\nGO\r\n"
+                                               "INSERT INTO T1 (A) VALUES (3)\n")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T1")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(A) FROM T1")), 2);
     // A failing batch is reported when asked and the rest still runs.
-    EXPECT_FALSE(m.RunScriptText(
-        QStringLiteral(
-            "INSERT INTO NOSUCH (A) VALUES (1)\nGO\nINSERT INTO T1 (A) VALUES (9)\nGO\n"),
-        Conn::Main, true));
+    EXPECT_FALSE(m.RunScriptText(QStringLiteral("INSERT INTO NOSUCH (A) VALUES (1)\nGO\nINSERT INTO T1 (A) VALUES (9)\nGO\n"),
+                                 Conn::Main, true));
     EXPECT_EQ(ui.texts(QStringLiteral("error")).size(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT MAX(A) FROM T1")), 9);
 }
@@ -320,38 +278,27 @@ TEST_P(MaintenanceTest, JournalledOperationsRunOnceOnBothEngines)
     db->exec(QStringLiteral("CREATE TABLE T3 (A INTEGER)"));
     m.AddColumnOnce(QStringLiteral("T2"), QStringLiteral("B"), QStringLiteral("NVARCHAR(20)"));
     EXPECT_TRUE(TableColumns(*db, QStringLiteral("T2")).contains(QStringLiteral("B")));
-    EXPECT_EQ(journal(QStringLiteral("Guncelleme YeniAlanlar"), QStringLiteral("T2 B Eklendi")),
-              QStringLiteral("1"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme YeniAlanlar"), QStringLiteral("T2 B Eklendi")), QStringLiteral("1"));
 
-    m.CreateViewOnce(QStringLiteral("1"), QStringLiteral("VT2"),
-                     QStringLiteral("SELECT A FROM T2"));
+    m.CreateViewOnce(QStringLiteral("1"), QStringLiteral("VT2"), QStringLiteral("SELECT A FROM T2"));
     EXPECT_TRUE(TableExists(*db, QStringLiteral("VT2")));
     // A broken view is still marked done.
-    m.CreateViewOnce(QStringLiteral("1"), QStringLiteral("VBROKEN"),
-                     QStringLiteral("SELEC X FROM T2"));
-    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("VBROKEN 1 Olusturuldu")),
-              QStringLiteral("1"));
+    m.CreateViewOnce(QStringLiteral("1"), QStringLiteral("VBROKEN"), QStringLiteral("SELEC X FROM T2"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("VBROKEN 1 Olusturuldu")), QStringLiteral("1"));
     EXPECT_FALSE(ui.texts(QStringLiteral("status")).isEmpty());
 
     m.CreateTriggerOnce(QStringLiteral("1"), QStringLiteral("KOPYA"), QStringLiteral("T2"),
-                        QStringLiteral("INSERT INTO T3 (A) VALUES (NEW.A)"),
-                        QStringLiteral("INSERT"));
-    EXPECT_EQ(
-        journal(QStringLiteral("Guncelleme"), QStringLiteral("T2_KOPYA 1 Trigger Olusturuldu")),
-        QStringLiteral("1"));
+                        QStringLiteral("INSERT INTO T3 (A) VALUES (NEW.A)"), QStringLiteral("INSERT"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("T2_KOPYA 1 Trigger Olusturuldu")), QStringLiteral("1"));
     db->exec(QStringLiteral("INSERT INTO T2 (A) VALUES (5)"));
     EXPECT_EQ(count(QStringLiteral("SELECT A FROM T3")), 5);
     // A trigger that cannot be made is not marked done.
     m.CreateTriggerOnce(QStringLiteral("1"), QStringLiteral("BOZUK"), QStringLiteral("NOSUCH"),
                         QStringLiteral("INSERT INTO T3 (A) VALUES (1)"), QStringLiteral("INSERT"));
-    EXPECT_NE(
-        journal(QStringLiteral("Guncelleme"), QStringLiteral("NOSUCH_BOZUK 1 Trigger Olusturuldu")),
-        QStringLiteral("1"));
+    EXPECT_NE(journal(QStringLiteral("Guncelleme"), QStringLiteral("NOSUCH_BOZUK 1 Trigger Olusturuldu")), QStringLiteral("1"));
 
     m.CreateIndexOnce(QStringLiteral("T2"), {QStringLiteral("A"), QStringLiteral("B")});
-    EXPECT_EQ(journal(QStringLiteral("Guncelleme Index"),
-                      QStringLiteral("T2 IX_T2_A_B Index Olusturuldu")),
-              QStringLiteral("1"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme Index"), QStringLiteral("T2 IX_T2_A_B Index Olusturuldu")), QStringLiteral("1"));
 
     m.RunOnce(QStringLiteral("1"), QStringLiteral("T3 temizle"), QStringLiteral("DELETE FROM T3"));
     db->exec(QStringLiteral("INSERT INTO T3 (A) VALUES (6)"));
@@ -360,40 +307,30 @@ TEST_P(MaintenanceTest, JournalledOperationsRunOnceOnBothEngines)
     m.RunOnce(QStringLiteral("2"), QStringLiteral("T3 temizle"), QStringLiteral("DELETE FROM T3"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM T3")), 0) << "a new version runs again";
 
-    EXPECT_TRUE(
-        m.StepOnce(QStringLiteral("Sistem"), QStringLiteral("1"), QStringLiteral("Deneme")));
-    EXPECT_FALSE(
-        m.StepOnce(QStringLiteral("Sistem"), QStringLiteral("1"), QStringLiteral("Deneme")));
+    EXPECT_TRUE(m.StepOnce(QStringLiteral("Sistem"), QStringLiteral("1"), QStringLiteral("Deneme")));
+    EXPECT_FALSE(m.StepOnce(QStringLiteral("Sistem"), QStringLiteral("1"), QStringLiteral("Deneme")));
 
     // Changing a type: done on PostgreSQL, a journalled no-op on SQLite.
     m.AlterColumnOnce(QStringLiteral("T2"), QStringLiteral("B"), QStringLiteral("NVARCHAR(40)"));
-    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("T2 B NVARCHAR(40) Yapildi")),
-              QStringLiteral("1"));
+    EXPECT_EQ(journal(QStringLiteral("Guncelleme"), QStringLiteral("T2 B NVARCHAR(40) Yapildi")), QStringLiteral("1"));
     if (engine() == Engine::PostgreSQL)
-        EXPECT_EQ(
-            count(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
-                                 "WHERE table_name = 't2' AND column_name = 'b'")),
-            40);
+        EXPECT_EQ(count(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
+                                       "WHERE table_name = 't2' AND column_name = 'b'")),
+                  40);
 }
 
 TEST_P(MaintenanceTest, KeysAndRelationResetTheCounterAfterTheLargestKey)
 {
     ASSERT_TRUE(CreateMissingTables(*db));
     db->exec(QStringLiteral("INSERT INTO GARSONGRUP (GGRUPID, GRUPADI) VALUES (12, 'A')"));
-    db->exec(QStringLiteral(
-        "INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (12, 'X', 1)"));
+    db->exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (12, 'X', 1)"));
     SchemaMaintenance m(*db);
-    m.EnsureKeysAndRelation(QStringLiteral("GARSONGRUP"), QStringLiteral("GGRUPID"),
-                            QStringLiteral("GARSONGRUPYETKI"), QStringLiteral("GYETKIID"),
-                            QStringLiteral("GGRUPID"));
-    EXPECT_EQ(count(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'GARSONGRUP'")),
-              13);
-    EXPECT_TRUE(ui.texts(QStringLiteral("info")).isEmpty())
-        << ui.texts().join(QLatin1Char('\n')).toStdString();
+    m.EnsureKeysAndRelation(QStringLiteral("GARSONGRUP"), QStringLiteral("GGRUPID"), QStringLiteral("GARSONGRUPYETKI"),
+                            QStringLiteral("GYETKIID"), QStringLiteral("GGRUPID"));
+    EXPECT_EQ(count(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'GARSONGRUP'")), 13);
+    EXPECT_TRUE(ui.texts(QStringLiteral("info")).isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
     if (engine() == Engine::PostgreSQL)
-        EXPECT_THROW(db->exec(QStringLiteral(
-                         "INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI) VALUES (99, 'Y')")),
-                     SqlFailure);
+        EXPECT_THROW(db->exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI) VALUES (99, 'Y')")), SqlFailure);
 }
 
 TEST_P(MaintenanceTest, BrokenRelationIsRepairedFromThePickListAndTriedOnceMore)
@@ -549,16 +486,14 @@ TEST_P(MaintenanceTest, NewDatabaseIsOfferedAsDefaultUnlessItIsADemo)
 {
     ASSERT_TRUE(CreateMissingTables(*db));
     const QString stamp = QString::number(QCoreApplication::applicationPid());
-    const QString plain = QStringLiteral("zadu_yeni") + stamp,
-                  demo = QStringLiteral("zadu_demo") + stamp;
+    const QString plain = QStringLiteral("zadu_yeni") + stamp, demo = QStringLiteral("zadu_demo") + stamp;
     SchemaMaintenance m(*db);
     ui.answers << false;
     EXPECT_TRUE(m.CreateDatabase(demo));
     EXPECT_FALSE(ui.sawContaining(QStringLiteral("açılışta")));
     EXPECT_FALSE(ui.sawContaining(QStringLiteral("başarı ile yaratıldı")));
     EXPECT_TRUE(m.CreateDatabase(plain));
-    EXPECT_TRUE(ui.saw(
-        QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")));
+    EXPECT_TRUE(ui.saw(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")));
     EXPECT_TRUE(ui.saw(plain + QStringLiteral(" isimli veritabanı başarı ile yaratıldı.")));
     EXPECT_TRUE(db->DatabaseExists(plain));
     // An existing database: true, and nothing is asked.
@@ -573,8 +508,7 @@ TEST_P(MaintenanceTest, NewDatabaseIsOfferedAsDefaultUnlessItIsADemo)
     if (engine() == Engine::PostgreSQL) {
         const PgServer &s = PgServer::fromEnv();
         {
-            QSqlDatabase admin
-                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop"));
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop"));
             admin.setHostName(s.host);
             admin.setPort(s.port);
             admin.setUserName(s.user);
@@ -597,35 +531,22 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01'")), 20);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT MASAGRUP) FROM MASALAR")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE POSAKTIF = 1")), 6);
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE TURU = 'Mamul' AND SFIYAT1 > 0")),
-        60);
-    EXPECT_EQ(
-        count(QStringLiteral(
-            "SELECT COUNT(*) FROM STOK WHERE GGRUP IS NULL OR POSTURU IS NULL OR HYERI IS NULL")),
-        0);
-    EXPECT_EQ(
-        count(QStringLiteral(
-            "SELECT COUNT(*) FROM STOK S JOIN GELIRGRUP G ON G.KODU = S.GGRUP WHERE G.KDV > 0")),
-        60);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE TURU = 'Mamul' AND SFIYAT1 > 0")), 60);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GGRUP IS NULL OR POSTURU IS NULL OR HYERI IS NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK S JOIN GELIRGRUP G ON G.KODU = S.GGRUP WHERE G.KDV > 0")), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT STOKID) FROM STOK")), 60);
     // Four waiters and a cashier, each in a rights group, each with the demo login.
     Rows w = db->query(QStringLiteral("SELECT GKODU, GSIFRE, GGRUPID FROM GARSON ORDER BY GKODU"));
     ASSERT_EQ(w.count(), 5);
     const QHash<QString, QString> logins = DemoLogins();
     for (w.first(); !w.eof(); w.next()) {
-        EXPECT_TRUE(MatchSecret(*db, w.str("GSIFRE"), logins.value(w.str("GKODU"))))
-            << w.str("GKODU").toStdString();
+        EXPECT_TRUE(MatchSecret(*db, w.str("GSIFRE"), logins.value(w.str("GKODU")))) << w.str("GKODU").toStdString();
         EXPECT_GT(w.integer("GGRUPID"), 0);
     }
-    EXPECT_EQ(
-        count(QStringLiteral(
-            "SELECT COUNT(*) FROM GARSONGRUPYETKI Y JOIN GARSONGRUP G ON G.GGRUPID = Y.GGRUPID "
-            "WHERE G.GRUPADI = 'GARSONLAR' AND Y.ISLEMADI = 'KAPALI CEK IPTAL' AND Y.YETKIVAR = "
-            "0")),
-        1);
-    const QString printer = db->ReadSetting(QStringLiteral("Yazici Ayarlari"),
-                                            QStringLiteral("01 Nolu Departman 1.GrupYazicisi"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GARSONGRUPYETKI Y JOIN GARSONGRUP G ON G.GGRUPID = Y.GGRUPID "
+                                   "WHERE G.GRUPADI = 'GARSONLAR' AND Y.ISLEMADI = 'KAPALI CEK IPTAL' AND Y.YETKIVAR = 0")),
+              1);
+    const QString printer = db->ReadSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman 1.GrupYazicisi"));
     EXPECT_EQ(printer, QStringLiteral("file:") + db->homePath(QStringLiteral("Yazici/mutfak.txt")));
     // Order tickets are printed, and the restaurant's panels are on.
     for (const auto &[section, key] : {std::pair {"Siparis", "Siparis Cıktıları Verilsin"},
@@ -666,15 +587,13 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
     }
 
     // Loading the demo again changes nothing.
-    const qint64 before = count(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM STOK) + (SELECT COUNT(*) FROM MASALAR) + "
-                       "(SELECT COUNT(*) FROM GARSON) + (SELECT COUNT(*) FROM GARSONGRUPYETKI) + "
-                       "(SELECT COUNT(*) FROM CONFIG)"));
+    const qint64 before = count(QStringLiteral("SELECT (SELECT COUNT(*) FROM STOK) + (SELECT COUNT(*) FROM MASALAR) + "
+                                               "(SELECT COUNT(*) FROM GARSON) + (SELECT COUNT(*) FROM GARSONGRUPYETKI) + "
+                                               "(SELECT COUNT(*) FROM CONFIG)"));
     ASSERT_TRUE(init(o));
-    EXPECT_EQ(count(QStringLiteral(
-                  "SELECT (SELECT COUNT(*) FROM STOK) + (SELECT COUNT(*) FROM MASALAR) + "
-                  "(SELECT COUNT(*) FROM GARSON) + (SELECT COUNT(*) FROM GARSONGRUPYETKI) + "
-                  "(SELECT COUNT(*) FROM CONFIG)")),
+    EXPECT_EQ(count(QStringLiteral("SELECT (SELECT COUNT(*) FROM STOK) + (SELECT COUNT(*) FROM MASALAR) + "
+                                   "(SELECT COUNT(*) FROM GARSON) + (SELECT COUNT(*) FROM GARSONGRUPYETKI) + "
+                                   "(SELECT COUNT(*) FROM CONFIG)")),
               before);
 }
 
@@ -690,21 +609,18 @@ TEST_P(MaintenanceTest, InitCreatesTheDatabasesAServerDoesNotHaveYet)
     }
     {
         ScriptedUi otherUi;
-        Gateway g(home.path(), Host {QStringLiteral("KASA3"), QStringLiteral("tester3")}, clock,
-                  otherUi);
+        Gateway g(home.path(), Host{QStringLiteral("KASA3"), QStringLiteral("tester3")}, clock, otherUi);
         g.useConfig(cfg);
         QString error;
         ASSERT_TRUE(InitializeDatabase(g, {}, &error)) << error.toStdString();
         EXPECT_TRUE(TableExists(g, QStringLiteral("ADISYON")));
         EXPECT_TRUE(TableExists(g, QStringLiteral("QMVX_ADISYONISLEM")));
-        EXPECT_EQ(g.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(),
-                  8);
+        EXPECT_EQ(g.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(), 8);
     }
     if (engine() == Engine::PostgreSQL) {
         const PgServer &s = PgServer::fromEnv();
         {
-            QSqlDatabase admin
-                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("init_drop"));
+            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("init_drop"));
             admin.setHostName(s.host);
             admin.setPort(s.port);
             admin.setUserName(s.user);
@@ -743,12 +659,10 @@ TEST_P(MaintenanceTest, SecretsAreKeyedHashesSharedByEveryTerminal)
     ScriptedUi otherUi;
     auto other = otherTerminal(QStringLiteral("KASA2"), otherUi);
     EXPECT_TRUE(MatchSecret(*other, stored, QStringLiteral("1234")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADUSECRET'")),
-              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADUSECRET'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADU'")), 0);
     // A different installation secret gives a different hash.
-    db->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADUSECRET'"),
-             {QString(64, QLatin1Char('a'))});
+    db->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADUSECRET'"), {QString(64, QLatin1Char('a'))});
     EXPECT_FALSE(MatchSecret(*db, stored, QStringLiteral("1234")));
 }
 

@@ -64,10 +64,10 @@ TEST_P(LoginTest, PasswordOrCardFindsTheWaiterInOneLookupAndSetsTheLoginValues)
     EXPECT_LT(db->statementCount() - before, 12); // no scan of all waiters
 
     ASSERT_EQ(login.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
-    EXPECT_EQ(session.departmentCode, "1");
+    EXPECT_EQ(session.department, "1");
     EXPECT_EQ(session.departmentName, "RESTORAN");
-    EXPECT_EQ(session.waiterCode, "W1");
-    EXPECT_EQ(session.cashierCode, "W1");
+    EXPECT_EQ(session.waiter, "W1");
+    EXPECT_EQ(session.cashier, "W1");
     EXPECT_EQ(session.waiterGroup, "3");
     EXPECT_EQ(session.userName, QStringLiteral("AYŞE"));
     EXPECT_EQ(session.rightsLevel, 7); // no USER row
@@ -76,11 +76,11 @@ TEST_P(LoginTest, PasswordOrCardFindsTheWaiterInOneLookupAndSetsTheLoginValues)
 
     // The card logs in the same way; authority "10" is below "5" as text.
     login.begin();
-    EXPECT_TRUE(session.waiterCode.isEmpty());
+    EXPECT_TRUE(session.waiter.isEmpty());
     EXPECT_EQ(session.waiterGroup, "0");
     EXPECT_TRUE(login.checkWaiter("XY0123456789"));
     ASSERT_EQ(login.confirm("XY0123456789", "10"), TouchLogin::Outcome::LoggedIn);
-    EXPECT_EQ(session.waiterCode, "W2");
+    EXPECT_EQ(session.waiter, "W2");
     EXPECT_FALSE(session.mainMenuVisible());
     // Nothing stored in the clear.
     EXPECT_TRUE(storedSecret("W2").startsWith("h1$"));
@@ -377,8 +377,8 @@ TEST_P(LoginTest, ClosingNeedsTheRightAndTheConfirmationAndDropsEmptyChecksInFas
     addCheck(3, "Z5", "1", "W1", false); // closed
     addCheck(4, "P3", "1", "W2", false); // another waiter
     addCheck(5, "P4", "10", "W1", false); // another department
-    session.departmentCode = "1";
-    session.waiterCode = "W1";
+    session.department = "1";
+    session.waiter = "W1";
     session.waiterGroup = "3";
     session.tableMode = false;
     db->WriteSetting("Adisyon", "Cikarken Bos Adisyonlari Sil", "1");

@@ -186,7 +186,7 @@ TEST_P(UsersRightsTest, SuiteLoginCreatesTheFirstUserAndChecksCodeAndPassword)
     EXPECT_EQ(s.suiteGroup, "GENEL");
     EXPECT_EQ(s.rightsSubject, "GENEL");
     EXPECT_EQ(s.rightsLevel, 7);
-    EXPECT_EQ(s.programLanguage, "tr");
+    EXPECT_EQ(s.language, "tr");
     EXPECT_EQ(db->identity().auditUser, "S (" + db->host().computerName + ")");
 
     // Module entry restriction: the group must allow POS.

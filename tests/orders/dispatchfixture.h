@@ -292,7 +292,7 @@ protected:
     }
     QString filePath(const QString &name) { return home.path() + QLatin1Char('/') + name; }
 
-    LoginValues login;
+    Session login;
     AllowAllRights rights;
     Printing printing;
     std::unique_ptr<TicketQueue> queue;

@@ -541,7 +541,15 @@ TEST_P(Dispatch, LinesAnotherTerminalSentAreNotSentAgain)
     EXPECT_EQ(deskDispatch.SendOrders(fis).tickets, 1);
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && deskQueue.inFlight() == 0; }));
 
-    // This terminal's press sends only what it added.
+    // The send moved the check on: this terminal's copy is stale, so its press loses,
+    // is told, and keeps what it added on the check as it is now.
+    EXPECT_FALSE(dispatch->SiparisButton(*dm, rights));
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARISFIS")), 1);
+    ASSERT_TRUE(dm->hasCheck());
+    ASSERT_EQ(dm->lineCount(), 2);
+    EXPECT_TRUE(dm->line(0).flag(QStringLiteral("SIP")));
+    // The next press sends only what it added.
     ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 2 && allPrinted(); }));
     EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
@@ -598,6 +606,32 @@ TEST_P(Dispatch, PrintAndLeaveSendPrintsInterimBillsOfNewLinesOnly)
     EXPECT_FALSE(second.contains(QStringLiteral("AYRAN")));
     EXPECT_GT(count(QStringLiteral("SELECT YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
               yazCount);
+}
+
+// A terminal holds a handheld's check while the print server sends its new lines: the
+// terminal's raise of such a line would never reach the kitchen, so its write loses.
+TEST_P(Dispatch, ATerminalHoldingACheckLosesItsRaiseOfLinesThePrintServerSent)
+{
+    setting(QStringLiteral("ROZORA"), QStringLiteral("Siparis Tara ve Yazdir"),
+            QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("6"), {{3, 1, 10, 0, 0, 0}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    PrintServer server(*db, *queue, *checks);
+    server.department = QStringLiteral("1");
+    server.openCheck = [] { return qint64(0); };
+    server.tick();
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+    dm->setCurrentLine(0);
+    ASSERT_TRUE(dm->IncreaseLine()); // the copy still shows the line unsent
+    EXPECT_FALSE(dm->SaveCheck());
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(ADET) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              1);
+    // The fresh copy shows the line sent: it can no longer be raised in place.
+    ASSERT_EQ(dm->lineCount(), 1);
+    EXPECT_TRUE(dm->line(0).flag(QStringLiteral("SIP")));
 }
 
 TEST_P(Dispatch, PrintServerSkipsTheCheckOpenOnItsOwnTerminal)

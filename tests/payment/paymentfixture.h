@@ -148,7 +148,7 @@ protected:
         return out;
     }
 
-    LoginValues login;
+    Session login;
     AllowRights rights;
     ScriptedPrinter printer;
     ScriptedPaymentDialogs dialogs;

@@ -387,7 +387,7 @@ TEST_P(PaymentClose, TwoTerminalsClosingAtOnceDrawReceiptNumbersWithoutGapsOrDup
         ScriptedUi tui;
         Gateway g(home.path(), Host{QStringLiteral("KASA%1").arg(t), QStringLiteral("u")}, clock, tui);
         g.useConfig(database->config());
-        LoginValues lv = login;
+        Session lv = login;
         AllowRights r;
         TFDM tdm(g, lv, r);
         PaymentServices none;

@@ -25,7 +25,7 @@ namespace {
 // One terminal: its own gateway, Ui, check module and payment session.
 struct Terminal
 {
-    Terminal(std::unique_ptr<Gateway> g, ScriptedUi &ui, const LoginValues &l, Rights &rights,
+    Terminal(std::unique_ptr<Gateway> g, ScriptedUi &ui, const Session &l, Rights &rights,
              PaymentServices s)
         : db(std::move(g))
         , ui(ui)
@@ -36,7 +36,7 @@ struct Terminal
     }
     std::unique_ptr<Gateway> db;
     ScriptedUi &ui;
-    LoginValues login;
+    Session login;
     TFDM dm;
     PaymentSession pay;
 };
@@ -78,7 +78,7 @@ protected:
         PaymentTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        LoginValues other = login;
+        Session other = login;
         other.cashier = QStringLiteral("K1");
         t[0] = std::make_unique<Terminal>(otherTerminal(QStringLiteral("T1"), ui1), ui1, login,
                                           rights, services);
@@ -324,6 +324,94 @@ TEST_P(TwoTerminals, TheCloseChargesTheStoredLinesNotTheCopyOnScreen)
     EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
     // Nothing of the close stayed: the lines are neither merged nor marked printed.
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 1", {fis}), 0);
+    expectSound();
+}
+
+// A terminal holds a counter's row in an open transaction (its own close or opening
+// under way, or a stuck one): the other terminal waits a short while and then stops
+// with the system's message. No check is opened without its key, no check is closed
+// without its receipt number, and nothing drawn or made up leaves a gap.
+TEST_P(TwoTerminals, ACounterHeldByAnotherTerminalStopsTheOpeningAndTheClose)
+{
+    DbConfig shortWait = database->config();
+    shortWait.lockWaitMs = 300;
+    ScriptedUi waitingUi;
+    LoginValues other = login;
+    other.cashier = QStringLiteral("K1");
+    auto g = std::make_unique<Gateway>(
+        home.path(), Host {QStringLiteral("T3"), QStringLiteral("tester3")}, clock, waitingUi);
+    g->useConfig(shortWait);
+    Terminal waiting(std::move(g), waitingUi, other, rights, services);
+    const QString counterMessage
+        = QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(");
+    const auto toldCounter = [&] {
+        for (const QString &t : waitingUi.texts())
+            if (t.startsWith(counterMessage))
+                return true;
+        return false;
+    };
+    // One closed check, so that the receipt counter of the department exists.
+    const qint64 first = sharedCheck(QStringLiteral("30"));
+    ASSERT_TRUE(t[0]->dm.LoadCheck(QString(), first));
+    ASSERT_TRUE(runStep(*t[0], Op::Close, first));
+    const qint64 keysBefore = count("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'ADISYON'");
+
+    struct Case
+    {
+        const char *name;
+        const char *counter;
+    };
+    for (const Case &c :
+         {Case {"opening a check", "ADISYON"}, Case {"closing a check", "ADISYONFISNO1"}}) {
+        SCOPED_TRACE(c.name);
+        waitingUi.clear();
+        const bool opening = QByteArray(c.counter) == "ADISYON";
+        qint64 fis = 0;
+        if (!opening) {
+            fis = sharedCheck(QStringLiteral("31"));
+            ASSERT_TRUE(waiting.dm.LoadCheck(QString(), fis));
+        }
+        {
+            Transaction holding(*t[0]->db);
+            t[0]->db->exec("UPDATE SAYACLAR SET SIRANO = SIRANO WHERE TABLENAME = ?",
+                           {QString::fromLatin1(c.counter)});
+            if (opening) {
+                TFDM::OpenTableRequest r;
+                r.tableNo = QStringLiteral("32");
+                r.persons = QStringLiteral("2");
+                r.waiterEntry = QStringLiteral("G1:Ali");
+                EXPECT_EQ(waiting.dm.openTableCheck(r), TFDM::OpenResult::Refused);
+                EXPECT_FALSE(waiting.dm.hasCheck());
+                // The counter's own message: SQLite holds the whole file, so its
+                // settings may also have been refused on the way.
+                EXPECT_TRUE(toldCounter()) << waitingUi.texts().join(" / ").toStdString();
+            } else {
+                EXPECT_FALSE(runStep(waiting, Op::Close, fis));
+                // PostgreSQL waits on the counter's row itself; SQLite on the file,
+                // already at the close's first write. Either way the cashier is told.
+                if (engine() == Engine::PostgreSQL)
+                    EXPECT_TRUE(toldCounter()) << waitingUi.texts().join(" / ").toStdString();
+                EXPECT_FALSE(waitingUi.texts("error").isEmpty())
+                    << waitingUi.texts().join(" / ").toStdString();
+                EXPECT_TRUE(waiting.dm.hasCheck());
+                EXPECT_FALSE(waiting.dm.isClosed());
+            }
+        } // the holder rolls back: the lock goes
+        if (opening) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE MASANO = '32'"), 0);
+            EXPECT_EQ(count("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'ADISYON'"), keysBefore);
+        } else {
+            EXPECT_EQ(tableInDb(fis), "31");
+            EXPECT_TRUE(
+                db->value("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).isNull());
+            EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
+            // Once the row is free the same close goes through with the next number.
+            ASSERT_TRUE(runStep(waiting, Op::Close, fis))
+                << waitingUi.texts().join(" / ").toStdString();
+            EXPECT_EQ(count("SELECT FISNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}), 2);
+        }
+        waiting.dm.UnloadCheck();
+    }
     expectSound();
 }
 

@@ -1,5 +1,6 @@
 #include "dayendtest.h"
 
+#include "check/tfdm.h"
 #include "reports/xreport.h"
 #include "reports/zreport.h"
 
@@ -183,6 +184,49 @@ TEST_P(ZReportTest, OpenChecksMoveToTheNextDay)
     // The day is empty now, so the date moved on and the open check is on it.
     EXPECT_EQ(db->ProgramDate(), day.addDays(1));
     expectArchived(1000001, 2);
+}
+
+// A terminal that holds the open check while the Z moves it to the next day loses its
+// next write: it is told and goes on with the check as the Z left it.
+TEST_P(ZReportTest, ATerminalHoldingAMovedCheckIsToldAndKeepsTheNewDate)
+{
+    closedDay();
+    CheckSpec open;
+    open.fc = 1000009;
+    open.masano = QStringLiteral("12");
+    open.closedAt = QTime();
+    open.lines = {{1, 1, 40}};
+    insertCheck(*db, open);
+    db->WriteSetting(QStringLiteral("X Raporu"),
+                     QStringLiteral("Z Raporu Alinirken Acik Adisyonlari Uzat"),
+                     QStringLiteral("1"));
+    ScriptedUi waiterUi;
+    std::unique_ptr<Gateway> terminal = otherTerminal(QStringLiteral("KASA2"), waiterUi);
+    LoginValues login;
+    login.department = QStringLiteral("1");
+    AllowAllRights rights;
+    TFDM dm(*terminal, login, rights);
+    ASSERT_TRUE(dm.LoadCheck(QString(), 1000009));
+
+    clock.set(QDateTime(day.addDays(1), QTime(0, 30)));
+    ui.answers << QStringLiteral("4711") << true << true << true; // ..., general, move
+    ZReport z(*db, request(true));
+    ASSERT_TRUE(z.run({}));
+
+    ASSERT_FALSE(dm.setCheckName(QStringLiteral("AHMET"), QString()));
+    EXPECT_TRUE(waiterUi.saw(checkChangedElsewhereText()))
+        << waiterUi.texts().join(QStringLiteral(" / ")).toStdString();
+    ASSERT_TRUE(dm.hasCheck());
+    EXPECT_EQ(dm.header().value(QStringLiteral("TARIH")).toDateTime().date(), day.addDays(1));
+    // The name typed is put back on the fresh copy and saved with the check's new date.
+    ASSERT_TRUE(dm.SaveCheck());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT ADISYONNO FROM ADISYON WHERE FISCOUNTER = 1000009"))
+                  .toString(),
+              QStringLiteral("AHMET"));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT TARIH FROM ADISYON WHERE FISCOUNTER = 1000009"))
+                  .toDateTime()
+                  .date(),
+              day.addDays(1));
 }
 
 TEST_P(ZReportTest, OpenChecksStopTheReport)

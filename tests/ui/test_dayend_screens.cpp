@@ -26,7 +26,7 @@ protected:
         DayEndTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        session.departmentCode = QStringLiteral("1");
+        session.department = QStringLiteral("1");
         session.departmentName = QStringLiteral("SALON");
         session.userName = QStringLiteral("KASIYER");
         CheckSpec a;

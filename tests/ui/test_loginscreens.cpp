@@ -91,8 +91,8 @@ TEST_P(LoginScreenTest, WaiterLogsInByKeypadAndThePresetDepartmentConfirms)
     press(dlg, "Login");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(session.waiterCode, "W1");
-    EXPECT_EQ(session.departmentCode, "1");
+    EXPECT_EQ(session.waiter, "W1");
+    EXPECT_EQ(session.department, "1");
     EXPECT_EQ(session.departmentName, "RESTORAN");
 }
 
@@ -140,7 +140,7 @@ TEST_P(LoginScreenTest, MifareCardFillsThePasswordAndTheWaiterConfirmsIt)
     EXPECT_FALSE(session.loggedIn()); // the card alone does not log in
     press(dlg, "Login");
     EXPECT_TRUE(session.loggedIn());
-    EXPECT_EQ(session.waiterCode, "W1");
+    EXPECT_EQ(session.waiter, "W1");
     EXPECT_FALSE(reader->open); // the reader closes with the dialog
 }
 
@@ -164,7 +164,7 @@ TEST_P(LoginScreenTest, ManualChoiceWaitsForTheDepartmentAndRefusesAnotherOne)
     dlg.departmentField()->setCurrentIndex(1);
     press(dlg, "&Tamam");
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(session.departmentCode, "2");
+    EXPECT_EQ(session.department, "2");
 }
 
 TEST_P(LoginScreenTest, OverrideDialogStaysOnAWrongPassword)
@@ -202,7 +202,7 @@ TEST_P(LoginScreenTest, YetkiKontrolMakesTheIdentifiedWaiterCurrent)
     QTest::keyClicks(dlg.codeField(), "4711");
     dlg.ok();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(session.waiterCode, "W1");
+    EXPECT_EQ(session.waiter, "W1");
     EXPECT_EQ(session.waiterName, QStringLiteral("AYŞE"));
 }
 

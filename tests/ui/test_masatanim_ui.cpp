@@ -227,7 +227,7 @@ TEST_P(MasaTanimUi, HallTableAndWaiterAddedThroughTheScreenReachTheMap)
     EXPECT_EQ(rows(screen->halls()), 2);
 
     // The map of hall 02 shows the new table with its hall tab.
-    LoginValues login;
+    Session login;
     login.department = "02";
     TableMap map(*db, login);
     EXPECT_EQ(map.hallTabs(), QStringList({"HEPSİ", "AÇIK", "Havuz"}));

@@ -55,6 +55,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         login.userName = QStringLiteral("Ali");
+        // The touch login looks the screens' rights up under the waiter's name.
+        login.rightsSubject = login.userName;
         login.rightsLevel = 7;
         run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, CGRUBU, KLIMITI, TIP) VALUES "
             "(500, 'C500', 'Ahmet Yılmaz', '4455', 'UYE', 'DOKTOR', 750, 'CARI'), "
@@ -101,9 +103,8 @@ TEST_P(PaymentAccountScreens, TheCardsButtonOpensTheCustomerCardsBehindItsPasswo
 
 TEST_P(PaymentAccountScreens, ANewCardIsACustomerCardAndACardWithoutNumberIsQuestioned)
 {
-    Session s = sessionOf(login);
     ScreenRights screenRights(*db);
-    TFCariKartlar w(*db, s, screenRights, login);
+    TFCariKartlar w(*db, login, screenRights);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_EQ(w.dataset().recordCount(), 2);
@@ -145,9 +146,8 @@ TEST_P(PaymentAccountScreens, ANewCardIsACustomerCardAndACardWithoutNumberIsQues
 
 TEST_P(PaymentAccountScreens, AnAccountEntryIsBookedThroughTheTill)
 {
-    Session s = sessionOf(login);
     ScreenRights screenRights(*db);
-    TFCariKartlar w(*db, s, screenRights, login);
+    TFCariKartlar w(*db, login, screenRights);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.selectDatasetRow(1); // Zeynep Kaya
@@ -369,9 +369,8 @@ TEST_P(PaymentAccountScreens, TheMemberCardListSettlesACardThroughQuickPayment)
 {
     run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, TIP) VALUES (502, 'C502', 'Müşteri', '9', 'VIP', 'CARI')");
     run("INSERT INTO CARIISL (CARIID, ALACAK, BORC, DEPT) VALUES (501, 0, 1250.5, '1')");
-    Session s = sessionOf(login);
     ScreenRights screenRights(*db);
-    TFPKart list(*db, s, screenRights, login);
+    TFPKart list(*db, login, screenRights);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     EXPECT_EQ(list.windowTitle(), "Personel Kart");

@@ -322,7 +322,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     QStringList expected = {
         "&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",   "&Masa Çağır",    "&X Raporu",
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
-        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat"};
+        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
@@ -332,6 +332,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Kasa Rap&oru", {"zadu::TFKasaHesap"}},
         {"&Cari Hesaplar", {"zadu::TFCariKartlar"}},
         {"&Masa Çağır", {}, "Açık Masalar: "},
+        {"K&ur Gör", {}, "USD : 42,1500\nEURO : 49,3000"},
         {"Prog. &Kapat", {}, "Programdan Çıkmak İstediğinize Emin misiniz?"},
     };
     for (const Expect &e : withCheck) {

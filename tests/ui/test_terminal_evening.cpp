@@ -69,7 +69,12 @@ protected:
     }
     Gateway &g() { return t->gateway(); }
     TFDM &dm() { return w->dm(); }
-    void shot(const char *name) { saveShot(w, QString::fromLatin1(name)); }
+    // The window as the event loop leaves it: its pending layouts run first.
+    void shot(const char *name)
+    {
+        QApplication::processEvents();
+        saveShot(w, QString::fromLatin1(name));
+    }
     void touchTable(const QString &key)
     {
         w->MasaGoster();
@@ -158,7 +163,7 @@ TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
     start(QStringLiteral("1111"));
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(t->session().waiterCode, "01");
+    EXPECT_EQ(t->session().waiter, "01");
     QString refusedRight;
     modals.then<TFKasiyerSifre>([&refusedRight](TFKasiyerSifre *d) {
         refusedRight = d->findChild<QLabel *>(QStringLiteral("operation"))->text();
@@ -174,7 +179,7 @@ TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
     start(QStringLiteral("9999"));
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(t->session().waiterCode, "09");
+    EXPECT_EQ(t->session().waiter, "09");
     ASSERT_TRUE(t->session().tableMode);
     const QString table = QStringLiteral("05");
     ASSERT_NE(w->map()->icon(table), nullptr);

@@ -1,28 +1,34 @@
 #include "TFDatabase.h"
-#include "db/clock.h"
-#include "setup/dbsetup.h"
-#include "db/gateway.h"
-#include "login/session.h"
 #include "TFKasiyerSifre.h"
-#include "support/scriptedui.h"
-#include "app/terminal.h"
 #include "TFLogin.h"
-#include "support/shots.h"
 #include "TFMain.h"
+#include "TFSifreGiris.h"
+#include "app/terminal.h"
+#include "db/clock.h"
+#include "db/gateway.h"
+#include "login/passwords.h"
+#include "login/session.h"
+#include "setup/dbsetup.h"
+#include "support/scriptedui.h"
+#include "support/shots.h"
 #include "touchwidgets.h"
+#include "userscreens.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFontMetrics>
-#include <QTableView>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -164,8 +170,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     EXPECT_TRUE(keypad.typed);
     Session &s = t->session();
     EXPECT_TRUE(s.loggedIn());
-    EXPECT_EQ(s.waiterCode, QStringLiteral("01"));
-    EXPECT_FALSE(s.departmentCode.isEmpty());
+    EXPECT_EQ(s.waiter, QStringLiteral("01"));
+    EXPECT_FALSE(s.department.isEmpty());
     EXPECT_FALSE(s.tableMode);
     ASSERT_NE(t->window(), nullptr);
     EXPECT_TRUE(t->window()->isVisible());
@@ -207,7 +213,7 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     // a closed one and another waiter's stay. Checks left empty by the unload after the
     // question go on the real close.
     Gateway &g = t->gateway();
-    const QString dep = s.departmentCode;
+    const QString dep = s.department;
     auto addCheck = [&](qint64 id, const QString &table, const QString &waiter) {
         g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, GARSONKODU, MASANO) "
                               "VALUES (?, ?, ?, ?)"),
@@ -241,6 +247,137 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
             "SELECT COUNT(*) FROM ADISYON WHERE GARSONKODU = '01' AND MASANO NOT LIKE 'Z%' "
             "AND NOT EXISTS (SELECT 1 FROM ADSSATIR L WHERE L.FISCOUNTER = ADISYON.FISCOUNTER)")),
         0);
+}
+
+TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    makeDemoHome(home.path(), ui);
+    if (HasFatalFailure())
+        return;
+    KeypadLogin keypad(QStringLiteral("1111"));
+    auto t = startTerminal({QStringLiteral("--home"), home.path(),
+                            QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+                           &ui);
+    keypad.timer.stop();
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+
+    // A modal screen that is neither the main window nor a list screen: the key is
+    // released in it, the system password is asked and the rights screen opens for
+    // that screen's caption.
+    StorePassword(t->gateway(), QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                  QStringLiteral("4321"));
+    QStringList seen;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        const QString name = QString::fromLatin1(modal->metaObject()->className());
+        if (modal->property("handled").toBool()) {
+            // Handled once and still there: it must not hold the test.
+            seen << QStringLiteral("still open: ") + name;
+            modal->close();
+            return;
+        }
+        seen << name;
+        modal->setProperty("handled", true);
+        if (name == QStringLiteral("zadu::TFYazici")) {
+            // Outside this timer's own call, so that it keeps ticking in the dialogs
+            // the key opens.
+            QPointer<QWidget> screen = modal;
+            QTimer::singleShot(0, [screen] {
+                if (!screen)
+                    return;
+                QWidget *focus = screen->focusWidget() ? screen->focusWidget() : screen.data();
+                QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+                if (screen)
+                    screen->close();
+            });
+        } else if (auto *pw = qobject_cast<TFSifreGiris *>(modal)) {
+            QTest::keyClicks(pw->passwordField(), QStringLiteral("4321"));
+            QTest::keyClick(pw->passwordField(), Qt::Key_Return);
+        } else if (auto *r = qobject_cast<TFYetkiTanimlama *>(modal)) {
+            seen << r->panel()->text();
+            modal->close();
+        } else {
+            modal->close();
+        }
+    });
+    QAction *printers = nullptr;
+    for (QAction *a : t->window()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("Yazıcı Tanımları"))
+            printers = a;
+    ASSERT_NE(printers, nullptr);
+    driver.start();
+    printers->trigger();
+    driver.stop();
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYazici"),
+                           QStringLiteral("zadu::TFSifreGiris"),
+                           QStringLiteral("zadu::TFYetkiTanimlama"),
+                           QStringLiteral("Yazıcı Ayarları Yetkileri")}))
+        << ui.texts().join('|').toStdString();
+
+    // And on the main window itself, for its caption.
+    seen.clear();
+    driver.start();
+    QTest::keyClick(t->window(), Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+    driver.stop();
+    EXPECT_EQ(
+        seen,
+        QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYetkiTanimlama"),
+                     t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
+        << ui.texts().join('|').toStdString();
+}
+
+TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
+{
+    struct Case
+    {
+        const char *active;
+        QStringList buttons, tabs;
+    } cases[] = {
+        {"1", {"Delete", "Extras", "Return", "&Options"}, {"Table", "Menu", "Waiter"}},
+        {"0", {"Sil", "Ek İstek", "İade", "&Opsiyonlar"}, {"Masa", "Menü", "Garson"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.active);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        ScriptedUi ui;
+        makeDemoHome(home.path(), ui);
+        if (HasFatalFailure())
+            return;
+        {
+            ManualClock clock;
+            Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+            ASSERT_TRUE(g.readConfiguration());
+            g.WriteSetting(QStringLiteral("DIL"), QStringLiteral("English Active"),
+                           QString::fromLatin1(c.active));
+        }
+        KeypadLogin keypad(QStringLiteral("1111"));
+        auto t = startTerminal({QStringLiteral("--home"), home.path(),
+                                QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
+                               &ui);
+        keypad.timer.stop();
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        auto *main = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(main, nullptr);
+        for (const QString &b : c.buttons)
+            EXPECT_NE(main->button(b), nullptr) << b.toStdString();
+        auto *pages = main->findChild<QTabWidget *>();
+        ASSERT_NE(pages, nullptr);
+        QStringList tabs;
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+        EXPECT_EQ(tabs, c.tabs);
+        if (QString::fromLatin1(c.active) == QLatin1String("1"))
+            zadu::test::saveShot(t->window(), QStringLiteral("terminal_start_english"));
+    }
 }
 
 TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
