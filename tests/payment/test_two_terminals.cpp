@@ -336,7 +336,7 @@ TEST_P(TwoTerminals, ACounterHeldByAnotherTerminalStopsTheOpeningAndTheClose)
     DbConfig shortWait = database->config();
     shortWait.lockWaitMs = 300;
     ScriptedUi waitingUi;
-    LoginValues other = login;
+    Session other = login;
     other.cashier = QStringLiteral("K1");
     auto g = std::make_unique<Gateway>(
         home.path(), Host {QStringLiteral("T3"), QStringLiteral("tester3")}, clock, waitingUi);

@@ -202,7 +202,7 @@ TEST_P(ZReportTest, ATerminalHoldingAMovedCheckIsToldAndKeepsTheNewDate)
                      QStringLiteral("1"));
     ScriptedUi waiterUi;
     std::unique_ptr<Gateway> terminal = otherTerminal(QStringLiteral("KASA2"), waiterUi);
-    LoginValues login;
+    Session login;
     login.department = QStringLiteral("1");
     AllowAllRights rights;
     TFDM dm(*terminal, login, rights);
