@@ -473,7 +473,7 @@ void TFRestRezerv::showRecordDialog(Reservation &r)
         if (g_.ReadSetting(QStringLiteral("Restoran"),
                            QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"), QStringLiteral("1"))
             == QLatin1String("1"))
-            guarded([&] { PrintReservationSlip(g_, printing_, saved.id, s_.departmentCode); });
+            guarded([&] { PrintReservationSlip(g_, printing_, saved.id, s_.department); });
     };
     d.exec();
     Redraw();
@@ -496,7 +496,7 @@ void TFRestRezerv::printSlip()
     const qint64 id = currentReservation();
     if (!id)
         return;
-    guarded([&] { PrintReservationSlip(g_, printing_, id, s_.departmentCode); });
+    guarded([&] { PrintReservationSlip(g_, printing_, id, s_.department); });
 }
 
 void TFRestRezerv::printList()
@@ -505,7 +505,7 @@ void TFRestRezerv::printList()
     if (!rest)
         return;
     guarded([&] {
-        PrintReservationList(g_, printing_, rest, calendar_->selectedDate(), s_.departmentCode);
+        PrintReservationList(g_, printing_, rest, calendar_->selectedDate(), s_.department);
     });
 }
 
