@@ -200,9 +200,41 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
             guarded([&] { changeReservation(id); });
     });
 
+    // The list page's navigator: first, prior, next, last row and a fresh read.
+    auto *listPage = new QWidget;
+    auto *listLay = new QVBoxLayout(listPage);
+    listLay->setContentsMargins(0, 0, 0, 0);
+    auto *navigator = new QHBoxLayout;
+    auto navButton = [this, navigator](const QString &caption, const QString &name, auto move) {
+        auto *b = new QPushButton(caption);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, move] {
+            const int rows = list_->rowCount();
+            if (!rows)
+                return;
+            const int row = std::clamp(move(list_->currentRow(), rows), 0, rows - 1);
+            list_->setCurrentCell(row, qMax(0, list_->currentColumn()));
+        });
+        navigator->addWidget(b);
+    };
+    navButton(QStringLiteral("|<"), QStringLiteral("navFirst"), [](int, int) { return 0; });
+    navButton(QStringLiteral("<"), QStringLiteral("navPrior"),
+              [](int row, int) { return row - 1; });
+    navButton(QStringLiteral(">"), QStringLiteral("navNext"), [](int row, int) { return row + 1; });
+    navButton(QStringLiteral(">|"), QStringLiteral("navLast"),
+              [](int, int rows) { return rows - 1; });
+    auto *refresh = new QPushButton(QStringLiteral("Yenile"));
+    refresh->setAutoDefault(false);
+    connect(refresh, &QPushButton::clicked, this, [this] { Redraw(); });
+    navigator->addWidget(refresh);
+    navigator->addStretch();
+    listLay->addLayout(navigator);
+    listLay->addWidget(list_, 1);
+
     pages_ = new QTabWidget;
     pages_->addTab(rack_, QStringLiteral("Rack"));
-    pages_->addTab(list_, QStringLiteral("Liste"));
+    pages_->addTab(listPage, QStringLiteral("Liste"));
 
     auto *slip = new QPushButton(QStringLiteral("Fiş"));
     auto *listButton = new QPushButton(QStringLiteral("Liste"));
@@ -401,7 +433,7 @@ const RackTable *TFRestRezerv::currentTable() const
 
 qint64 TFRestRezerv::currentReservation() const
 {
-    if (pages_->currentWidget() == list_) {
+    if (pages_->currentIndex() == 1) {
         const QTableWidgetItem *item = list_->currentItem();
         return item ? item->data(Qt::UserRole).toLongLong() : 0;
     }

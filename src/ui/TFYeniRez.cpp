@@ -329,10 +329,16 @@ void TFYeniRez::BtnKaydetClick()
     accept();
 }
 
+void TFYeniRez::changeEvent(QEvent *e)
+{
+    // Back from the text editor a list file was opened in: read the lists again.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        loadLists();
+    QDialog::changeEvent(e);
+}
+
 bool TFYeniRez::eventFilter(QObject *o, QEvent *e)
 {
-    if (e->type() == QEvent::FocusIn && o == agency_)
-        loadLists();
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)

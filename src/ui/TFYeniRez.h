@@ -42,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
     void BtnKaydetClick();

@@ -295,6 +295,14 @@ TEST_F(Reservations, TheListPageSortsByItsColumnTitles)
             if (*s.order)
                 EXPECT_EQ(tables(), QString::fromLatin1(s.order));
         }
+        // The navigator moves through the rows.
+        touchNamed(d, QStringLiteral("navLast"));
+        EXPECT_EQ(list->currentRow(), 2);
+        touchNamed(d, QStringLiteral("navPrior"));
+        EXPECT_EQ(list->currentRow(), 1);
+        touchNamed(d, QStringLiteral("navFirst"));
+        touchNamed(d, QStringLiteral("navPrior"));
+        EXPECT_EQ(list->currentRow(), 0);
         saveShot(d, QStringLiteral("reservations_list"));
     });
 }
