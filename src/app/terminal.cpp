@@ -29,6 +29,7 @@
 #include "ui/TFDatabase.h"
 #include "ui/pagelayout.h"
 #include "ui/TFProgramTarihi.h"
+#include "ui/TFRestRezerv.h"
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
@@ -180,6 +181,10 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });
+    // The booking rack of the à-la-carte restaurants, behind its operation right.
+    QAction *bookings = bar->addAction(QStringLiteral("Rezervasyonlar"));
+    QObject::connect(bookings, &QAction::triggered, &w,
+                     [&] { OpenRestaurantReservations(g, s, printing, &w); });
     QMenu *reports = bar->addMenu(QStringLiteral("Raporlar"));
     reports->addAction(QStringLiteral("XRaporu (Eski)"), &w, [&] { XReportCommand(g, s, printing, false, &w); });
     reports->addAction(QStringLiteral("Toplu X Raporu (Eski)"), &w,

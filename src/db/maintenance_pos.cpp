@@ -229,6 +229,17 @@ void SchemaMaintenance::RunSharedCheckSteps()
         }
         markDone(QStringLiteral("Sistem"), QStringLiteral("ADISYON Tablosuna VERSIYON Eklendi"));
     }
+    // The booking book of the à-la-carte restaurants, for a database older than it.
+    const QString bookKey = QStringLiteral("Restoran Rezervasyon Tablolari Olusturuldu");
+    if (stepTodo(QStringLiteral("Sistem"), bookKey)) {
+        try {
+            for (const char *t : {"RESTTANIM", "RESTMASA", "RESTREZERV", "MUSTERI"})
+                ensureTable(g_, QString::fromLatin1(t));
+            markDone(QStringLiteral("Sistem"), bookKey);
+        } catch (const SqlFailure &e) {
+            g_.ui().ShowStatus(e.message(), 0);
+        }
+    }
     // A line belongs to a stored check. Lines of an older database whose check is gone
     // are kept as they are (and counted on the status line); new ones are refused.
     const QString fkKey = QStringLiteral("ADSSATIR ADISYON Iliskisi Eklendi");

@@ -44,6 +44,7 @@ SchemaRegistry::SchemaRegistry()
     registerPosTables(*this);
     registerReferenceTables(*this);
     registerSuiteTables(*this);
+    registerReservationTables(*this);
     registerPosViews(*this);
 }
 

@@ -14,9 +14,12 @@ namespace zadu {
 
 QStringList shippedTemplateNames()
 {
-    return {QStringLiteral("ADISYON.RPF"),     QStringLiteral("ADISYON2.RPF"), QStringLiteral("SIPARIS.RPF"),
-            QStringLiteral("SIPARISMARS.RPF"), QStringLiteral("SayfaKes.RPF"), QStringLiteral("RestRez.Rpf"),
-            QStringLiteral("TPFatura.RPF")};
+    return {QStringLiteral("ADISYON.RPF"),       QStringLiteral("ADISYON2.RPF"),
+            QStringLiteral("SIPARIS.RPF"),       QStringLiteral("SIPARISMARS.RPF"),
+            QStringLiteral("SayfaKes.RPF"),      QStringLiteral("RestRez.Rpf"),
+            QStringLiteral("TPFatura.RPF"),      QStringLiteral("RestRezList.LST"),
+            QStringLiteral("RestRezRapor.LST"),  QStringLiteral("GnlkRestTop.LST"),
+            QStringLiteral("RestVerAnalizi.LST")};
 }
 
 QString shippedTemplatesDir()

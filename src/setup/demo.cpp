@@ -232,9 +232,10 @@ public:
         // change prices or leave the program; the cashiers may.
         const qint64 waiters = groupId(QStringLiteral("GARSONLAR"));
         const qint64 cashiers = groupId(QStringLiteral("KASIYERLER"));
-        const char *const guarded[] = {"KAPALI CEK IPTAL", "Z RAPORU", "X RAPORU AL", "FIYAT DEGISTIR",
-                                       "PROGRAM KAPATMA", "SISTEM MENUSU", "KASA TOPLAM", "MASA KAPATMA",
-                                       "SATIR IADE IPTAL", "GARSON DEGISTIR"};
+        const char *const guarded[]
+            = {"KAPALI CEK IPTAL", "Z RAPORU",        "X RAPORU AL", "FIYAT DEGISTIR",
+               "PROGRAM KAPATMA",  "SISTEM MENUSU",   "KASA TOPLAM", "MASA KAPATMA",
+               "SATIR IADE IPTAL", "GARSON DEGISTIR", "REZERVASYON"};
         for (const char *op : guarded)
             for (const auto &[group, allowed] : {std::pair{waiters, 0}, std::pair{cashiers, 1}})
                 if (count(QStringLiteral("SELECT COUNT(*) FROM GARSONGRUPYETKI WHERE GGRUPID = ? AND ISLEMADI = ?"),
@@ -242,6 +243,8 @@ public:
                     == 0)
                     g.exec(QStringLiteral("INSERT INTO GARSONGRUPYETKI (GGRUPID, ISLEMADI, YETKIVAR) VALUES (?, ?, ?)"),
                            {group, QString::fromLatin1(op), allowed});
+
+        loadRestaurants(day.date());
 
         // Four waiters and a cashier; 01 to 03 may exist already from the starter data.
         // The serving waiters carry no authority: they are the ones the waiter page and
@@ -316,6 +319,56 @@ public:
                        QStringLiteral("0"));
         settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
                        QStringLiteral("file:") + dir + QStringLiteral("/rapor.txt"));
+    }
+
+    // Two à-la-carte restaurants of the hotel with their tables and menus, a guest in
+    // house and two customers, so that the reservation rack has something to book.
+    void loadRestaurants(const QDate &today)
+    {
+        struct Rest
+        {
+            const char *name;
+            int capacity, tables, seats, order;
+            const char *menu;
+        };
+        for (const Rest &r :
+             {Rest {"BALIK RESTORAN", 40, 10, 4, 1, "Levrek Izgara, Roka Salatası, İrmik Helvası"},
+              Rest {"ITALYAN RESTORAN", 24, 6, 4, 2, "Lazanya, Sezar Salata, Tiramisu"}}) {
+            const QString name = QString::fromUtf8(r.name);
+            if (count(QStringLiteral("SELECT COUNT(*) FROM RESTTANIM WHERE RESTADI = ?"), {name})
+                == 0) {
+                const QString menu = QString::fromUtf8(r.menu);
+                g.exec(QStringLiteral(
+                           "INSERT INTO RESTTANIM (RESTADI, TKISI, TMASA, AKTIF, KAPALIGUN, SIRA, "
+                           "CCKKABUL, MENU1, MENU2, MENU3, MENU4, MENU5, MENU6, MENU7) "
+                           "VALUES (?, ?, ?, 1, 0, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
+                       {name, r.capacity, r.tables, r.order, menu, menu, menu, menu, menu, menu,
+                        menu});
+            }
+            const qint64 id
+                = count(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE RESTADI = ?"), {name});
+            for (int t = 1; t <= r.tables; ++t)
+                if (count(QStringLiteral(
+                              "SELECT COUNT(*) FROM RESTMASA WHERE SALONID = ? AND MASANO = ?"),
+                          {id, QString::number(t)})
+                    == 0)
+                    g.exec(QStringLiteral(
+                               "INSERT INTO RESTMASA (SALONID, MASANO, KISIS) VALUES (?, ?, ?)"),
+                           {id, QString::number(t), r.seats});
+        }
+        if (count(QStringLiteral("SELECT COUNT(*) FROM RES WHERE KNO = 5001"), {}) == 0)
+            g.exec(
+                QStringLiteral(
+                    "INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, EK, COCUK, COCUK2, CITARIHI, "
+                    "COUTTARIHI) VALUES (5001, 'I', '204', 'MEHMET DEMİR', 2, 0, 1, 0, ?, ?)"),
+                {QDateTime(today.addDays(-2), QTime(0, 0)),
+                 QDateTime(today.addDays(5), QTime(0, 0))});
+        for (const auto &[id, name] :
+             {std::pair {1, "ÖZTÜRK TURİZM"}, std::pair {2, "KAYA AİLESİ"}})
+            if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE MUSTERIID = ?"), {id})
+                == 0)
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (MUSTERIID, UNVAN) VALUES (?, ?)"),
+                       {id, QString::fromUtf8(name)});
     }
 
     Gateway &g;
