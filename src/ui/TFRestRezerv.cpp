@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -137,6 +138,8 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
 
     calendar_ = new QCalendarWidget;
     calendar_->setObjectName(QStringLiteral("calendar"));
+    // Month and day names in the terminal's own language, whatever the machine's locale.
+    calendar_->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     calendar_->setFirstDayOfWeek(Qt::Monday);
     calendar_->setSelectedDate(g.clock().now().date());
     restaurants_ = new QListWidget;
