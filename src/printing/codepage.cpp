@@ -221,7 +221,9 @@ void storePrinterCodePage(Gateway &g, const QString &printer, const PrinterCodeP
         return;
     if (cp.name.trimmed().isEmpty()) {
         // The row may hold the printer's other properties (ESCPOS): only the code page goes.
-        g.exec(QStringLiteral("UPDATE YAZICITANIM SET KODSAYFASI = NULL, ESCT = NULL WHERE ADI = ?"), {name});
+        g.exec(
+            QStringLiteral("UPDATE YAZICITANIM SET KODSAYFASI = NULL, ESCT = NULL WHERE ADI = ?"),
+            {name});
         return;
     }
     // One statement, so that two terminals saving the same printer at once both land

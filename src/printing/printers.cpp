@@ -138,7 +138,9 @@ bool printerSpeaksEscPos(Gateway &g, const QString &printer)
     if (!name.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive))
         return false; // only a direct network printer is asked
     try {
-        return g.value(QStringLiteral("SELECT COALESCE(MAX(ESCPOS), 0) FROM YAZICITANIM WHERE ADI = ?"), {name.left(255)})
+        return g.value(QStringLiteral(
+                           "SELECT COALESCE(MAX(ESCPOS), 0) FROM YAZICITANIM WHERE ADI = ?"),
+                       {name.left(255)})
                    .toInt()
             != 0;
     } catch (const SqlFailure &e) {

@@ -203,7 +203,8 @@ protected:
             before = askStatus(fd);
             if (before && !before->ready()) {
                 ::close(fd);
-                PrintResult r = failed(PrintError::StartDoc, QStringLiteral("Yazıcı: ") + before->text());
+                PrintResult r
+                    = failed(PrintError::StartDoc, QStringLiteral("Yazıcı: ") + before->text());
                 r.printerState = before->text();
                 return r;
             }
@@ -255,7 +256,8 @@ protected:
                 // Paper ran out or the cover was opened while the job went in: part of it
                 // may be on paper.
                 if (!after->ready()) {
-                    PrintResult r = failed(PrintError::EndDoc, QStringLiteral("Yazıcı: ") + after->text(), data.size());
+                    PrintResult r = failed(PrintError::EndDoc,
+                                           QStringLiteral("Yazıcı: ") + after->text(), data.size());
                     r.printerState = after->text();
                     return r;
                 }
@@ -281,7 +283,8 @@ protected:
                     continue;
                 return std::nullopt;
             }
-            const ssize_t n = ::send(fd, req.constData() + sent, size_t(req.size() - sent), MSG_NOSIGNAL);
+            const ssize_t n
+                = ::send(fd, req.constData() + sent, size_t(req.size() - sent), MSG_NOSIGNAL);
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                     continue;

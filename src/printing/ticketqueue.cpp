@@ -70,7 +70,8 @@ void applyLease(Gateway &g, TicketInfo &t)
 // The printer's own word on a failure ("Kağıt Bitti"), for the badge; NULL for none.
 QVariant reasonValue(const PrintResult &r)
 {
-    return r.printerState.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.printerState.left(50));
+    return r.printerState.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                    : QVariant(r.printerState.left(50));
 }
 
 // Registered once, before the first database of the process is created.
@@ -99,29 +100,16 @@ void registerTicketTables(SchemaRegistry &r)
 {
     using T = ColType;
     r.add({kTable,
-           {{"ID", T::Identity},
-            {"FISCOUNTER", T::Int},
-            {"DEPKODU", T::Text, 15},
-            {"MASANO", T::Text, 15},
-            {"YER", T::SmallInt},
-            {"TUR", T::Text, 10},
-            {"YAZICI", T::Text, 255},
-            {"BELGE", T::Text, 100},
-            {"VERI", T::Memo},
-            {"SATIRLAR", T::Memo},
-            {"URUNSAYISI", T::Int},
-            {"DURUM", T::SmallInt, 0, "0"},
-            {"DENEME", T::Int, 0, "0"},
-            {"HATA", T::Text, 255},
-            {"BILGISAYAR", T::Text, 50},
-            {"KULLANICI", T::Text, 50},
-            {"OLUSTURMA", T::DateTime},
-            {"SONDENEME", T::DateTime},
-            {"YAZILMA", T::DateTime},
-            {"SAHIP", T::Text, 80},
-            {"NEDEN", T::Text, 50}},
+           {{"ID", T::Identity},        {"FISCOUNTER", T::Int},     {"DEPKODU", T::Text, 15},
+            {"MASANO", T::Text, 15},    {"YER", T::SmallInt},       {"TUR", T::Text, 10},
+            {"YAZICI", T::Text, 255},   {"BELGE", T::Text, 100},    {"VERI", T::Memo},
+            {"SATIRLAR", T::Memo},      {"URUNSAYISI", T::Int},     {"DURUM", T::SmallInt, 0, "0"},
+            {"DENEME", T::Int, 0, "0"}, {"HATA", T::Text, 255},     {"BILGISAYAR", T::Text, 50},
+            {"KULLANICI", T::Text, 50}, {"OLUSTURMA", T::DateTime}, {"SONDENEME", T::DateTime},
+            {"YAZILMA", T::DateTime},   {"SAHIP", T::Text, 80},     {"NEDEN", T::Text, 50}},
            {"ID"},
-           {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}}, {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
+           {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}},
+            {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
 }
 
 TicketQueue::TicketQueue(Gateway &g)
@@ -246,7 +234,8 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
     // Every result is written only while this queue still owns the claim: a person who
     // took over a ticket whose claim ran out has decided about it.
     if (r.ok()) {
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL, NEDEN = NULL WHERE ID = ? "
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL, "
+                                     "NEDEN = NULL WHERE ID = ? "
                                      "AND DURUM = 1 AND SAHIP = ?"),
                       {g_.clock().now(), id, owner_});
         changed();
@@ -260,9 +249,11 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
     if (r.maybePrinted) {
         // Part of the ticket reached the printer: sending it again on our own could print
         // it twice. It waits for a person.
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 4, DENEME = DENEME + 1, HATA = ?, NEDEN = ? "
-                                     "WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
-                      {(QStringLiteral("Belirsiz: ") + why).left(255), reasonValue(r), id, owner_});
+        g_.ExecuteSql(
+            QStringLiteral(
+                "UPDATE SIPARISFIS SET DURUM = 4, DENEME = DENEME + 1, HATA = ?, NEDEN = ? "
+                "WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
+            {(QStringLiteral("Belirsiz: ") + why).left(255), reasonValue(r), id, owner_});
         changed();
         if (const std::optional<TicketInfo> t = ticket(g_, id))
             g_.ui().ShowWarning(QStringLiteral("%1 Nolu Grup Sipariş Fişi (Masa %2) %3 Adlı Yazıcıda yarıda kaldı: %4\n"
@@ -273,7 +264,8 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
         return;
     }
     const int before = int(g_.LookupInteger(QStringLiteral("SELECT DENEME FROM SIPARISFIS WHERE ID = ?"), {id}));
-    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ?, NEDEN = ? WHERE ID = ? "
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ?, "
+                                 "NEDEN = ? WHERE ID = ? "
                                  "AND DURUM = 1 AND SAHIP = ?"),
                   {why.left(255), reasonValue(r), id, owner_});
     changed();
@@ -383,10 +375,11 @@ QHash<QString, int> TicketQueue::waitingByTable(Gateway &g, const QString &depar
 QStringList TicketQueue::printerReasons(Gateway &g, const QString &department)
 {
     QStringList out;
-    std::unique_ptr<Rows> r = g.OpenQueryOn(
-        QStringLiteral("SELECT DISTINCT YAZICI, NEDEN FROM SIPARISFIS WHERE DURUM IN (0, 4) AND NEDEN IS NOT NULL "
-                       "AND UPPER(DEPKODU) = UPPER(?) ORDER BY NEDEN"),
-        {department});
+    std::unique_ptr<Rows> r
+        = g.OpenQueryOn(QStringLiteral("SELECT DISTINCT YAZICI, NEDEN FROM SIPARISFIS WHERE DURUM "
+                                       "IN (0, 4) AND NEDEN IS NOT NULL "
+                                       "AND UPPER(DEPKODU) = UPPER(?) ORDER BY NEDEN"),
+                        {department});
     if (!r)
         return out;
     for (r->first(); !r->eof(); r->next()) {

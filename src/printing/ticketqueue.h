@@ -19,11 +19,11 @@
 //
 //   0 waiting  --deliver(): claimed by one UPDATE ... WHERE DURUM = 0-->  1 sending
 //   1 sending  --printer took all bytes-->                               2 printed
-//   1 sending  --printer refused before any byte reached it-->           0 waiting (DENEME + 1, HATA)
-//   1 sending  --failed after bytes may have reached the printer-->      4 uncertain
-//   0 waiting  --discard() by a person-->                                3 discarded
-//   0 waiting  --reroute() by a person: new printer-->                   0 waiting
-//   1 sending  found when the queue starts (the process ended mid-send)-->
+//   1 sending  --printer refused before any byte reached it-->           0 waiting (DENEME + 1,
+//   HATA) 1 sending  --failed after bytes may have reached the printer-->      4 uncertain 0
+//   waiting  --discard() by a person-->                                3 discarded 0 waiting
+//   --reroute() by a person: new printer-->                   0 waiting 1 sending  found when the
+//   queue starts (the process ended mid-send)-->
 //                                                                        4 uncertain
 //   1 sending  whose claim ran out (its sender stopped renewing it) is shown as
 //              uncertain everywhere; a person may retry, reroute or discard it

@@ -173,10 +173,10 @@ void WaitingTicketsBadge::refresh()
     }
     // What the printers said of themselves tells the staff what to fix ("Kağıt Bitti").
     const QStringList reasons = TicketQueue::printerReasons(db_, department);
-    setText(QStringLiteral("Bekleyen Fiş: %1  (Masa %2)")
-                .arg(n)
-                .arg(tables.join(QStringLiteral(", ")))
-            + (reasons.isEmpty() ? QString() : QStringLiteral("  ") + reasons.join(QStringLiteral(", "))));
+    setText(
+        QStringLiteral("Bekleyen Fiş: %1  (Masa %2)").arg(n).arg(tables.join(QStringLiteral(", ")))
+        + (reasons.isEmpty() ? QString()
+                             : QStringLiteral("  ") + reasons.join(QStringLiteral(", "))));
     adjustSize();
     place();
     show();

@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zadu;
@@ -358,7 +358,8 @@ TEST(EscPosStatus, StatusBytesInTheStaffsWords)
 // answers as the ESC/POS documents say.
 TEST(EscPosStatus, TheSimulatorAnswersAsADeviceDoes)
 {
-    for (const Device &d : {Device {}, Device {true, false, true}, Device {true, true, false}, Device {false, true, true}}) {
+    for (const Device &d : {Device {}, Device {true, false, true}, Device {true, true, false},
+                            Device {false, true, true}}) {
         SocketListener l;
         l.setEscPos(true);
         l.setState(d);
@@ -429,7 +430,8 @@ TEST(SocketSink, AnEscPosPrinterIsAskedBeforeAndAfterTheJob)
         if (c.ok)
             EXPECT_EQ(paper.value(0), ticket) << c.name;
         if (!c.ok && !c.maybePrinted)
-            EXPECT_EQ(l.received(), escPosStatusRequest()) << c.name << ": only the question reached it";
+            EXPECT_EQ(l.received(), escPosStatusRequest())
+                << c.name << ": only the question reached it";
         EXPECT_EQ(l.statusAnswers(), c.ok || c.maybePrinted ? 6 : 3) << c.name;
     }
 }
@@ -438,7 +440,8 @@ TEST(SocketSink, AnEscPosPrinterIsAskedBeforeAndAfterTheJob)
 // converter in front of it): the job goes on under the half-close rule.
 TEST(SocketSink, APrinterThatDoesNotAnswerTheStatusFallsBackToTheCloseRule)
 {
-    for (const SocketListener::Mode mode : {SocketListener::Mode::Collect, SocketListener::Mode::KeepOpen}) {
+    for (const SocketListener::Mode mode :
+         {SocketListener::Mode::Collect, SocketListener::Mode::KeepOpen}) {
         SocketListener l(mode);
         SinkOptions o;
         o.escPosStatus = true;
