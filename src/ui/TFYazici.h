@@ -1,23 +1,30 @@
 #pragma once
 
 // The printer definition screen "Yazıcı Ayarları" (TFYazici): for each department (and
-// table group in table-group mode) the check, invoice and four order printers.
+// table group in table-group mode) the check, invoice and four order printers; for the
+// printer of the list last touched, whether it speaks ESC/POS and its test page.
 
 #include <QDialog>
+#include <QHash>
+#include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
 
 namespace zadu {
 
 class Gateway;
+class PrintSink;
 
 class TFYazici : public QDialog
 {
     Q_OBJECT
 public:
     explicit TFYazici(Gateway &g, QWidget *parent = nullptr);
+    ~TFYazici() override;
 
     QListWidget *departments() const { return departments_; }
     QListWidget *tableGroups() const { return groups_; }
@@ -25,16 +32,37 @@ public:
     QLabel *modeLabel() const { return mode_; }
     void save(); // "&Kaydet"
 
+    // The printer of the list last touched, and its properties.
+    QString currentPrinter() const;
+    QCheckBox *escPosBox() const { return escPos_; }
+    QPushButton *testPageButton() const { return testPage_; }
+    QLabel *printerStatus() const { return status_; }
+    // "Test Sayfası": prints the test page on the current printer without waiting for
+    // it; the outcome lands in printerStatus().
+    void printTestPage();
+
 private:
     QString prefix() const;
     QStringList tails() const;
     void load();
+    void setCurrent(int box);
+    bool eventFilter(QObject *o, QEvent *e) override;
 
     Gateway &g_;
     QListWidget *departments_;
     QListWidget *groups_ = nullptr;
     QComboBox *boxes_[6];
     QLabel *mode_;
+    int current_ = 0;
+    bool loading_ = false;
+    QLabel *device_ = nullptr;
+    QCheckBox *escPos_ = nullptr;
+    QPushButton *testPage_;
+    QLabel *status_;
+    // ESC/POS flags changed on the screen, by printer name; stored on "&Kaydet".
+    QHash<QString, bool> escPosEdits_;
+    // The test page's printer; kept until its job has reported back.
+    std::unique_ptr<PrintSink> testSink_;
 };
 
 } // namespace zadu
