@@ -8,10 +8,14 @@
 //   Collect     read until the sender closes, then close; every job is kept
 //   ResetAfter  read n bytes, then drop the connection with a reset
 //   CloseAfter  read n bytes, then close (what is left unread resets the connection)
-//   NeverRead   accept and read nothing (a stalled printer) until stopped
+//   NeverRead   accept and read nothing (a stalled printer) until stopped, or for
+//               the plan's holdMs
 //   Gated       accept, wait for release(), then read until the sender closes
-//   KeepOpen    read until the sender closes, but never close its own side
+//   KeepOpen    read until the sender closes, but keep its own side open (until
+//               stopped, or for the plan's holdMs)
 //   Refuse      accept and reset at once, before reading a byte
+//
+// Switched off (setSwitchedOff), nothing listens on the port: connections are refused.
 //
 // The listener of the constructor's mode serves one connection unless it is Collect;
 // with a plan (setPlan) every connection asks the plan what to do, for as long as the
@@ -55,6 +59,7 @@ public:
     {
         Mode mode = Mode::Collect;
         qint64 n = 0; // bytes for ResetAfter / CloseAfter
+        int holdMs = 0; // NeverRead / KeepOpen: how long before letting go; 0 = until stopped
     };
     struct DeviceState
     {
@@ -68,23 +73,7 @@ public:
         : mode_(mode)
         , resetAfter_(resetAfter)
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int one = 1;
-        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        if (mode_ == Mode::NeverRead) {
-            // A small receive buffer fills quickly, so the sender's time-out shows.
-            int small = 4096;
-            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        }
-        ok_ = ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0
-            && ::listen(fd_, 16) == 0;
-        socklen_t len = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        ok_ = openSocket(port);
         if (ok_)
             thread_ = std::thread([this] { run(); });
     }
@@ -95,14 +84,34 @@ public:
             stop_ = true;
         }
         wake_.notify_all();
-        ::shutdown(fd_, SHUT_RDWR);
+        {
+            std::lock_guard lock(mutex_);
+            if (fd_ >= 0)
+                ::shutdown(fd_, SHUT_RDWR);
+        }
         if (thread_.joinable())
             thread_.join();
-        ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     bool ok() const { return ok_; }
     int port() const { return port_; }
     QString url() const { return QStringLiteral("socket://127.0.0.1:%1").arg(port_); }
+
+    // A printer switched off: connections are refused (nothing listens on the port)
+    // until it is switched on again. Takes effect at the next connection.
+    void setSwitchedOff(bool off)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (off == off_)
+                return;
+            off_ = off;
+            if (off && fd_ >= 0)
+                ::shutdown(fd_, SHUT_RDWR); // wakes the accept
+        }
+        wake_.notify_all();
+    }
 
     // Answer DLE EOT requests (an ESC/POS device); off: they are data like any other.
     void setEscPos(bool on) { escPos_ = on; }
@@ -220,6 +229,16 @@ private:
         print(out);
     }
 
+    // Waits ms (0: until the listener stops).
+    void hold(int ms)
+    {
+        std::unique_lock lock(mutex_);
+        if (ms <= 0)
+            wake_.wait(lock, [this] { return bool(stop_); });
+        else
+            wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return bool(stop_); });
+    }
+
     void endConnection()
     {
         {
@@ -229,12 +248,43 @@ private:
         wake_.notify_all();
     }
 
+    bool openSocket(int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        if (mode_ == Mode::NeverRead) {
+            // A small receive buffer fills quickly, so the sender's time-out shows.
+            int small = 4096;
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        }
+        const bool ok = ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0;
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr *>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        return ok;
+    }
+
     void run()
     {
         while (!stop_) {
             const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0)
-                return;
+            if (c < 0) {
+                std::unique_lock lock(mutex_);
+                if (stop_)
+                    return;
+                // Switched off (perhaps on again already): nothing listens until it is on.
+                ::close(fd_);
+                fd_ = -1;
+                wake_.wait(lock, [this] { return !off_ || stop_; });
+                if (stop_ || !openSocket(port_))
+                    return;
+                continue;
+            }
             const int number = ++connections_;
             Plan plan {mode_, resetAfter_};
             bool planned = false;
@@ -266,9 +316,7 @@ private:
             wake_.wait(lock, [this] { return released_ || stop_; });
         }
         if (plan.mode == Mode::NeverRead) {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return bool(stop_); });
-            lock.unlock();
+            hold(plan.holdMs);
             ::close(c);
             endConnection();
             return;
@@ -316,9 +364,7 @@ private:
         }
         if (plan.mode == Mode::KeepOpen) {
             endConnection();
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return bool(stop_); });
-            lock.unlock();
+            hold(plan.holdMs);
             ::close(c);
             return;
         }
@@ -340,6 +386,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool released_ = false; // under mutex_
+    bool off_ = false; // under mutex_
     int ended_ = 0; // connections read to their end, under mutex_
     QByteArray data_; // everything read, status requests included; under mutex_
     QList<QByteArray> jobs_; // under mutex_
