@@ -483,7 +483,10 @@ private:
 
     // CUPS taking the job is not printing: the printer behind the queue may be off,
     // out of paper, or drop the connection. The job is followed until CUPS reports it
-    // completed. Anything else ends with the job cancelled (so that CUPS never prints
+    // completed. CUPS's own socket backend calls a job completed when the printer resets
+    // the connection after the data was handed to the system (it cannot tell that from
+    // a printer that took it all): a kitchen printer on the network is better named
+    // directly (socket://), where the half-close rule and the ESC/POS status see it. Anything else ends with the job cancelled (so that CUPS never prints
     // it later behind the queue's back) and reported: waiting when no byte can have
     // reached the printer, uncertain otherwise.
     PrintResult follow(http_t *http, const QByteArray &queue, int jobId, qint64 size)
