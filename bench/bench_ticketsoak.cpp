@@ -32,11 +32,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -47,19 +49,19 @@ using zadu::test::SocketListener;
 
 namespace {
 
+// Runs the event loop for ms without spinning (the printers' threads need the cores).
 void pump(int ms)
 {
-    QDeadlineTimer d(ms);
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (!d.hasExpired());
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool pumpUntil(const std::function<bool()> &cond, int ms)
 {
     QDeadlineTimer d(ms);
     while (!cond() && !d.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        pump(20);
     return cond();
 }
 
