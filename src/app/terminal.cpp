@@ -15,6 +15,7 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "printing/codepage.h"
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
@@ -325,6 +326,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.show();
 
     RunPosSchemaMaintenance(g);
+    ensurePrinterTable(g);
     if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;
     // The exchange rates, after the department settings: prices in USD or Euro and the

@@ -262,7 +262,8 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
         t.data.clear();
         return t;
     }
-    RenderedText text = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), &header, &rows);
+    RenderedText text
+        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows);
     if (!text.ok) {
         // Shown once the transaction is over; the send marks nothing.
         renderError_ = text.error;
@@ -611,8 +612,9 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
             if (defined.trimmed().isEmpty())
                 continue;
             lines->first();
-            RenderedText text
-                = renderTextTemplate(g, QStringLiteral("SIPARISMARS.RPF"), &header, lines.get());
+            const QString printer = resolvePrinterName(g, defined);
+            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARISMARS.RPF"), printer,
+                                                   &header, lines.get());
             if (!text.ok) {
                 g.ui().ShowError(text.error);
                 return;
@@ -625,7 +627,7 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
             t.tableNo = header.value(QStringLiteral("MASANO")).toString();
             t.place = place;
             t.kind = QStringLiteral("MARS");
-            t.printer = resolvePrinterName(g, defined);
+            t.printer = printer;
             t.documentName = QStringLiteral("Mars %1 - %2").arg(t.tableNo).arg(place);
             t.data = text.data;
             t.itemCount = lines->count();

@@ -8,8 +8,8 @@
 
 namespace zadu {
 
-RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *header, Rows *detail,
-                                const FillOptions &extra)
+RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const QString &printer,
+                                Rows *header, Rows *detail, const FillOptions &extra)
 {
     RenderedText out;
     FillResult r = fillTemplateFile(g, templateName, header, detail, extra);
@@ -23,7 +23,7 @@ RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *h
         return out;
     const QStringList paged
         = pageTextLines(r.lines, r.pageHeader1, r.pageHeader2, textPagingFromSettings(g));
-    out.data = spoolBytes(paged, oemCodePage(g));
+    out.data = spoolBytes(paged, printerCodePage(g, printer));
     return out;
 }
 

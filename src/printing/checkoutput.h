@@ -15,8 +15,8 @@ namespace zadu {
 
 class Gateway;
 
-// A text template filled and turned into the bytes a text printer gets (paging,
-// code page), exactly as PrintTextLines would send them.
+// A text template filled and turned into the bytes the text printer `printer` gets
+// (paging, that printer's code page), exactly as PrintTextLines would send them.
 struct RenderedText
 {
     bool ok = false;
@@ -24,8 +24,8 @@ struct RenderedText
     QByteArray data;
     QStringList lines;
 };
-RenderedText renderTextTemplate(Gateway &g, const QString &templateName, Rows *header,
-                                Rows *detail, const FillOptions &extra = {});
+RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const QString &printer,
+                                Rows *header, Rows *detail, const FillOptions &extra = {});
 
 // The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI.
 Rows readCheckHeader(Gateway &g, qint64 fisCounter);

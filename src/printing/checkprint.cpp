@@ -321,7 +321,8 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
                 continue;
             }
         } else {
-            RenderedText text = renderTextTemplate(g, QStringLiteral("ADISYON.RPF"), &data.header, &data.lines);
+            RenderedText text = renderTextTemplate(g, QStringLiteral("ADISYON.RPF"), printer,
+                                                   &data.header, &data.lines);
             if (!text.ok) {
                 g.ui().ShowError(text.error);
                 printing_.state().currentCheckPrinter.clear();

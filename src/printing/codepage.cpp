@@ -112,6 +112,14 @@ QByteArray codePageSelection(const PrinterCodePage &cp)
     return b;
 }
 
+QByteArray selectAfterResets(QByteArray bytes, const PrinterCodePage &cp)
+{
+    const QByteArray sel = codePageSelection(cp);
+    if (sel.isEmpty())
+        return bytes;
+    return bytes.replace(QByteArray("\x1b@"), QByteArray("\x1b@") + sel);
+}
+
 QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp)
 {
     QString name = canonicalName(cp.name);
@@ -140,6 +148,24 @@ QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp)
     }
     iconv_close(cd);
     return out;
+}
+
+QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from,
+                              const PrinterCodePage &to)
+{
+    const QString a = canonicalName(from.name), b = canonicalName(to.name);
+    if (a == b && from.escT == to.escT)
+        return job;
+    QByteArray text = job;
+    const QByteArray sel = codePageSelection(from);
+    if (!sel.isEmpty()) {
+        if (text.startsWith(sel))
+            text.remove(0, sel.size());
+        text.replace(QByteArray("\x1b@") + sel, QByteArray("\x1b@"));
+    }
+    if (a != b)
+        text = encodeForPrinter(decodeFromPrinter(text, from), to);
+    return codePageSelection(to) + selectAfterResets(text, to);
 }
 
 QList<PrinterCodePage> knownCodePages()

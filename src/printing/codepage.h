@@ -37,17 +37,27 @@ struct PrinterCodePage
 QByteArray encodeForPrinter(const QString &text, const PrinterCodePage &cp);
 // ESC t n for the code page, or empty when it has no selection byte.
 QByteArray codePageSelection(const PrinterCodePage &cp);
+// ESC @ (initialise, as every shipped template starts) puts the printer back to its
+// power-on code page: the selection is repeated after each one in the encoded bytes.
+QByteArray selectAfterResets(QByteArray bytes, const PrinterCodePage &cp);
 // The bytes back to text (used when a stored job moves to a printer with another
 // code page); the inverse of encodeForPrinter for every character it could encode.
 QString decodeFromPrinter(const QByteArray &bytes, const PrinterCodePage &cp);
+
+// A job encoded for one printer, as another printer needs it (a stored ticket moved
+// to a printer with another code page): the selection of `from` at its start is
+// replaced by that of `to`, and the text is decoded and encoded again. Unchanged when
+// both are the same code page. Letters CP437 folded stay folded.
+QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from,
+                              const PrinterCodePage &to);
 
 // The code page of a printer: its entry in YAZICITANIM, else the terminal's setting.
 // A failed read is reported (ReportError) and gives the terminal's setting.
 PrinterCodePage printerCodePage(Gateway &g, const QString &printer);
 // The terminal's code page: the setting, without a selection byte.
 PrinterCodePage defaultCodePage(Gateway &g);
-// Stores a printer's code page (an empty name removes the entry: the printer follows
-// the terminal's setting again). One statement; throws SqlFailure when it fails.
+// Stores a printer's code page (an empty name clears it: the printer follows the
+// terminal's setting again; its other properties, such as ESCPOS, stay). One statement; throws SqlFailure when it fails.
 void storePrinterCodePage(Gateway &g, const QString &printer, const PrinterCodePage &cp);
 // The entry of a printer; nullopt when it has none. Throws SqlFailure when the read
 // fails.

@@ -174,7 +174,9 @@ int PrintServer::scanOrders()
             }
             if (rows->isEmpty())
                 continue;
-            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), &header, rows.get());
+            const QString printer = resolvePrinterName(g, defined);
+            RenderedText text = renderTextTemplate(g, QStringLiteral("SIPARIS.RPF"), printer,
+                                                   &header, rows.get());
             if (!text.ok) {
                 g.ui().ShowError(text.error);
                 failed = true;
@@ -187,7 +189,7 @@ int PrintServer::scanOrders()
             t.department = dept;
             t.tableNo = tableNo;
             t.place = place;
-            t.printer = resolvePrinterName(g, defined);
+            t.printer = printer;
             t.documentName = QStringLiteral("Sipariş %1 - %2").arg(tableNo).arg(place);
             t.data = text.data;
             t.itemCount = rows->count();

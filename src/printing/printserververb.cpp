@@ -1,5 +1,6 @@
 #include "checkoutput.h"
 #include "checkprint.h"
+#include "codepage.h"
 #include "printing.h"
 #include "printserver.h"
 #include "templatefiles.h"
@@ -70,6 +71,7 @@ int printServerVerb(Gateway &g, QStringList args, QTextStream &, QTextStream &er
     CheckPrinting checks(g, queue, printing);
     PrintServer server(g, queue, checks);
     server.department = department;
+    ensurePrinterTable(g);
     queue.start();
     server.start();
     say(QStringLiteral("print-server çalışıyor (departman %1, %2 sn)")

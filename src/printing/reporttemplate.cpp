@@ -96,8 +96,9 @@ FillResult fillTemplateFile(Gateway &g, const QString &name, Rows *header, Rows 
     }
     FillOptions o = extra;
     o.templateName = name;
-    if (!o.printAndLeave)
-        o.printAndLeave = g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"));
+    // Already printed rows are blanked only where the caller asks for it (the interim
+    // bill of print-and-leave mode): a final bill, an "&Adisyon" bill or a reprint
+    // shows every line, whatever the mode.
     GatewayTemplateEnv env(g);
     return fillTemplate(env, lines, header, detail, o);
 }

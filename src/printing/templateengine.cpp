@@ -1,6 +1,8 @@
 #include "templateengine.h"
 
 #include "numberformat.h"
+
+#include "db/amountwords.h"
 #include "printercommands.h"
 
 #include "db/gateway.h"
@@ -196,14 +198,15 @@ QString pad(QString s, qsizetype len, QChar c)
     return s;
 }
 
-QStringList splitAtBreak(const QString &line)
+// A line made from a block line, cut at the column where the block line has its break
+// mark. Values never move that column (every field is replaced by exactly its width),
+// so an "é" inside a value ("Café") is data and stays where it is.
+QStringList splitAtColumn(const QString &line, qsizetype col)
 {
-    const qsizetype i = line.indexOf(kLineBreak);
-    if (i < 0)
+    if (col < 0 || col >= line.size())
         return {line};
-    QString second = line.mid(i + 1);
-    second.remove(kLineBreak);
-    return {line.left(i), second};
+    const qsizetype rest = line.at(col) == kLineBreak ? col + 1 : col;
+    return {line.left(col), line.mid(rest)};
 }
 
 QString upperName(const QString &n)
@@ -315,9 +318,10 @@ private:
                            bool furtherRows);
     void subgroupFooterHeader(const QString &t, const QList<BlockField> &fields, bool noTotals,
                               bool noHeader, bool furtherRows);
-    void emitLine(const QString &line)
+    // shift: characters put in front of the block line's text (the bold command).
+    void emitLine(const QString &line, qsizetype shift = 0)
     {
-        for (const QString &l : splitAtBreak(line))
+        for (const QString &l : splitAtColumn(line, breakCol_ < 0 ? -1 : breakCol_ + shift))
             out_ << l;
     }
 
@@ -332,6 +336,7 @@ private:
     // Block state.
     Totals row_ {}, sub_ {}, group_ {}, grand_ {};
     int rowsInBlock_ = 0, rowsInGroup_ = 0, rowsInSub_ = 0;
+    qsizetype breakCol_ = -1; // the block line's "é" outside its fields; -1 none
     QString prevGroup_, prevSub_, curSub_;
     bool hasGroup_ = false, hasSub_ = false;
     bool stopped_ = false;
@@ -490,7 +495,7 @@ QString Filler::plainValue(QString e, int w)
             if (isTimeName(name)) {
                 text = timeText(v);
             } else if (inWords) {
-                text = AmountInWords(v.toDouble());
+                text = amountInWords(v.toDouble());
             } else if (isFloatValue(v)) {
                 numeric = true;
                 number = applyMillions(v.toDouble(), mul, div);
@@ -622,7 +627,7 @@ QString Filler::totalsLine(const QString &t, const QList<BlockField> &fields,
 void Filler::groupFooterHeader(const QString &t, const QList<BlockField> &fields, const QString &key,
                                bool furtherRows)
 {
-    const qsizetype brk = t.indexOf(kLineBreak);
+    const qsizetype brk = breakCol_;
     const qsizetype len = brk >= 0 ? brk + 1 : t.size();
     if (!prevGroup_.isEmpty()) {
         emitLine(pad(QStringLiteral(" "), len - 3, QLatin1Char('_')) + QLatin1Char('_'));
@@ -711,6 +716,15 @@ bool Filler::blockLine(QString t)
     put(t, openBrace, kBlank);
     put(t, t.indexOf(QLatin1Char('}')), kBlank);
     const QList<BlockField> fields = parseBlock(t);
+    breakCol_ = -1;
+    for (qsizetype i = t.indexOf(kLineBreak); i >= 0 && breakCol_ < 0;
+         i = t.indexOf(kLineBreak, i + 1)) {
+        bool inField = false;
+        for (const BlockField &f : fields)
+            inField |= i >= f.start && i < f.start + f.width;
+        if (!inField)
+            breakCol_ = i;
+    }
     hasGroup_ = hasSub_ = false;
     for (const BlockField &f : fields) {
         hasGroup_ |= f.group;
@@ -830,6 +844,7 @@ bool Filler::blockLine(QString t)
             subgroupFooterHeader(t, fields, rowsInGroup_ == 0, false, true);
             prevSub_ = curSub_;
         }
+        qsizetype shift = 0;
         if (boldByFont && fontCol >= 0 && detail_->value(fontCol).toInt() == 1) {
             const int on = env_.terminalSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
                                                 QStringLiteral("71"))
@@ -839,10 +854,11 @@ bool Filler::blockLine(QString t)
                                                  QStringLiteral("72"))
                                 .toInt();
             line = QString(QChar(27)) + QChar(char16_t(on & 0xFF)) + line + QChar(27) + QChar(char16_t(off & 0xFF));
+            shift = 2;
         }
         if (skipPrinted && detail_->value(QStringLiteral("YAZ")).toInt() != 0)
             line.clear();
-        emitLine(line);
+        emitLine(line, shift);
         ++rowsInBlock_;
         ++rowsInGroup_;
         ++rowsInSub_;
@@ -865,7 +881,7 @@ bool Filler::blockLine(QString t)
     }
 
     // 11. Separator.
-    const qsizetype brk = t.indexOf(kLineBreak);
+    const qsizetype brk = breakCol_;
     QString sep;
     if (brk >= 0)
         sep = QString(std::max<qsizetype>(0, brk + 1 - 2), QLatin1Char('='));

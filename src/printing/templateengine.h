@@ -76,7 +76,10 @@ struct FillOptions
     QString templateName;        // decides the kind (".RPF", ".LST") and special templates
     QString filterDescription;   // FILITRE, and the line above the page header of lists
     QString filterCondition;     // extra condition put after every WHERE of a query marker
-    bool printAndLeave = false;  // print-and-leave-at-the-table mode (already printed rows)
+    // The interim bill of print-and-leave-at-the-table mode: rows already printed on an
+    // earlier bill (header YAZCOUNT not 0, row YAZ true) print as empty lines. Only that
+    // bill sets it; other bills of a check in that mode show every line.
+    bool printAndLeave = false;
 };
 
 struct FillResult

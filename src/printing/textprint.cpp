@@ -7,8 +7,11 @@
 #include "db/gateway.h"
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zadu {
@@ -115,27 +118,37 @@ QList<QByteArray> splitLongCheckJobs(const QByteArray &text)
     return pieces;
 }
 
-QByteArray spoolBytes(const QStringList &lines, const QString &codePage)
+QByteArray spoolBytes(const QStringList &lines, const PrinterCodePage &cp)
 {
     QByteArray out;
     for (const QString &l : lines) {
-        out += toOemCodePage(l, codePage);
+        out += encodeForPrinter(l, cp);
         out += "\r\n";
     }
-    return out;
+    return codePageSelection(cp) + selectAfterResets(out, cp);
 }
 
 SpoolFile::SpoolFile(const QString &folder)
 {
     QDir().mkpath(folder);
-    // No upper bound: a number is skipped only while another job holds its file.
+    // No upper bound: a number is skipped only while its file exists and is held by
+    // another job or cannot be opened, and there are only so many such files.
     for (int i = 0;; ++i) {
         const QString p = folder + QStringLiteral("/Dokum%1.Txt").arg(i);
-        const int fd = ::open(QFile::encodeName(p).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const QByteArray native = QFile::encodeName(p);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) {
-            if (errno == EACCES || errno == EISDIR || errno == ETXTBSY)
+            const int err = errno;
+            struct stat st;
+            if ((err == EACCES || err == EPERM || err == EISDIR || err == ETXTBSY)
+                && ::lstat(native.constData(), &st) == 0)
                 continue;
-            return; // the folder itself is unusable
+            // The name is free, so the folder itself refuses the file (not writable,
+            // not a folder, full): every further number would fail the same way.
+            error_ = QStringLiteral("Yazdırma dosyası oluşturulamadı: %1: %2")
+                         .arg(QDir::toNativeSeparators(folder),
+                              QString::fromLocal8Bit(std::strerror(err)));
+            return;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
@@ -155,16 +168,28 @@ SpoolFile::~SpoolFile()
 
 bool SpoolFile::write(const QByteArray &bytes)
 {
-    if (fd_ < 0 || ::ftruncate(fd_, 0) != 0)
+    if (fd_ < 0)
         return false;
+    auto fail = [this](int err) {
+        error_
+            = QStringLiteral("Yazdırma dosyası yazılamadı: %1: %2")
+                  .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(std::strerror(err)));
+        return false;
+    };
+    if (::ftruncate(fd_, 0) != 0)
+        return fail(errno);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd_, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
-            return false;
+            return fail(n < 0 ? errno : ENOSPC);
         done += n;
     }
-    return ::fsync(fd_) == 0 || errno == EINVAL;
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+        return fail(errno);
+    return true;
 }
 
 TextPaging textPagingFromSettings(Gateway &g)
@@ -183,19 +208,12 @@ TextPaging textPagingFromSettings(Gateway &g)
     return p;
 }
 
-QString oemCodePage(Gateway &g)
-{
-    const QString cp = g.ReadTerminalSetting(QStringLiteral("Printer"), oemCodePageKey(), QStringLiteral("CP857"))
-                           .trimmed();
-    return cp.isEmpty() ? QStringLiteral("CP857") : cp;
-}
-
 namespace {
 bool sendSpooled(Gateway &g, const QString &printer, const QByteArray &bytes)
 {
     SpoolFile spool(g.homePath(QStringLiteral("Temp")));
     if (!spool.ok() || !spool.write(bytes)) {
-        g.ui().ShowError(printErrorText(PrintError::OpenFile));
+        g.ui().ShowError(printErrorText(PrintError::OpenFile) + QLatin1Char(' ') + spool.error());
         return false;
     }
     TTranPrn job(&g.ui());
@@ -215,7 +233,7 @@ bool PrintTextLines(Gateway &g, const QString &printer, const QStringList &lines
     if (lines.isEmpty())
         return true;
     const QStringList out = pageTextLines(lines, header1, header2, textPagingFromSettings(g));
-    return sendSpooled(g, printer, spoolBytes(out, oemCodePage(g)));
+    return sendSpooled(g, printer, spoolBytes(out, printerCodePage(g, printer)));
 }
 
 bool PrintLongCheckLines(Gateway &g, const QString &printer, const QStringList &lines,
@@ -231,16 +249,20 @@ bool PrintLongCheckLines(Gateway &g, const QString &printer, const QStringList &
     if (!ok)
         items = 40;
     const QStringList out = pageLongCheckLines(lines, header1, header2, textPagingFromSettings(g), items);
-    const QByteArray bytes = spoolBytes(out, oemCodePage(g));
+    // Every piece is a job of its own and opens with the code page selection; the text
+    // is cut without it, as the selection byte itself may be a form feed (ESC t 12).
+    const PrinterCodePage cp = printerCodePage(g, printer);
+    const PrinterCodePage textOnly {cp.name, -1};
+    const QByteArray bytes = spoolBytes(out, textOnly);
     if (g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Uzun Adisyonlari 2 sayfada bas"),
                       QStringLiteral("1"))
         != QLatin1String("1"))
-        return sendSpooled(g, printer, bytes);
+        return sendSpooled(g, printer, codePageSelection(cp) + selectAfterResets(bytes, cp));
     const QList<QByteArray> pieces = splitLongCheckJobs(bytes);
     for (int i = 0; i < pieces.size(); ++i) {
         if (i > 0)
             g.ui().ShowInfo(QStringLiteral("2. Adisyonu Taktiktan Sonra TAMAM a basiniz..."));
-        if (!sendSpooled(g, printer, pieces[i]))
+        if (!sendSpooled(g, printer, codePageSelection(cp) + selectAfterResets(pieces[i], cp)))
             return false;
     }
     return true;

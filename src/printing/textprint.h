@@ -4,6 +4,8 @@
 // to the printer's code page, written to a spool file "Temp/Dokum<i>.Txt" in the
 // terminal home and sent to the printer as one raw job.
 
+#include "codepage.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
@@ -38,11 +40,15 @@ QStringList pageLongCheckLines(QStringList lines, QString header1, QString heade
 // piece after the first gets 11 empty lines after its first line.
 QList<QByteArray> splitLongCheckJobs(const QByteArray &text);
 
-// The bytes of a spool file: every line in the code page, followed by CR LF.
-QByteArray spoolBytes(const QStringList &lines, const QString &codePage);
+// The bytes of a spool file: the code page's selection (ESC t n) when it has one, then
+// every line in the code page, followed by CR LF; the selection again after every
+// ESC @ of the text.
+QByteArray spoolBytes(const QStringList &lines, const PrinterCodePage &cp);
 
 // A spool file "Dokum<i>.Txt" in folder: the first number whose file is not held by
-// another job (an advisory lock, held until the object is destroyed).
+// another job (an advisory lock, held until the object is destroyed). A number is
+// skipped only while its file exists and cannot be opened; a folder that cannot be
+// made or takes no new file ends the search at once with error() telling why.
 class SpoolFile
 {
 public:
@@ -50,16 +56,20 @@ public:
     ~SpoolFile();
     bool ok() const { return fd_ >= 0; }
     QString path() const { return path_; }
+    // Why the file could not be made or written; empty while all went well.
+    QString error() const { return error_; }
     bool write(const QByteArray &bytes);
 
 private:
     int fd_ = -1;
     QString path_;
+    QString error_;
 };
 
 // Prints lines on a text printer (a name from the printer chooser). Settings:
 // ("Printer", terminal) "DOS Çıktısında Dar Yazı Komutu Gönder", "DOS Çıktı Satır
-// Sayısı", "Sayfa Sonu Komutu Gonder" and the code page. An empty list prints nothing.
+// Sayısı", "Sayfa Sonu Komutu Gonder"; the printer's code page. An empty list prints
+// nothing.
 // True when the job went out.
 bool PrintTextLines(Gateway &g, const QString &printer, const QStringList &lines,
                     const QString &header1 = QString(), const QString &header2 = QString());
@@ -69,6 +79,5 @@ bool PrintLongCheckLines(Gateway &g, const QString &printer, const QStringList &
 
 // Reads the terminal's paging settings.
 TextPaging textPagingFromSettings(Gateway &g);
-QString oemCodePage(Gateway &g);
 
 } // namespace zadu

@@ -1,5 +1,6 @@
 #include "ticketqueue.h"
 
+#include "codepage.h"
 #include "printers.h"
 #include "printsink.h"
 #include "tranprn.h"
@@ -296,12 +297,28 @@ void TicketQueue::deliverWaiting()
 
 bool TicketQueue::reroute(qint64 id, const QString &printer)
 {
-    if (printer.trimmed().isEmpty())
+    const QString target = printer.trimmed().left(255);
+    if (target.isEmpty())
         return false;
+    // The stored bytes are in the old printer's code page; the new one may need another.
+    std::unique_ptr<Rows> r
+        = g_.OpenQueryOn(QStringLiteral("SELECT YAZICI, VERI FROM SIPARISFIS WHERE ID = ?"), {id});
+    if (!r || r->isEmpty())
+        return false;
+    r->first();
+    const QString old = r->value(QStringLiteral("YAZICI")).toString();
+    const QByteArray data
+        = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
+    const QByteArray moved
+        = reencodeForPrinter(data, printerCodePage(g_, old), printerCodePage(g_, target));
+    // Conditional on the printer read above: a person who moved it meanwhile wins.
     const int n = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, BILGISAYAR = ?, KULLANICI = ?, DURUM = 0, SAHIP = NULL WHERE ID = ? AND ")
+        QStringLiteral("UPDATE SIPARISFIS SET YAZICI = ?, VERI = ?, BILGISAYAR = ?, KULLANICI = ?, "
+                       "DURUM = 0, SAHIP = NULL "
+                       "WHERE ID = ? AND YAZICI = ? AND ")
             + decidable(),
-        {printer.trimmed().left(255), g_.host().computerName.left(50), g_.identity().userCode.left(50), id, staleBefore()});
+        {target, QString::fromLatin1(moved.toBase64()), g_.host().computerName.left(50),
+         g_.identity().userCode.left(50), id, old, staleBefore()});
     if (n != 1)
         return false;
     g_.WriteAuditLog(kTable, QString::number(id), QStringLiteral("Yönlendirme"), printer.trimmed());

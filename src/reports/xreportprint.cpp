@@ -76,14 +76,15 @@ bool PrintReportText(Gateway &g, const QStringList &lines, const QString &depart
     const QStringList paged = pageReportLines(lines, pageLength, {}, &bad);
     if (bad > 0)
         g.ui().ShowError(QStringLiteral("Font Size Okunamadı; @012 Seklinde olmalı "));
-    QByteArray job = spoolBytes(paged, oemCodePage(g));
+    const PrinterCodePage cp = printerCodePage(g, target);
+    QByteArray job = spoolBytes(paged, cp);
     // The paper cut goes with the report as one job: a printer shared with other
     // terminals must not put another job between the two.
     if (g.ReadSetting(QStringLiteral("Kesme"), department + QStringLiteral(" Kesme Komutu Gonder"), QStringLiteral("1"))
         == QLatin1String("1")) {
         FillResult cut = fillTemplateFile(g, QStringLiteral("SayfaKes.RPF"), nullptr, nullptr);
         if (cut.ok && !cut.lines.isEmpty())
-            job += spoolBytes(cut.lines, oemCodePage(g));
+            job += spoolBytes(cut.lines, cp);
     }
     auto sink = makePrintSink(target);
     const PrintResult r = sink->sendAndWait(job, QStringLiteral("X RAPORU"));

@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,14 +74,38 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
     // The chooser's printers include direct ones (socket://, file:); the system's are
     // the CUPS queues. Both lists stay editable so a new network printer can be typed.
     const QStringList printers = dos ? availablePrinters(g_) : cupsPrinterNames();
+    ensurePrinterTable(g_);
     for (int i = 0; i < 6; ++i) {
         boxes_[i] = new QComboBox(this);
         boxes_[i]->setEditable(true);
         boxes_[i]->addItem(QString());
         boxes_[i]->addItems(printers);
         boxes_[i]->setMinimumWidth(280);
-        form->addRow(captions[i], boxes_[i]);
+        codePages_[i] = new QComboBox(this);
+        codePages_[i]->setObjectName(QStringLiteral("KodSayfasi%1").arg(i));
+        codePages_[i]->setToolTip(QStringLiteral("Kod Sayfası (boş: terminalin ayarı)"));
+        codePages_[i]->addItem(QString());
+        for (const PrinterCodePage &cp : knownCodePages())
+            codePages_[i]->addItem(cp.name);
+        escT_[i] = new QLineEdit(this);
+        escT_[i]->setObjectName(QStringLiteral("EscT%1").arg(i));
+        escT_[i]->setToolTip(QStringLiteral("ESC t (boş: gönderilmez)"));
+        escT_[i]->setValidator(new QIntValidator(0, 255, escT_[i]));
+        escT_[i]->setMaximumWidth(60);
+        auto *row = new QHBoxLayout;
+        row->addWidget(boxes_[i], 1);
+        row->addWidget(codePages_[i]);
+        row->addWidget(escT_[i]);
+        form->addRow(captions[i], row);
+        // The printer's own code page comes with it; choosing a code page proposes the
+        // ESC t byte an Epson-compatible printer needs for it.
+        connect(boxes_[i], &QComboBox::currentTextChanged, this, [this, i] { loadCodePage(i); });
+        connect(codePages_[i], &QComboBox::activated, this, [this, i] {
+            const int t = standardEscT(codePages_[i]->currentText());
+            escT_[i]->setText(t < 0 ? QString() : QString::number(t));
+        });
     }
+    form->insertRow(0, QString(), new QLabel(QStringLiteral("Yazıcı / Kod Sayfası / ESC t"), this));
     right->addLayout(form);
 
     // The printer of the list last touched: its ESC/POS flag and its test page.
@@ -168,7 +194,14 @@ void TFYazici::printTestPage()
     status_->setText(QStringLiteral("Test Sayfası gönderiliyor..."));
     // The screen stays live while the printer takes its time; the outcome comes back
     // on this thread. The sink goes once its one job has reported.
-    testSink_->send(testPageBytes(printerCodePage(g_, p), p), QStringLiteral("Test Sayfası"),
+    // The code page shown on the screen, saved or not: the page is there to try it.
+    PrinterCodePage cp = defaultCodePage(g_);
+    if (const QString shown = codePages_[current_]->currentText().trimmed(); !shown.isEmpty()) {
+        bool ok = false;
+        const int t = escT_[current_]->text().trimmed().toInt(&ok);
+        cp = PrinterCodePage {shown, ok ? t : -1};
+    }
+    testSink_->send(testPageBytes(cp, p), QStringLiteral("Test Sayfası"),
                     [this](const PrintResult &r) {
                         status_->setText(testPageOutcome(r));
                         QMetaObject::invokeMethod(
@@ -218,6 +251,21 @@ void TFYazici::load()
         setCurrent(current_);
 }
 
+void TFYazici::loadCodePage(int i)
+{
+    const QString printer = boxes_[i]->currentText().trimmed();
+    std::optional<PrinterCodePage> cp;
+    if (!printer.isEmpty()) {
+        try {
+            cp = storedPrinterCodePage(g_, printer);
+        } catch (const SqlFailure &e) {
+            g_.ui().ShowError(e.message());
+        }
+    }
+    codePages_[i]->setCurrentText(cp ? cp->name : QString());
+    escT_[i]->setText(cp && cp->escT >= 0 ? QString::number(cp->escT) : QString());
+}
+
 void TFYazici::save()
 {
     const bool dos = g_.ReadSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısı Kullan"),
@@ -232,6 +280,38 @@ void TFYazici::save()
     const QString p = prefix();
     if (p.isEmpty())
         return;
+    // One code page per printer: two rows naming the same printer must agree.
+    QHash<QString, int> first;
+    for (int i = 0; i < 6; ++i) {
+        const QString printer = boxes_[i]->currentText().trimmed();
+        if (printer.isEmpty())
+            continue;
+        const auto it = first.constFind(printer);
+        if (it == first.constEnd()) {
+            first.insert(printer, i);
+        } else if (codePages_[*it]->currentText() != codePages_[i]->currentText()
+                   || escT_[*it]->text().trimmed() != escT_[i]->text().trimmed()) {
+            g_.ui().ShowError(printer
+                              + QStringLiteral(" için iki farklı kod sayfası seçilmiş; "
+                                               "aynı yazıcının kod sayfası tektir."));
+            return;
+        }
+    }
+    try {
+        Transaction tx(g_);
+        for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
+            const QString t = escT_[*it]->text().trimmed();
+            bool ok = false;
+            const int n = t.toInt(&ok);
+            storePrinterCodePage(
+                g_, it.key(),
+                PrinterCodePage {codePages_[*it]->currentText().trimmed(), ok ? n : -1});
+        }
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        g_.ui().ShowError(e.message());
+        return;
+    }
     const QStringList t = tails();
     for (auto it = escPosEdits_.cbegin(); it != escPosEdits_.cend(); ++it) {
         try {

@@ -1,8 +1,11 @@
 #pragma once
 
 // The printer definition screen "Yazıcı Ayarları" (TFYazici): for each department (and
-// table group in table-group mode) the check, invoice and four order printers; for the
-// printer of the list last touched, whether it speaks ESC/POS and its test page.
+// table group in table-group mode) the check, invoice and four order printers, and for
+// each printer named its code page and ESC t byte. The code page belongs to the printer
+// (every definition naming it shares it); an empty code page follows the terminal's
+// setting. For the printer of the list last touched: whether it speaks ESC/POS, and its
+// test page.
 
 #include <QDialog>
 #include <QHash>
@@ -11,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
@@ -29,6 +33,8 @@ public:
     QListWidget *departments() const { return departments_; }
     QListWidget *tableGroups() const { return groups_; }
     QComboBox *printerBox(int i) const { return boxes_[i]; } // 0 check, 1 invoice, 2..5 places 1..4
+    QComboBox *codePageBox(int i) const { return codePages_[i]; } // empty: terminal's
+    QLineEdit *escTEdit(int i) const { return escT_[i]; } // empty: none
     QLabel *modeLabel() const { return mode_; }
     void save(); // "&Kaydet"
 
@@ -47,11 +53,14 @@ private:
     void load();
     void setCurrent(int box);
     bool eventFilter(QObject *o, QEvent *e) override;
+    void loadCodePage(int i);
 
     Gateway &g_;
     QListWidget *departments_;
     QListWidget *groups_ = nullptr;
     QComboBox *boxes_[6];
+    QComboBox *codePages_[6];
+    QLineEdit *escT_[6];
     QLabel *mode_;
     int current_ = 0;
     bool loading_ = false;

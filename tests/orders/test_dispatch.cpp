@@ -3,7 +3,9 @@
 // a ticket until its printer has taken it.
 #include "dispatchfixture.h"
 
+#include "printing/codepage.h"
 #include "printing/printserver.h"
+#include "printing/textprint.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -270,6 +272,34 @@ TEST_P(Dispatch, ARestartedTerminalPrintsTheTicketsItLeftWaiting)
     ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
     EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
     EXPECT_EQ(unsent(fis), 0);
+}
+
+// A ticket moved to a printer with another code page is printed in that code page.
+TEST_P(Dispatch, RerouteEncodesTheTicketForItsNewPrinter)
+{
+    const QString dead = QStringLiteral("socket://127.0.0.1:%1").arg(freePort());
+    KitchenPrinter spare;
+    storePrinterCodePage(*db, dead, PrinterCodePage {QStringLiteral("CP857"), 13});
+    storePrinterCodePage(*db, spare.name(), PrinterCodePage {QStringLiteral("UTF-8"), -1});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    qint64 id = 0;
+    {
+        Transaction tx(*db);
+        NewTicket t;
+        t.fisCounter = fis;
+        t.department = QStringLiteral("1");
+        t.tableNo = QStringLiteral("5");
+        t.place = 2;
+        t.printer = dead;
+        t.data = spoolBytes({QStringLiteral("ŞİŞ KÖFTE"), QStringLiteral("az pişmiş")},
+                            printerCodePage(*db, dead));
+        id = TicketQueue::insertTicket(*db, t);
+        tx.commit();
+    }
+    ASSERT_TRUE(queue->reroute(id, spare.name()));
+    ASSERT_TRUE(waitUntil([&] { return spare.jobs.size() == 1 && queue->inFlight() == 0; }));
+    EXPECT_EQ(spare.jobs[0], QStringLiteral("ŞİŞ KÖFTE\r\naz pişmiş\r\n").toUtf8());
+    EXPECT_EQ(TicketQueue::ticket(*db, id)->state, TicketState::Printed);
 }
 
 TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)

@@ -4,6 +4,9 @@
 #include "printing/socketlistener.h"
 #include "support/fakeprinting.h"
 
+#include "printing/codepage.h"
+
+#include <QFile>
 #include <QRegularExpression>
 
 namespace zadu::test {
@@ -129,6 +132,71 @@ TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
     checks->PrintCheck(*dm, CheckPrintKind::Interim);
     EXPECT_TRUE(bill().isEmpty());
     EXPECT_EQ(yaz0(b), 0);
+}
+
+// In print-and-leave mode only the interim bill of the send step leaves out what an
+// earlier bill showed; the final bill and the "&Adisyon" bill show every line.
+TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
+{
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"),
+            QStringLiteral("1"));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    exec("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?", {fis});
+    exec("UPDATE ADISYON SET YAZCOUNT = 2 WHERE FISCOUNTER = ?", {fis});
+    addLine(fis, {3});
+    const QString billFile = filePath(QStringLiteral("bill.txt"));
+    auto printed = [&](const std::function<void()> &print) {
+        QFile::remove(billFile);
+        load(fis);
+        print();
+        EXPECT_TRUE(waitUntil([&] { return allPrinted() && !bill().isEmpty(); }));
+        return bill();
+    };
+
+    const QString leave = printed([&] { checks->PrintLeaveBill(*dm); });
+    EXPECT_FALSE(leave.contains(QStringLiteral("KOFTE"))) << leave.toStdString();
+    EXPECT_FALSE(leave.contains(QStringLiteral("AYRAN")));
+    EXPECT_TRUE(leave.contains(QStringLiteral("SALATA")));
+
+    for (CheckPrintKind kind : {CheckPrintKind::Interim, CheckPrintKind::Final}) {
+        const QString full = printed([&] { checks->PrintCheck(*dm, kind); });
+        for (const char *item : {"KOFTE", "AYRAN", "SALATA"})
+            EXPECT_TRUE(full.contains(QString::fromLatin1(item))) << item << "\n"
+                                                                  << full.toStdString();
+    }
+}
+
+// The bill's in-words field says what the check stores as FYAZIYLA; the bill printer
+// takes UTF-8, so the letters arrive as the template wrote them.
+TEST_P(CheckPrint, InWordsOnTheBillEqualTheStoredWords)
+{
+    storePrinterCodePage(*db, filePrinter(QStringLiteral("bill.txt")),
+                         PrinterCodePage {QStringLiteral("UTF-8")});
+    writeTemplate(QStringLiteral("ADISYON.RPF"),
+                  {QStringLiteral("ADISYON [MASANO    ]"),
+                   QStringLiteral("{[URUNADI    ][>ADET ]}"),
+                   QStringLiteral("YAZIYLA [%TOPLAM                              ]"),
+                   QStringLiteral("KAYITLI [FYAZIYLA                             ]")});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1, 1250.75}});
+    load(fis);
+    checks->PrintCheck(*dm, CheckPrintKind::Interim);
+    ASSERT_TRUE(waitUntil([&] { return allPrinted() && !bill().isEmpty(); }));
+    QFile f(filePath(QStringLiteral("bill.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    const QString stored
+        = db->value(QStringLiteral("SELECT FYAZIYLA FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+              .toString();
+    EXPECT_EQ(stored, QStringLiteral("BinİkiYüzElliTL-YetmişBeşKR"));
+    QString printedWords, printedStored;
+    for (const QString &l : lines) {
+        if (l.startsWith(QLatin1String("YAZIYLA ")))
+            printedWords = l.mid(8).trimmed();
+        if (l.startsWith(QLatin1String("KAYITLI ")))
+            printedStored = l.mid(8).trimmed();
+    }
+    EXPECT_EQ(printedWords, stored) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(printedStored, stored);
 }
 
 TEST_P(CheckPrint, SubtotalNoteAndSecondTemplate)

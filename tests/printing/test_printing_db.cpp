@@ -3,9 +3,12 @@
 // the technicians' render verb.
 
 #include "support/dbtest.h"
+#include "templatetestenv.h"
 
-#include "printing/printing.h"
+#include "printing/checkoutput.h"
+#include "printing/codepage.h"
 #include "printing/printers.h"
+#include "printing/printing.h"
 #include "printing/reporttemplate.h"
 #include "printing/templatefiles.h"
 #include "printing/textprint.h"
@@ -202,7 +205,7 @@ TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
         QStringLiteral("\x1b""d\x04""           \x1d""VB\x00""              "),
         QStringLiteral("\x0c"""),
     };
-    const QByteArray expected = spoolBytes(printed, QStringLiteral("CP857"));
+    const QByteArray expected = spoolBytes(printed, PrinterCodePage {QStringLiteral("CP857")});
     const QByteArray got = readBytes(out);
     EXPECT_EQ(got, expected);
     if (got != expected) {
@@ -215,6 +218,118 @@ TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
                 ADD_FAILURE() << "line " << i << ": got [" << a.value(i).toHex().toStdString() << "] want ["
                               << b.value(i).toHex().toStdString() << "]";
     }
+}
+
+// Each printer prints in its own code page, opened by its ESC t byte; a printer
+// without an entry follows the terminal's code page setting.
+TEST_P(PrintingDb, EveryPrinterGetsItsOwnCodePage)
+{
+    db->WriteTerminalSetting(QStringLiteral("Printer"),
+                             QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"),
+                             QStringLiteral("0"));
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"),
+                             QStringLiteral("0"));
+    const QString letters = QStringLiteral("ÇĞİÖŞÜçğıöşü");
+    auto printer = [&](const char *n) {
+        return QStringLiteral("file:") + home.path() + QLatin1Char('/') + QLatin1String(n);
+    };
+    storePrinterCodePage(*db, printer("kasa"), PrinterCodePage {QStringLiteral("CP1254"), 48});
+    storePrinterCodePage(*db, printer("bar"), PrinterCodePage {QStringLiteral("UTF-8"), -1});
+    storePrinterCodePage(*db, printer("eski"), PrinterCodePage {QStringLiteral("CP437"), 0});
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+    } cases[] = {
+        {"kasa", QByteArray("\x1bt\x30\xc7\xd0\xdd\xd6\xde\xdc\xe7\xf0\xfd\xf6\xfe\xfc\r\n")},
+        {"bar", letters.toUtf8() + "\r\n"},
+        {"eski",
+         QByteArray("\x1bt\x00"
+                    "CGIOSUcgiosu\r\n",
+                    17)},
+        {"mutfak",
+         QByteArray("\x80\xa6\x98\x99\x9e\x9a\x87\xa7\x8d\x94\x9f\x81\r\n")}, // no entry: CP857
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(PrintTextLines(*db, printer(c.file), {letters})) << c.file;
+        EXPECT_EQ(readBytes(home.path() + QLatin1Char('/') + QLatin1String(c.file)).toHex(),
+                  c.bytes.toHex())
+            << c.file;
+    }
+
+    // The terminal's setting stays the default of printers without an entry.
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("DOS Çıktısı Kod Sayfası"),
+                             QStringLiteral("CP1254"));
+    EXPECT_EQ(printerCodePage(*db, printer("mutfak")).name, QStringLiteral("CP1254"));
+    EXPECT_EQ(printerCodePage(*db, printer("mutfak")).escT, -1);
+    EXPECT_EQ(printerCodePage(*db, printer("bar")).name, QStringLiteral("UTF-8"));
+
+    // Saved again (as a second terminal would), the later entry holds; an empty code
+    // page hands the printer back to the setting.
+    storePrinterCodePage(*db, printer("kasa"), PrinterCodePage {QStringLiteral("CP857"), 13});
+    EXPECT_EQ(printerCodePage(*db, printer("kasa")).name, QStringLiteral("CP857"));
+    EXPECT_EQ(printerCodePage(*db, printer("kasa")).escT, 13);
+    storePrinterCodePage(*db, printer("kasa"), PrinterCodePage {QString(), -1});
+    EXPECT_FALSE(storedPrinterCodePage(*db, printer("kasa")).has_value());
+    EXPECT_EQ(printerCodePage(*db, printer("kasa")).name, QStringLiteral("CP1254"));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Kitchen tickets are rendered for their printer's code page before they are stored.
+TEST_P(PrintingDb, RenderedTicketIsInItsPrintersCodePage)
+{
+    db->WriteTerminalSetting(QStringLiteral("Printer"),
+                             QStringLiteral("DOS Çıktısında Dar Yazı Komutu Gönder"),
+                             QStringLiteral("0"));
+    db->WriteTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"),
+                             QStringLiteral("0"));
+    writeTemplate(QStringLiteral("SIPARIS.RPF"),
+                  QStringLiteral("<027064>MASA [MASANO]\r\n{[URUNADI    ]}\r\n"));
+    Rows header = zadu::test::makeRows({"MASANO"}, {{QStringLiteral("5")}});
+    Rows lines = zadu::test::makeRows({"URUNADI"}, {{QStringLiteral("Şiş Köfte")}});
+    storePrinterCodePage(*db, QStringLiteral("socket://10.0.0.9:9100"),
+                         PrinterCodePage {QStringLiteral("CP1254"), 48});
+    const RenderedText t
+        = renderTextTemplate(*db, QStringLiteral("SIPARIS.RPF"),
+                             QStringLiteral("socket://10.0.0.9:9100"), &header, &lines);
+    ASSERT_TRUE(t.ok) << t.error.toStdString();
+    // Selected before the job and again after the template's ESC @, which resets it.
+    EXPECT_TRUE(t.data.startsWith("\x1bt\x30\x1b@\x1bt\x30        MASA 5"))
+        << t.data.toHex().toStdString();
+    EXPECT_TRUE(t.data.contains(QByteArray(" \xdei\xfe K\xf6"
+                                           "fte")))
+        << t.data.toHex().toStdString();
+}
+
+// A database from before the printer table: the setting holds, nothing is reported,
+// and the table comes with the first start.
+TEST_P(PrintingDb, OlderDatabaseWithoutPrinterTable)
+{
+    db->exec(QStringLiteral("DROP TABLE YAZICITANIM"));
+    EXPECT_EQ(printerCodePage(*db, QStringLiteral("kasa")).name, QStringLiteral("CP857"));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty())
+        << ui.texts().join(QLatin1Char('|')).toStdString();
+    ensurePrinterTable(*db);
+    storePrinterCodePage(*db, QStringLiteral("kasa"),
+                         PrinterCodePage {QStringLiteral("UTF-8"), -1});
+    EXPECT_EQ(printerCodePage(*db, QStringLiteral("kasa")).name, QStringLiteral("UTF-8"));
+}
+
+// A Temp the terminal cannot use stops the print with the reason on the screen.
+TEST_P(PrintingDb, UnusableSpoolFolderIsAnErrorTheStaffSee)
+{
+    QFile temp(home.path() + QStringLiteral("/Temp"));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.close();
+    const QString out = QStringLiteral("file:") + home.path() + QStringLiteral("/kasa");
+    EXPECT_FALSE(PrintTextLines(*db, out, {QStringLiteral("KÖFTE")}));
+    const QStringList errors = ui.texts(QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("Error:OpenFile! Yazdırma dosyası oluşturulamadı: ")))
+        << errors[0].toStdString();
+    EXPECT_FALSE(QFile::exists(home.path() + QStringLiteral("/kasa")));
 }
 
 TEST_P(PrintingDb, SeedingNeverOverwrites)

@@ -3,6 +3,7 @@
 
 #include "templatetestenv.h"
 
+#include "db/amountwords.h"
 #include "printing/numberformat.h"
 #include "printing/templateengine.h"
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase {"[unvan1 ]", "         "},              // empty in this module
         FieldCase {"[MAVONIX ]", "ZADUDB    "},            // report title = database name
         FieldCase {"[.2  ]", "ABC   "},                    // by position
-        FieldCase {"[%TUTAR                       ]", "BİNİKİYÜZOTUZDÖRTTL-ELLİKR     "},
+        FieldCase {"[%TUTAR                       ]", "BinİkiYüzOtuzDörtTL-ElliKR     "},
         FieldCase {"[ADI][KOD]", "KÖFTEABC  "},            // two fields on a line
         FieldCase {"a]b[KOD", "a]b[KOD"},                  // no closed bracket: untouched
         FieldCase {"[ADI:X   ]", "KÖFTE     "}));           // ":" and the next character dropped
@@ -96,12 +97,31 @@ TEST(PlainLine, DecodesPrinterCommandsBeforeFields)
     EXPECT_EQ(r.lines[0], QStringLiteral("\x1b\x0f        ABC   "));
 }
 
-TEST(AmountInWordsTest, TurkishWords)
+// The in-words field writes what the check stores as FYAZIYLA: the same words, the
+// same rounding of the kuruş (halves to even) and empty words at 0 and below.
+TEST(PlainLine, InWordsFieldIsTheChecksAmountInWords)
 {
-    EXPECT_EQ(AmountInWords(123.5), QStringLiteral("YÜZYİRMİÜÇTL-ELLİKR"));
-    EXPECT_EQ(AmountInWords(1000), QStringLiteral("BİNTL-SIFIRKR"));
-    EXPECT_EQ(AmountInWords(0.999), QStringLiteral("BİRTL-SIFIRKR")); // kuruş rounds to 100
-    EXPECT_EQ(AmountInWords(2001011.07), QStringLiteral("İKİMİLYONBİNONBİRTL-YEDİKR"));
+    const struct
+    {
+        double amount;
+        const char *words;
+    } cases[] = {
+        {5, "BeşTL-KR"},
+        {2.125, "İkiTL-OnİkiKR"},
+        {2.375, "İkiTL-OtuzSekizKR"},
+        {0.999, "BirTL-KR"},
+        {1250.75, "BinİkiYüzElliTL-YetmişBeşKR"},
+        {0, "TL-KR"},
+        {-3.5, "TL-KR"},
+    };
+    FakeTemplateEnv env;
+    for (const auto &c : cases) {
+        Rows header = makeRows({"TOPLAM"}, {{c.amount}});
+        const FillResult r = fill(env, {QStringLiteral("[%TOPLAM                          ]")}, &header, nullptr);
+        ASSERT_EQ(r.lines.size(), 1);
+        EXPECT_EQ(r.lines[0].trimmed(), QString::fromUtf8(c.words)) << c.amount;
+        EXPECT_EQ(r.lines[0], fitField(amountInWords(c.amount), 35, Align::Left)) << c.amount;
+    }
 }
 
 TEST(NumberFormat, TurkishSeparatorsAndHalvesAwayFromZero)
@@ -278,6 +298,30 @@ TEST(Block, LineBreakMarkSplitsRowsAndTotals)
         QStringLiteral("  1.244,50 "), QStringLiteral(" "),
     };
     EXPECT_EQ(r.lines, expected);
+}
+
+// An "é" in the data is a letter: the row is cut at the block line's own mark, and
+// every "é" of the values prints as typed.
+TEST(Block, LineBreakIsTheTemplatesColumnNotALetterOfTheData)
+{
+    FakeTemplateEnv env;
+    Rows detail = makeRows({"ADI", "NOT", "TUTAR"}, {{QStringLiteral("Café Latte"), QStringLiteral("Purée ile, soğansız"), 12.5},
+                                                    {QStringLiteral("Soufflé"), QString(), 30.0}});
+    const FillResult r = fill(env, {QStringLiteral("{[ADI        ][NOT                 ]é[~2TUTAR ]}")}, nullptr, &detail);
+    ASSERT_GE(r.lines.size(), 4);
+    EXPECT_EQ(r.lines[0], QStringLiteral(" Café Latte   Purée ile, soğansız   "));
+    EXPECT_EQ(r.lines[1], QStringLiteral("     12,50 "));
+    EXPECT_EQ(r.lines[2], QStringLiteral(" Soufflé                            "));
+    EXPECT_EQ(r.lines[3], QStringLiteral("     30,00 "));
+    // The totals line is cut at the same column.
+    EXPECT_EQ(r.lines[6], QStringLiteral("     42,50 "));
+
+    // Bold rows carry two characters in front; the cut moves with them.
+    env.settings.insert(QStringLiteral("T:Printer|FONT Alanina Göre Koyu Yaz"), QStringLiteral("1"));
+    Rows bold = makeRows({"ADI", "Font"}, {{QStringLiteral("Café"), 1}});
+    const FillResult b = fill(env, {QStringLiteral("{[ADI  ]é[ADI  ]}")}, nullptr, &bold);
+    EXPECT_EQ(b.lines[0], QStringLiteral("\x1bG Café   "));
+    EXPECT_EQ(b.lines[1], QStringLiteral("Café    \x1bH"));
 }
 
 TEST(Block, ListTemplatesGetTheRowCountFooter)

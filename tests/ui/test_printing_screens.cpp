@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -177,6 +178,56 @@ TEST_P(PrintingScreens, PrinterDefinitionsPerDepartment)
     db->ClearSettingsCache();
     EXPECT_EQ(ResolveCheckPrinter(*db, QStringLiteral("02"), QStringLiteral("SATIS")), QStringLiteral("file:/tmp/bar-adisyon"));
     EXPECT_EQ(ResolveGroupPrinter(*db, QStringLiteral("02"), 1), QStringLiteral("socket://10.0.0.9:9100"));
+}
+
+// The code page belongs to the printer: shown with it, proposed with its ESC t byte,
+// saved once per printer, and two rows naming one printer must agree.
+TEST_P(PrintingScreens, DefinitionsCarryEachPrintersCodePage)
+{
+    db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('01', 'RESTORAN', 'B')"));
+    const QString kasa = QStringLiteral("file:") + home.path() + QStringLiteral("/kasa");
+    const QString mutfak = QStringLiteral("socket://10.0.0.9:9100");
+    db->WriteSetting(QStringLiteral("Yazici Ayarlari"),
+                     QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"), kasa);
+    storePrinterCodePage(*db, kasa, PrinterCodePage {QStringLiteral("CP1254"), 48});
+    auto choose = [](QComboBox *box, const QString &name) {
+        const int i = box->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i); // as the waiter's pick
+    };
+
+    TFYazici w(*db);
+    w.show();
+    EXPECT_EQ(w.codePageBox(0)->currentText(), QStringLiteral("CP1254"));
+    EXPECT_EQ(w.escTEdit(0)->text(), QStringLiteral("48"));
+    w.printerBox(2)->setCurrentText(mutfak);
+    EXPECT_EQ(w.codePageBox(2)->currentText(), QString()); // no entry: the terminal's
+    choose(w.codePageBox(2), QStringLiteral("UTF-8"));
+    EXPECT_EQ(w.escTEdit(2)->text(), QString());
+    choose(w.codePageBox(2), QStringLiteral("CP857"));
+    EXPECT_EQ(w.escTEdit(2)->text(), QStringLiteral("13"));
+    zadu::test::saveShot(w, QStringLiteral("printing_definitions_codepages"));
+
+    // The same printer in a second row with another code page: refused, nothing saved.
+    w.printerBox(3)->setCurrentText(mutfak);
+    choose(w.codePageBox(3), QStringLiteral("CP437"));
+    ui.answers << true;
+    w.save();
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("iki farklı kod sayfası")));
+    EXPECT_FALSE(storedPrinterCodePage(*db, mutfak).has_value());
+
+    choose(w.codePageBox(3), QStringLiteral("CP857"));
+    ui.answers << true;
+    w.save();
+    EXPECT_TRUE(ui.saw(QStringLiteral("Yazıcı Ayarları Çalışma Parametrelerine Kaydedilmiştir. "
+                                      "Lütfen Konfig den kontrol ediniz.")));
+    const std::optional<PrinterCodePage> saved = storedPrinterCodePage(*db, mutfak);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->name, QStringLiteral("CP857"));
+    EXPECT_EQ(saved->escT, 13);
+    EXPECT_EQ(printerCodePage(*db, kasa).name, QStringLiteral("CP1254"));
+    EXPECT_EQ(printerCodePage(*db, kasa).escT, 48);
 }
 
 TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
