@@ -420,20 +420,20 @@ protected:
         if (cupsStartDocument(http, queue.constData(), jobId, title.constData(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::StartDoc, why);
         }
         if (cupsWriteRequestData(http, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
             cupsFinishDocument(http, queue.constData());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::Write, why);
         }
         if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::EndDoc, why, data.size());
         }
@@ -443,6 +443,19 @@ protected:
     }
 
 private:
+    // A job that failed is cancelled, so that CUPS never prints it later behind the
+    // queue's back; when the job's own connection is what failed, on a fresh one.
+    void cancelJob(http_t *http, const QByteArray &queue, int jobId)
+    {
+        if (cupsCancelJob2(http, queue.constData(), jobId, 0) == IPP_STATUS_OK)
+            return;
+        if (http_t *fresh = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                         opts_.connectTimeoutMs, nullptr)) {
+            cupsCancelJob2(fresh, queue.constData(), jobId, 0);
+            httpClose(fresh);
+        }
+    }
+
     struct JobState
     {
         int state = 0; // ipp_jstate_t, 0 = unknown
@@ -524,7 +537,7 @@ private:
                 return r;
             }
             if (s.state == IPP_JSTATE_STOPPED || s.state == IPP_JSTATE_HELD || deadline.hasExpired()) {
-                cupsCancelJob2(http, queue.constData(), jobId, 0);
+                cancelJob(http, queue, jobId);
                 const QString what = s.state == IPP_JSTATE_HELD ? QStringLiteral("CUPS işi beklemeye aldı. ")
                     : s.state == IPP_JSTATE_STOPPED            ? QStringLiteral("CUPS işi durdurdu. ")
                                                                : QStringLiteral("Yazıcı işi bitirmedi. ");
