@@ -505,20 +505,22 @@ private:
     PrintResult follow(http_t *http, const QByteArray &queue, int jobId, qint64 size)
     {
         QDeadlineTimer deadline(opts_.followTimeoutMs);
-        bool reachedDevice = false; // last seen processing past the connection to the device
+        bool reachedDevice = false; // seen processing past the connection to the device
         JobState s;
         while (true) {
             s = poll(http, queue, jobId);
             // The backend is still trying to reach the printer: nothing has gone out.
+            // ("Waiting for printer to finish." comes after the data was sent.)
             const bool connecting = s.printerReasons.contains(QStringLiteral("connecting-to-device"))
                 || s.printerReasons.contains(QStringLiteral("offline-report"))
                 || s.printerMessage.contains(QLatin1String("may not exist or is unavailable"))
                 || s.printerMessage.contains(QLatin1String("Unable to connect"), Qt::CaseInsensitive)
-                || s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive);
-            // The socket backend never connects twice for one job: while it is (again)
-            // trying to reach the printer, nothing of this job has gone out.
-            if (s.state == IPP_JSTATE_PROCESSING)
-                reachedDevice = !connecting;
+                || (s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive)
+                    && !s.printerMessage.contains(QLatin1String("finish"), Qt::CaseInsensitive));
+            // Once the backend was seen past the connection, bytes of this job may be at
+            // the printer, whatever it does afterwards.
+            if (s.state == IPP_JSTATE_PROCESSING && !connecting)
+                reachedDevice = true;
             if (s.state == IPP_JSTATE_COMPLETED) {
                 PrintResult r;
                 r.bytesSent = size;
