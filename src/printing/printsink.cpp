@@ -505,7 +505,7 @@ private:
     PrintResult follow(http_t *http, const QByteArray &queue, int jobId, qint64 size)
     {
         QDeadlineTimer deadline(opts_.followTimeoutMs);
-        bool reachedDevice = false; // seen processing past the connection to the device
+        bool reachedDevice = false; // last seen processing past the connection to the device
         JobState s;
         while (true) {
             s = poll(http, queue, jobId);
@@ -517,10 +517,12 @@ private:
                 || s.printerMessage.contains(QLatin1String("Unable to connect"), Qt::CaseInsensitive)
                 || (s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive)
                     && !s.printerMessage.contains(QLatin1String("finish"), Qt::CaseInsensitive));
-            // Once the backend was seen past the connection, bytes of this job may be at
-            // the printer, whatever it does afterwards.
-            if (s.state == IPP_JSTATE_PROCESSING && !connecting)
-                reachedDevice = true;
+            // The socket backend never connects twice for one job: while it is (again)
+            // trying to reach the printer, nothing of this job has gone out. (A flag kept
+            // from the job's first moments, before the backend says it is connecting,
+            // would take a printer that was never reached for one that was.)
+            if (s.state == IPP_JSTATE_PROCESSING)
+                reachedDevice = !connecting;
             if (s.state == IPP_JSTATE_COMPLETED) {
                 PrintResult r;
                 r.bytesSent = size;
