@@ -141,6 +141,8 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     AlterColumnOnce(QStringLiteral("STOK"), QStringLiteral("ADI"), QStringLiteral("NVARCHAR(100)"));
     AlterColumnOnce(QStringLiteral("STOK"), QStringLiteral("BARKOD"), QStringLiteral("NVARCHAR(30)"));
     AddColumnOnce(QStringLiteral("DEPART"), QStringLiteral("ISLEMTURU"), QStringLiteral("INT"));
+    // The printer table of an earlier version learns which printers speak ESC/POS.
+    AddColumnOnce(QStringLiteral("YAZICITANIM"), QStringLiteral("ESCPOS"), QStringLiteral("BIT"));
     for (const char *v : {"LOGLISTESI", "QMVX_ADISYONISLEM", "QMVX_ADISYON", "TUMADSSTR", "QMVX_CARIISLEM"})
         createRegisteredView(QString::fromLatin1(v), true);
     // 12, 13: rebuilt on every pass

@@ -211,7 +211,7 @@ std::optional<PrinterCodePage> storedPrinterCodePage(Gateway &g, const QString &
     Rows r = g.query(QStringLiteral("SELECT KODSAYFASI, ESCT FROM YAZICITANIM WHERE ADI = ?"),
                      {name.left(255)});
     r.first();
-    if (r.eof())
+    if (r.eof() || r.value(QStringLiteral("KODSAYFASI")).toString().trimmed().isEmpty())
         return std::nullopt;
     PrinterCodePage cp;
     cp.name = r.value(QStringLiteral("KODSAYFASI")).toString().trimmed();
@@ -246,7 +246,10 @@ void storePrinterCodePage(Gateway &g, const QString &printer, const PrinterCodeP
     if (name.isEmpty())
         return;
     if (cp.name.trimmed().isEmpty()) {
-        g.exec(QStringLiteral("DELETE FROM YAZICITANIM WHERE ADI = ?"), {name});
+        // The row may hold the printer's other properties (ESCPOS): only the code page goes.
+        g.exec(
+            QStringLiteral("UPDATE YAZICITANIM SET KODSAYFASI = NULL, ESCT = NULL WHERE ADI = ?"),
+            {name});
         return;
     }
     // One statement, so that two terminals saving the same printer at once both land
@@ -263,7 +266,10 @@ void registerPrinterTables(SchemaRegistry &r)
 {
     using T = ColType;
     r.add({kTable,
-           {{"ADI", T::Text, 255, {}, true}, {"KODSAYFASI", T::Text, 20}, {"ESCT", T::SmallInt}},
+           {{"ADI", T::Text, 255, {}, true},
+            {"KODSAYFASI", T::Text, 20},
+            {"ESCT", T::SmallInt},
+            {"ESCPOS", T::Bit, 0, "0"}},
            {"ADI"},
            {}});
 }

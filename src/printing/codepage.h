@@ -56,8 +56,8 @@ QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from
 PrinterCodePage printerCodePage(Gateway &g, const QString &printer);
 // The terminal's code page: the setting, without a selection byte.
 PrinterCodePage defaultCodePage(Gateway &g);
-// Stores a printer's code page (an empty name removes the entry: the printer follows
-// the terminal's setting again). One statement; throws SqlFailure when it fails.
+// Stores a printer's code page (an empty name clears it: the printer follows the
+// terminal's setting again; its other properties, such as ESCPOS, stay). One statement; throws SqlFailure when it fails.
 void storePrinterCodePage(Gateway &g, const QString &printer, const PrinterCodePage &cp);
 // The entry of a printer; nullopt when it has none. Throws SqlFailure when the read
 // fails.

@@ -1,6 +1,9 @@
 #include "printers.h"
 
 #include "printsink.h"
+#include "tranprn.h"
+
+#include "db/schema.h"
 
 #include "db/gateway.h"
 
@@ -127,6 +130,42 @@ QString ResolveGroupPrinter(Gateway &g, const QString &department, int place, co
                               g.host().osUser + QLatin1Char(' ') + department + groupPrinterTail(place),
                               value);
     return value;
+}
+
+bool printerSpeaksEscPos(Gateway &g, const QString &printer)
+{
+    const QString name = printer.trimmed();
+    if (!name.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive))
+        return false; // only a direct network printer is asked
+    try {
+        return g.value(QStringLiteral(
+                           "SELECT COALESCE(MAX(ESCPOS), 0) FROM YAZICITANIM WHERE ADI = ?"),
+                       {name.left(255)})
+                   .toInt()
+            != 0;
+    } catch (const SqlFailure &e) {
+        // A database made before the table existed has no flags.
+        if (TableExists(g, QStringLiteral("YAZICITANIM")))
+            g.ReportError(e.message());
+        return false;
+    }
+}
+
+void storePrinterEscPos(Gateway &g, const QString &printer, bool on)
+{
+    const QString name = printer.trimmed().left(255);
+    if (name.isEmpty())
+        return;
+    g.exec(QStringLiteral("INSERT INTO YAZICITANIM (ADI, ESCPOS) VALUES (?, ?) ON CONFLICT (ADI) "
+                          "DO UPDATE SET ESCPOS = excluded.ESCPOS"),
+           {name, on ? 1 : 0});
+}
+
+SinkOptions printerSinkOptions(Gateway &g, const QString &printer)
+{
+    SinkOptions o = sinkOptionsFromSettings(g);
+    o.escPosStatus = printerSpeaksEscPos(g, printer);
+    return o;
 }
 
 } // namespace zadu

@@ -3,6 +3,7 @@
 // The printer chooser and the printer definitions.
 
 #include "printing.h"
+#include "printsink.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,5 +42,13 @@ QString ResolveCheckPrinter(Gateway &g, const QString &department, const QString
 // The order printer of a preparation place; empty = the place has no printer.
 QString ResolveGroupPrinter(Gateway &g, const QString &department, int place,
                             const QString &tableGroup = QString());
+
+// Whether a printer speaks ESC/POS (YAZICITANIM.ESCPOS): its real-time status is then
+// asked before and after every job. A failed read is reported and reads as "no".
+bool printerSpeaksEscPos(Gateway &g, const QString &printer);
+// One statement (two terminals saving at once both land); throws SqlFailure.
+void storePrinterEscPos(Gateway &g, const QString &printer, bool on);
+// The options of a printer's jobs: the terminal's time-outs and its ESC/POS flag.
+SinkOptions printerSinkOptions(Gateway &g, const QString &printer);
 
 } // namespace zadu

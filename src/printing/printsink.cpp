@@ -1,5 +1,7 @@
 #include "printsink.h"
 
+#include "escposstatus.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -194,43 +196,123 @@ protected:
         if (fd < 0)
             return failed(PrintError::OpenPrinter, lastError);
 
+        // An ESC/POS printer says whether it can print before it gets the job: out of
+        // paper, cover open or offline, the job is not sent and waits with that reason.
+        std::optional<EscPosStatus> before;
+        if (opts_.escPosStatus) {
+            before = askStatus(fd);
+            if (before && !before->ready()) {
+                ::close(fd);
+                PrintResult r
+                    = failed(PrintError::StartDoc, QStringLiteral("Yazıcı: ") + before->text());
+                r.printerState = before->text();
+                return r;
+            }
+        }
+        // A printer that answered is asked again right behind the job's last byte; the
+        // answer arrives while the connection winds down.
+        const QByteArray payload = before ? data + escPosStatusRequest() : data;
         qint64 sent = 0;
-        while (sent < data.size()) {
+        const auto dataSent = [&] { return std::min<qint64>(sent, data.size()); };
+        while (sent < payload.size()) {
             pollfd p {fd, POLLOUT, 0};
             const int pr = poll(&p, 1, opts_.writeTimeoutMs);
             if (pr == 0) {
                 ::close(fd);
-                return failed(PrintError::Write, QStringLiteral("zaman aşımı"), sent);
+                return failed(PrintError::Write, QStringLiteral("zaman aşımı"), dataSent());
             }
             if (pr < 0 && errno == EINTR)
                 continue;
-            const ssize_t n = ::send(fd, data.constData() + sent, size_t(data.size() - sent),
+            const ssize_t n = ::send(fd, payload.constData() + sent, size_t(payload.size() - sent),
                                      MSG_NOSIGNAL);
             if (n < 0) {
                 if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                     continue;
                 const QString why = sysError(errno);
                 ::close(fd);
-                return failed(PrintError::Write, why, sent);
+                return failed(PrintError::Write, why, dataSent());
             }
             sent += n;
         }
         // Handing the bytes to the system is not printing: the printer may reset after
         // reading part of them, or never read at all. As the CUPS socket backend does,
         // the sending side is half-closed and the job counts as printed only when the
-        // printer has read everything and closed its side in turn. Any status it sends
-        // back meanwhile is read and dropped.
+        // printer has read everything and closed its side in turn. What it sends back
+        // meanwhile is kept: the answer to the status request behind the job.
         if (::shutdown(fd, SHUT_WR) != 0) {
             const QString why = sysError(errno);
             ::close(fd);
-            return failed(PrintError::EndDoc, why, sent);
+            return failed(PrintError::EndDoc, why, data.size());
         }
-        const PrintResult closed = awaitPeerClose(fd, sent);
+        QByteArray answer;
+        PrintResult closed = awaitPeerClose(fd, data.size(), &answer);
         ::close(fd);
+        if (before) {
+            // The last answer is the one to the request behind the job.
+            if (const std::optional<EscPosStatus> after = answer.size() >= kEscPosStatusAnswerSize
+                    ? parseEscPosStatus(answer.right(kEscPosStatusAnswerSize))
+                    : std::nullopt) {
+                closed.printerState = after->text();
+                // Paper ran out or the cover was opened while the job went in: part of it
+                // may be on paper.
+                if (!after->ready()) {
+                    PrintResult r = failed(PrintError::EndDoc,
+                                           QStringLiteral("Yazıcı: ") + after->text(), data.size());
+                    r.printerState = after->text();
+                    return r;
+                }
+            }
+        }
         return closed;
     }
 
-    PrintResult awaitPeerClose(int fd, qint64 sent)
+    // Sends the status request and waits for its three answers. nullopt: no (valid)
+    // answer in time; the caller goes on as with a printer that does not speak ESC/POS.
+    std::optional<EscPosStatus> askStatus(int fd)
+    {
+        const QByteArray req = escPosStatusRequest();
+        qint64 sent = 0;
+        QDeadlineTimer deadline(opts_.statusTimeoutMs);
+        while (sent < req.size()) {
+            pollfd p {fd, POLLOUT, 0};
+            const int pr = poll(&p, 1, int(std::max<qint64>(deadline.remainingTime(), 0)));
+            if (pr == 0)
+                return std::nullopt;
+            if (pr < 0) {
+                if (errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            const ssize_t n
+                = ::send(fd, req.constData() + sent, size_t(req.size() - sent), MSG_NOSIGNAL);
+            if (n < 0) {
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            sent += n;
+        }
+        QByteArray answer;
+        char buf[16];
+        while (answer.size() < kEscPosStatusAnswerSize) {
+            const qint64 left = deadline.remainingTime();
+            if (left == 0)
+                return std::nullopt;
+            pollfd p {fd, POLLIN, 0};
+            const int pr = poll(&p, 1, int(left));
+            if (pr < 0 && errno == EINTR)
+                continue;
+            if (pr <= 0)
+                continue; // the deadline check above ends the wait
+            const ssize_t n = ::recv(fd, buf, size_t(kEscPosStatusAnswerSize - answer.size()), 0);
+            if (n <= 0)
+                return std::nullopt; // closed or reset: the write that follows tells
+            answer.append(buf, n);
+        }
+        return parseEscPosStatus(answer);
+    }
+
+    PrintResult awaitPeerClose(int fd, qint64 sent, QByteArray *answer)
     {
         QDeadlineTimer deadline(opts_.closeTimeoutMs);
         char buf[256];
@@ -245,8 +327,11 @@ protected:
             if (pr == 0)
                 continue; // the deadline check above ends the wait
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n > 0)
+            if (n > 0) {
+                if (answer->size() < 4096)
+                    answer->append(buf, n);
                 continue;
+            }
             if (n == 0) {
                 PrintResult r;
                 r.bytesSent = sent;
@@ -335,20 +420,20 @@ protected:
         if (cupsStartDocument(http, queue.constData(), jobId, title.constData(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::StartDoc, why);
         }
         if (cupsWriteRequestData(http, data.constData(), size_t(data.size())) != HTTP_STATUS_CONTINUE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
             cupsFinishDocument(http, queue.constData());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::Write, why);
         }
         if (cupsFinishDocument(http, queue.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
             const QString why = QString::fromUtf8(cupsLastErrorString());
-            cupsCancelJob2(http, queue.constData(), jobId, 0);
+            cancelJob(http, queue, jobId);
             httpClose(http);
             return failed(PrintError::EndDoc, why, data.size());
         }
@@ -358,6 +443,19 @@ protected:
     }
 
 private:
+    // A job that failed is cancelled, so that CUPS never prints it later behind the
+    // queue's back; when the job's own connection is what failed, on a fresh one.
+    void cancelJob(http_t *http, const QByteArray &queue, int jobId)
+    {
+        if (cupsCancelJob2(http, queue.constData(), jobId, 0) == IPP_STATUS_OK)
+            return;
+        if (http_t *fresh = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                         opts_.connectTimeoutMs, nullptr)) {
+            cupsCancelJob2(fresh, queue.constData(), jobId, 0);
+            httpClose(fresh);
+        }
+    }
+
     struct JobState
     {
         int state = 0; // ipp_jstate_t, 0 = unknown
@@ -398,7 +496,10 @@ private:
 
     // CUPS taking the job is not printing: the printer behind the queue may be off,
     // out of paper, or drop the connection. The job is followed until CUPS reports it
-    // completed. Anything else ends with the job cancelled (so that CUPS never prints
+    // completed. CUPS's own socket backend calls a job completed when the printer resets
+    // the connection after the data was handed to the system (it cannot tell that from
+    // a printer that took it all): a kitchen printer on the network is better named
+    // directly (socket://), where the half-close rule and the ESC/POS status see it. Anything else ends with the job cancelled (so that CUPS never prints
     // it later behind the queue's back) and reported: waiting when no byte can have
     // reached the printer, uncertain otherwise.
     PrintResult follow(http_t *http, const QByteArray &queue, int jobId, qint64 size)
@@ -409,13 +510,17 @@ private:
         while (true) {
             s = poll(http, queue, jobId);
             // The backend is still trying to reach the printer: nothing has gone out.
+            // ("Waiting for printer to finish." comes after the data was sent.)
             const bool connecting = s.printerReasons.contains(QStringLiteral("connecting-to-device"))
                 || s.printerReasons.contains(QStringLiteral("offline-report"))
                 || s.printerMessage.contains(QLatin1String("may not exist or is unavailable"))
                 || s.printerMessage.contains(QLatin1String("Unable to connect"), Qt::CaseInsensitive)
-                || s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive);
+                || (s.printerMessage.contains(QLatin1String("Waiting for printer"), Qt::CaseInsensitive)
+                    && !s.printerMessage.contains(QLatin1String("finish"), Qt::CaseInsensitive));
             // The socket backend never connects twice for one job: while it is (again)
-            // trying to reach the printer, nothing of this job has gone out.
+            // trying to reach the printer, nothing of this job has gone out. (A flag kept
+            // from the job's first moments, before the backend says it is connecting,
+            // would take a printer that was never reached for one that was.)
             if (s.state == IPP_JSTATE_PROCESSING)
                 reachedDevice = !connecting;
             if (s.state == IPP_JSTATE_COMPLETED) {
@@ -436,7 +541,7 @@ private:
                 return r;
             }
             if (s.state == IPP_JSTATE_STOPPED || s.state == IPP_JSTATE_HELD || deadline.hasExpired()) {
-                cupsCancelJob2(http, queue.constData(), jobId, 0);
+                cancelJob(http, queue, jobId);
                 const QString what = s.state == IPP_JSTATE_HELD ? QStringLiteral("CUPS işi beklemeye aldı. ")
                     : s.state == IPP_JSTATE_STOPPED            ? QStringLiteral("CUPS işi durdurdu. ")
                                                                : QStringLiteral("Yazıcı işi bitirmedi. ");

@@ -5,6 +5,16 @@
 //   file:PATH           a file or device node; each job is appended as is;
 //   anything else       a CUPS queue, sent as a raw job through libcups.
 //
+// A socket printer that speaks ESC/POS (SinkOptions::escPosStatus) is asked its
+// real-time status (DLE EOT) on the job's connection before the job: out of paper,
+// cover open, offline or in error, it gets nothing and the job fails with nothing
+// delivered. A printer that answered is asked again behind the job's last byte; an
+// answer that is not ready makes the job uncertain. Printers answer the request on
+// receipt, ahead of data still in their buffer, so the second answer tells the state
+// when the job arrived, not when its last line printed: the half-close rule still
+// decides that it was taken. A printer that does not answer in time is treated by the
+// half-close rule alone.
+//
 // A send runs on a worker thread and reports back through a callback that runs on the
 // thread that called send() (it needs that thread's event loop), so a screen never
 // blocks on a printer. Jobs of one sink run one after another in the order sent.
@@ -41,6 +51,9 @@ struct PrintResult
     // A failure after part of the job may have reached the printer: it may or may not
     // have printed, and only a person may send it again.
     bool maybePrinted = false;
+    // What the printer said of itself in the staff's words ("Kağıt Bitti", "Kapak
+    // Açık", "Hazır"); empty when it said nothing.
+    QString printerState;
     bool ok() const { return error == PrintError::None; }
 };
 
@@ -53,6 +66,11 @@ struct SinkOptions
     int closeTimeoutMs = 10000;
     // A CUPS job is followed until CUPS reports it completed; this long at most.
     int followTimeoutMs = 30000;
+    // A socket printer that speaks ESC/POS is asked its real-time status (DLE EOT)
+    // before and after each job; this long for each answer. A printer that does not
+    // answer is treated as one that does not speak it.
+    bool escPosStatus = false;
+    int statusTimeoutMs = 1500;
 };
 
 // The staff's words for the printer-state-reasons of CUPS ("media-empty-error" ->

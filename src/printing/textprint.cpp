@@ -1,6 +1,7 @@
 #include "textprint.h"
 
 #include "codepage.h"
+#include "printers.h"
 #include "tranprn.h"
 
 #include "db/gateway.h"
@@ -218,7 +219,7 @@ bool sendSpooled(Gateway &g, const QString &printer, const QByteArray &bytes)
     TTranPrn job(&g.ui());
     job.FileName = spool.path();
     job.PrinterName = printer;
-    job.options = sinkOptionsFromSettings(g);
+    job.options = printerSinkOptions(g, printer); // an ESC/POS printer is asked its status
     const bool ok = job.Print();
     if (!ok && !job.lastDetail.isEmpty())
         g.ReportError(job.lastError + QStringLiteral(" ") + printer + QStringLiteral(": ") + job.lastDetail);

@@ -1,6 +1,7 @@
 #include "ticketqueue.h"
 
 #include "codepage.h"
+#include "printers.h"
 #include "printsink.h"
 #include "tranprn.h"
 
@@ -20,7 +21,7 @@ namespace {
 const QString kTable = QStringLiteral("SIPARISFIS");
 const QString kColumns = QStringLiteral(
     "ID, FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, URUNSAYISI, DURUM, DENEME, HATA, "
-    "BILGISAYAR, OLUSTURMA, SONDENEME, SAHIP");
+    "BILGISAYAR, OLUSTURMA, SONDENEME, SAHIP, NEDEN");
 
 TicketInfo infoFrom(const Rows &r)
 {
@@ -41,6 +42,7 @@ TicketInfo infoFrom(const Rows &r)
     t.created = r.value(QStringLiteral("OLUSTURMA")).toDateTime();
     t.lastTry = r.value(QStringLiteral("SONDENEME")).toDateTime();
     t.owner = r.value(QStringLiteral("SAHIP")).toString();
+    t.printerState = r.value(QStringLiteral("NEDEN")).toString();
     return t;
 }
 
@@ -64,6 +66,13 @@ void applyLease(Gateway &g, TicketInfo &t)
         t.staleLease = true;
         t.error = QStringLiteral("Gönderen terminal (%1) yanıt vermiyor; yazdırılıp yazdırılmadığı bilinmiyor").arg(t.computer);
     }
+}
+
+// The printer's own word on a failure ("Kağıt Bitti"), for the badge; NULL for none.
+QVariant reasonValue(const PrintResult &r)
+{
+    return r.printerState.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                    : QVariant(r.printerState.left(50));
 }
 
 // Registered once, before the first database of the process is created.
@@ -92,28 +101,16 @@ void registerTicketTables(SchemaRegistry &r)
 {
     using T = ColType;
     r.add({kTable,
-           {{"ID", T::Identity},
-            {"FISCOUNTER", T::Int},
-            {"DEPKODU", T::Text, 15},
-            {"MASANO", T::Text, 15},
-            {"YER", T::SmallInt},
-            {"TUR", T::Text, 10},
-            {"YAZICI", T::Text, 255},
-            {"BELGE", T::Text, 100},
-            {"VERI", T::Memo},
-            {"SATIRLAR", T::Memo},
-            {"URUNSAYISI", T::Int},
-            {"DURUM", T::SmallInt, 0, "0"},
-            {"DENEME", T::Int, 0, "0"},
-            {"HATA", T::Text, 255},
-            {"BILGISAYAR", T::Text, 50},
-            {"KULLANICI", T::Text, 50},
-            {"OLUSTURMA", T::DateTime},
-            {"SONDENEME", T::DateTime},
-            {"YAZILMA", T::DateTime},
-            {"SAHIP", T::Text, 80}},
+           {{"ID", T::Identity},        {"FISCOUNTER", T::Int},     {"DEPKODU", T::Text, 15},
+            {"MASANO", T::Text, 15},    {"YER", T::SmallInt},       {"TUR", T::Text, 10},
+            {"YAZICI", T::Text, 255},   {"BELGE", T::Text, 100},    {"VERI", T::Memo},
+            {"SATIRLAR", T::Memo},      {"URUNSAYISI", T::Int},     {"DURUM", T::SmallInt, 0, "0"},
+            {"DENEME", T::Int, 0, "0"}, {"HATA", T::Text, 255},     {"BILGISAYAR", T::Text, 50},
+            {"KULLANICI", T::Text, 50}, {"OLUSTURMA", T::DateTime}, {"SONDENEME", T::DateTime},
+            {"YAZILMA", T::DateTime},   {"SAHIP", T::Text, 80},     {"NEDEN", T::Text, 50}},
            {"ID"},
-           {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}}, {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
+           {{"IX_SIPARISFIS_DURUM", {"DURUM", "BILGISAYAR"}},
+            {"IX_SIPARISFIS_FISCOUNTER", {"FISCOUNTER"}}}});
 }
 
 TicketQueue::TicketQueue(Gateway &g)
@@ -202,7 +199,7 @@ PrintSink &TicketQueue::sinkFor(const QString &printer)
 {
     auto it = sinks_.find(printer);
     if (it == sinks_.end())
-        it = sinks_.emplace(printer, makePrintSink(printer, sinkOptionsFromSettings(g_))).first;
+        it = sinks_.emplace(printer, makePrintSink(printer, printerSinkOptions(g_, printer))).first;
     return *it->second;
 }
 
@@ -238,9 +235,10 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
     // Every result is written only while this queue still owns the claim: a person who
     // took over a ticket whose claim ran out has decided about it.
     if (r.ok()) {
-        g_.ExecuteSql(
-            QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
-            {g_.clock().now(), id, owner_});
+        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL, "
+                                     "NEDEN = NULL WHERE ID = ? "
+                                     "AND DURUM = 1 AND SAHIP = ?"),
+                      {g_.clock().now(), id, owner_});
         changed();
         // The waiter is told without being stopped: one box per printer to tap away
         // would hold up every send.
@@ -252,9 +250,11 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
     if (r.maybePrinted) {
         // Part of the ticket reached the printer: sending it again on our own could print
         // it twice. It waits for a person.
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 4, DENEME = DENEME + 1, HATA = ? "
-                                     "WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
-                      {(QStringLiteral("Belirsiz: ") + why).left(255), id, owner_});
+        g_.ExecuteSql(
+            QStringLiteral(
+                "UPDATE SIPARISFIS SET DURUM = 4, DENEME = DENEME + 1, HATA = ?, NEDEN = ? "
+                "WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"),
+            {(QStringLiteral("Belirsiz: ") + why).left(255), reasonValue(r), id, owner_});
         changed();
         if (const std::optional<TicketInfo> t = ticket(g_, id))
             g_.ui().ShowWarning(QStringLiteral("%1 Nolu Grup Sipariş Fişi (Masa %2) %3 Adlı Yazıcıda yarıda kaldı: %4\n"
@@ -265,9 +265,10 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
         return;
     }
     const int before = int(g_.LookupInteger(QStringLiteral("SELECT DENEME FROM SIPARISFIS WHERE ID = ?"), {id}));
-    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ? WHERE ID = ? AND DURUM = 1 "
-                                 "AND SAHIP = ?"),
-                  {why.left(255), id, owner_});
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0, DENEME = DENEME + 1, HATA = ?, "
+                                 "NEDEN = ? WHERE ID = ? "
+                                 "AND DURUM = 1 AND SAHIP = ?"),
+                  {why.left(255), reasonValue(r), id, owner_});
     changed();
     // The staff hear of a ticket once, on its first failure; afterwards the list of
     // waiting tickets and the table map show it until it prints or is dealt with.
@@ -385,6 +386,24 @@ QHash<QString, int> TicketQueue::waitingByTable(Gateway &g, const QString &depar
         return out;
     for (r->first(); !r->eof(); r->next())
         out.insert(r->value(0).toString(), r->value(1).toInt());
+    return out;
+}
+
+QStringList TicketQueue::printerReasons(Gateway &g, const QString &department)
+{
+    QStringList out;
+    std::unique_ptr<Rows> r
+        = g.OpenQueryOn(QStringLiteral("SELECT DISTINCT YAZICI, NEDEN FROM SIPARISFIS WHERE DURUM "
+                                       "IN (0, 4) AND NEDEN IS NOT NULL "
+                                       "AND UPPER(DEPKODU) = UPPER(?) ORDER BY NEDEN"),
+                        {department});
+    if (!r)
+        return out;
+    for (r->first(); !r->eof(); r->next()) {
+        const QString reason = r->value(1).toString();
+        if (!reason.isEmpty() && !out.contains(reason))
+            out << reason;
+    }
     return out;
 }
 

@@ -19,11 +19,11 @@
 //
 //   0 waiting  --deliver(): claimed by one UPDATE ... WHERE DURUM = 0-->  1 sending
 //   1 sending  --printer took all bytes-->                               2 printed
-//   1 sending  --printer refused before any byte reached it-->           0 waiting (DENEME + 1, HATA)
-//   1 sending  --failed after bytes may have reached the printer-->      4 uncertain
-//   0 waiting  --discard() by a person-->                                3 discarded
-//   0 waiting  --reroute() by a person: new printer-->                   0 waiting
-//   1 sending  found when the queue starts (the process ended mid-send)-->
+//   1 sending  --printer refused before any byte reached it-->           0 waiting (DENEME + 1,
+//   HATA) 1 sending  --failed after bytes may have reached the printer-->      4 uncertain 0
+//   waiting  --discard() by a person-->                                3 discarded 0 waiting
+//   --reroute() by a person: new printer-->                   0 waiting 1 sending  found when the
+//   queue starts (the process ended mid-send)-->
 //                                                                        4 uncertain
 //   1 sending  whose claim ran out (its sender stopped renewing it) is shown as
 //              uncertain everywhere; a person may retry, reroute or discard it
@@ -36,6 +36,10 @@
 // ("Siparis", "Gönderim Sahiplik Süresi Sn", "120") seconds was left by a sender that
 // stopped. An uncertain ticket is not retried on its own: it may already
 // have printed, and printing it again must be a person's decision.
+//
+// A socket printer that speaks ESC/POS is asked its status around every job: one out
+// of paper, with its cover open or offline gets nothing and the ticket waits with that
+// reason (NEDEN), which the badge over the table map shows.
 //
 // Sending never blocks the caller: every printer has its own sink with a worker
 // thread (jobs of one printer keep their order, a stalled printer holds up only its
@@ -101,6 +105,8 @@ struct TicketInfo
     QDateTime created;
     QDateTime lastTry;
     QString owner;
+    // What the printer said of itself when the ticket failed ("Kağıt Bitti").
+    QString printerState;
     // Sending, but its sender's claim ran out: shown as uncertain.
     bool staleLease = false;
     QString stateText() const;
@@ -148,6 +154,9 @@ public:
     // For the table map: table number -> tickets not printed yet, of a department.
     static QHash<QString, int> waitingByTable(Gateway &g, const QString &department);
     static std::optional<TicketInfo> ticket(Gateway &g, qint64 id);
+    // What the printers of a department's waiting and uncertain tickets said of
+    // themselves ("Kağıt Bitti", "Kapak Açık"), without repeats: the badge shows them.
+    static QStringList printerReasons(Gateway &g, const QString &department);
 
     // Jobs handed to printers whose result has not come back.
     int inFlight() const { return int(inFlight_.size()); }

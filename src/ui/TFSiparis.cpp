@@ -158,8 +158,8 @@ WaitingTicketsBadge::WaitingTicketsBadge(Gateway &db, std::function<QString()> d
 
 void WaitingTicketsBadge::refresh()
 {
-    const QHash<QString, int> byTable
-        = TicketQueue::waitingByTable(db_, department_ ? department_() : QString());
+    const QString department = department_ ? department_() : QString();
+    const QHash<QString, int> byTable = TicketQueue::waitingByTable(db_, department);
     int n = 0;
     QStringList tables;
     for (auto it = byTable.begin(); it != byTable.end(); ++it) {
@@ -171,9 +171,12 @@ void WaitingTicketsBadge::refresh()
         hide();
         return;
     }
-    setText(QStringLiteral("Bekleyen Fiş: %1  (Masa %2)")
-                .arg(n)
-                .arg(tables.join(QStringLiteral(", "))));
+    // What the printers said of themselves tells the staff what to fix ("Kağıt Bitti").
+    const QStringList reasons = TicketQueue::printerReasons(db_, department);
+    setText(
+        QStringLiteral("Bekleyen Fiş: %1  (Masa %2)").arg(n).arg(tables.join(QStringLiteral(", ")))
+        + (reasons.isEmpty() ? QString()
+                             : QStringLiteral("  ") + reasons.join(QStringLiteral(", "))));
     adjustSize();
     place();
     show();

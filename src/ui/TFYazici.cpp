@@ -6,7 +6,14 @@
 #include "db/gateway.h"
 #include "printing/codepage.h"
 #include "printing/printers.h"
+#include "printing/tranprn.h"
 #include "printing/printsink.h"
+#include "printing/testpage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLineEdit>
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -100,6 +107,41 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
     }
     form->insertRow(0, QString(), new QLabel(QStringLiteral("Yazıcı / Kod Sayfası / ESC t"), this));
     right->addLayout(form);
+
+    // The printer of the list last touched: its ESC/POS flag and its test page.
+    auto *device = new QGroupBox(QStringLiteral("Seçili Yazıcı"), this);
+    auto *dv = new QVBoxLayout(device);
+    device_ = new QLabel(device);
+    device_->setObjectName(QStringLiteral("seciliYazici"));
+    dv->addWidget(device_);
+    escPos_ = new QCheckBox(QStringLiteral("ESC/POS (Durum Sorgula)"), device);
+    dv->addWidget(escPos_);
+    auto *row = new QHBoxLayout;
+    testPage_ = makeTouchButton(QStringLiteral("Test Sayfası"), device, kTouchCompact);
+    row->addWidget(testPage_);
+    status_ = new QLabel(device);
+    status_->setObjectName(QStringLiteral("yaziciDurumu"));
+    status_->setWordWrap(true);
+    row->addWidget(status_, 1);
+    dv->addLayout(row);
+    right->addWidget(device);
+    for (int i = 0; i < 6; ++i) {
+        boxes_[i]->installEventFilter(this);
+        if (boxes_[i]->lineEdit())
+            boxes_[i]->lineEdit()->installEventFilter(this);
+        // The list whose printer is typed or picked is the one touched; loading a
+        // department's values touches none.
+        connect(boxes_[i], &QComboBox::currentTextChanged, this, [this, i] {
+            if (!loading_)
+                setCurrent(i);
+        });
+    }
+    connect(escPos_, &QCheckBox::toggled, this, [this](bool on) {
+        const QString p = currentPrinter();
+        if (!p.isEmpty())
+            escPosEdits_.insert(p, on);
+    });
+    connect(testPage_, &QPushButton::clicked, this, &TFYazici::printTestPage);
     right->addStretch();
     QPushButton *ok
         = addDialogButtons(*this, *right, QStringLiteral("&Kaydet"), 140, kTouchCompact).ok;
@@ -108,6 +150,68 @@ TFYazici::TFYazici(Gateway &g, QWidget *parent)
     connect(departments_, &QListWidget::currentRowChanged, this, &TFYazici::load);
     if (departments_->count() > 0)
         departments_->setCurrentRow(0);
+    setCurrent(0);
+}
+
+TFYazici::~TFYazici() = default;
+
+bool TFYazici::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::FocusIn)
+        for (int i = 0; i < 6; ++i)
+            if (o == boxes_[i] || o == boxes_[i]->lineEdit())
+                setCurrent(i);
+    return QDialog::eventFilter(o, e);
+}
+
+QString TFYazici::currentPrinter() const
+{
+    return boxes_[current_]->currentText().trimmed();
+}
+
+void TFYazici::setCurrent(int box)
+{
+    current_ = box;
+    const QString p = currentPrinter();
+    device_->setText(p.isEmpty() ? QStringLiteral("(yazıcı yok)") : p);
+    // Only a network printer is asked its status; the others print without it.
+    const bool direct = p.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive);
+    const QSignalBlocker block(escPos_);
+    escPos_->setEnabled(direct);
+    escPos_->setChecked(direct && escPosEdits_.value(p, printerSpeaksEscPos(g_, p)));
+    testPage_->setEnabled(!p.isEmpty() && !testSink_);
+}
+
+void TFYazici::printTestPage()
+{
+    const QString p = currentPrinter();
+    if (p.isEmpty() || testSink_)
+        return;
+    SinkOptions o = sinkOptionsFromSettings(g_);
+    o.escPosStatus = escPos_->isEnabled() && escPos_->isChecked();
+    testSink_ = makePrintSink(p, o);
+    testPage_->setEnabled(false);
+    status_->setText(QStringLiteral("Test Sayfası gönderiliyor..."));
+    // The screen stays live while the printer takes its time; the outcome comes back
+    // on this thread. The sink goes once its one job has reported.
+    // The code page shown on the screen, saved or not: the page is there to try it.
+    PrinterCodePage cp = defaultCodePage(g_);
+    if (const QString shown = codePages_[current_]->currentText().trimmed(); !shown.isEmpty()) {
+        bool ok = false;
+        const int t = escT_[current_]->text().trimmed().toInt(&ok);
+        cp = PrinterCodePage {shown, ok ? t : -1};
+    }
+    testSink_->send(testPageBytes(cp, p), QStringLiteral("Test Sayfası"),
+                    [this](const PrintResult &r) {
+                        status_->setText(testPageOutcome(r));
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                testSink_.reset();
+                                setCurrent(current_);
+                            },
+                            Qt::QueuedConnection);
+                    });
 }
 
 QString TFYazici::prefix() const
@@ -135,12 +239,16 @@ void TFYazici::load()
     if (p.isEmpty())
         return;
     const QStringList t = tails();
+    loading_ = true;
     for (int i = 0; i < 6; ++i) {
         // The value shown now is the default of the read, so a missing definition is
         // stored with it.
         const QString v = g_.ReadSetting(kSection, p + t[i], boxes_[i]->currentText());
         boxes_[i]->setCurrentText(v);
     }
+    loading_ = false;
+    if (escPos_)
+        setCurrent(current_);
 }
 
 void TFYazici::loadCodePage(int i)
@@ -205,6 +313,15 @@ void TFYazici::save()
         return;
     }
     const QStringList t = tails();
+    for (auto it = escPosEdits_.cbegin(); it != escPosEdits_.cend(); ++it) {
+        try {
+            storePrinterEscPos(g_, it.key(), it.value());
+        } catch (const SqlFailure &e) {
+            g_.ui().ShowError(e.message());
+            return;
+        }
+    }
+    escPosEdits_.clear();
     for (int i = 0; i < 6; ++i) {
         g_.WriteSetting(kSection, p + t[i], boxes_[i]->currentText().trimmed());
         boxes_[i]->setCurrentText(QString());

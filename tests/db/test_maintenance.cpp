@@ -179,7 +179,12 @@ TEST_P(MaintenanceTest, OlderDatabaseIsBroughtToTheCurrentLayout)
     db->exec(QStringLiteral("CREATE TABLE ADISYON (FISCOUNTER INTEGER, MASANO VARCHAR(10), FISNO VARCHAR(10))"));
     db->exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, MASANO, FISNO) VALUES (1000001, '5', '12')"));
     db->exec(QStringLiteral("CREATE TABLE ADSIADE (COUNTER INTEGER, FISCOUNTER INTEGER, URUNKODU VARCHAR(10))"));
+    // The printer table before it knew which printers speak ESC/POS.
+    db->exec(QStringLiteral("CREATE TABLE YAZICITANIM (ADI VARCHAR(255) NOT NULL PRIMARY KEY, KODSAYFASI VARCHAR(20))"));
+    db->exec(QStringLiteral("INSERT INTO YAZICITANIM (ADI, KODSAYFASI) VALUES ('socket://10.0.0.5:9100', 'CP857')"));
     ASSERT_TRUE(init());
+    EXPECT_TRUE(TableColumns(*db, QStringLiteral("YAZICITANIM")).contains(QStringLiteral("ESCPOS")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YAZICITANIM WHERE COALESCE(ESCPOS, 0) = 0 AND KODSAYFASI = 'CP857'")), 1);
     for (const char *t : {"ADSSATIR", "ADSIADE"}) {
         const QStringList cols = TableColumns(*db, QString::fromLatin1(t));
         for (const Column &c : checkLineColumns())

@@ -2,6 +2,7 @@
 // is uncertain and waits for a person; never printed twice on its own.
 
 #include "dispatchfixture.h"
+#include "printing/printers.h"
 #include "printing/printserver.h"
 #include "printing/socketlistener.h"
 #include "support/fakeprinting.h"
@@ -74,6 +75,45 @@ TEST_P(TicketFaults, ARefusingPrinterKeepsTheTicketWaitingAndItPrintsOnceWhenBac
     queue->deliverWaiting();
     settle(200);
     EXPECT_EQ(back.connections(), 1);
+}
+
+// A kitchen printer that speaks ESC/POS and is out of paper (or has its cover open)
+// gets nothing: the ticket waits with the printer's word on the badge, and prints once
+// when the printer is ready again.
+TEST_P(TicketFaults, AnEscPosPrinterOutOfPaperKeepsTheTicketWaitingWithItsReason)
+{
+    using Device = SocketListener::DeviceState;
+    for (const auto &[device, word] : {std::pair {Device {true, false, true}, "Kağıt Bitti"},
+                                       std::pair {Device {true, true, false}, "Kapak Açık"}}) {
+        SocketListener grill;
+        grill.setEscPos(true);
+        grill.setState(device);
+        ASSERT_TRUE(grill.ok());
+        placePrinter(2, grill.url());
+        storePrinterEscPos(*db, grill.url(), true);
+        const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {3}});
+        const qint64 id = dispatch->SendOrders(fis).ticketIds.value(0);
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
+        const std::optional<TicketInfo> t = TicketQueue::ticket(*db, id);
+        EXPECT_EQ(t->state, TicketState::Waiting);
+        EXPECT_EQ(t->printerState, QString::fromUtf8(word));
+        EXPECT_EQ(TicketQueue::printerReasons(*db, QStringLiteral("1")), QStringList {QString::fromUtf8(word)});
+        EXPECT_TRUE(grill.jobs().isEmpty());
+        EXPECT_TRUE(ui.sawContaining(QString::fromUtf8(word)));
+
+        grill.setState(Device {});
+        queue->deliverWaiting();
+        ASSERT_TRUE(waitUntil([&] { return queue->inFlight() == 0; }));
+        EXPECT_EQ(state(id), TicketState::Printed);
+        EXPECT_TRUE(TicketQueue::printerReasons(*db, QStringLiteral("1")).isEmpty());
+        ASSERT_EQ(grill.jobs().size(), 1);
+        EXPECT_TRUE(grill.jobs()[0].contains("KOFTE") && grill.jobs()[0].contains("SALATA"));
+        queue->deliverWaiting();
+        settle(200);
+        EXPECT_EQ(grill.jobs().size(), 1);
+        ui.clear();
+    }
 }
 
 // A sender that stopped renewing its claim: after the lease the ticket shows as

@@ -2,19 +2,31 @@
 
 #include "socketlistener.h"
 
+#include "printing/escposstatus.h"
 #include "printing/printsink.h"
 #include "printing/tranprn.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zadu;
 using zadu::test::SocketListener;
 
 namespace {
+
+// Runs the event loop until cond holds (a guard of 10 s against a hang).
+bool waitFor(const std::function<bool()> &cond)
+{
+    QDeadlineTimer d(10000);
+    while (!cond() && !d.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return cond();
+}
 
 QByteArray everyByte(int repeat = 1)
 {
@@ -296,6 +308,154 @@ TEST(CupsSink, UnknownQueueIsOpenPrinterError)
     if (qEnvironmentVariable("ZADU_TEST_CUPS_QUEUE").isEmpty() && qEnvironmentVariable("CI") != QLatin1String("true"))
         GTEST_SKIP() << "no CUPS server configured";
     EXPECT_EQ(runJob(QStringLiteral("zadu-no-such-queue"), "x"), QStringLiteral("Error:OpenPrinter!"));
+}
+
+} // namespace
+
+namespace {
+
+using Device = SocketListener::DeviceState;
+
+TEST(EscPosStatus, StatusBytesInTheStaffsWords)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray answer;
+        bool parsed;
+        bool ready;
+        const char *text;
+    };
+    const Case cases[] = {
+        {"all well", QByteArray("\x12\x12\x12"), true, true, "Hazır"},
+        {"drawer pin high, still ready", QByteArray("\x16\x12\x12"), true, true, "Hazır"},
+        {"offline", QByteArray("\x1a\x12\x12"), true, false, "Yazıcı Kapalı"},
+        {"cover open", QByteArray("\x1a\x16\x12"), true, false, "Kapak Açık"},
+        {"stopped at paper end", QByteArray("\x1a\x32\x72"), true, false, "Kağıt Bitti"},
+        {"paper sensor only, one bit", QByteArray("\x12\x12\x32"), true, false, "Kağıt Bitti"},
+        {"paper end wins over cover", QByteArray("\x1a\x36\x72"), true, false, "Kağıt Bitti"},
+        {"error", QByteArray("\x1a\x52\x12"), true, false, "Yazıcı Hatası"},
+        {"near end prints on", QByteArray("\x12\x12\x1e"), true, true, "Kağıt Azaldı"},
+        {"extra bytes after the three", QByteArray("\x12\x12\x12\x99"), true, true, "Hazır"},
+        {"two bytes only", QByteArray("\x12\x12"), false, false, ""},
+        {"nothing", QByteArray(), false, false, ""},
+        {"fixed bit 1 off", QByteArray("\x10\x12\x12"), false, false, ""},
+        {"fixed bit 7 on", QByteArray("\x12\x92\x12"), false, false, ""},
+        {"text echoed back", QByteArray("OK\r"), false, false, ""},
+    };
+    for (const Case &c : cases) {
+        const std::optional<EscPosStatus> s = parseEscPosStatus(c.answer);
+        ASSERT_EQ(s.has_value(), c.parsed) << c.name;
+        if (!s)
+            continue;
+        EXPECT_EQ(s->ready(), c.ready) << c.name;
+        EXPECT_EQ(s->text(), QString::fromUtf8(c.text)) << c.name;
+    }
+    EXPECT_EQ(escPosStatusRequest(), QByteArray("\x10\x04\x01\x10\x04\x02\x10\x04\x04", 9));
+}
+
+// The simulator's own answers, so that the sink tests below rest on a device that
+// answers as the ESC/POS documents say.
+TEST(EscPosStatus, TheSimulatorAnswersAsADeviceDoes)
+{
+    for (const Device &d : {Device {}, Device {true, false, true}, Device {true, true, false},
+                            Device {false, true, true}}) {
+        SocketListener l;
+        l.setEscPos(true);
+        l.setState(d);
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(l.port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        const QByteArray req = escPosStatusRequest();
+        ASSERT_EQ(::send(fd, req.constData(), size_t(req.size()), 0), req.size());
+        QByteArray answer;
+        char buf[8];
+        while (answer.size() < 3) {
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            ASSERT_GT(n, 0);
+            answer.append(buf, n);
+        }
+        ::close(fd);
+        const std::optional<EscPosStatus> s = parseEscPosStatus(answer);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->ready(), d.ready());
+        EXPECT_EQ(s->paperEnd, !d.paper);
+        EXPECT_EQ(s->coverOpen, !d.coverClosed);
+        EXPECT_EQ(s->offline, !d.ready());
+    }
+}
+
+// A printer that says it cannot print gets nothing, and the job may simply wait; one
+// that says it can prints as before; one whose paper runs out inside the job leaves
+// the job uncertain with that reason.
+TEST(SocketSink, AnEscPosPrinterIsAskedBeforeAndAfterTheJob)
+{
+    const QByteArray ticket = everyByte(2).left(562).replace('\x10', 'x');
+    struct Case
+    {
+        const char *name;
+        Device device;
+        qint64 paperFor; // paper runs out after this many bytes, 0 = never
+        bool ok;
+        bool maybePrinted;
+        const char *state;
+        bool onPaper;
+    };
+    const Case cases[] = {
+        {"ready", Device {}, 0, true, false, "Hazır", true},
+        {"paper out", Device {true, false, true}, 0, false, false, "Kağıt Bitti", false},
+        {"cover open", Device {true, true, false}, 0, false, false, "Kapak Açık", false},
+        {"offline", Device {false, true, true}, 0, false, false, "Yazıcı Kapalı", false},
+        {"paper runs out inside the job", Device {}, 100, false, true, "Kağıt Bitti", true},
+    };
+    for (const Case &c : cases) {
+        SocketListener l;
+        l.setEscPos(true);
+        l.setState(c.device);
+        l.setPaperRunsOutAfter(c.paperFor);
+        SinkOptions o;
+        o.escPosStatus = true;
+        o.closeTimeoutMs = 2000;
+        auto sink = makePrintSink(l.url(), o);
+        const PrintResult r = sink->sendAndWait(ticket, QStringLiteral("Sipariş"));
+        EXPECT_EQ(r.ok(), c.ok) << c.name << ": " << r.detail.toStdString();
+        EXPECT_EQ(r.maybePrinted, c.maybePrinted) << c.name;
+        EXPECT_EQ(r.printerState, QString::fromUtf8(c.state)) << c.name;
+        ASSERT_TRUE(waitFor([&] { return l.idle() && l.connections() == 1; })) << c.name;
+        const QList<QByteArray> paper = l.jobs();
+        EXPECT_EQ(!paper.isEmpty(), c.onPaper) << c.name;
+        if (c.ok)
+            EXPECT_EQ(paper.value(0), ticket) << c.name;
+        if (!c.ok && !c.maybePrinted)
+            EXPECT_EQ(l.received(), escPosStatusRequest())
+                << c.name << ": only the question reached it";
+        EXPECT_EQ(l.statusAnswers(), c.ok || c.maybePrinted ? 6 : 3) << c.name;
+    }
+}
+
+// A printer marked ESC/POS that does not answer the request (another make, or a
+// converter in front of it): the job goes on under the half-close rule.
+TEST(SocketSink, APrinterThatDoesNotAnswerTheStatusFallsBackToTheCloseRule)
+{
+    for (const SocketListener::Mode mode :
+         {SocketListener::Mode::Collect, SocketListener::Mode::KeepOpen}) {
+        SocketListener l(mode);
+        SinkOptions o;
+        o.escPosStatus = true;
+        o.statusTimeoutMs = 300;
+        o.closeTimeoutMs = 500;
+        auto sink = makePrintSink(l.url(), o);
+        const PrintResult r = sink->sendAndWait("KOFTE\r\n", QStringLiteral("Sipariş"));
+        const bool closes = mode == SocketListener::Mode::Collect;
+        EXPECT_EQ(r.ok(), closes) << r.detail.toStdString();
+        EXPECT_EQ(r.maybePrinted, !closes);
+        EXPECT_EQ(r.printerState, QString());
+        // It was asked once; not again behind the job.
+        EXPECT_EQ(l.received(), escPosStatusRequest() + "KOFTE\r\n");
+    }
 }
 
 } // namespace

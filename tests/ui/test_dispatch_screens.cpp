@@ -13,6 +13,7 @@
 #include "login/waiters.h"
 #include "orders/dispatchfixture.h"
 #include "printing/printers.h"
+#include "printing/socketlistener.h"
 #include "support/dbtest.h"
 #include "support/shots.h"
 #include "ui/TFMain.h"
@@ -163,6 +164,37 @@ TEST_P(DispatchScreens, SendWithAPrinterOffShowsTheWaitingTicketUntilItIsReroute
     EXPECT_TRUE(QString::fromLatin1(spare.jobs[0]).contains(QStringLiteral("Adana Kebap")));
     list.refresh();
     EXPECT_EQ(list.grid()->rowCount(), 0);
+    EXPECT_FALSE(wiring->badge->isVisible());
+}
+
+// A grill printer that speaks ESC/POS and is out of paper: its ticket waits, and the
+// badge over the table map says why.
+TEST_P(DispatchScreens, APrinterOutOfPaperIsNamedOnTheBadge)
+{
+    zadu::test::SocketListener grill;
+    grill.setEscPos(true);
+    grill.setState({true, false, true});
+    ASSERT_TRUE(grill.ok());
+    place(2, grill.url());
+    storePrinterEscPos(*db, grill.url(), true);
+    KitchenPrinter bar;
+    place(5, bar.name());
+    tableCheck();
+    w->MasaGoster();
+    touchTable(QStringLiteral("5"));
+    ASSERT_TRUE(w->dm().hasCheck());
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bar.jobs.size() == 1 && wiring->queue.inFlight() == 0; }));
+    EXPECT_TRUE(grill.jobs().isEmpty());
+    ASSERT_TRUE(wiring->badge);
+    EXPECT_TRUE(wiring->badge->isVisible());
+    EXPECT_EQ(wiring->badge->text(), QStringLiteral("Bekleyen Fiş: 1  (Masa 5)  Kağıt Bitti"));
+    zadu::test::saveShot(w.get(), QStringLiteral("dispatch_map_paper_out"));
+    // Paper in: the retry prints it, and the badge goes.
+    grill.setState({});
+    wiring->queue.deliverWaiting();
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs().size() == 1 && wiring->queue.inFlight() == 0; }));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs()[0]).contains(QStringLiteral("Adana Kebap")));
     EXPECT_FALSE(wiring->badge->isVisible());
 }
 

@@ -13,9 +13,11 @@
 
 #include "printing/codepage.h"
 #include "printing/printers.h"
+#include "printing/socketlistener.h"
 #include "support/shots.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -288,5 +290,77 @@ TEST_P(PrintingScreens, ChoosersPreselectAndCancel)
 }
 
 ZADU_DB_TEST_SUITE(PrintingScreens);
+
+} // namespace
+
+namespace {
+
+// "Test Sayfası" on the printer definition screen, through the real button: the page
+// reaches the printer with every Turkish letter in the printer's code page (and the
+// command that selects it), and the screen shows what the printer said.
+TEST_P(PrintingScreens, TestPagePrintsTheTurkishLettersInThePrintersCodePage)
+{
+    using zadu::test::SocketListener;
+    db->exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('01', 'RESTORAN', 'B')"));
+    struct Case
+    {
+        const char *codePage;
+        int escT;
+        QByteArray letters; // ÇĞİÖŞÜçğıöşü as the printer must get them
+    };
+    const Case cases[] = {
+        {"CP857", 13, QByteArray("\x80\xa6\x98\x99\x9e\x9a\x87\xa7\x8d\x94\x9f\x81")},
+        {"CP1254", 48, QByteArray("\xc7\xd0\xdd\xd6\xde\xdc\xe7\xf0\xfd\xf6\xfe\xfc")},
+        {"CP437", 0, QByteArray("CGIOSUcgiosu")},
+        {"UTF-8", -1, QStringLiteral("ÇĞİÖŞÜçğıöşü").toUtf8()},
+    };
+    for (const Case &c : cases) {
+        SocketListener printer;
+        printer.setEscPos(true);
+        ASSERT_TRUE(printer.ok());
+        storePrinterCodePage(*db, printer.url(), {QString::fromLatin1(c.codePage), c.escT});
+        TFYazici w(*db);
+        w.show();
+        w.printerBox(2)->setFocus();
+        w.printerBox(2)->setCurrentText(printer.url());
+        ASSERT_EQ(w.currentPrinter(), printer.url());
+        ASSERT_TRUE(w.escPosBox()->isEnabled());
+        w.escPosBox()->setChecked(true);
+        QTest::mouseClick(w.testPageButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.printerStatus()->text().startsWith(QStringLiteral("Test Sayfası y")); },
+                                    10000))
+            << w.printerStatus()->text().toStdString();
+        EXPECT_EQ(w.printerStatus()->text(), QStringLiteral("Test Sayfası yazdırıldı (Hazır)")) << c.codePage;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.testPageButton()->isEnabled(); }, 10000)); // ready for another
+        ASSERT_EQ(printer.jobs().size(), 1) << c.codePage;
+        const QByteArray page = printer.jobs()[0];
+        EXPECT_TRUE(page.contains(c.letters)) << c.codePage << ": " << page.toHex().toStdString();
+        EXPECT_TRUE(page.contains("ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789")) << c.codePage;
+        EXPECT_EQ(page.contains(QByteArray("\x1bt") + char(c.escT)), c.escT >= 0) << c.codePage;
+        if (QString::fromLatin1(c.codePage) == QLatin1String("CP857"))
+            zadu::test::saveShot(w, QStringLiteral("printing_testpage"));
+    }
+
+    // Out of paper: nothing printed, the screen says why; the flag ticked is stored.
+    SocketListener empty;
+    empty.setEscPos(true);
+    empty.setState({true, false, true});
+    TFYazici w(*db);
+    w.show();
+    w.printerBox(0)->setCurrentText(empty.url());
+    w.escPosBox()->setChecked(true);
+    QTest::mouseClick(w.testPageButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.printerStatus()->text().startsWith(QStringLiteral("Test Sayfası y")); },
+                                10000));
+    EXPECT_EQ(w.printerStatus()->text(), QStringLiteral("Test Sayfası yazdırılamadı: Kağıt Bitti"));
+    EXPECT_TRUE(empty.jobs().isEmpty());
+    EXPECT_FALSE(printerSpeaksEscPos(*db, empty.url()));
+    ui.answers << true;
+    w.save();
+    EXPECT_TRUE(printerSpeaksEscPos(*db, empty.url()));
+    // The printer's code page entry, if any, is not touched by the flag and vice versa.
+    storePrinterCodePage(*db, empty.url(), {QString(), -1});
+    EXPECT_TRUE(printerSpeaksEscPos(*db, empty.url()));
+}
 
 } // namespace
