@@ -48,6 +48,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     , session_(session)
     , rights_(db, session)
     , dm_(db, login_, rights_)
+    , happyHour_(db, rights_)
     , logic_(db, login_)
     , map_(db, login_)
     , click_(db, dm_, login_, rights_)
@@ -70,6 +71,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
             startWork();
     };
     dm_.hooks.happyHourLabel = [this](bool on) { left_->showHappyHour(on); };
+    happyHour_.attach(dm_);
     click_.askWaiterPassword = [this] {
         if (askWaiterPassword)
             return askWaiterPassword();
@@ -130,6 +132,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     menu_ = new ProductPane(ctx_);
     menu_->showMenu = [this] { MenuGoster(); };
     menu_->typeTabPicked = [this](int tab) { typeTabPicked(tab); };
+    menu_->happyHourTouched = [this] { guarded([this] { happyHour_.ManualHappyHour(dm_); }); };
     waiters_ = new WaiterPane(ctx_);
     waiters_->waiterTouched = [this](int index) { waiterTouched(index); };
     pages_->addTab(tables_, QStringLiteral("Masa"));
@@ -175,6 +178,9 @@ bool TFMain::startWork()
     login_.rightsLevel = session_.rightsLevel;
     login_.language = session_.programLanguage;
     click_.waiterAuthority = session_.waiterAuthority;
+    // A new login starts without the manual happy hour and its label.
+    happyHour_.clear();
+    left_->showHappyHour(false);
     DepAyarlari();
     if (login_.department.isEmpty())
         return false;
@@ -322,6 +328,7 @@ void TFMain::tableTouched(const QString &key)
 {
     if (tables_->map()->placementMode())
         return; // placement mode only selects
+    happyHour_.clear();
     guarded([&] {
         switch (click_.click(key)) {
         case TableClick::Outcome::Loaded:

@@ -17,6 +17,7 @@
 #include "actionpane.h"
 #include "check/mainscreen.h"
 #include "check/session.h"
+#include "check/happyhour.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
 #include "mainpanes.h"
@@ -74,6 +75,8 @@ public:
     ~TFMain() override;
 
     TFDM &dm() { return dm_; }
+    // The happy-hour rule of dm's price hook and the "HH" switch.
+    HappyHour &happyHour() { return happyHour_; }
     LoginValues &login() { return login_; }
     MainScreenLogic &logic() { return logic_; }
     TableMap &tableMap() { return map_; }
@@ -198,6 +201,7 @@ private:
     LoginValues login_;
     SessionRights rights_;
     TFDM dm_;
+    HappyHour happyHour_;
     MainScreenLogic logic_;
     TableMap map_;
     TableClick click_;
