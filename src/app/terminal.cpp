@@ -258,7 +258,8 @@ void Terminal::closed()
     AfterProgramClosed(*p_->g, p_->session);
 }
 
-std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *exitCode)
+std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *exitCode,
+                                        Clock *clock)
 {
     if (exitCode)
         *exitCode = 0;
@@ -281,7 +282,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // A test's Ui takes the messages; the password dialogs stay the terminal's windows.
     if (ui)
         p.testUi = std::make_unique<SplitUi>(*ui, p.qtUi);
-    p.g = std::make_unique<Gateway>(home, host, p.clock,
+    p.g = std::make_unique<Gateway>(home, host, clock ? *clock : static_cast<Clock &>(p.clock),
                                     ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     Gateway &g = *p.g;
     g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });

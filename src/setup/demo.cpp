@@ -176,6 +176,21 @@ public:
             "UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET', "
             "SFIYAT1 = 60 WHERE KODU = '2001' AND GGRUP IS NULL"));
 
+        // Happy hour at the bar of department 01, 17:00 to 19:00 every day: the large beer
+        // at a fixed price, the small one at 75 % of its list price.
+        settingDefault(QStringLiteral("Urun"),
+                       QStringLiteral("01 Nolu Departmanda Happy Hour Uygula"),
+                       QStringLiteral("1"));
+        if (count(QStringLiteral("SELECT COUNT(*) FROM HHOUR")) == 0)
+            for (const auto &[kodu, fiyat, oran] :
+                 {std::tuple {"6001", 120.0, 0.0}, std::tuple {"6002", 0.0, 75.0}})
+                g.exec(QStringLiteral(
+                           "INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, HBASSAAT, HBITSAAT, "
+                           "GUNLER) "
+                           "SELECT STOKID, '01', ?, ?, ?, ?, '1234567' FROM STOK WHERE KODU = ?"),
+                       {fiyat, oran, QDateTime(QDate(1899, 12, 30), QTime(17, 0)),
+                        QDateTime(QDate(1899, 12, 30), QTime(19, 0)), QString::fromLatin1(kodu)});
+
         // The quick list, the product page a waiter sees first: the evening's best sellers.
         g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
                               "'3001', '4001')"));
