@@ -160,14 +160,6 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
             happyHourTouched();
     });
     k->addWidget(hh, 1, col++);
-    auto *hh
-        = makeTouchButton(QStringLiteral("HH"), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
-    hh->setObjectName(QStringLiteral("keyHH"));
-    connect(hh, &QPushButton::clicked, this, [this] {
-        if (happyHourTouched)
-            happyHourTouched();
-    });
-    k->addWidget(hh, 0, col - 1);
     v->addWidget(keypad_);
 }
 
