@@ -226,6 +226,30 @@ bool CheckDiscounts::applyCustomers()
     return true;
 }
 
+QList<CheckDiscounts::Customer> CheckDiscounts::cardCustomers()
+{
+    const Rows r = dm_.db().query(QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN, NOTE FROM MUSTERI "
+                                                 "WHERE COALESCE(IPTAL, 0) = 0 ORDER BY UNVAN, MUSTERIID"));
+    QList<Customer> out;
+    for (int i = 0; i < r.count(); ++i)
+        if (codeListHas(r.value(i, QStringLiteral("NOTE")).toString(), dm_.login().department))
+            out.append({r.value(i, QStringLiteral("MUSTERIID")).toLongLong(), r.value(i, QStringLiteral("UNVAN")).toString(),
+                        r.value(i, QStringLiteral("INDORAN")).toDouble()});
+    return out;
+}
+
+bool CheckDiscounts::applyCustomerCard(qint64 customerId)
+{
+    Gateway &g = dm_.db();
+    if (!dm_.hasCheck())
+        return false;
+    dm_.setIndOran(g.LookupFloat(QStringLiteral("SELECT INDORAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId}));
+    dm_.header().set(QStringLiteral("MODAADI"),
+                     g.LookupString(QStringLiteral("SELECT UNVAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId}));
+    dm_.AdisyonToplamHesapla();
+    return true;
+}
+
 bool CheckDiscounts::applyMember(qint64 memberId)
 {
     const Rows m = dm_.db().query(QStringLiteral("SELECT MID, ADI, INDORAN FROM MISAFIR WHERE MID = ?"), {memberId});

@@ -86,6 +86,17 @@ public:
     // Pressing it again leaves the rate as it is. Refused when that total is 0.
     bool applyCustomers();
 
+    // The customer-card discount: customers not cancelled whose card (NOTE) is valid in
+    // the department, by name; applying one sets INDORAN (validator) and MODAADI.
+    struct Customer
+    {
+        qint64 id = 0;
+        QString name;
+        double rate = 0;
+    };
+    QList<Customer> cardCustomers();
+    bool applyCustomerCard(qint64 customerId);
+
     // The member lookup: INDORAN, MUSTERIADI and the guest id of the suite's card.
     bool applyMember(qint64 memberId);
 

@@ -191,6 +191,18 @@ public:
                        {fiyat, oran, QDateTime(QDate(1899, 12, 30), QTime(17, 0)),
                         QDateTime(QDate(1899, 12, 30), QTime(19, 0)), QString::fromLatin1(kodu)});
 
+        // A discount definition the cashier may pick on the terminal (10 % on drinks of
+        // department 01) and three customers with discount cards valid there.
+        if (count(QStringLiteral("SELECT COUNT(*) FROM INDTANIM")) == 0)
+            g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, URUNGRUBU2, "
+                                  "POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 1)"),
+                   {QStringLiteral("ÖĞRENCİ İNDİRİMİ"), QStringLiteral("İçeceklerde % 10")});
+        if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")) == 0)
+            for (const auto &[unvan, oran] :
+                 {std::pair {"AKIN TEKSTİL", 10}, std::pair {"BORA YAPI", 20}, std::pair {"CEREN ECZANESİ", 5}})
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, INDORAN, NOTE, IPTAL) VALUES (?, ?, ',01,', 0)"),
+                       {QString::fromUtf8(unvan), oran});
+
         // The quick list, the product page a waiter sees first: the evening's best sellers.
         g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
                               "'3001', '4001')"));

@@ -1,5 +1,9 @@
 #include "TFMain.h"
 
+#include "TFIndirimMenusu.h"
+#include "TFIndirimTanimlari.h"
+#include "TFMusteriCokluIndirim.h"
+
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "TFMasaTanim.h"
@@ -49,6 +53,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     , rights_(db, session)
     , dm_(db, login_, rights_)
     , happyHour_(db, rights_)
+    , discounts_(dm_, rights_)
     , logic_(db, login_)
     , map_(db, login_)
     , click_(db, dm_, login_, rights_)
@@ -119,6 +124,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     left_->accountTapped = [this](bool customerCode) { accountTapped(customerCode); };
     left_->tableNameTapped = [this] { tableNameTapped(); };
     left_->tillSummaryTapped = [this] { options_->runTillSummary(); };
+    left_->discountTouched = [this](bool line) { discountTouched(line); };
     h->addWidget(left_);
     pages_ = new QTabWidget(central);
     pages_->setObjectName(QStringLiteral("pages"));
@@ -323,6 +329,42 @@ void TFMain::NesneKontrol(bool enabled)
 }
 
 // ---- actions --------------------------------------------------------------------------
+
+void TFMain::discountTouched(bool lineButton)
+{
+    guarded([&] {
+        switch (discounts_.route(lineButton)) {
+        case CheckDiscounts::Route::None:
+            break;
+        case CheckDiscounts::Route::Menu: {
+            TFIndirimMenusu d(dm_, discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::Definitions: {
+            TFIndirimTanimlari d(discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::MultiCustomer: {
+            TFMusteriCokluIndirim d(db_, discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::CustomerCard: {
+            const QList<CheckDiscounts::Customer> customers = discounts_.cardCustomers();
+            QStringList items;
+            for (const CheckDiscounts::Customer &c : customers)
+                items << c.name + QStringLiteral("  % ") + QString::number(c.rate);
+            const int i = db_.ui().AskChoice(QStringLiteral("Müşteri Cari"), items);
+            if (i >= 0 && i < customers.size())
+                discounts_.applyCustomerCard(customers[i].id);
+            break;
+        }
+        }
+    });
+    refreshCheck();
+}
 
 void TFMain::tableTouched(const QString &key)
 {

@@ -17,6 +17,7 @@
 #include "actionpane.h"
 #include "check/mainscreen.h"
 #include "check/session.h"
+#include "check/checkdiscounts.h"
 #include "check/happyhour.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
@@ -77,6 +78,7 @@ public:
     TFDM &dm() { return dm_; }
     // The happy-hour rule of dm's price hook and the "HH" switch.
     HappyHour &happyHour() { return happyHour_; }
+    CheckDiscounts &discounts() { return discounts_; }
     LoginValues &login() { return login_; }
     MainScreenLogic &logic() { return logic_; }
     TableMap &tableMap() { return map_; }
@@ -160,6 +162,8 @@ public:
     // only. drive, when given, gets the shown list instead of a modal run (tests).
     int openLogList(const std::function<void(TFStdList &)> &drive = {});
     void accountTapped(bool customerCode);
+    // "&İndirim" (lineButton false) and "Satır İndirimi": the dialog their route leads to.
+    void discountTouched(bool lineButton);
 
     // ---- what the screen shows (tests read these) -------------------------------------
     TFMasaMap *map() const;
@@ -202,6 +206,7 @@ private:
     SessionRights rights_;
     TFDM dm_;
     HappyHour happyHour_;
+    CheckDiscounts discounts_;
     MainScreenLogic logic_;
     TableMap map_;
     TableClick click_;

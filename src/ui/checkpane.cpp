@@ -165,6 +165,23 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     dg->addWidget(discountRate_, 1, 1);
     dg->addWidget(discountAmount_, 1, 2);
     dg->addWidget(netTotal_, 0, 3, 2, 1);
+    QPushButton *discount = makeTouchButton(QStringLiteral("&İndirim"), discountPanel_, 64, kLeftTouch, kMainPt,
+                                            TouchCaption::Wrap);
+    discount->setObjectName(QStringLiteral("discountButton"));
+    lineDiscount_ = makeTouchButton(QStringLiteral("Satır İndirimi"), discountPanel_, 64, kLeftTouch, kMainPt,
+                                    TouchCaption::Wrap);
+    lineDiscount_->setObjectName(QStringLiteral("lineDiscountButton"));
+    lineDiscount_->hide();
+    dg->addWidget(discount, 2, 0, 1, 2);
+    dg->addWidget(lineDiscount_, 2, 2, 1, 2);
+    connect(discount, &QPushButton::clicked, this, [this] {
+        if (discountTouched)
+            discountTouched(false);
+    });
+    connect(lineDiscount_, &QPushButton::clicked, this, [this] {
+        if (discountTouched)
+            discountTouched(true);
+    });
     dg->setColumnStretch(2, 1);
     connect(serviceRate_, &QComboBox::textActivated, this, [this](const QString &t) {
         guarded([&] {
@@ -482,6 +499,7 @@ void CheckPane::applySettings(const ScreenSettings &s)
     barcodePanel_->setVisible(s.barcodePanel);
     defineBarcode_->setVisible(s.barcodeDefine);
     discountPanel_->setVisible(s.discountPanel);
+    lineDiscount_->setVisible(s.lineDiscountKey);
     fisli_->setVisible(s.fisliBox);
     personsEdit_->setVisible(s.personsEditable);
     actions_->applySettings(s);

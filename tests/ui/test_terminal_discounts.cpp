@@ -1,7 +1,10 @@
 // Happy hour and discounts on the real terminal: the demo home, the real start-up with a
 // clock the test moves, touches on the main window and on the dialogs it opens.
 
+#include "TFIndirimMenusu.h"
+#include "TFIndirimTanimlari.h"
 #include "TFMain.h"
+#include "TFMusteriCokluIndirim.h"
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "support/shots.h"
@@ -9,6 +12,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace zadu;
@@ -126,6 +134,123 @@ TEST_F(TerminalDiscounts, HappyHourByClockAndByHand)
               QStringList {"Happy Hour Uygulamasını Adisyon Boş İken Başlatabilirsiniz..."});
     addProduct(QStringLiteral("6002"));
     EXPECT_DOUBLE_EQ(lastPrice(), 140.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalDiscounts, DiscountMenuPerPersonCapAndCancel)
+{
+    start();
+    openTable(QStringLiteral("01"), QStringLiteral("4"));
+    addProduct(QStringLiteral("2007")); // ÇAY 25
+    addProduct(QStringLiteral("2007"));
+    addProduct(QStringLiteral("2007"));
+    addProduct(QStringLiteral("2007"));
+    ASSERT_DOUBLE_EQ(dm().header().num("TOPLAM"), 100);
+
+    // "&Vazgeç" after a change: the header is as it was.
+    modals.then<TFIndirimMenusu>([](TFIndirimMenusu *d) {
+        auto *preset = d->findChild<QRadioButton *>(QStringLiteral("preset20"));
+        QTest::mouseClick(preset, Qt::LeftButton, {}, QPoint(8, preset->height() / 2));
+        EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("netTotal"))->text(), "80.00");
+        QTest::mouseClick(d->button(QStringLiteral("&Vazgeç")), Qt::LeftButton);
+    });
+    touchNamed(w, QStringLiteral("discountButton"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 0);
+    EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 100);
+
+    // 2 of 4 persons at 50 %, typed on the calculator's digits; a letter is refused.
+    modals.then<TFIndirimMenusu>([](TFIndirimMenusu *d) {
+        auto *pages = d->findChild<QTabWidget *>(QStringLiteral("pages"));
+        pages->setCurrentIndex(2);
+        EXPECT_EQ(d->personsField()->text(), "4");
+        d->personsField()->setFocus();
+        QWidget *calc = pages->widget(2);
+        QTest::mouseClick(captionedButton(calc, QStringLiteral("Sil")), Qt::LeftButton);
+        QTest::mouseClick(captionedButton(calc, QStringLiteral("2")), Qt::LeftButton);
+        QTest::keyClicks(d->personsField(), QStringLiteral("K"));
+        EXPECT_EQ(d->personsField()->text(), "2");
+        d->personRateField()->setCurrentText(QStringLiteral("50"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("hesapla")), Qt::LeftButton);
+        EXPECT_EQ(d->explanationField()->text(), "2 kişi için %50");
+        saveShot(d, QStringLiteral("discounts_menu"));
+        QTest::mouseClick(d->button(QStringLiteral("İndirimi &Uygula")), Qt::LeftButton);
+    });
+    touchNamed(w, QStringLiteral("discountButton"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 25);
+    EXPECT_EQ(dm().header().str("INDSEBEP"), "2 kişi için %50");
+    EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 75);
+
+    // 150 % ends at the maximum, with its message.
+    ui.clear();
+    modals.then<TFIndirimMenusu>([](TFIndirimMenusu *d) {
+        d->rateField()->setEditText(QStringLiteral("150"));
+        emit d->rateField()->lineEdit()->editingFinished();
+        QTest::mouseClick(d->button(QStringLiteral("İndirimi &Uygula")), Qt::LeftButton);
+    });
+    touchNamed(w, QStringLiteral("discountButton"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 100);
+    EXPECT_TRUE(ui.texts("pos").contains("Maximum İndirim Oranı Aşıldı!.."));
+    ASSERT_TRUE(dm().SaveCheck());
+    EXPECT_DOUBLE_EQ(g().LookupFloat("SELECT INDORAN FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}), 100);
+}
+
+TEST_F(TerminalDiscounts, DefinitionChosenWithAReason)
+{
+    start();
+    g().WriteSetting("Adisyon", "Tanimli Indirimleri Kullan", "1");
+    openTable(QStringLiteral("01"));
+    addProduct(QStringLiteral("2007"));
+    modals.then<TFIndirimTanimlari>([this](TFIndirimTanimlari *d) {
+        ASSERT_EQ(d->list()->count(), 1);
+        EXPECT_EQ(d->list()->item(0)->text(), "ÖĞRENCİ İNDİRİMİ");
+        for (const char *k : {"A", "B", "C", "D", "E"})
+            QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
+        QTest::mouseClick(d->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible()); // five letters: refused
+        EXPECT_EQ(ui.texts("pos").value(0), "İndirim Sebebini Yazınız \nLütfen En Az 6 Harf Giriniz");
+        QTest::mouseClick(d->button(QStringLiteral("Ş")), Qt::LeftButton);
+        saveShot(d, QStringLiteral("discounts_definitions"));
+        QTest::mouseClick(d->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
+    });
+    touchNamed(w, QStringLiteral("discountButton"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT SECINDID FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}), 1);
+    EXPECT_EQ(dm().header().str("INDSEBEP"), "ABCDEŞ");
+}
+
+TEST_F(TerminalDiscounts, SeveralCustomersShareTheDiscount)
+{
+    start();
+    g().WriteTerminalSetting("Sistem", "Musteri Coklu Indirim Sistemi aktif", "1");
+    openTable(QStringLiteral("01"), QStringLiteral("2"));
+    for (int i = 0; i < 4; ++i)
+        addProduct(QStringLiteral("2007"));
+    const auto id = [this](const char *n) {
+        return QString::number(g().LookupInteger("SELECT MUSTERIID FROM MUSTERI WHERE UNVAN = ?", {QString::fromUtf8(n)}));
+    };
+    modals.then<TFMusteriCokluIndirim>([&](TFMusteriCokluIndirim *d) {
+        QTest::mouseClick(d->button(QStringLiteral("B")), Qt::LeftButton);
+        ASSERT_EQ(d->customerTiles().size(), 1);
+        QTest::mouseClick(d->button(QStringLiteral("Sil")), Qt::LeftButton);
+        EXPECT_EQ(d->customerTiles().size(), 3);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("CEREN ECZANESİ")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("AKIN TEKSTİL")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("BORA YAPI")), Qt::LeftButton);
+        EXPECT_EQ(ui.texts("pos").value(0), "Kuver Sayısı Dolduruldu.");
+        EXPECT_EQ(d->rows()->rowCount(), 2);
+        saveShot(d, QStringLiteral("discounts_customers"));
+        QTest::mouseClick(d->button(QStringLiteral("&Kaydet")), Qt::LeftButton);
+    });
+    touchNamed(w, QStringLiteral("discountButton"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 7.5); // (2.50 + 5.00) of 100
+    EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 92.5);
 }
 
 } // namespace
