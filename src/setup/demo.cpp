@@ -191,11 +191,12 @@ public:
                        {fiyat, oran, QDateTime(QDate(1899, 12, 30), QTime(17, 0)),
                         QDateTime(QDate(1899, 12, 30), QTime(19, 0)), QString::fromLatin1(kodu)});
 
-        // A discount definition the cashier may pick on the terminal (10 % on drinks of
-        // department 01) and three customers with discount cards valid there.
+        // A discount definition the cashier picks by hand on the terminal (10 % on drinks
+        // of department 01; its guest group keeps it out of the automatic discounts) and
+        // three customers with discount cards valid there.
         if (count(QStringLiteral("SELECT COUNT(*) FROM INDTANIM")) == 0)
             g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, URUNGRUBU2, "
-                                  "POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 1)"),
+                                  "MISGRUBU, POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
                    {QStringLiteral("ÖĞRENCİ İNDİRİMİ"), QStringLiteral("İçeceklerde % 10")});
         if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")) == 0)
             for (const auto &[unvan, oran] :

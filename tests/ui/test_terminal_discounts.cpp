@@ -2,6 +2,7 @@
 // clock the test moves, touches on the main window and on the dialogs it opens.
 
 #include "TFIndirimMenusu.h"
+#include "TFKarttanOdemeAl.h"
 #include "TFIndirimTanimlari.h"
 #include "TFMain.h"
 #include "TFMusteriCokluIndirim.h"
@@ -251,6 +252,53 @@ TEST_F(TerminalDiscounts, SeveralCustomersShareTheDiscount)
     ASSERT_TRUE(modals.allDone());
     EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 7.5); // (2.50 + 5.00) of 100
     EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 92.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalDiscounts, PaymentPutsTheChosenDefinitionOnItsGroupsLines)
+{
+    start();
+    g().WriteSetting("Adisyon", "Tanimli Indirimleri Kullan", "1");
+    g().WriteSetting("Gorunum", "Manual Indirim Aktif", "1");
+    // Turkish coffee is at happy hour all day: that line keeps its price undiscounted.
+    g().exec("INSERT INTO HHOUR (STOKID, DEPART, HORAN, HBASSAAT, HBITSAAT, GUNLER) VALUES (?, '01', 50, ?, ?, '1234567')",
+             {stokId("2008"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(23, 59))});
+    openTable(QStringLiteral("01"));
+    addProduct(QStringLiteral("2007")); // ÇAY 25, drinks
+    addProduct(QStringLiteral("2008")); // TÜRK KAHVESİ 80 at 50 %: 40
+    addProduct(QStringLiteral("4001")); // a main course: not in the definition
+    const double before = dm().header().num("TOPLAM");
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *d) {
+        d->pages()->setCurrentIndex(0); // "Açık Hesap"
+        EXPECT_TRUE(d->button(QStringLiteral("IndirimSec"))->isVisible());
+        saveShot(d, QStringLiteral("discounts_payment"));
+        QTest::mouseClick(d->button(QStringLiteral("Indirim")), Qt::LeftButton);
+        QTest::mouseClick(d->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(d->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    modals.then<TFIndirimTanimlari>([](TFIndirimTanimlari *d) {
+        d->reasonField()->setText(QStringLiteral("ÖĞRENCİ KARTI"));
+        QTest::mouseClick(d->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    const Rows lines = g().query("SELECT S.INDORAN, K.KODU FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
+                                 "WHERE S.FISCOUNTER = ? ORDER BY K.KODU",
+                                 {fis});
+    ASSERT_EQ(lines.count(), 3);
+    EXPECT_DOUBLE_EQ(lines.value(0, "INDORAN").toDouble(), 0.10); // 2007
+    EXPECT_DOUBLE_EQ(lines.value(1, "INDORAN").toDouble(), 0);    // 2008, happy hour
+    EXPECT_DOUBLE_EQ(lines.value(2, "INDORAN").toDouble(), 0);    // 4001
+    const Rows h = g().query("SELECT TOPLAM, SECINDID, INDSEBEP, ONAKIT FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    ASSERT_EQ(h.count(), 1);
+    EXPECT_DOUBLE_EQ(h.num("TOPLAM"), before - 2.5);
+    EXPECT_DOUBLE_EQ(h.num("ONAKIT"), before - 2.5);
+    EXPECT_EQ(h.integer("SECINDID"), 1);
+    EXPECT_EQ(h.str("INDSEBEP"), "ÖĞRENCİ KARTI");
 }
 
 } // namespace
