@@ -19,6 +19,7 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFIndSor.h"
 #include "ui/TFMain.h"
 #include "ui/TFPKart.h"
 #include "ui/TFMasaTanim.h"
@@ -322,6 +323,14 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
         if (AskSystemPassword(g))
             OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
     });
+    // The member lookup, in the first options dialog when the setting shows it.
+    if (g.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Indirim Sor Butonu Aktif"), QStringLiteral("0"))
+        == QLatin1String("1"))
+        w.addOption(QStringLiteral("İndirim Sor"), QString(), QString(), [&w] {
+            TFIndSor d(w.discounts(), &w);
+            d.exec();
+            w.refreshCheck();
+        });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);

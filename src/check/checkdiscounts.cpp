@@ -250,6 +250,31 @@ bool CheckDiscounts::applyCustomerCard(qint64 customerId)
     return true;
 }
 
+QList<CheckDiscounts::Member> CheckDiscounts::findMembers(const QString &name, const QString &cardNo)
+{
+    QString sql = QStringLiteral("SELECT MID, ADI, KARTNO, INDORAN FROM MISAFIR WHERE ");
+    QVariantList params;
+    if (!name.trimmed().isEmpty()) {
+        QString pattern = name.trimmed();
+        pattern.replace(QLatin1Char('!'), QStringLiteral("!!"))
+            .replace(QLatin1Char('%'), QStringLiteral("!%"))
+            .replace(QLatin1Char('_'), QStringLiteral("!_"));
+        sql += QStringLiteral("ADI LIKE ? ESCAPE '!'");
+        params << QStringLiteral("%") + pattern + QStringLiteral("%");
+    } else if (!cardNo.trimmed().isEmpty()) {
+        sql += QStringLiteral("KARTNO = ?");
+        params << cardNo.trimmed();
+    } else {
+        return {};
+    }
+    const Rows r = dm_.db().query(sql + QStringLiteral(" ORDER BY ADI, MID"), params);
+    QList<Member> out;
+    for (int i = 0; i < r.count(); ++i)
+        out.append({r.value(i, QStringLiteral("MID")).toLongLong(), r.value(i, QStringLiteral("ADI")).toString(),
+                    r.value(i, QStringLiteral("KARTNO")).toString(), r.value(i, QStringLiteral("INDORAN")).toDouble()});
+    return out;
+}
+
 bool CheckDiscounts::applyMember(qint64 memberId)
 {
     const Rows m = dm_.db().query(QStringLiteral("SELECT MID, ADI, INDORAN FROM MISAFIR WHERE MID = ?"), {memberId});

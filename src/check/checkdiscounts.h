@@ -97,6 +97,16 @@ public:
     QList<Customer> cardCustomers();
     bool applyCustomerCard(qint64 customerId);
 
+    // The member lookup: the guest cards whose ADI contains name, or, with name empty,
+    // whose KARTNO equals cardNo; both texts are matched literally (% and _ are no
+    // wildcards). Both empty: nothing (the dialog repeats its previous search).
+    struct Member
+    {
+        qint64 id = 0;
+        QString name, cardNo;
+        double rate = 0;
+    };
+    QList<Member> findMembers(const QString &name, const QString &cardNo);
     // The member lookup: INDORAN, MUSTERIADI and the guest id of the suite's card.
     bool applyMember(qint64 memberId);
 

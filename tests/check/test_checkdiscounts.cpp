@@ -204,4 +204,22 @@ TEST_P(Discounts, MemberGoesToTheGuestIdNotTheAccount)
     EXPECT_EQ(count("SELECT MID FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}), mid);
 }
 
+TEST_P(Discounts, MemberSearchMatchesLiterally)
+{
+    run("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('ALI VELI', '100', 5), ('AYSE_KAYA', '10', 10), "
+        "('100% MUSTERI', '7', 15)");
+    const auto names = [&](const QString &name, const QString &card) {
+        QStringList out;
+        for (const auto &m : d->findMembers(name, card))
+            out << m.name;
+        return out;
+    };
+    EXPECT_EQ(names("VEL", "10"), QStringList {"ALI VELI"}); // the name wins
+    EXPECT_EQ(names("E_K", ""), QStringList {"AYSE_KAYA"});
+    EXPECT_EQ(names("%", ""), QStringList {"100% MUSTERI"});
+    EXPECT_EQ(names("_", ""), QStringList {"AYSE_KAYA"});
+    EXPECT_EQ(names("", "10"), QStringList {"AYSE_KAYA"}); // the whole card number
+    EXPECT_TRUE(names("", "").isEmpty());
+}
+
 ZADU_DB_TEST_SUITE(Discounts);

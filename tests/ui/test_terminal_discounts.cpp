@@ -2,7 +2,9 @@
 // clock the test moves, touches on the main window and on the dialogs it opens.
 
 #include "TFIndirimMenusu.h"
+#include "TFIndSor.h"
 #include "TFKarttanOdemeAl.h"
+#include "TFOpsiyon.h"
 #include "TFIndirimTanimlari.h"
 #include "TFMain.h"
 #include "TFMusteriCokluIndirim.h"
@@ -299,6 +301,47 @@ TEST_F(TerminalDiscounts, PaymentPutsTheChosenDefinitionOnItsGroupsLines)
     EXPECT_DOUBLE_EQ(h.num("ONAKIT"), before - 2.5);
     EXPECT_EQ(h.integer("SECINDID"), 1);
     EXPECT_EQ(h.str("INDSEBEP"), "ÖĞRENCİ KARTI");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalDiscounts, MemberLookupFromTheOptions)
+{
+    // The first options dialog: a terminal without the hotel integration.
+    makeDemoHome(home.path(), ui, {{"Gorunum|Indirim Sor Butonu Aktif", "1"}, {"Entegrasyon|Otel/Restoran/Uye (0/1/2)", "0"}});
+    start();
+    g().exec("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('DENİZ KAYA', '555', 12), ('DEMET AK', '556', 8)");
+    const qint64 mid = g().LookupInteger("SELECT MID FROM MISAFIR WHERE KARTNO = '555'");
+    openTable(QStringLiteral("01"));
+    addProduct(QStringLiteral("2007"));
+    dm().header().set("MUSTERIID", 0);
+    modals.then<TFOpsiyon>([](TFOpsiyon *d) { touchButton(d, QStringLiteral("İndirim Sor")); });
+    modals.then<TFIndSor>([](TFIndSor *d) {
+        for (const char *k : {"D", "E", "N"})
+            QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
+        QTest::mouseClick(d->button(QStringLiteral("Uye Sor")), Qt::LeftButton);
+        EXPECT_EQ(d->list()->rowCount(), 1);
+        QTest::keyClicks(d->cardField(), QStringLiteral("556"));
+        EXPECT_TRUE(d->nameField()->text().isEmpty());
+        QTest::keyClick(d->cardField(), Qt::Key_Return);
+        ASSERT_EQ(d->list()->rowCount(), 1);
+        EXPECT_EQ(d->list()->item(0, 0)->text(), "DEMET AK");
+        d->cardField()->clear();
+        for (const char *k : {"K", "A", "Y"})
+            QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
+        QTest::mouseClick(d->button(QStringLiteral("Uye Sor")), Qt::LeftButton);
+        ASSERT_EQ(d->list()->rowCount(), 1);
+        saveShot(d, QStringLiteral("discounts_member"));
+        QTest::mouseClick(d->button(QStringLiteral("&İndirimi Adisyona Aktar")), Qt::LeftButton);
+    });
+    touchButton(w, QStringLiteral("&Opsiyonlar"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 12);
+    EXPECT_EQ(dm().header().str("MUSTERIADI"), "DENİZ KAYA");
+    EXPECT_EQ(dm().header().integer("MID"), mid);
+    EXPECT_EQ(dm().header().integer("MUSTERIID"), 0);
 }
 
 } // namespace
