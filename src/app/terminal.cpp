@@ -19,6 +19,7 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFHappyHourFiyat.h"
 #include "ui/TFIndSor.h"
 #include "ui/TFMain.h"
 #include "ui/TFPKart.h"
@@ -175,6 +176,13 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     system->addAction(QStringLiteral("Cari Kartlar"), &w, [&] {
         if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
             OpenCariKartlar(g, w.dm().login(), &w);
+    });
+    // The happy-hour prices, behind their named password.
+    system->addAction(QStringLiteral("Happy Hour Fiyat Tanımlama"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Happy Hour Fiyat Listesi")))
+            return;
+        TFHappyHourFiyat d(g, &w);
+        d.exec();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });

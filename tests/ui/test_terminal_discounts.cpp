@@ -2,7 +2,9 @@
 // clock the test moves, touches on the main window and on the dialogs it opens.
 
 #include "TFIndirimMenusu.h"
+#include "TFHappyHourFiyat.h"
 #include "TFIndSor.h"
+#include "TFSifreGiris.h"
 #include "TFKarttanOdemeAl.h"
 #include "TFOpsiyon.h"
 #include "TFIndirimTanimlari.h"
@@ -13,7 +15,10 @@
 #include "support/shots.h"
 #include "terminaldriver.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenuBar>
+#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -342,6 +347,54 @@ TEST_F(TerminalDiscounts, MemberLookupFromTheOptions)
     EXPECT_EQ(dm().header().str("MUSTERIADI"), "DENİZ KAYA");
     EXPECT_EQ(dm().header().integer("MID"), mid);
     EXPECT_EQ(dm().header().integer("MUSTERIID"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
+{
+    start();
+    g().WriteSetting("Sistem", "Happy Hour Fiyat Listesi", QString()); // no password on this terminal
+    QAction *item = nullptr;
+    for (QAction *top : w->menuBar()->actions())
+        if (top->menu())
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == QStringLiteral("Happy Hour Fiyat Tanımlama"))
+                    item = a;
+    ASSERT_NE(item, nullptr);
+    modals.then<TFHappyHourFiyat>([this](TFHappyHourFiyat *d) {
+        ASSERT_EQ(d->list()->rowCount(), 2); // the demo's two beers
+        EXPECT_EQ(d->list()->item(0, 2)->text(), "BİRA 50 CL");
+        EXPECT_EQ(d->list()->item(0, 8)->text(), "17:00");
+        d->list()->selectAll();
+        QAction *update = nullptr;
+        for (QAction *a : d->menus()->actions())
+            if (a->text() == QStringLiteral("Seçili Ürünleri Update Et"))
+                update = a;
+        ASSERT_NE(update, nullptr);
+        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+            u->rateField()->setText(QStringLiteral("abc"));
+            QTest::mouseClick(u->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        });
+        update->trigger();
+        EXPECT_EQ(ui.texts("error").size(), 1); // unreadable rate: nothing written
+        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+            u->fromField()->setTime(QTime(20, 0));
+            u->toField()->setTime(QTime(22, 0));
+            u->rateField()->setText(QStringLiteral("50"));
+            u->daysField()->setText(QStringLiteral("67"));
+            QTest::mouseClick(u->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        });
+        update->trigger();
+        EXPECT_EQ(d->list()->item(1, 9)->text(), "22:00");
+        saveShot(d, QStringLiteral("discounts_happyhour_list"));
+        d->accept();
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '67'"), 2);
 }
 
 } // namespace
