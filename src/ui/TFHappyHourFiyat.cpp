@@ -38,6 +38,7 @@ TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
                                       QStringLiteral("Fiyat"), QStringLiteral("Depart"), QStringLiteral("Depart Adı"),
                                       QStringLiteral("HH Fiyat"), QStringLiteral("Oran"), QStringLiteral("Baş"),
                                       QStringLiteral("Bitiş"), QStringLiteral("Günler")});
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

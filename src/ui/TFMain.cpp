@@ -237,12 +237,19 @@ void TFMain::applySettings()
     menu_->applySettings(s);
     left_->applySettings(s);
     for (int a = 0; a < 5; ++a)
-        setActionHandler(Action(a), left_->actions()->handler(Action(a)));
+        left_->actions()->setActionHandler(Action(a), left_->actions()->handler(Action(a)));
     refreshCheck();
 }
 
 void TFMain::setActionHandler(Action a, std::function<void()> fn)
 {
+    // A payment starts without the manual happy hour and its label.
+    if (a == Action::Kapat && fn)
+        fn = [this, pay = std::move(fn)] {
+            happyHour_.clear();
+            left_->showHappyHour(false);
+            pay();
+        };
     left_->actions()->setActionHandler(a, std::move(fn));
 }
 
