@@ -19,25 +19,25 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
 #include "ui/TFIndSor.h"
+#include "ui/TFLogin.h"
 #include "ui/TFMain.h"
-#include "ui/TFPKart.h"
 #include "ui/TFMasaTanim.h"
+#include "ui/TFPKart.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/TFProgramTarihi.h"
+#include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
+#include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
-#include "ui/TFDatabase.h"
 #include "ui/pagelayout.h"
-#include "ui/TFProgramTarihi.h"
-#include "ui/TFSifreDegistir.h"
-#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
-#include "ui/TFPrnSetup.h"
 #include "ui/qtui.h"
-#include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -332,7 +332,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
             OpenRightsScreen(g, session, screenRights, w.windowTitle(), &w);
     });
     // The member lookup, in the first options dialog when the setting shows it.
-    if (g.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Indirim Sor Butonu Aktif"), QStringLiteral("0"))
+    if (g.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Indirim Sor Butonu Aktif"),
+                      QStringLiteral("0"))
         == QLatin1String("1"))
         w.addOption(QStringLiteral("İndirim Sor"), QString(), QString(), [&w] {
             TFIndSor d(w.discounts(), &w);

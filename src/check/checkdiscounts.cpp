@@ -75,16 +75,19 @@ CheckDiscounts::Route CheckDiscounts::route(bool lineButton)
     }
     const QString suffix = lineButton ? QStringLiteral(" (2)") : QString();
     const auto terminal = [&](const QString &key) {
-        return g.ReadTerminalSetting(QStringLiteral("Sistem"), key + suffix, QStringLiteral("0")) == QLatin1String("1");
+        return g.ReadTerminalSetting(QStringLiteral("Sistem"), key + suffix, QStringLiteral("0"))
+            == QLatin1String("1");
     };
     if (terminal(QStringLiteral("Musteri Coklu Indirim Sistemi aktif")))
         return dm_.hasCheck() ? Route::MultiCustomer : Route::None;
     if (terminal(QStringLiteral("Musteri Indirim kartları aktif")))
         return dm_.hasCheck() ? Route::CustomerCard : Route::None;
-    if (!rights_.hasOperationRight(QStringLiteral("Adisyonda Indirim Oranı Secme")) || !dm_.hasCheck())
+    if (!rights_.hasOperationRight(QStringLiteral("Adisyonda Indirim Oranı Secme"))
+        || !dm_.hasCheck())
         return Route::None;
     if (!lineButton
-        && g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Tanimli Indirimleri Kullan"), QStringLiteral("0"))
+        && g.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Tanimli Indirimleri Kullan"),
+                         QStringLiteral("0"))
             == QLatin1String("1"))
         return Route::Definitions;
     return Route::Menu;
@@ -116,8 +119,8 @@ bool CheckDiscounts::perPerson(const QString &persons, const QString &rate)
 bool CheckDiscounts::applyMenu(const QString &explanation)
 {
     if (explanation.trimmed().isEmpty()
-        && dm_.db().ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Ind Varsa Aciklama Zorunlu"),
-                                QStringLiteral("0"))
+        && dm_.db().ReadSetting(QStringLiteral("Adisyon"),
+                                QStringLiteral("Ind Varsa Aciklama Zorunlu"), QStringLiteral("0"))
             == QLatin1String("1")) {
         refuse(QStringLiteral("İndirim Açıklaması Giriniz !"));
         return false;
@@ -130,12 +133,14 @@ bool CheckDiscounts::applyMenu(const QString &explanation)
 QList<CheckDiscounts::Definition> CheckDiscounts::offeredDefinitions()
 {
     const QString dep = dm_.login().department;
-    const Rows r = dm_.db().query(
-        QStringLiteral("SELECT INDID, INDADI, DEPART FROM INDTANIM WHERE COALESCE(POSIND, 0) <> 0 ORDER BY INDADI, INDID"));
+    const Rows r
+        = dm_.db().query(QStringLiteral("SELECT INDID, INDADI, DEPART FROM INDTANIM WHERE "
+                                        "COALESCE(POSIND, 0) <> 0 ORDER BY INDADI, INDID"));
     QList<Definition> out;
     for (int i = 0; i < r.count(); ++i)
         if (codeListHas(r.value(i, QStringLiteral("DEPART")).toString(), dep))
-            out.append({r.value(i, QStringLiteral("INDID")).toLongLong(), r.value(i, QStringLiteral("INDADI")).toString()});
+            out.append({r.value(i, QStringLiteral("INDID")).toLongLong(),
+                        r.value(i, QStringLiteral("INDADI")).toString()});
     return out;
 }
 
@@ -143,15 +148,16 @@ bool CheckDiscounts::chooseDefinition(const Definition &d, const QString &reason
 {
     Ui &ui = dm_.db().ui();
     if (reason.trimmed().size() <= 5) {
-        ui.ShowPosMessage(QStringLiteral("İndirim Sebebini Yazınız \nLütfen En Az 6 Harf Giriniz"), false, 20,
-                          QStringLiteral("maroon"));
+        ui.ShowPosMessage(QStringLiteral("İndirim Sebebini Yazınız \nLütfen En Az 6 Harf Giriniz"),
+                          false, 20, QStringLiteral("maroon"));
         return false;
     }
     dm_.header().set(QStringLiteral("SECINDID"), d.id);
     dm_.header().set(QStringLiteral("INDSEBEP"), reason.trimmed());
     if (!dm_.SaveCheck())
         return false;
-    ui.ShowPosMessage(d.name + QStringLiteral(" Seçilmiştir "), false, 20, QStringLiteral("maroon"));
+    ui.ShowPosMessage(d.name + QStringLiteral(" Seçilmiştir "), false, 20,
+                      QStringLiteral("maroon"));
     return true;
 }
 
@@ -160,17 +166,19 @@ bool CheckDiscounts::removeDefinition()
     dm_.header().set(QStringLiteral("SECINDID"), 0);
     if (!dm_.SaveCheck())
         return false;
-    dm_.db().ui().ShowPosMessage(QStringLiteral("Adisyonda Önceden Seçilmiş Olan İndirim Silinmiştir"), false, 20,
-                                 QStringLiteral("maroon"));
+    dm_.db().ui().ShowPosMessage(
+        QStringLiteral("Adisyonda Önceden Seçilmiş Olan İndirim Silinmiştir"), false, 20,
+        QStringLiteral("maroon"));
     return true;
 }
 
 QList<CheckDiscounts::CustomerRow> CheckDiscounts::customerRows()
 {
-    const Rows r = dm_.db().query(
-        QStringLiteral("SELECT A.ADSINDID, A.MUSTERIID, M.UNVAN, A.INDORAN, A.INDTUTAR, A.KUVER FROM ADSINDIRIM A "
-                       "LEFT JOIN MUSTERI M ON M.MUSTERIID = A.MUSTERIID WHERE A.FISCOUNTER = ? ORDER BY A.ADSINDID"),
-        {dm_.fisCounter()});
+    const Rows r = dm_.db().query(QStringLiteral("SELECT A.ADSINDID, A.MUSTERIID, M.UNVAN, "
+                                                 "A.INDORAN, A.INDTUTAR, A.KUVER FROM ADSINDIRIM A "
+                                                 "LEFT JOIN MUSTERI M ON M.MUSTERIID = A.MUSTERIID "
+                                                 "WHERE A.FISCOUNTER = ? ORDER BY A.ADSINDID"),
+                                  {dm_.fisCounter()});
     QList<CustomerRow> out;
     for (int i = 0; i < r.count(); ++i) {
         const auto v = [&](const char *c) { return r.value(i, QString::fromLatin1(c)); };
@@ -184,9 +192,10 @@ bool CheckDiscounts::addCustomer(qint64 customerId)
 {
     Gateway &g = dm_.db();
     const int kisi = int(dm_.header().integer(QStringLiteral("KISI")));
-    const qint64 rows = g.value(QStringLiteral("SELECT COUNT(*) FROM ADSINDIRIM WHERE FISCOUNTER = ?"),
-                                {dm_.fisCounter()})
-                            .toLongLong();
+    const qint64 rows
+        = g.value(QStringLiteral("SELECT COUNT(*) FROM ADSINDIRIM WHERE FISCOUNTER = ?"),
+                  {dm_.fisCounter()})
+              .toLongLong();
     if (rows >= kisi) {
         refuse(QStringLiteral("Kuver Sayısı Dolduruldu."));
         return false;
@@ -194,13 +203,15 @@ bool CheckDiscounts::addCustomer(qint64 customerId)
     // The rows refer to the check by its counter: it must be stored first.
     if (!dm_.SaveCheck())
         return false;
-    const Rows c = g.query(QStringLiteral("SELECT INDORAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId});
+    const Rows c
+        = g.query(QStringLiteral("SELECT INDORAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId});
     QVariant rate, amount;
     if (!c.isEmpty()) {
         rate = c.num(QStringLiteral("INDORAN"));
         amount = baseTotal() / kisi * rate.toDouble() / 100.0;
     }
-    g.exec(QStringLiteral("INSERT INTO ADSINDIRIM (FISCOUNTER, KUVER, MUSTERIID, INDORAN, INDTUTAR) VALUES (?, ?, ?, ?, ?)"),
+    g.exec(QStringLiteral("INSERT INTO ADSINDIRIM (FISCOUNTER, KUVER, MUSTERIID, INDORAN, "
+                          "INDTUTAR) VALUES (?, ?, ?, ?, ?)"),
            {dm_.fisCounter(), kisi, customerId, rate, amount});
     return true;
 }
@@ -218,22 +229,26 @@ bool CheckDiscounts::applyCustomers()
         refuse(QStringLiteral("Adisyon Toplamı Sıfır; Müşteri İndirimi Uygulanamaz."));
         return false;
     }
-    const double sum = dm_.db()
-                           .value(QStringLiteral("SELECT COALESCE(SUM(INDTUTAR), 0) FROM ADSINDIRIM WHERE FISCOUNTER = ?"),
-                                  {dm_.fisCounter()})
-                           .toDouble();
+    const double sum
+        = dm_.db()
+              .value(QStringLiteral(
+                         "SELECT COALESCE(SUM(INDTUTAR), 0) FROM ADSINDIRIM WHERE FISCOUNTER = ?"),
+                     {dm_.fisCounter()})
+              .toDouble();
     dm_.setIndOran(sum / base * 100.0);
     return true;
 }
 
 QList<CheckDiscounts::Customer> CheckDiscounts::cardCustomers()
 {
-    const Rows r = dm_.db().query(QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN, NOTE FROM MUSTERI "
-                                                 "WHERE COALESCE(IPTAL, 0) = 0 ORDER BY UNVAN, MUSTERIID"));
+    const Rows r
+        = dm_.db().query(QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN, NOTE FROM MUSTERI "
+                                        "WHERE COALESCE(IPTAL, 0) = 0 ORDER BY UNVAN, MUSTERIID"));
     QList<Customer> out;
     for (int i = 0; i < r.count(); ++i)
         if (codeListHas(r.value(i, QStringLiteral("NOTE")).toString(), dm_.login().department))
-            out.append({r.value(i, QStringLiteral("MUSTERIID")).toLongLong(), r.value(i, QStringLiteral("UNVAN")).toString(),
+            out.append({r.value(i, QStringLiteral("MUSTERIID")).toLongLong(),
+                        r.value(i, QStringLiteral("UNVAN")).toString(),
                         r.value(i, QStringLiteral("INDORAN")).toDouble()});
     return out;
 }
@@ -243,14 +258,17 @@ bool CheckDiscounts::applyCustomerCard(qint64 customerId)
     Gateway &g = dm_.db();
     if (!dm_.hasCheck())
         return false;
-    dm_.setIndOran(g.LookupFloat(QStringLiteral("SELECT INDORAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId}));
+    dm_.setIndOran(g.LookupFloat(QStringLiteral("SELECT INDORAN FROM MUSTERI WHERE MUSTERIID = ?"),
+                                 {customerId}));
     dm_.header().set(QStringLiteral("MODAADI"),
-                     g.LookupString(QStringLiteral("SELECT UNVAN FROM MUSTERI WHERE MUSTERIID = ?"), {customerId}));
+                     g.LookupString(QStringLiteral("SELECT UNVAN FROM MUSTERI WHERE MUSTERIID = ?"),
+                                    {customerId}));
     dm_.AdisyonToplamHesapla();
     return true;
 }
 
-QList<CheckDiscounts::Member> CheckDiscounts::findMembers(const QString &name, const QString &cardNo)
+QList<CheckDiscounts::Member> CheckDiscounts::findMembers(const QString &name,
+                                                          const QString &cardNo)
 {
     QString sql = QStringLiteral("SELECT MID, ADI, KARTNO, INDORAN FROM MISAFIR WHERE ");
     QVariantList params;
@@ -270,14 +288,17 @@ QList<CheckDiscounts::Member> CheckDiscounts::findMembers(const QString &name, c
     const Rows r = dm_.db().query(sql + QStringLiteral(" ORDER BY ADI, MID"), params);
     QList<Member> out;
     for (int i = 0; i < r.count(); ++i)
-        out.append({r.value(i, QStringLiteral("MID")).toLongLong(), r.value(i, QStringLiteral("ADI")).toString(),
-                    r.value(i, QStringLiteral("KARTNO")).toString(), r.value(i, QStringLiteral("INDORAN")).toDouble()});
+        out.append({r.value(i, QStringLiteral("MID")).toLongLong(),
+                    r.value(i, QStringLiteral("ADI")).toString(),
+                    r.value(i, QStringLiteral("KARTNO")).toString(),
+                    r.value(i, QStringLiteral("INDORAN")).toDouble()});
     return out;
 }
 
 bool CheckDiscounts::applyMember(qint64 memberId)
 {
-    const Rows m = dm_.db().query(QStringLiteral("SELECT MID, ADI, INDORAN FROM MISAFIR WHERE MID = ?"), {memberId});
+    const Rows m = dm_.db().query(
+        QStringLiteral("SELECT MID, ADI, INDORAN FROM MISAFIR WHERE MID = ?"), {memberId});
     if (m.isEmpty() || !dm_.hasCheck())
         return false;
     dm_.setIndOran(m.num(QStringLiteral("INDORAN")));

@@ -23,8 +23,9 @@ bool HappyHourPrices::transferProducts()
         return false;
     try {
         Transaction tx(db_);
-        db_.exec(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART) SELECT S.STOKID, D.KODU FROM DEPART D, STOK S "
-                                "WHERE D.TUR = 'B' AND S.TURU = 'Mamul' ORDER BY D.KODU, S.STOKID"));
+        db_.exec(QStringLiteral(
+            "INSERT INTO HHOUR (STOKID, DEPART) SELECT S.STOKID, D.KODU FROM DEPART D, STOK S "
+            "WHERE D.TUR = 'B' AND S.TURU = 'Mamul' ORDER BY D.KODU, S.STOKID"));
         tx.commit();
     } catch (const SqlFailure &e) {
         db_.ui().ShowError(e.message());
@@ -49,14 +50,16 @@ bool HappyHourPrices::update(const QList<qint64> &rowIds, const QTime &from, con
     for (const QChar c : days)
         daysOk = daysOk && c >= QLatin1Char('1') && c <= QLatin1Char('7');
     if (!daysOk) {
-        db_.ui().ShowError(QStringLiteral("Geçerli Olduğu Günler 1 ile 7 Arası Rakamlar Olmalıdır (Pzt=1): ")
-                           + daysText);
+        db_.ui().ShowError(
+            QStringLiteral("Geçerli Olduğu Günler 1 ile 7 Arası Rakamlar Olmalıdır (Pzt=1): ")
+            + daysText);
         return false;
     }
     try {
         Transaction tx(db_);
         for (const qint64 id : rowIds)
-            db_.exec(QStringLiteral("UPDATE HHOUR SET HBASSAAT = ?, HBITSAAT = ?, HORAN = ?, GUNLER = ? WHERE HHOURID = ?"),
+            db_.exec(QStringLiteral("UPDATE HHOUR SET HBASSAAT = ?, HBITSAAT = ?, HORAN = ?, "
+                                    "GUNLER = ? WHERE HHOURID = ?"),
                      {timeOfDay(from), timeOfDay(to), rate, days.left(7), id});
         tx.commit();
     } catch (const SqlFailure &e) {
@@ -68,8 +71,11 @@ bool HappyHourPrices::update(const QList<qint64> &rowIds, const QTime &from, con
 
 QString HappyHourPrices::departmentName(const QString &code)
 {
-    const Rows r = db_.query(QStringLiteral("SELECT ADI FROM DEPART WHERE KODU = ?"), {code.trimmed()});
-    return r.isEmpty() ? QString() : (r.str(QStringLiteral("ADI")).isEmpty() ? code.trimmed() : r.str(QStringLiteral("ADI")));
+    const Rows r
+        = db_.query(QStringLiteral("SELECT ADI FROM DEPART WHERE KODU = ?"), {code.trimmed()});
+    return r.isEmpty()
+        ? QString()
+        : (r.str(QStringLiteral("ADI")).isEmpty() ? code.trimmed() : r.str(QStringLiteral("ADI")));
 }
 
 bool HappyHourPrices::copy(const QList<qint64> &rowIds, const QString &code)
@@ -78,13 +84,16 @@ bool HappyHourPrices::copy(const QList<qint64> &rowIds, const QString &code)
     try {
         Transaction tx(db_);
         for (const qint64 id : rowIds) {
-            db_.exec(QStringLiteral("DELETE FROM HHOUR WHERE DEPART = ? AND HHOURID <> ? AND STOKID = "
-                                    "(SELECT S.STOKID FROM HHOUR S WHERE S.HHOURID = ?)"),
-                     {target, id, id});
-            db_.exec(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER) "
-                                    "SELECT STOKID, ?, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER FROM HHOUR "
-                                    "WHERE HHOURID = ? AND DEPART <> ?"),
-                     {target, id, target});
+            db_.exec(
+                QStringLiteral("DELETE FROM HHOUR WHERE DEPART = ? AND HHOURID <> ? AND STOKID = "
+                               "(SELECT S.STOKID FROM HHOUR S WHERE S.HHOURID = ?)"),
+                {target, id, id});
+            db_.exec(
+                QStringLiteral(
+                    "INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER) "
+                    "SELECT STOKID, ?, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER FROM HHOUR "
+                    "WHERE HHOURID = ? AND DEPART <> ?"),
+                {target, id, target});
         }
         tx.commit();
     } catch (const SqlFailure &e) {

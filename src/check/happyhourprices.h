@@ -31,8 +31,8 @@ public:
     // "Seçili Ürünleri Update Et": times, rate and weekdays onto the rows. Refused
     // (false, message shown, nothing written) when the rate is not a number in 0 … 100
     // or the weekdays are not digits 1-7 (Monday = 1).
-    bool update(const QList<qint64> &rowIds, const QTime &from, const QTime &to, const QString &rateText,
-                const QString &daysText);
+    bool update(const QList<qint64> &rowIds, const QTime &from, const QTime &to,
+                const QString &rateText, const QString &daysText);
 
     // "Seçili Ürünleri Başka Departmana Kopyala": the department's name, or empty when
     // the code is unknown.

@@ -195,13 +195,17 @@ public:
         // of department 01; its guest group keeps it out of the automatic discounts) and
         // three customers with discount cards valid there.
         if (count(QStringLiteral("SELECT COUNT(*) FROM INDTANIM")) == 0)
-            g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, URUNGRUBU2, "
-                                  "MISGRUBU, POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
+            g.exec(QStringLiteral(
+                       "INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, "
+                       "URUNGRUBU2, "
+                       "MISGRUBU, POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
                    {QStringLiteral("ÖĞRENCİ İNDİRİMİ"), QStringLiteral("İçeceklerde % 10")});
         if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")) == 0)
             for (const auto &[unvan, oran] :
-                 {std::pair {"AKIN TEKSTİL", 10}, std::pair {"BORA YAPI", 20}, std::pair {"CEREN ECZANESİ", 5}})
-                g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, INDORAN, NOTE, IPTAL) VALUES (?, ?, ',01,', 0)"),
+                 {std::pair {"AKIN TEKSTİL", 10}, std::pair {"BORA YAPI", 20},
+                  std::pair {"CEREN ECZANESİ", 5}})
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, INDORAN, NOTE, IPTAL) VALUES "
+                                      "(?, ?, ',01,', 0)"),
                        {QString::fromUtf8(unvan), oran});
 
         // The quick list, the product page a waiter sees first: the evening's best sellers.

@@ -28,16 +28,18 @@ TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
     auto *v = new QVBoxLayout(this);
     menus_ = new QMenuBar(this);
     menus_->addAction(QStringLiteral("Ürünleri Aktar"), this, &TFHappyHourFiyat::transferProducts);
-    menus_->addAction(QStringLiteral("Seçili Ürünleri Update Et"), this, &TFHappyHourFiyat::updateSelected);
+    menus_->addAction(QStringLiteral("Seçili Ürünleri Update Et"), this,
+                      &TFHappyHourFiyat::updateSelected);
     menus_->addAction(QStringLiteral("Seçili Ürünleri &Başka Departmana Kopyala"), this,
                       &TFHappyHourFiyat::copySelected);
     v->setMenuBar(menus_);
     list_ = new QTableWidget(0, 11, this);
     list_->setObjectName(QStringLiteral("rows"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("STOKID"), QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"),
-                                      QStringLiteral("Fiyat"), QStringLiteral("Depart"), QStringLiteral("Depart Adı"),
-                                      QStringLiteral("HH Fiyat"), QStringLiteral("Oran"), QStringLiteral("Baş"),
-                                      QStringLiteral("Bitiş"), QStringLiteral("Günler")});
+    list_->setHorizontalHeaderLabels(
+        {QStringLiteral("STOKID"), QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"),
+         QStringLiteral("Fiyat"), QStringLiteral("Depart"), QStringLiteral("Depart Adı"),
+         QStringLiteral("HH Fiyat"), QStringLiteral("Oran"), QStringLiteral("Baş"),
+         QStringLiteral("Bitiş"), QStringLiteral("Günler")});
     list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,17 +65,21 @@ TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
 void TFHappyHourFiyat::reload()
 {
     const Rows r = db_.query(QStringLiteral(
-        "SELECT H.HHOURID, H.STOKID, S.KODU, S.ADI, S.SFIYAT1, H.DEPART, D.ADI DEPADI, H.HFIYAT, H.HORAN, H.HBASSAAT, "
+        "SELECT H.HHOURID, H.STOKID, S.KODU, S.ADI, S.SFIYAT1, H.DEPART, D.ADI DEPADI, H.HFIYAT, "
+        "H.HORAN, H.HBASSAAT, "
         "H.HBITSAAT, H.GUNLER FROM HHOUR H LEFT JOIN STOK S ON S.STOKID = H.STOKID "
         "LEFT JOIN DEPART D ON D.KODU = H.DEPART ORDER BY H.DEPART, H.STOKID, H.HHOURID"));
     list_->setRowCount(r.count());
-    const auto time = [](const QVariant &v) { return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("HH:mm")); };
+    const auto time = [](const QVariant &v) {
+        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("HH:mm"));
+    };
     for (int i = 0; i < r.count(); ++i) {
         const auto v = [&](const char *c) { return r.value(i, QString::fromLatin1(c)); };
-        const QStringList cells = {v("STOKID").toString(), v("KODU").toString(), v("ADI").toString(),
-                                   v("SFIYAT1").toString(), v("DEPART").toString(), v("DEPADI").toString(),
-                                   v("HFIYAT").toString(), v("HORAN").toString(), time(v("HBASSAAT")),
-                                   time(v("HBITSAAT")), v("GUNLER").toString()};
+        const QStringList cells
+            = {v("STOKID").toString(),  v("KODU").toString(),   v("ADI").toString(),
+               v("SFIYAT1").toString(), v("DEPART").toString(), v("DEPADI").toString(),
+               v("HFIYAT").toString(),  v("HORAN").toString(),  time(v("HBASSAAT")),
+               time(v("HBITSAAT")),     v("GUNLER").toString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c == 0)
@@ -101,12 +107,13 @@ QList<qint64> TFHappyHourFiyat::selectedIds() const
 
 void TFHappyHourFiyat::transferProducts()
 {
-    if (!db_.ui().AskConfirm(
-            QStringLiteral("Ürünler Tüm Departmanlar için Ürün Listesinden Aktarılacaktır.Emin misiniz?")))
+    if (!db_.ui().AskConfirm(QStringLiteral(
+            "Ürünler Tüm Departmanlar için Ürün Listesinden Aktarılacaktır.Emin misiniz?")))
         return;
     HappyHourPrices p(db_);
     if (p.transferProducts())
-        db_.ui().ShowInfo(QStringLiteral("Ürün Bilgileri tüm Departmanlar için Başarı ile aktarıldı."));
+        db_.ui().ShowInfo(
+            QStringLiteral("Ürün Bilgileri tüm Departmanlar için Başarı ile aktarıldı."));
     reload();
 }
 
@@ -119,7 +126,8 @@ void TFHappyHourFiyat::updateSelected()
     if (ids.isEmpty())
         return;
     HappyHourPrices p(db_);
-    if (p.update(ids, d.fromField()->time(), d.toField()->time(), d.rateField()->text(), d.daysField()->text()))
+    if (p.update(ids, d.fromField()->time(), d.toField()->time(), d.rateField()->text(),
+                 d.daysField()->text()))
         reload();
 }
 
@@ -127,7 +135,8 @@ void TFHappyHourFiyat::copySelected()
 {
     Ui &ui = db_.ui();
     const std::optional<QString> code
-        = ui.AskText(QStringLiteral("Departman Seçim"), QStringLiteral("Kopyalanacak Departmanın Kodunu Giriniz"));
+        = ui.AskText(QStringLiteral("Departman Seçim"),
+                     QStringLiteral("Kopyalanacak Departmanın Kodunu Giriniz"));
     if (!code || code->trimmed().isEmpty())
         return;
     HappyHourPrices p(db_);
@@ -138,8 +147,9 @@ void TFHappyHourFiyat::copySelected()
     }
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty()
-        || !ui.AskConfirm(QStringLiteral("<") + QString::number(ids.size()) + QStringLiteral("> Adet HappyHour Ürünü <")
-                          + code->trimmed() + QStringLiteral("> Nolu ") + name
+        || !ui.AskConfirm(QStringLiteral("<") + QString::number(ids.size())
+                          + QStringLiteral("> Adet HappyHour Ürünü <") + code->trimmed()
+                          + QStringLiteral("> Nolu ") + name
                           + QStringLiteral(" a Kopyalanacak Emin misiniz?")))
         return;
     if (!p.copy(ids, *code))
@@ -152,24 +162,31 @@ void TFHappyHourFiyat::copySelected()
 void TFHappyHourFiyat::addRow()
 {
     Ui &ui = db_.ui();
-    const std::optional<QString> product = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Stok Kodu"));
+    const std::optional<QString> product
+        = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Stok Kodu"));
     if (!product || product->trimmed().isEmpty())
         return;
-    const Rows s = db_.query(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ? AND TURU = 'Mamul'"),
-                             {product->trimmed()});
+    const Rows s
+        = db_.query(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ? AND TURU = 'Mamul'"),
+                    {product->trimmed()});
     if (s.isEmpty()) {
         ui.ShowError(product->trimmed() + QStringLiteral(" Kodlu Ürün Bulunamadı"));
         return;
     }
-    const std::optional<QString> dep = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Departman Kodu"));
+    const std::optional<QString> dep
+        = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Departman Kodu"));
     if (!dep || dep->trimmed().isEmpty())
         return;
-    if (db_.query(QStringLiteral("SELECT KODU FROM DEPART WHERE KODU = ? AND TUR = 'B'"), {dep->trimmed()}).isEmpty()) {
+    if (db_.query(QStringLiteral("SELECT KODU FROM DEPART WHERE KODU = ? AND TUR = 'B'"),
+                  {dep->trimmed()})
+            .isEmpty()) {
         ui.ShowError(dep->trimmed() + QStringLiteral(" Nolu Departman Sistemde Tanımlı Değil!"));
         return;
     }
-    db_.RunSql(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HBASSAAT, HBITSAAT, GUNLER) VALUES (?, ?, ?, ?, '1234567')"),
-               {s.integer(QStringLiteral("STOKID")), dep->trimmed(), timeOfDay(QTime(17, 0)), timeOfDay(QTime(19, 0))});
+    db_.RunSql(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HBASSAAT, HBITSAAT, GUNLER) "
+                              "VALUES (?, ?, ?, ?, '1234567')"),
+               {s.integer(QStringLiteral("STOKID")), dep->trimmed(), timeOfDay(QTime(17, 0)),
+                timeOfDay(QTime(19, 0))});
     reload();
 }
 

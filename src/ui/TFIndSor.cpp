@@ -62,7 +62,8 @@ TFIndSor::TFIndSor(CheckDiscounts &discounts, QWidget *parent)
 
     list_ = new QTableWidget(0, 3, this);
     list_->setObjectName(QStringLiteral("members"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Adı"), QStringLiteral("Kart No"), QStringLiteral("İndirim %")});
+    list_->setHorizontalHeaderLabels(
+        {QStringLiteral("Adı"), QStringLiteral("Kart No"), QStringLiteral("İndirim %")});
     list_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,7 +71,8 @@ TFIndSor::TFIndSor(CheckDiscounts &discounts, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     QPushButton *find = makeTouchButton(QStringLiteral("Uye Sor"), this, 140, kTouchDialog, 14);
-    QPushButton *apply = makeTouchButton(QStringLiteral("&İndirimi Adisyona Aktar"), this, 240, kTouchDialog, 14);
+    QPushButton *apply
+        = makeTouchButton(QStringLiteral("&İndirimi Adisyona Aktar"), this, 240, kTouchDialog, 14);
     QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140, kTouchDialog, 14);
     buttons->addWidget(find);
     buttons->addStretch();

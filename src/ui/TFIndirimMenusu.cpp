@@ -28,7 +28,8 @@ const QStringList kRates = {"0", "5", "10", "15", "20", "25", "50", "100"};
 // Digits and one decimal separator.
 QValidator *numberValidator(QObject *parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")), parent);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*[.,]?[0-9]*")),
+                                           parent);
 }
 
 std::optional<double> number(const QString &text)
@@ -122,7 +123,8 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
     const auto onRate = [this] {
         if (closing_)
             return;
-        if (const auto r = number(rate_->currentText()); r && *r != dm_.header().num(QStringLiteral("INDORAN")))
+        if (const auto r = number(rate_->currentText());
+            r && *r != dm_.header().num(QStringLiteral("INDORAN")))
             dm_.setIndOran(*r);
         refresh();
     };
@@ -131,7 +133,8 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
     const auto onService = [this] {
         if (closing_)
             return;
-        if (const auto r = number(service_->currentText()); r && *r != dm_.header().num(QStringLiteral("SERVISORAN"))) {
+        if (const auto r = number(service_->currentText());
+            r && *r != dm_.header().num(QStringLiteral("SERVISORAN"))) {
             dm_.setServisOran(*r);
             dm_.AdisyonToplamHesapla();
         }
@@ -142,14 +145,16 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
     connect(discountAmount_, &QLineEdit::editingFinished, this, [this] {
         if (closing_)
             return;
-        if (const auto a = number(discountAmount_->text()); a && *a != dm_.header().num(QStringLiteral("INDTUTAR")))
+        if (const auto a = number(discountAmount_->text());
+            a && *a != dm_.header().num(QStringLiteral("INDTUTAR")))
             dm_.setIndTutar(*a);
         refresh();
     });
     connect(serviceAmount_, &QLineEdit::editingFinished, this, [this] {
         if (closing_)
             return;
-        if (const auto a = number(serviceAmount_->text()); a && *a != dm_.header().num(QStringLiteral("SERVISTUTAR")))
+        if (const auto a = number(serviceAmount_->text());
+            a && *a != dm_.header().num(QStringLiteral("SERVISTUTAR")))
             dm_.setServisTutar(*a);
         refresh();
     });
@@ -170,7 +175,8 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
         }
         return page;
     };
-    tabs->addTab(keyPage({"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}, 6), QStringLiteral("123"));
+    tabs->addTab(keyPage({"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ",", "Sil"}, 6),
+                 QStringLiteral("123"));
     QStringList letters;
     for (char c = 'A'; c <= 'Z'; ++c)
         if (c != 'Q' && c != 'W')
@@ -213,14 +219,16 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
 
     auto *buttons = new QHBoxLayout;
     v->addLayout(buttons);
-    QPushButton *apply = makeTouchButton(QStringLiteral("İndirimi &Uygula"), this, 180, kTouchDialog, 14);
+    QPushButton *apply
+        = makeTouchButton(QStringLiteral("İndirimi &Uygula"), this, 180, kTouchDialog, 14);
     QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140, kTouchDialog, 14);
     buttons->addStretch();
     buttons->addWidget(apply);
     buttons->addWidget(cancel);
     connect(apply, &QPushButton::clicked, this, [this] {
         // A value still being typed counts as entered.
-        for (QLineEdit *e : {rate_->lineEdit(), service_->lineEdit(), discountAmount_, serviceAmount_})
+        for (QLineEdit *e :
+             {rate_->lineEdit(), service_->lineEdit(), discountAmount_, serviceAmount_})
             if (e->isModified()) {
                 e->setModified(false);
                 emit e->editingFinished();

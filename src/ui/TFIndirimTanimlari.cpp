@@ -65,8 +65,10 @@ TFIndirimTanimlari::TFIndirimTanimlari(CheckDiscounts &discounts, QWidget *paren
     v->addLayout(pad);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *choose = makeTouchButton(QStringLiteral("İndirimi Seç"), this, 160, kTouchDialog, 14);
-    QPushButton *remove = makeTouchButton(QStringLiteral("İndirimi Sil"), this, 160, kTouchDialog, 14);
+    QPushButton *choose
+        = makeTouchButton(QStringLiteral("İndirimi Seç"), this, 160, kTouchDialog, 14);
+    QPushButton *remove
+        = makeTouchButton(QStringLiteral("İndirimi Sil"), this, 160, kTouchDialog, 14);
     QPushButton *cancel = makeTouchButton(QStringLiteral("Vazgeç"), this, 140, kTouchDialog, 14);
     buttons->addWidget(choose);
     buttons->addWidget(remove);

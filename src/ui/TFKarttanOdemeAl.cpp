@@ -297,33 +297,37 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     // The check's discount from the payment: "İndirim" behind its right (the definitions
     // or the discount menu, as on the main screen), "İndirim Seç" behind "INDIRIM SEC".
     // A definition chosen goes onto the lines at once.
-    g->addWidget(addButton(QStringLiteral("Indirim"), QStringLiteral("İndirim"),
-                           [this] {
-                               if (!s_.rights().hasOperationRight(QStringLiteral("Adisyonda Indirim Oranı Secme")))
-                                   return;
-                               CheckDiscounts discounts(s_.dm(), s_.rights());
-                               if (s_.dm().db().ReadSetting(QStringLiteral("Adisyon"),
-                                                            QStringLiteral("Tanimli Indirimleri Kullan"),
-                                                            QStringLiteral("0"))
-                                   == QLatin1String("1")) {
-                                   TFIndirimTanimlari d(discounts, this);
-                                   d.exec();
-                                   s_.IndirimleriBulveUygula();
-                               } else {
-                                   TFIndirimMenusu d(s_.dm(), discounts, this);
-                                   d.exec();
-                               }
-                           }),
-                 2, 1);
-    QPushButton *choose = addButton(QStringLiteral("IndirimSec"), QStringLiteral("İndirim Seç"), [this] {
-        if (!s_.rights().hasOperationRight(QStringLiteral("INDIRIM SEC")))
-            return;
-        CheckDiscounts discounts(s_.dm(), s_.rights());
-        TFIndirimTanimlari d(discounts, this);
-        d.exec();
-        s_.IndirimleriBulveUygula();
-    });
-    choose->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Manual Indirim Aktif"),
+    g->addWidget(
+        addButton(QStringLiteral("Indirim"), QStringLiteral("İndirim"),
+                  [this] {
+                      if (!s_.rights().hasOperationRight(
+                              QStringLiteral("Adisyonda Indirim Oranı Secme")))
+                          return;
+                      CheckDiscounts discounts(s_.dm(), s_.rights());
+                      if (s_.dm().db().ReadSetting(QStringLiteral("Adisyon"),
+                                                   QStringLiteral("Tanimli Indirimleri Kullan"),
+                                                   QStringLiteral("0"))
+                          == QLatin1String("1")) {
+                          TFIndirimTanimlari d(discounts, this);
+                          d.exec();
+                          s_.IndirimleriBulveUygula();
+                      } else {
+                          TFIndirimMenusu d(s_.dm(), discounts, this);
+                          d.exec();
+                      }
+                  }),
+        2, 1);
+    QPushButton *choose
+        = addButton(QStringLiteral("IndirimSec"), QStringLiteral("İndirim Seç"), [this] {
+              if (!s_.rights().hasOperationRight(QStringLiteral("INDIRIM SEC")))
+                  return;
+              CheckDiscounts discounts(s_.dm(), s_.rights());
+              TFIndirimTanimlari d(discounts, this);
+              d.exec();
+              s_.IndirimleriBulveUygula();
+          });
+    choose->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"),
+                                                QStringLiteral("Manual Indirim Aktif"),
                                                 QStringLiteral("0"))
                        == QLatin1String("1"));
     g->addWidget(choose, 2, 2);

@@ -15,10 +15,10 @@
 // setActionHandler; options and menu items likewise join through addOption.
 
 #include "actionpane.h"
-#include "check/mainscreen.h"
-#include "check/session.h"
 #include "check/checkdiscounts.h"
 #include "check/happyhour.h"
+#include "check/mainscreen.h"
+#include "check/session.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
 #include "mainpanes.h"

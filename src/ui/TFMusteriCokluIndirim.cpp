@@ -14,7 +14,8 @@
 
 namespace zadu {
 
-TFMusteriCokluIndirim::TFMusteriCokluIndirim(Gateway &db, CheckDiscounts &discounts, QWidget *parent)
+TFMusteriCokluIndirim::TFMusteriCokluIndirim(Gateway &db, CheckDiscounts &discounts,
+                                             QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , discounts_(discounts)
@@ -24,8 +25,9 @@ TFMusteriCokluIndirim::TFMusteriCokluIndirim(Gateway &db, CheckDiscounts &discou
     auto *v = new QVBoxLayout(this);
     rows_ = new QTableWidget(0, 4, this);
     rows_->setObjectName(QStringLiteral("customerRows"));
-    rows_->setHorizontalHeaderLabels({QStringLiteral("Müşteri Adı"), QStringLiteral("İndirim Oranı"),
-                                      QStringLiteral("İndirim Tutarı"), QStringLiteral("Kuver Sayısı")});
+    rows_->setHorizontalHeaderLabels(
+        {QStringLiteral("Müşteri Adı"), QStringLiteral("İndirim Oranı"),
+         QStringLiteral("İndirim Tutarı"), QStringLiteral("Kuver Sayısı")});
     rows_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -128,16 +130,18 @@ void TFMusteriCokluIndirim::showCustomers()
         b->deleteLater();
     tiles_.clear();
     // Every customer by name; the search text is matched literally at the start.
-    const Rows r = db_.query(QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN FROM MUSTERI ORDER BY UNVAN, MUSTERIID"));
+    const Rows r = db_.query(
+        QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN FROM MUSTERI ORDER BY UNVAN, MUSTERIID"));
     int n = 0;
     for (int i = 0; i < r.count(); ++i) {
         const QString name = r.value(i, QStringLiteral("UNVAN")).toString();
         if (!search_.isEmpty() && !name.startsWith(search_, Qt::CaseInsensitive))
             continue;
         const qint64 id = r.value(i, QStringLiteral("MUSTERIID")).toLongLong();
-        QPushButton *b = makeTouchButton(name + QStringLiteral("\n% ")
-                                             + QString::number(r.value(i, QStringLiteral("INDORAN")).toDouble()),
-                                         tileArea_, 150, 60, 12, TouchCaption::Wrap);
+        QPushButton *b = makeTouchButton(
+            name + QStringLiteral("\n% ")
+                + QString::number(r.value(i, QStringLiteral("INDORAN")).toDouble()),
+            tileArea_, 150, 60, 12, TouchCaption::Wrap);
         b->setObjectName(QStringLiteral("customer_") + QString::number(id));
         connect(b, &QPushButton::clicked, this, [this, id] {
             if (discounts_.addCustomer(id))

@@ -165,11 +165,11 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     dg->addWidget(discountRate_, 1, 1);
     dg->addWidget(discountAmount_, 1, 2);
     dg->addWidget(netTotal_, 0, 3, 2, 1);
-    QPushButton *discount = makeTouchButton(QStringLiteral("&İndirim"), discountPanel_, 64, kLeftTouch, kMainPt,
-                                            TouchCaption::Wrap);
+    QPushButton *discount = makeTouchButton(QStringLiteral("&İndirim"), discountPanel_, 64,
+                                            kLeftTouch, kMainPt, TouchCaption::Wrap);
     discount->setObjectName(QStringLiteral("discountButton"));
-    lineDiscount_ = makeTouchButton(QStringLiteral("Satır İndirimi"), discountPanel_, 64, kLeftTouch, kMainPt,
-                                    TouchCaption::Wrap);
+    lineDiscount_ = makeTouchButton(QStringLiteral("Satır İndirimi"), discountPanel_, 64,
+                                    kLeftTouch, kMainPt, TouchCaption::Wrap);
     lineDiscount_->setObjectName(QStringLiteral("lineDiscountButton"));
     lineDiscount_->hide();
     dg->addWidget(discount, 2, 0, 1, 2);

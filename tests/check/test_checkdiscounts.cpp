@@ -66,7 +66,8 @@ TEST_P(Discounts, PerPersonCalculation)
         EXPECT_DOUBLE_EQ(rate(), c.expected);
         EXPECT_EQ(pos(), c.message ? QStringList {QString::fromUtf8(c.message)} : QStringList {});
         EXPECT_EQ(dm->header().str("INDSEBEP"),
-                  c.ok ? QString::fromUtf8(c.persons) + " kişi için %" + QString::fromUtf8(c.rate) : QString());
+                  c.ok ? QString::fromUtf8(c.persons) + " kişi için %" + QString::fromUtf8(c.rate)
+                       : QString());
     }
     EXPECT_DOUBLE_EQ(dm->header().num("TOPLAM"), 0); // the 150 % case ended at 100 %
 
@@ -105,14 +106,32 @@ TEST_P(Discounts, RouteOfTheTwoButtons)
         {"no right", {}, false, true, false, R::None},
         {"multi customer",
          {{"Musteri Coklu Indirim Sistemi aktif", "1"}, {"Musteri Indirim kartları aktif", "1"}},
-         false, true, false, R::MultiCustomer},
-        {"customer cards", {{"Musteri Indirim kartları aktif", "1"}}, false, false, false, R::CustomerCard},
-        {"line button reads its own keys", {{"Musteri Indirim kartları aktif", "1"}}, false, false, true, R::Menu},
-        {"line button, multi customer", {{"Musteri Coklu Indirim Sistemi aktif (2)", "1"}}, false, false, true,
+         false,
+         true,
+         false,
+         R::MultiCustomer},
+        {"customer cards",
+         {{"Musteri Indirim kartları aktif", "1"}},
+         false,
+         false,
+         false,
+         R::CustomerCard},
+        {"line button reads its own keys",
+         {{"Musteri Indirim kartları aktif", "1"}},
+         false,
+         false,
+         true,
+         R::Menu},
+        {"line button, multi customer",
+         {{"Musteri Coklu Indirim Sistemi aktif (2)", "1"}},
+         false,
+         false,
+         true,
          R::MultiCustomer},
     };
-    const QStringList keys = {"Musteri Coklu Indirim Sistemi aktif", "Musteri Indirim kartları aktif",
-                              "Musteri Coklu Indirim Sistemi aktif (2)", "Musteri Indirim kartları aktif (2)"};
+    const QStringList keys
+        = {"Musteri Coklu Indirim Sistemi aktif", "Musteri Indirim kartları aktif",
+           "Musteri Coklu Indirim Sistemi aktif (2)", "Musteri Indirim kartları aktif (2)"};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString &k : keys)
@@ -155,7 +174,8 @@ TEST_P(Discounts, DefinitionsOfferedChosenAndRemoved)
     ASSERT_TRUE(d->chooseDefinition(offered[1], "ABCDEF"));
     EXPECT_EQ(pos(), QStringList {"Personel Seçilmiştir "});
     EXPECT_EQ(count("SELECT SECINDID FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}), 1);
-    EXPECT_EQ(db->value("SELECT INDSEBEP FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}).toString(),
+    EXPECT_EQ(db->value("SELECT INDSEBEP FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()})
+                  .toString(),
               "ABCDEF");
     ASSERT_TRUE(d->removeDefinition());
     EXPECT_EQ(count("SELECT SECINDID FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}), 0);
@@ -166,7 +186,9 @@ TEST_P(Discounts, CustomersShareTheirRatesWithoutCompounding)
 {
     dm->header().set("KISI", 2);
     run("INSERT INTO MUSTERI (UNVAN, INDORAN) VALUES ('Ahmet', 10), ('Burcu', 20), ('Cem', 30)");
-    const auto id = [&](const char *n) { return count("SELECT MUSTERIID FROM MUSTERI WHERE UNVAN = ?", {n}); };
+    const auto id = [&](const char *n) {
+        return count("SELECT MUSTERIID FROM MUSTERI WHERE UNVAN = ?", {n});
+    };
     ASSERT_TRUE(d->addCustomer(id("Ahmet")));
     ASSERT_TRUE(d->addCustomer(id("Burcu")));
     const QList<CheckDiscounts::CustomerRow> rows = d->customerRows();
@@ -206,7 +228,8 @@ TEST_P(Discounts, MemberGoesToTheGuestIdNotTheAccount)
 
 TEST_P(Discounts, MemberSearchMatchesLiterally)
 {
-    run("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('ALI VELI', '100', 5), ('AYSE_KAYA', '10', 10), "
+    run("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('ALI VELI', '100', 5), ('AYSE_KAYA', "
+        "'10', 10), "
         "('100% MUSTERI', '7', 15)");
     const auto names = [&](const QString &name, const QString &card) {
         QStringList out;

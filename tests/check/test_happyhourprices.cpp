@@ -38,8 +38,9 @@ TEST_P(HappyHourPricesTest, UpdateRefusesWhatItCannotRead)
         const char *rate, *days;
         bool ok;
     };
-    for (const Case &c : {Case {"abc", "12345", false}, Case {"150", "12345", false}, Case {"50", "1238", false},
-                          Case {"50", "", false}, Case {"50", "Pzt", false}, Case {"12,5", "135", true}}) {
+    for (const Case &c :
+         {Case {"abc", "12345", false}, Case {"150", "12345", false}, Case {"50", "1238", false},
+          Case {"50", "", false}, Case {"50", "Pzt", false}, Case {"12,5", "135", true}}) {
         SCOPED_TRACE(std::string(c.rate) + " " + c.days);
         ui.clear();
         EXPECT_EQ(p.update({id}, QTime(18, 0), QTime(20, 0), c.rate, c.days), c.ok);
@@ -56,7 +57,8 @@ TEST_P(HappyHourPricesTest, UpdateRefusesWhatItCannotRead)
 TEST_P(HappyHourPricesTest, CopyReplacesTheTargetsRowsOfTheSameProduct)
 {
     run("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('20', 'BAR', 'B')");
-    run("INSERT INTO HHOUR (STOKID, DEPART, HFIYAT) VALUES (1, '10', 7), (2, '10', 9), (1, '20', 3)");
+    run("INSERT INTO HHOUR (STOKID, DEPART, HFIYAT) VALUES (1, '10', 7), (2, '10', 9), (1, '20', "
+        "3)");
     const qint64 a = count("SELECT HHOURID FROM HHOUR WHERE STOKID = 1 AND DEPART = '10'");
     const qint64 b = count("SELECT HHOURID FROM HHOUR WHERE STOKID = 2 AND DEPART = '10'");
     HappyHourPrices p(*db);

@@ -1,31 +1,31 @@
 // Happy hour and discounts on the real terminal: the demo home, the real start-up with a
 // clock the test moves, touches on the main window and on the dialogs it opens.
 
-#include "TFIndirimMenusu.h"
 #include "TFHappyHourFiyat.h"
 #include "TFIndSor.h"
-#include "TFSifreGiris.h"
-#include "TFKarttanOdemeAl.h"
-#include "TFOpsiyon.h"
+#include "TFIndirimMenusu.h"
 #include "TFIndirimTanimlari.h"
+#include "TFKarttanOdemeAl.h"
 #include "TFMain.h"
-#include "TFMusteriCokluIndirim.h"
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
+#include "TFMusteriCokluIndirim.h"
+#include "TFOpsiyon.h"
+#include "TFSifreGiris.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QMenuBar>
-#include <QTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 
 using namespace zadu;
 using namespace zadu::test;
@@ -205,7 +205,9 @@ TEST_F(TerminalDiscounts, DiscountMenuPerPersonCapAndCancel)
     EXPECT_DOUBLE_EQ(dm().header().num("INDORAN"), 100);
     EXPECT_TRUE(ui.texts("pos").contains("Maximum İndirim Oranı Aşıldı!.."));
     ASSERT_TRUE(dm().SaveCheck());
-    EXPECT_DOUBLE_EQ(g().LookupFloat("SELECT INDORAN FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}), 100);
+    EXPECT_DOUBLE_EQ(
+        g().LookupFloat("SELECT INDORAN FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}),
+        100);
 }
 
 TEST_F(TerminalDiscounts, DefinitionChosenWithAReason)
@@ -221,14 +223,17 @@ TEST_F(TerminalDiscounts, DefinitionChosenWithAReason)
             QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
         QTest::mouseClick(d->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
         EXPECT_TRUE(d->isVisible()); // five letters: refused
-        EXPECT_EQ(ui.texts("pos").value(0), "İndirim Sebebini Yazınız \nLütfen En Az 6 Harf Giriniz");
+        EXPECT_EQ(ui.texts("pos").value(0),
+                  "İndirim Sebebini Yazınız \nLütfen En Az 6 Harf Giriniz");
         QTest::mouseClick(d->button(QStringLiteral("Ş")), Qt::LeftButton);
         saveShot(d, QStringLiteral("discounts_definitions"));
         QTest::mouseClick(d->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
     });
     touchNamed(w, QStringLiteral("discountButton"));
     ASSERT_TRUE(modals.allDone());
-    EXPECT_EQ(g().LookupInteger("SELECT SECINDID FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}), 1);
+    EXPECT_EQ(
+        g().LookupInteger("SELECT SECINDID FROM ADISYON WHERE FISCOUNTER = ?", {dm().fisCounter()}),
+        1);
     EXPECT_EQ(dm().header().str("INDSEBEP"), "ABCDEŞ");
 }
 
@@ -240,16 +245,20 @@ TEST_F(TerminalDiscounts, SeveralCustomersShareTheDiscount)
     for (int i = 0; i < 4; ++i)
         addProduct(QStringLiteral("2007"));
     const auto id = [this](const char *n) {
-        return QString::number(g().LookupInteger("SELECT MUSTERIID FROM MUSTERI WHERE UNVAN = ?", {QString::fromUtf8(n)}));
+        return QString::number(g().LookupInteger("SELECT MUSTERIID FROM MUSTERI WHERE UNVAN = ?",
+                                                 {QString::fromUtf8(n)}));
     };
     modals.then<TFMusteriCokluIndirim>([&](TFMusteriCokluIndirim *d) {
         QTest::mouseClick(d->button(QStringLiteral("B")), Qt::LeftButton);
         ASSERT_EQ(d->customerTiles().size(), 1);
         QTest::mouseClick(d->button(QStringLiteral("Sil")), Qt::LeftButton);
         EXPECT_EQ(d->customerTiles().size(), 3);
-        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("CEREN ECZANESİ")), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("AKIN TEKSTİL")), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("BORA YAPI")), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("CEREN ECZANESİ")),
+                          Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("AKIN TEKSTİL")),
+                          Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("BORA YAPI")),
+                          Qt::LeftButton);
         EXPECT_EQ(ui.texts("pos").value(0), "Kuver Sayısı Dolduruldu.");
         EXPECT_EQ(d->rows()->rowCount(), 2);
         saveShot(d, QStringLiteral("discounts_customers"));
@@ -271,8 +280,10 @@ TEST_F(TerminalDiscounts, PaymentPutsTheChosenDefinitionOnItsGroupsLines)
     g().WriteSetting("Adisyon", "Tanimli Indirimleri Kullan", "1");
     g().WriteSetting("Gorunum", "Manual Indirim Aktif", "1");
     // Turkish coffee is at happy hour all day: that line keeps its price undiscounted.
-    g().exec("INSERT INTO HHOUR (STOKID, DEPART, HORAN, HBASSAAT, HBITSAAT, GUNLER) VALUES (?, '01', 50, ?, ?, '1234567')",
-             {stokId("2008"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(23, 59))});
+    g().exec("INSERT INTO HHOUR (STOKID, DEPART, HORAN, HBASSAAT, HBITSAAT, GUNLER) VALUES (?, "
+             "'01', 50, ?, ?, '1234567')",
+             {stokId("2008"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+              QDateTime(QDate(1899, 12, 30), QTime(23, 59))});
     openTable(QStringLiteral("01"));
     addProduct(QStringLiteral("2007")); // ÇAY 25, drinks
     addProduct(QStringLiteral("2008")); // TÜRK KAHVESİ 80 at 50 %: 40
@@ -293,14 +304,16 @@ TEST_F(TerminalDiscounts, PaymentPutsTheChosenDefinitionOnItsGroupsLines)
     });
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
-    const Rows lines = g().query("SELECT S.INDORAN, K.KODU FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-                                 "WHERE S.FISCOUNTER = ? ORDER BY K.KODU",
-                                 {fis});
+    const Rows lines
+        = g().query("SELECT S.INDORAN, K.KODU FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
+                    "WHERE S.FISCOUNTER = ? ORDER BY K.KODU",
+                    {fis});
     ASSERT_EQ(lines.count(), 3);
     EXPECT_DOUBLE_EQ(lines.value(0, "INDORAN").toDouble(), 0.10); // 2007
-    EXPECT_DOUBLE_EQ(lines.value(1, "INDORAN").toDouble(), 0);    // 2008, happy hour
-    EXPECT_DOUBLE_EQ(lines.value(2, "INDORAN").toDouble(), 0);    // 4001
-    const Rows h = g().query("SELECT TOPLAM, SECINDID, INDSEBEP, ONAKIT FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_DOUBLE_EQ(lines.value(1, "INDORAN").toDouble(), 0); // 2008, happy hour
+    EXPECT_DOUBLE_EQ(lines.value(2, "INDORAN").toDouble(), 0); // 4001
+    const Rows h = g().query(
+        "SELECT TOPLAM, SECINDID, INDSEBEP, ONAKIT FROM ADISYON WHERE FISCOUNTER = ?", {fis});
     ASSERT_EQ(h.count(), 1);
     EXPECT_DOUBLE_EQ(h.num("TOPLAM"), before - 2.5);
     EXPECT_DOUBLE_EQ(h.num("ONAKIT"), before - 2.5);
@@ -315,9 +328,12 @@ namespace {
 TEST_F(TerminalDiscounts, MemberLookupFromTheOptions)
 {
     // The first options dialog: a terminal without the hotel integration.
-    makeDemoHome(home.path(), ui, {{"Gorunum|Indirim Sor Butonu Aktif", "1"}, {"Entegrasyon|Otel/Restoran/Uye (0/1/2)", "0"}});
+    makeDemoHome(home.path(), ui,
+                 {{"Gorunum|Indirim Sor Butonu Aktif", "1"},
+                  {"Entegrasyon|Otel/Restoran/Uye (0/1/2)", "0"}});
     start();
-    g().exec("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('DENİZ KAYA', '555', 12), ('DEMET AK', '556', 8)");
+    g().exec("INSERT INTO MISAFIR (ADI, KARTNO, INDORAN) VALUES ('DENİZ KAYA', '555', 12), ('DEMET "
+             "AK', '556', 8)");
     const qint64 mid = g().LookupInteger("SELECT MID FROM MISAFIR WHERE KARTNO = '555'");
     openTable(QStringLiteral("01"));
     addProduct(QStringLiteral("2007"));
@@ -356,7 +372,8 @@ namespace {
 TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
 {
     start();
-    g().WriteSetting("Sistem", "Happy Hour Fiyat Listesi", QString()); // no password on this terminal
+    g().WriteSetting("Sistem", "Happy Hour Fiyat Listesi",
+                     QString()); // no password on this terminal
     QAction *item = nullptr;
     for (QAction *top : w->menuBar()->actions())
         if (top->menu())
@@ -394,7 +411,8 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
     });
     item->trigger();
     ASSERT_TRUE(modals.allDone());
-    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '67'"), 2);
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '67'"),
+              2);
 }
 
 } // namespace
