@@ -19,14 +19,21 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDatabase.h"
+#include "ui/TFHappyHourFiyat.h"
+#include "ui/TFIndSor.h"
+#include "ui/TFLogin.h"
 #include "ui/TFMain.h"
-#include "ui/TFPKart.h"
 #include "ui/TFMasaTanim.h"
+#include "ui/TFPKart.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/TFProgramTarihi.h"
+#include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
+#include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
-#include "ui/TFDatabase.h"
 #include "ui/pagelayout.h"
 #include "ui/TFProgramTarihi.h"
 #include "ui/TFRestRezerv.h"
@@ -179,6 +186,13 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
             OpenCariKartlar(g, w.dm().login(), &w);
     });
+    // The happy-hour prices, behind their named password.
+    system->addAction(QStringLiteral("Happy Hour Fiyat Tanımlama"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Happy Hour Fiyat Listesi")))
+            return;
+        TFHappyHourFiyat d(g, &w);
+        d.exec();
+    });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });
     // The booking rack of the à-la-carte restaurants, behind its operation right.
@@ -268,7 +282,8 @@ void Terminal::closed()
     AfterProgramClosed(*p_->g, p_->session);
 }
 
-std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *exitCode)
+std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *exitCode,
+                                        Clock *clock)
 {
     if (exitCode)
         *exitCode = 0;
@@ -291,7 +306,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // A test's Ui takes the messages; the password dialogs stay the terminal's windows.
     if (ui)
         p.testUi = std::make_unique<SplitUi>(*ui, p.qtUi);
-    p.g = std::make_unique<Gateway>(home, host, p.clock,
+    p.g = std::make_unique<Gateway>(home, host, clock ? *clock : static_cast<Clock &>(p.clock),
                                     ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     Gateway &g = *p.g;
     g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });
@@ -328,6 +343,15 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     };
     p.rightsKey = std::make_unique<RightsKeyFilter>(g, session, screenRights);
     QCoreApplication::instance()->installEventFilter(p.rightsKey.get());
+    // The member lookup, in the first options dialog when the setting shows it.
+    if (g.ReadSetting(QStringLiteral("Gorunum"), QStringLiteral("Indirim Sor Butonu Aktif"),
+                      QStringLiteral("0"))
+        == QLatin1String("1"))
+        w.addOption(QStringLiteral("İndirim Sor"), QString(), QString(), [&w] {
+            TFIndSor d(w.discounts(), &w);
+            d.exec();
+            w.refreshCheck();
+        });
     w.addOption(QStringLiteral("&X Raporu"), QStringLiteral("&X Raporu"), QString::fromUtf8(kXReportRight),
                 [&g, &session, &printing, &w] { OpenXReport(g, session, printing, false, &w); });
     // "Kur Gör": the exchange rates the check works with, read again.

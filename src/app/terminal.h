@@ -9,6 +9,7 @@ class QMainWindow;
 
 namespace zadu {
 
+class Clock;
 class Gateway;
 class Printing;
 class Ui;
@@ -32,15 +33,16 @@ private:
     Terminal();
     struct Parts;
     std::unique_ptr<Parts> p_;
-    friend std::unique_ptr<Terminal> startTerminal(const QStringList &, Ui *, int *);
+    friend std::unique_ptr<Terminal> startTerminal(const QStringList &, Ui *, int *, Clock *);
 };
 
 // The start-up up to a logged-in waiter on the main window. args as after the program
 // name (--home, --computer-name, --os-user, database arguments); ui replaces the Qt
-// dialogs of the gateway when given (tests). Null when the program must end: no
-// database (exitCode 1) or nobody logged in (exitCode 0).
+// dialogs of the gateway when given (tests); clock replaces the system clock (tests move
+// it; it must outlive the terminal). Null when the program must end: no database
+// (exitCode 1) or nobody logged in (exitCode 0).
 std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui = nullptr,
-                                        int *exitCode = nullptr);
+                                        int *exitCode = nullptr, Clock *clock = nullptr);
 
 // Opens the terminal window on the configured database (command line as in
 // QApplication::arguments()) and runs the event loop until the program is closed.

@@ -1,5 +1,6 @@
 // IndirimleriBulveUygula: the discount definitions (INDTANIM) that fit the customer's
 // profile, applied per product group to the check's lines.
+#include "check/checkdiscounts.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "paymentsession.h"
@@ -25,11 +26,12 @@ QString orZ(const QString &s)
     return s.trimmed().isEmpty() ? QStringLiteral("ZZZZZZZZZZ") : s.trimmed();
 }
 
-// A list column of a definition fits when it is empty or contains the value.
+// A list column of a definition fits when it is empty or holds the value as one of its
+// codes ("1" does not fit a list of "10").
 bool listFits(const QVariant &list, const QString &value)
 {
     const QString l = list.toString();
-    return l.trimmed().isEmpty() || l.contains(value, Qt::CaseInsensitive);
+    return l.trimmed().isEmpty() || codeListHas(l, value);
 }
 
 QString timeText(const QVariant &v)
@@ -123,7 +125,7 @@ void PaymentSession::IndirimleriBulveUygula()
             const QString geliss = v("GELISS").toString().trimmed();
             if (!(geliss.isEmpty() || geliss == p.guests || (!v("MINGELISS").isNull() && guests >= v("MINGELISS").toInt())))
                 continue;
-            if (!v("URUNGRUBU2").toString().contains(group, Qt::CaseInsensitive))
+            if (!codeListHas(v("URUNGRUBU2").toString(), group))
                 continue;
             if (v("ONCELIGI").toInt() != 0) {
                 if (firstPriority < 0)
@@ -164,7 +166,7 @@ void PaymentSession::IndirimleriBulveUygula()
             const double rate = d.num(QStringLiteral("INDORAN")) / 100.0;
             for (int gi = 0; gi < groups.count(); ++gi) {
                 const QString group = groups.value(gi, QStringLiteral("GRUP")).toString();
-                if (group.trimmed().isEmpty() || !list.contains(group, Qt::CaseInsensitive))
+                if (group.trimmed().isEmpty() || !codeListHas(list, group))
                     continue;
                 g.exec(QStringLiteral("UPDATE ADSSATIR SET INDID = ?, INDORAN = ? WHERE FISCOUNTER = ? "
                                       "AND COALESCE(HHOUR, 0) = 0 AND STOKID IN (SELECT STOKID FROM STOK WHERE GRUP = ?)"),

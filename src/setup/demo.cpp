@@ -176,6 +176,38 @@ public:
             "UPDATE STOK SET GGRUP = 'IC', POSTURU = '2', HYERI = 2, SERVIS = 0, BIRIM = 'ADET', "
             "SFIYAT1 = 60 WHERE KODU = '2001' AND GGRUP IS NULL"));
 
+        // Happy hour at the bar of department 01, 17:00 to 19:00 every day: the large beer
+        // at a fixed price, the small one at 75 % of its list price.
+        settingDefault(QStringLiteral("Urun"),
+                       QStringLiteral("01 Nolu Departmanda Happy Hour Uygula"),
+                       QStringLiteral("1"));
+        if (count(QStringLiteral("SELECT COUNT(*) FROM HHOUR")) == 0)
+            for (const auto &[kodu, fiyat, oran] :
+                 {std::tuple {"6001", 120.0, 0.0}, std::tuple {"6002", 0.0, 75.0}})
+                g.exec(QStringLiteral(
+                           "INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, HBASSAAT, HBITSAAT, "
+                           "GUNLER) "
+                           "SELECT STOKID, '01', ?, ?, ?, ?, '1234567' FROM STOK WHERE KODU = ?"),
+                       {fiyat, oran, QDateTime(QDate(1899, 12, 30), QTime(17, 0)),
+                        QDateTime(QDate(1899, 12, 30), QTime(19, 0)), QString::fromLatin1(kodu)});
+
+        // A discount definition the cashier picks by hand on the terminal (10 % on drinks
+        // of department 01; its guest group keeps it out of the automatic discounts) and
+        // three customers with discount cards valid there.
+        if (count(QStringLiteral("SELECT COUNT(*) FROM INDTANIM")) == 0)
+            g.exec(QStringLiteral(
+                       "INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, "
+                       "URUNGRUBU2, "
+                       "MISGRUBU, POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
+                   {QStringLiteral("ÖĞRENCİ İNDİRİMİ"), QStringLiteral("İçeceklerde % 10")});
+        if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")) == 0)
+            for (const auto &[unvan, oran] :
+                 {std::pair {"AKIN TEKSTİL", 10}, std::pair {"BORA YAPI", 20},
+                  std::pair {"CEREN ECZANESİ", 5}})
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, INDORAN, NOTE, IPTAL) VALUES "
+                                      "(?, ?, ',01,', 0)"),
+                       {QString::fromUtf8(unvan), oran});
+
         // The quick list, the product page a waiter sees first: the evening's best sellers.
         g.exec(QStringLiteral("UPDATE STOK SET HLISTE = 1 WHERE KODU IN ('1002', '1007', '2002', '2007', '2008', "
                               "'3001', '4001')"));

@@ -1,5 +1,9 @@
 #include "TFKarttanOdemeAl.h"
 
+#include "TFIndirimMenusu.h"
+#include "TFIndirimTanimlari.h"
+#include "check/checkdiscounts.h"
+
 #include "TFCariKartlar.h"
 #include "TFPuanEkstre.h"
 #include "touchstyle.h"
@@ -290,6 +294,43 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
                                               QStringLiteral("1"))
                      == QLatin1String("1"));
     g->addWidget(cash, 1, 2);
+    // The check's discount from the payment: "İndirim" behind its right (the definitions
+    // or the discount menu, as on the main screen), "İndirim Seç" behind "INDIRIM SEC".
+    // A definition chosen goes onto the lines at once.
+    g->addWidget(
+        addButton(QStringLiteral("Indirim"), QStringLiteral("İndirim"),
+                  [this] {
+                      if (!s_.rights().hasOperationRight(
+                              QStringLiteral("Adisyonda Indirim Oranı Secme")))
+                          return;
+                      CheckDiscounts discounts(s_.dm(), s_.rights());
+                      if (s_.dm().db().ReadSetting(QStringLiteral("Adisyon"),
+                                                   QStringLiteral("Tanimli Indirimleri Kullan"),
+                                                   QStringLiteral("0"))
+                          == QLatin1String("1")) {
+                          TFIndirimTanimlari d(discounts, this);
+                          d.exec();
+                          s_.IndirimleriBulveUygula();
+                      } else {
+                          TFIndirimMenusu d(s_.dm(), discounts, this);
+                          d.exec();
+                      }
+                  }),
+        2, 1);
+    QPushButton *choose
+        = addButton(QStringLiteral("IndirimSec"), QStringLiteral("İndirim Seç"), [this] {
+              if (!s_.rights().hasOperationRight(QStringLiteral("INDIRIM SEC")))
+                  return;
+              CheckDiscounts discounts(s_.dm(), s_.rights());
+              TFIndirimTanimlari d(discounts, this);
+              d.exec();
+              s_.IndirimleriBulveUygula();
+          });
+    choose->setVisible(s_.dm().db().ReadSetting(QStringLiteral("Gorunum"),
+                                                QStringLiteral("Manual Indirim Aktif"),
+                                                QStringLiteral("0"))
+                       == QLatin1String("1"));
+    g->addWidget(choose, 2, 2);
     // The account list; its named password is asked each time.
     g->addWidget(
         addButton(QStringLiteral("Kartlar"), QStringLiteral("Ka&rtlar"),
@@ -312,7 +353,7 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
                                                   {tr2("Kart Türü", "Card Kind"), accKind_},
                                                   {tr2("Kart Bakiyesi", "Balance"), accBalance_},
                                                   {tr2("İndirim %", "Disc%"), accRate_}};
-    int r = 2;
+    int r = 3;
     for (const auto &row : rows) {
         g->addWidget(new QLabel(row.first, w), r, 0);
         touchFont(row.second, 14, true);

@@ -1,5 +1,9 @@
 #include "TFMain.h"
 
+#include "TFIndirimMenusu.h"
+#include "TFIndirimTanimlari.h"
+#include "TFMusteriCokluIndirim.h"
+
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "TFMasaTanim.h"
@@ -48,6 +52,8 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     , session_(session)
     , rights_(db, session)
     , dm_(db, session, rights_)
+    , happyHour_(db, rights_)
+    , discounts_(dm_, rights_)
     , logic_(db, session)
     , map_(db, session)
     , click_(db, dm_, session, rights_)
@@ -70,6 +76,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
             startWork();
     };
     dm_.hooks.happyHourLabel = [this](bool on) { left_->showHappyHour(on); };
+    happyHour_.attach(dm_);
     click_.askWaiterPassword = [this] {
         if (askWaiterPassword)
             return askWaiterPassword();
@@ -116,6 +123,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     left_->accountTapped = [this](bool customerCode) { accountTapped(customerCode); };
     left_->tableNameTapped = [this] { tableNameTapped(); };
     left_->tillSummaryTapped = [this] { options_->runTillSummary(); };
+    left_->discountTouched = [this](bool line) { discountTouched(line); };
     h->addWidget(left_);
     pages_ = new QTabWidget(central);
     pages_->setObjectName(QStringLiteral("pages"));
@@ -129,6 +137,7 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     menu_ = new ProductPane(ctx_);
     menu_->showMenu = [this] { MenuGoster(); };
     menu_->typeTabPicked = [this](int tab) { typeTabPicked(tab); };
+    menu_->happyHourTouched = [this] { guarded([this] { happyHour_.ManualHappyHour(dm_); }); };
     waiters_ = new WaiterPane(ctx_);
     waiters_->waiterTouched = [this](int index) { waiterTouched(index); };
     pages_->addTab(tables_, QStringLiteral("Masa"));
@@ -166,6 +175,9 @@ void TFMain::guarded(const std::function<void()> &fn)
 bool TFMain::startWork()
 {
     namedWaiter_ = session_.waiter;
+    // A new login starts without the manual happy hour and its label.
+    happyHour_.clear();
+    left_->showHappyHour(false);
     DepAyarlari();
     if (session_.department.isEmpty())
         return false;
@@ -212,12 +224,19 @@ void TFMain::applySettings()
     menu_->applySettings(s);
     left_->applySettings(s);
     for (int a = 0; a < 5; ++a)
-        setActionHandler(Action(a), left_->actions()->handler(Action(a)));
+        left_->actions()->setActionHandler(Action(a), left_->actions()->handler(Action(a)));
     refreshCheck();
 }
 
 void TFMain::setActionHandler(Action a, std::function<void()> fn)
 {
+    // A payment starts without the manual happy hour and its label.
+    if (a == Action::Kapat && fn)
+        fn = [this, pay = std::move(fn)] {
+            happyHour_.clear();
+            left_->showHappyHour(false);
+            pay();
+        };
     left_->actions()->setActionHandler(a, std::move(fn));
 }
 
@@ -305,10 +324,47 @@ void TFMain::NesneKontrol(bool enabled)
 
 // ---- actions --------------------------------------------------------------------------
 
+void TFMain::discountTouched(bool lineButton)
+{
+    guarded([&] {
+        switch (discounts_.route(lineButton)) {
+        case CheckDiscounts::Route::None:
+            break;
+        case CheckDiscounts::Route::Menu: {
+            TFIndirimMenusu d(dm_, discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::Definitions: {
+            TFIndirimTanimlari d(discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::MultiCustomer: {
+            TFMusteriCokluIndirim d(db_, discounts_, this);
+            d.exec();
+            break;
+        }
+        case CheckDiscounts::Route::CustomerCard: {
+            const QList<CheckDiscounts::Customer> customers = discounts_.cardCustomers();
+            QStringList items;
+            for (const CheckDiscounts::Customer &c : customers)
+                items << c.name + QStringLiteral("  % ") + QString::number(c.rate);
+            const int i = db_.ui().AskChoice(QStringLiteral("Müşteri Cari"), items);
+            if (i >= 0 && i < customers.size())
+                discounts_.applyCustomerCard(customers[i].id);
+            break;
+        }
+        }
+    });
+    refreshCheck();
+}
+
 void TFMain::tableTouched(const QString &key)
 {
     if (tables_->map()->placementMode())
         return; // placement mode only selects
+    happyHour_.clear();
     guarded([&] {
         switch (click_.click(key)) {
         case TableClick::Outcome::Loaded:

@@ -15,6 +15,8 @@
 // setActionHandler; options and menu items likewise join through addOption.
 
 #include "actionpane.h"
+#include "check/checkdiscounts.h"
+#include "check/happyhour.h"
 #include "check/mainscreen.h"
 #include "check/session.h"
 #include "check/tablemap.h"
@@ -75,6 +77,9 @@ public:
 
     TFDM &dm() { return dm_; }
     Session &session() { return session_; }
+    // The happy-hour rule of dm's price hook and the "HH" switch.
+    HappyHour &happyHour() { return happyHour_; }
+    CheckDiscounts &discounts() { return discounts_; }
     MainScreenLogic &logic() { return logic_; }
     TableMap &tableMap() { return map_; }
 
@@ -157,6 +162,8 @@ public:
     // only. drive, when given, gets the shown list instead of a modal run (tests).
     int openLogList(const std::function<void(TFStdList &)> &drive = {});
     void accountTapped(bool customerCode);
+    // "&İndirim" (lineButton false) and "Satır İndirimi": the dialog their route leads to.
+    void discountTouched(bool lineButton);
 
     // ---- what the screen shows (tests read these) -------------------------------------
     TFMasaMap *map() const;
@@ -197,6 +204,8 @@ private:
     Session &session_;
     SessionRights rights_;
     TFDM dm_;
+    HappyHour happyHour_;
+    CheckDiscounts discounts_;
     MainScreenLogic logic_;
     TableMap map_;
     TableClick click_;

@@ -147,6 +147,9 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     netTotal_ = makeTouchButton(QStringLiteral("Net Toplam"), discountPanel_, 64, kLeftTouch,
                                 kMainPt, TouchCaption::Wrap);
     netTotal_->setMaximumWidth(80);
+    netTotal_->setMinimumHeight(kLeftTouch - 10); // "&İndirim" sits below it
+    setTouchFont(netTotal_, 10, true);
+    netTotal_->setMaximumWidth(92);
     netTotal_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     for (QLabel *l : {serviceAmount_, discountAmount_})
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -159,7 +162,26 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     dg->addWidget(caption(QStringLiteral("Satır İndirim"), discountPanel_), 1, 0);
     dg->addWidget(discountRate_, 1, 1);
     dg->addWidget(discountAmount_, 1, 2);
-    dg->addWidget(netTotal_, 0, 3, 2, 1);
+    dg->addWidget(netTotal_, 0, 3);
+    // Beside the rates, as low as their lists, so that the line grid keeps its room.
+    QPushButton *discount = makeTouchButton(QStringLiteral("&İndirim"), discountPanel_, 64,
+                                            kLeftTouch - 10, 11, TouchCaption::Wrap);
+    discount->setObjectName(QStringLiteral("discountButton"));
+    discount->setMaximumWidth(80);
+    lineDiscount_ = makeTouchButton(QStringLiteral("Satır İndirimi"), discountPanel_, 56,
+                                    kLeftTouch - 10, 11, TouchCaption::Wrap);
+    lineDiscount_->setObjectName(QStringLiteral("lineDiscountButton"));
+    lineDiscount_->hide();
+    dg->addWidget(discount, 1, 3);
+    dg->addWidget(lineDiscount_, 0, 4, 2, 1);
+    connect(discount, &QPushButton::clicked, this, [this] {
+        if (discountTouched)
+            discountTouched(false);
+    });
+    connect(lineDiscount_, &QPushButton::clicked, this, [this] {
+        if (discountTouched)
+            discountTouched(true);
+    });
     dg->setColumnStretch(2, 1);
     connect(serviceRate_, &QComboBox::textActivated, this, [this](const QString &t) {
         guarded([&] {
@@ -470,6 +492,7 @@ void CheckPane::applySettings(const ScreenSettings &s)
     barcodePanel_->setVisible(s.barcodePanel);
     defineBarcode_->setVisible(s.barcodeDefine);
     discountPanel_->setVisible(s.discountPanel);
+    lineDiscount_->setVisible(s.lineDiscountKey);
     fisli_->setVisible(s.fisliBox);
     personsEdit_->setVisible(s.personsEditable);
     actions_->applySettings(s);

@@ -45,6 +45,7 @@ public:
     std::function<void(bool customerCode)> accountTapped; // "Hesap" or the customer code
     std::function<void()> tableNameTapped; // the table number or its caption
     std::function<void()> tillSummaryTapped; // "Kasa Hesap"
+    std::function<void(bool lineButton)> discountTouched; // "&İndirim" / "Satır İndirimi"
 
     ActionPane *actions() const { return actions_; }
     void applySettings(const ScreenSettings &s);
@@ -101,6 +102,7 @@ private:
     QLabel *cashierLabel_ = nullptr;
     QPushButton *deptLabel_ = nullptr;
     QLabel *happyHour_ = nullptr;
+    QPushButton *lineDiscount_ = nullptr;
     QLabel *printerPicture_ = nullptr;
     QPushButton *tillSummary_ = nullptr;
     QPushButton *clock_ = nullptr;

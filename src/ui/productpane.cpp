@@ -150,6 +150,14 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
     zKey_ = makeTouchButton(QStringLiteral("Z"), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
     connect(zKey_, &QPushButton::clicked, this, [this] { afterLineAction(dm_.WasteFastMode()); });
     k->addWidget(zKey_, 1, col++);
+    auto *hh
+        = makeTouchButton(QStringLiteral("HH"), keypad_, 52, kTouch, kMainPt, TouchCaption::Wrap);
+    hh->setObjectName(QStringLiteral("keyHH"));
+    connect(hh, &QPushButton::clicked, this, [this] {
+        if (happyHourTouched)
+            happyHourTouched();
+    });
+    k->addWidget(hh, 1, col++);
     v->addWidget(keypad_);
 }
 

@@ -34,6 +34,7 @@ public:
 
     std::function<void()> showMenu; // redraws the menu page (MenuGoster)
     std::function<void(int tab)> typeTabPicked; // a product type tab was touched
+    std::function<void()> happyHourTouched; // "HH"
 
     int typeTab() const { return typeTab_; }
     void setTypeTab(int tab) { typeTab_ = tab; }

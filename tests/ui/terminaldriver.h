@@ -104,7 +104,7 @@ inline void makeDemoHome(const QString &dir, Ui &ui,
 
 // The real start-up on the demo home, the password typed on the login's keypad.
 inline std::unique_ptr<Terminal> startDemoTerminal(const QString &dir, Ui &ui, Modals &modals,
-                                                   const QString &password)
+                                                   const QString &password, Clock *clock = nullptr)
 {
     modals.then<TFLogin>([password](TFLogin *l) {
         for (const QChar c : password)
@@ -113,7 +113,7 @@ inline std::unique_ptr<Terminal> startDemoTerminal(const QString &dir, Ui &ui, M
     });
     return startTerminal(
         {QStringLiteral("--home"), dir, QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
-        &ui);
+        &ui, nullptr, clock);
 }
 
 inline QPushButton *namedButton(QWidget *w, const QString &objectName)

@@ -1,0 +1,106 @@
+#include "happyhourprices.h"
+
+#include "db/dbconnection.h"
+#include "db/errors.h"
+#include "db/gateway.h"
+#include "db/ui.h"
+
+namespace zadu {
+
+QDateTime timeOfDay(const QTime &t)
+{
+    return QDateTime(QDate(1899, 12, 30), t);
+}
+
+HappyHourPrices::HappyHourPrices(Gateway &db)
+    : db_(db)
+{
+}
+
+bool HappyHourPrices::transferProducts()
+{
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM HHOUR")).toLongLong() != 0)
+        return false;
+    try {
+        Transaction tx(db_);
+        db_.exec(QStringLiteral(
+            "INSERT INTO HHOUR (STOKID, DEPART) SELECT S.STOKID, D.KODU FROM DEPART D, STOK S "
+            "WHERE D.TUR = 'B' AND S.TURU = 'Mamul' ORDER BY D.KODU, S.STOKID"));
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool HappyHourPrices::update(const QList<qint64> &rowIds, const QTime &from, const QTime &to,
+                             const QString &rateText, const QString &daysText)
+{
+    QString r = rateText.trimmed();
+    r.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double rate = r.toDouble(&ok);
+    if (!ok || rate < 0 || rate > 100) {
+        db_.ui().ShowError(QStringLiteral("Happy Hour İndirim Oranı Geçersiz: ") + rateText);
+        return false;
+    }
+    const QString days = daysText.trimmed();
+    bool daysOk = !days.isEmpty();
+    for (const QChar c : days)
+        daysOk = daysOk && c >= QLatin1Char('1') && c <= QLatin1Char('7');
+    if (!daysOk) {
+        db_.ui().ShowError(
+            QStringLiteral("Geçerli Olduğu Günler 1 ile 7 Arası Rakamlar Olmalıdır (Pzt=1): ")
+            + daysText);
+        return false;
+    }
+    try {
+        Transaction tx(db_);
+        for (const qint64 id : rowIds)
+            db_.exec(QStringLiteral("UPDATE HHOUR SET HBASSAAT = ?, HBITSAAT = ?, HORAN = ?, "
+                                    "GUNLER = ? WHERE HHOURID = ?"),
+                     {timeOfDay(from), timeOfDay(to), rate, days.left(7), id});
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    }
+    return true;
+}
+
+QString HappyHourPrices::departmentName(const QString &code)
+{
+    const Rows r
+        = db_.query(QStringLiteral("SELECT ADI FROM DEPART WHERE KODU = ?"), {code.trimmed()});
+    return r.isEmpty()
+        ? QString()
+        : (r.str(QStringLiteral("ADI")).isEmpty() ? code.trimmed() : r.str(QStringLiteral("ADI")));
+}
+
+bool HappyHourPrices::copy(const QList<qint64> &rowIds, const QString &code)
+{
+    const QString target = code.trimmed();
+    try {
+        Transaction tx(db_);
+        for (const qint64 id : rowIds) {
+            db_.exec(
+                QStringLiteral("DELETE FROM HHOUR WHERE DEPART = ? AND HHOURID <> ? AND STOKID = "
+                               "(SELECT S.STOKID FROM HHOUR S WHERE S.HHOURID = ?)"),
+                {target, id, id});
+            db_.exec(
+                QStringLiteral(
+                    "INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER) "
+                    "SELECT STOKID, ?, HFIYAT, HORAN, HBASSAAT, HBITSAAT, GUNLER FROM HHOUR "
+                    "WHERE HHOURID = ? AND DEPART <> ?"),
+                {target, id, target});
+        }
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace zadu

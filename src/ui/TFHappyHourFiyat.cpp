@@ -1,0 +1,228 @@
+#include "TFHappyHourFiyat.h"
+
+#include "check/happyhourprices.h"
+#include "db/gateway.h"
+#include "db/ui.h"
+#include "touchstyle.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace zadu {
+
+TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
+    : QDialog(parent)
+    , db_(db)
+{
+    setWindowTitle(QStringLiteral("Happy Hour Fiyat Bilgileri"));
+    setObjectName(QStringLiteral("TFHappyHourFiyat"));
+    auto *v = new QVBoxLayout(this);
+    menus_ = new QMenuBar(this);
+    menus_->addAction(QStringLiteral("Ürünleri Aktar"), this, &TFHappyHourFiyat::transferProducts);
+    menus_->addAction(QStringLiteral("Seçili Ürünleri Update Et"), this,
+                      &TFHappyHourFiyat::updateSelected);
+    menus_->addAction(QStringLiteral("Seçili Ürünleri &Başka Departmana Kopyala"), this,
+                      &TFHappyHourFiyat::copySelected);
+    v->setMenuBar(menus_);
+    list_ = new QTableWidget(0, 11, this);
+    list_->setObjectName(QStringLiteral("rows"));
+    list_->setHorizontalHeaderLabels(
+        {QStringLiteral("STOKID"), QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"),
+         QStringLiteral("Fiyat"), QStringLiteral("Depart"), QStringLiteral("Depart Adı"),
+         QStringLiteral("HH Fiyat"), QStringLiteral("Oran"), QStringLiteral("Baş"),
+         QStringLiteral("Bitiş"), QStringLiteral("Günler")});
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(list_, 1);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *add = makeTouchButton(QStringLiteral("Ekle"), this, 120, kTouchCompact, 13);
+    QPushButton *del = makeTouchButton(QStringLiteral("Sil"), this, 120, kTouchCompact, 13);
+    QPushButton *close = makeTouchButton(QStringLiteral("Kapat"), this, 120, kTouchCompact, 13);
+    buttons->addWidget(add);
+    buttons->addWidget(del);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    v->addLayout(buttons);
+    connect(add, &QPushButton::clicked, this, &TFHappyHourFiyat::addRow);
+    connect(del, &QPushButton::clicked, this, &TFHappyHourFiyat::deleteSelected);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    reload();
+    resize(1000, 640);
+}
+
+void TFHappyHourFiyat::reload()
+{
+    const Rows r = db_.query(QStringLiteral(
+        "SELECT H.HHOURID, H.STOKID, S.KODU, S.ADI, S.SFIYAT1, H.DEPART, D.ADI DEPADI, H.HFIYAT, "
+        "H.HORAN, H.HBASSAAT, "
+        "H.HBITSAAT, H.GUNLER FROM HHOUR H LEFT JOIN STOK S ON S.STOKID = H.STOKID "
+        "LEFT JOIN DEPART D ON D.KODU = H.DEPART ORDER BY H.DEPART, H.STOKID, H.HHOURID"));
+    list_->setRowCount(r.count());
+    const auto time = [](const QVariant &v) {
+        return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("HH:mm"));
+    };
+    for (int i = 0; i < r.count(); ++i) {
+        const auto v = [&](const char *c) { return r.value(i, QString::fromLatin1(c)); };
+        const QStringList cells
+            = {v("STOKID").toString(),  v("KODU").toString(),   v("ADI").toString(),
+               v("SFIYAT1").toString(), v("DEPART").toString(), v("DEPADI").toString(),
+               v("HFIYAT").toString(),  v("HORAN").toString(),  time(v("HBASSAAT")),
+               time(v("HBITSAAT")),     v("GUNLER").toString()};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c == 0)
+                item->setData(Qt::UserRole, v("HHOURID"));
+            list_->setItem(i, c, item);
+        }
+    }
+}
+
+QList<qint64> TFHappyHourFiyat::selectedIds() const
+{
+    QSet<int> rows;
+    for (const QModelIndex &i : list_->selectionModel()->selectedRows())
+        rows.insert(i.row());
+    if (list_->currentRow() >= 0)
+        rows.insert(list_->currentRow()); // the focused row joins the selection
+    QList<int> sorted(rows.begin(), rows.end());
+    std::sort(sorted.begin(), sorted.end());
+    QList<qint64> ids;
+    for (const int r : sorted)
+        if (QTableWidgetItem *it = list_->item(r, 0))
+            ids << it->data(Qt::UserRole).toLongLong();
+    return ids;
+}
+
+void TFHappyHourFiyat::transferProducts()
+{
+    if (!db_.ui().AskConfirm(QStringLiteral(
+            "Ürünler Tüm Departmanlar için Ürün Listesinden Aktarılacaktır.Emin misiniz?")))
+        return;
+    HappyHourPrices p(db_);
+    if (p.transferProducts())
+        db_.ui().ShowInfo(
+            QStringLiteral("Ürün Bilgileri tüm Departmanlar için Başarı ile aktarıldı."));
+    reload();
+}
+
+void TFHappyHourFiyat::updateSelected()
+{
+    TFHappyHourUpdate d(this);
+    if (d.exec() != QDialog::Accepted)
+        return;
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    HappyHourPrices p(db_);
+    if (p.update(ids, d.fromField()->time(), d.toField()->time(), d.rateField()->text(),
+                 d.daysField()->text()))
+        reload();
+}
+
+void TFHappyHourFiyat::copySelected()
+{
+    Ui &ui = db_.ui();
+    const std::optional<QString> code
+        = ui.AskText(QStringLiteral("Departman Seçim"),
+                     QStringLiteral("Kopyalanacak Departmanın Kodunu Giriniz"));
+    if (!code || code->trimmed().isEmpty())
+        return;
+    HappyHourPrices p(db_);
+    const QString name = p.departmentName(*code);
+    if (name.isEmpty()) {
+        ui.ShowError(code->trimmed() + QStringLiteral(" Nolu Departman Sistemde Tanımlı Değil!"));
+        return;
+    }
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty()
+        || !ui.AskConfirm(QStringLiteral("<") + QString::number(ids.size())
+                          + QStringLiteral("> Adet HappyHour Ürünü <") + code->trimmed()
+                          + QStringLiteral("> Nolu ") + name
+                          + QStringLiteral(" a Kopyalanacak Emin misiniz?")))
+        return;
+    if (!p.copy(ids, *code))
+        return;
+    list_->clearSelection();
+    ui.ShowInfo(QStringLiteral("Kopyalama Tamamlandı."));
+    reload();
+}
+
+void TFHappyHourFiyat::addRow()
+{
+    Ui &ui = db_.ui();
+    const std::optional<QString> product
+        = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Stok Kodu"));
+    if (!product || product->trimmed().isEmpty())
+        return;
+    const Rows s
+        = db_.query(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ? AND TURU = 'Mamul'"),
+                    {product->trimmed()});
+    if (s.isEmpty()) {
+        ui.ShowError(product->trimmed() + QStringLiteral(" Kodlu Ürün Bulunamadı"));
+        return;
+    }
+    const std::optional<QString> dep
+        = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Departman Kodu"));
+    if (!dep || dep->trimmed().isEmpty())
+        return;
+    if (db_.query(QStringLiteral("SELECT KODU FROM DEPART WHERE KODU = ? AND TUR = 'B'"),
+                  {dep->trimmed()})
+            .isEmpty()) {
+        ui.ShowError(dep->trimmed() + QStringLiteral(" Nolu Departman Sistemde Tanımlı Değil!"));
+        return;
+    }
+    db_.RunSql(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HBASSAAT, HBITSAAT, GUNLER) "
+                              "VALUES (?, ?, ?, ?, '1234567')"),
+               {s.integer(QStringLiteral("STOKID")), dep->trimmed(), timeOfDay(QTime(17, 0)),
+                timeOfDay(QTime(19, 0))});
+    reload();
+}
+
+void TFHappyHourFiyat::deleteSelected()
+{
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty() || !db_.ui().AskConfirm(QStringLiteral("Seçili Satırlar Silinsin mi?")))
+        return;
+    for (const qint64 id : ids)
+        db_.RunSql(QStringLiteral("DELETE FROM HHOUR WHERE HHOURID = ?"), {id});
+    reload();
+}
+
+TFHappyHourUpdate::TFHappyHourUpdate(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Seçili Ürünleri Update Et"));
+    auto *f = new QFormLayout(this);
+    from_ = new QTimeEdit(QTime(17, 0), this);
+    to_ = new QTimeEdit(QTime(19, 0), this);
+    for (QTimeEdit *t : {from_, to_})
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+    rate_ = new QLineEdit(this);
+    rate_->setObjectName(QStringLiteral("rate"));
+    days_ = new QLineEdit(QStringLiteral("1234567"), this);
+    days_->setObjectName(QStringLiteral("days"));
+    days_->setMaxLength(7);
+    f->addRow(QStringLiteral("Başlangıç Saati  :"), from_);
+    f->addRow(QStringLiteral("Bitiş Saati  :"), to_);
+    f->addRow(QStringLiteral("Happy Hour İndirim Oranı"), rate_);
+    f->addRow(QStringLiteral("Geçerli Olduğu Günler"), days_);
+    f->addRow(QString(), new QLabel(QStringLiteral("(Pzt=1,Sali=2,Çrş=3)"), this));
+    auto *save = new QPushButton(QStringLiteral("&Kaydet"), this);
+    save->setObjectName(QStringLiteral("save"));
+    f->addRow(QString(), save);
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+} // namespace zadu
