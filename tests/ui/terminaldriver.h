@@ -14,6 +14,8 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -200,6 +202,16 @@ inline void payCashOnClose(TFMain *w, Modals &modals)
     });
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
+}
+
+// What a file printer of the home wrote to file. The ticket queue writes from the event
+// loop: the job is waited for, boundedly, so that one that never lands reads as empty.
+inline QByteArray printedBytes(Gateway &g, const QString &file, int boundMs)
+{
+    const QString path = g.homePath(QStringLiteral("Yazici/") + file);
+    (void)QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, boundMs);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace zadu::test

@@ -161,13 +161,10 @@ protected:
     // The file printers write each job afresh: a job is seen by removing the file first.
     void unprint(const QString &file) { QFile::remove(g().homePath(QStringLiteral("Yazici/") + file)); }
     // Bills go through the ticket queue, which writes them from the event loop: wait for
-    // the job to land (bounded generously; a job that never lands fails the test).
+    // the job to land (a job that never lands fails the test).
     QString printed(const QString &file)
     {
-        const QString path = g().homePath(QStringLiteral("Yazici/") + file);
-        QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 15000);
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(printedBytes(g(), file, 15000));
     }
 
     QTemporaryDir home;

@@ -329,14 +329,19 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"K&ur Gör", {}, "USD : 42,1500\nEURO : 49,3000"},
         {"Prog. &Kapat", {}, "Programdan Çıkmak İstediğinize Emin misiniz?"},
     };
-    for (const Expect &e : withCheck) {
-        SCOPED_TRACE(e.control);
+    // The option touched brings up its windows and its text.
+    const auto expectOption = [&](const Expect &e) {
         ui.clear();
         option(r, QString::fromUtf8(e.control));
         EXPECT_EQ(joined(r.seen).toStdString(), joined(e.windows).toStdString());
-        if (*e.text)
+        if (*e.text) {
             EXPECT_TRUE(ui.sawContaining(QString::fromUtf8(e.text)))
                 << joined(ui.texts()).toStdString();
+        }
+    };
+    for (const Expect &e : withCheck) {
+        SCOPED_TRACE(e.control);
+        expectOption(e);
         EXPECT_TRUE(w->isVisible());
     }
     // "Baştan Yazdır" prints the whole check again.
@@ -357,12 +362,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     };
     for (const Expect &e : withoutCheck) {
         SCOPED_TRACE(e.control);
-        ui.clear();
-        option(r, QString::fromUtf8(e.control));
-        EXPECT_EQ(joined(r.seen).toStdString(), joined(e.windows).toStdString());
-        if (*e.text)
-            EXPECT_TRUE(ui.sawContaining(QString::fromUtf8(e.text)))
-                << joined(ui.texts()).toStdString();
+        expectOption(e);
         EXPECT_FALSE(dm().hasCheck()) << "nothing was picked";
     }
     EXPECT_TRUE(t->session().loggedIn()) << "leaving the department choice keeps the login";

@@ -96,18 +96,9 @@ protected:
     }
     QString yazici(const QString &file)
     {
-        const QString path = g().homePath(QStringLiteral("Yazici/") + file);
-        // The ticket queue writes from the event loop; the bound only guards a hang.
-        QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 30000);
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(printedBytes(g(), file, 30000));
     }
-    QByteArray yaziciBytes(const QString &file)
-    {
-        yazici(file);
-        QFile f(g().homePath(QStringLiteral("Yazici/") + file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray yaziciBytes(const QString &file) { return printedBytes(g(), file, 30000); }
     // Opens the options and touches one of them (before the windows that choice opens).
     // A refused one leaves the options open: they are closed then.
     void option(const QString &caption)

@@ -99,13 +99,17 @@ struct KeypadLogin
         QTest::mouseClick(login->button(QStringLiteral("Login")), Qt::LeftButton);
     }
 };
-// A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
-void makeFastDemoHome(const QString &home, ScriptedUi &ui)
+// A demo home as "zadu init --demo" leaves it, in fast mode (no table map); settings
+// ("section|key", value) written over it.
+void makeFastDemoHome(const QString &home, ScriptedUi &ui,
+                      const QList<std::pair<QString, QString>> &settings = {})
 {
     makeDemoHome(home, ui,
-                 {{QStringLiteral("Adisyon|Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
-                   QStringLiteral("2")},
-                  {QStringLiteral("Adisyon|Cikarken Bos Adisyonlari Sil"), QStringLiteral("1")}});
+                 QList<std::pair<QString, QString>> {
+                     {QStringLiteral("Adisyon|Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+                      QStringLiteral("2")},
+                     {QStringLiteral("Adisyon|Cikarken Bos Adisyonlari Sil"), QStringLiteral("1")}}
+                     + settings);
 }
 
 QStringList terminalArgs(const QString &home)
@@ -338,16 +342,10 @@ TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         ScriptedUi ui;
-        makeFastDemoHome(home.path(), ui);
+        makeFastDemoHome(home.path(), ui,
+                         {{QStringLiteral("DIL|English Active"), QString::fromLatin1(c.active)}});
         if (HasFatalFailure())
             return;
-        {
-            ManualClock clock;
-            Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
-            ASSERT_TRUE(g.readConfiguration());
-            g.WriteSetting(QStringLiteral("DIL"), QStringLiteral("English Active"),
-                           QString::fromLatin1(c.active));
-        }
         KeypadLogin keypad(QStringLiteral("1111"));
         auto t = startOnKeypad(home.path(), ui, keypad);
         ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
