@@ -37,27 +37,14 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
 
     auto *groups = new QHBoxLayout;
     groups->addLayout(groupGrid_.layout(), 1);
-    auto *gnav = new QVBoxLayout;
-    auto *gBack
-        = makeTouchButton(QStringLiteral("◀ Menu"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
-    auto *gFwd
-        = makeTouchButton(QStringLiteral("Menu ▶"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
-    gBack->setObjectName(QStringLiteral("groupBack"));
-    gFwd->setObjectName(QStringLiteral("groupForward"));
     // A step larger than the grid would skip the groups between; it is cut to the grid.
-    auto groupStep = [this] {
-        return std::max(1, std::min<int>(logic_.settings().groupStep, groupButtonSlots()));
-    };
-    connect(gBack, &QPushButton::clicked, this, [this, groupStep] {
-        groupGrid_.back(groupStep());
-        fillGroupGrid();
-    });
-    connect(gFwd, &QPushButton::clicked, this, [this, groupStep] {
-        groupGrid_.forward(groupStep(), int(logic_.groups().size()));
-        fillGroupGrid();
-    });
-    gnav->addWidget(gBack);
-    gnav->addWidget(gFwd);
+    QVBoxLayout *gnav = pagingColumn(
+        groupGrid_, {QStringLiteral("◀ Menu"), QStringLiteral("groupBack")},
+        {QStringLiteral("Menu ▶"), QStringLiteral("groupForward")}, false,
+        [this] {
+            return std::max(1, std::min<int>(logic_.settings().groupStep, groupButtonSlots()));
+        },
+        [this] { return int(logic_.groups().size()); }, &ProductPane::fillGroupGrid);
     groups->addLayout(gnav);
     v->addLayout(groups);
 
@@ -81,29 +68,15 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
 
     auto *products = new QHBoxLayout;
     products->addLayout(productGrid_.layout(), 1);
-    auto *pnav = new QVBoxLayout;
-    auto *up
-        = makeTouchButton(QStringLiteral("Up ▲"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
-    auto *down
-        = makeTouchButton(QStringLiteral("Down ▼"), page, 70, kTouch, kMainPt, TouchCaption::Wrap);
-    up->setObjectName(QStringLiteral("productUp"));
-    down->setObjectName(QStringLiteral("productDown"));
     // Likewise a product step is cut to the cells of the grid.
-    auto productStep = [this] {
-        const ScreenSettings &s = logic_.settings();
-        return std::max(1, std::min(s.productStep, s.productColumns * s.productRows));
-    };
-    connect(up, &QPushButton::clicked, this, [this, productStep] {
-        productGrid_.back(productStep());
-        fillProductGrid();
-    });
-    connect(down, &QPushButton::clicked, this, [this, productStep] {
-        productGrid_.forward(productStep(), int(products_.size()));
-        fillProductGrid();
-    });
-    pnav->addWidget(up);
-    pnav->addStretch(1);
-    pnav->addWidget(down);
+    QVBoxLayout *pnav = pagingColumn(
+        productGrid_, {QStringLiteral("Up ▲"), QStringLiteral("productUp")},
+        {QStringLiteral("Down ▼"), QStringLiteral("productDown")}, true,
+        [this] {
+            const ScreenSettings &s = logic_.settings();
+            return std::max(1, std::min(s.productStep, s.productColumns * s.productRows));
+        },
+        [this] { return int(products_.size()); }, &ProductPane::fillProductGrid);
     products->addLayout(pnav);
     v->addLayout(products, 1);
 
@@ -159,6 +132,32 @@ ProductPane::ProductPane(const MainContext &ctx, QWidget *parent)
     });
     k->addWidget(hh, 1, col++);
     v->addWidget(keypad_);
+}
+
+QVBoxLayout *ProductPane::pagingColumn(PagedButtonGrid &grid, const PageButton &back,
+                                       const PageButton &forward, bool apart,
+                                       const std::function<int()> &step,
+                                       const std::function<int()> &count,
+                                       void (ProductPane::*fill)())
+{
+    auto *column = new QVBoxLayout;
+    auto *b = makeTouchButton(back.caption, this, 70, kTouch, kMainPt, TouchCaption::Wrap);
+    auto *f = makeTouchButton(forward.caption, this, 70, kTouch, kMainPt, TouchCaption::Wrap);
+    b->setObjectName(back.name);
+    f->setObjectName(forward.name);
+    connect(b, &QPushButton::clicked, this, [this, &grid, step, fill] {
+        grid.back(step());
+        (this->*fill)();
+    });
+    connect(f, &QPushButton::clicked, this, [this, &grid, step, count, fill] {
+        grid.forward(step(), count());
+        (this->*fill)();
+    });
+    column->addWidget(b);
+    if (apart)
+        column->addStretch(1);
+    column->addWidget(f);
+    return column;
 }
 
 void ProductPane::afterLineAction(bool)

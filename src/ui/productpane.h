@@ -23,6 +23,7 @@
 class QLineEdit;
 class QPushButton;
 class QTabBar;
+class QVBoxLayout;
 
 namespace zadu {
 
@@ -59,6 +60,17 @@ public:
     QLineEdit *quantityField() const { return quantity_; }
 
 private:
+    struct PageButton
+    {
+        QString caption, name; // the caption and the object name
+    };
+    // The back and forward buttons of grid, one above the other (apart: as far apart as
+    // the column lets them), each paging by step() through count() buttons and filling
+    // the grid again with fill.
+    QVBoxLayout *pagingColumn(PagedButtonGrid &grid, const PageButton &back,
+                              const PageButton &forward, bool apart,
+                              const std::function<int()> &step, const std::function<int()> &count,
+                              void (ProductPane::*fill)());
     void fillGroupGrid();
     // How many group buttons the grid shows at once: at most three rows of touch-sized
     // buttons, since more would push the keypad off a 1024 × 768 screen.

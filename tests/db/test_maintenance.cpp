@@ -37,6 +37,27 @@ protected:
         EXPECT_TRUE(ok) << error.toStdString();
         return ok;
     }
+    // On PostgreSQL, the databases a test made beside its own are dropped again.
+    void dropPgDatabases(const QStringList &names)
+    {
+        if (engine() != Engine::PostgreSQL)
+            return;
+        const PgServer &s = PgServer::fromEnv();
+        {
+            QSqlDatabase admin
+                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop"));
+            admin.setHostName(s.host);
+            admin.setPort(s.port);
+            admin.setUserName(s.user);
+            admin.setPassword(s.password);
+            admin.setDatabaseName(QStringLiteral("postgres"));
+            ASSERT_TRUE(admin.open());
+            QSqlQuery q(admin);
+            for (const QString &n : names)
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("maint_drop"));
+    }
     // The key from the lines to their check holds; check 1000001 exists with lines.
     void expectLinesNeedTheirCheck()
     {
@@ -469,22 +490,7 @@ TEST_P(MaintenanceTest, CreationErrorsInTheFirstLinesAreShownWithTheirCommand)
         return t.contains("no_such_a", Qt::CaseInsensitive);
     }));
 
-    if (engine() == Engine::PostgreSQL) {
-        const PgServer &s = PgServer::fromEnv();
-        {
-            QSqlDatabase admin
-                = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop2"));
-            admin.setHostName(s.host);
-            admin.setPort(s.port);
-            admin.setUserName(s.user);
-            admin.setPassword(s.password);
-            admin.setDatabaseName(QStringLiteral("postgres"));
-            ASSERT_TRUE(admin.open());
-            QSqlQuery q(admin);
-            q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("maint_drop2"));
-    }
+    dropPgDatabases({name});
 }
 
 TEST_P(MaintenanceTest, NewDatabaseIsOfferedAsDefaultUnlessItIsADemo)
@@ -510,22 +516,7 @@ TEST_P(MaintenanceTest, NewDatabaseIsOfferedAsDefaultUnlessItIsADemo)
     ui.answers << QStringLiteral("   ");
     EXPECT_FALSE(m.CreateDatabase());
 
-    if (engine() == Engine::PostgreSQL) {
-        const PgServer &s = PgServer::fromEnv();
-        {
-            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("maint_drop"));
-            admin.setHostName(s.host);
-            admin.setPort(s.port);
-            admin.setUserName(s.user);
-            admin.setPassword(s.password);
-            admin.setDatabaseName(QStringLiteral("postgres"));
-            ASSERT_TRUE(admin.open());
-            QSqlQuery q(admin);
-            for (const QString &n : {plain, demo})
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("maint_drop"));
-    }
+    dropPgDatabases({plain, demo});
 }
 
 TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
@@ -622,22 +613,7 @@ TEST_P(MaintenanceTest, InitCreatesTheDatabasesAServerDoesNotHaveYet)
         EXPECT_TRUE(TableExists(g, QStringLiteral("QMVX_ADISYONISLEM")));
         EXPECT_EQ(g.value(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"), {}, Conn::Setup).toInt(), 8);
     }
-    if (engine() == Engine::PostgreSQL) {
-        const PgServer &s = PgServer::fromEnv();
-        {
-            QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("init_drop"));
-            admin.setHostName(s.host);
-            admin.setPort(s.port);
-            admin.setUserName(s.user);
-            admin.setPassword(s.password);
-            admin.setDatabaseName(QStringLiteral("postgres"));
-            ASSERT_TRUE(admin.open());
-            QSqlQuery q(admin);
-            for (const QString &n : {cfg.databaseName, cfg.setupDatabaseName})
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(n));
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("init_drop"));
-    }
+    dropPgDatabases({cfg.databaseName, cfg.setupDatabaseName});
 }
 
 TEST_P(MaintenanceTest, SecretsAreKeyedHashesSharedByEveryTerminal)

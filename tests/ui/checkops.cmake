@@ -1,5 +1,5 @@
 # The main screen's check operations on the real terminal (demo home, table mode).
 zadu_add_test(test_terminal_checkops WIDGETS
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_terminal_checkops.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_terminal_checkops.cpp ${CMAKE_CURRENT_LIST_DIR}/terminaldriver.h
   LIBS zadu_app zadu_ui zadu_login zadu_db Qt6::Widgets Qt6::Test)
 target_include_directories(test_terminal_checkops PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

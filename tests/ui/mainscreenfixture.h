@@ -56,28 +56,33 @@ inline void expectGridShare(TFMain *w, int percent)
         << "line grid " << w->lineGrid()->height() << " of " << left->height();
 }
 
-// Each button shows its whole caption, by Qt's own word wrap in the font it is drawn
+// The button shows its whole caption, by Qt's own word wrap in the font it is drawn
 // with, and that font is still readable.
-inline void expectWholeCaptions(const QList<QPushButton *> &buttons)
+inline void expectWholeCaption(QPushButton *b)
 {
-    for (QPushButton *b : buttons) {
-        if (b->text().isEmpty())
-            continue;
-        SCOPED_TRACE(b->text().toStdString());
-        auto *tb = qobject_cast<TouchButton *>(b);
-        ASSERT_NE(tb, nullptr);
-        const CaptionFit fit = tb->captionFit();
-        const QRect box = tb->captionRect();
-        const QRect need = QFontMetrics(fit.font).boundingRect(
-            box, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
-        EXPECT_LE(need.width(), box.width());
-        EXPECT_LE(need.height(), box.height());
-        EXPECT_GE(fit.font.pointSize(), kMinCaptionPt);
-        EXPECT_GE(b->height(), 44) << "touch size";
-    }
+    SCOPED_TRACE(b->text().toStdString());
+    auto *tb = qobject_cast<TouchButton *>(b);
+    ASSERT_NE(tb, nullptr);
+    const CaptionFit fit = tb->captionFit();
+    const QRect box = tb->captionRect();
+    const QRect need = QFontMetrics(fit.font).boundingRect(
+        box, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
+    EXPECT_LE(need.width(), box.width());
+    EXPECT_LE(need.height(), box.height());
+    EXPECT_GE(fit.font.pointSize(), kMinCaptionPt);
+    EXPECT_GE(b->height(), 44) << "touch size";
 }
 
-class MainScreenUi : public DbTest
+// Each button with a caption shows it whole.
+inline void expectWholeCaptions(const QList<QPushButton *> &buttons)
+{
+    for (QPushButton *b : buttons)
+        if (!b->text().isEmpty())
+            expectWholeCaption(b);
+}
+
+// A database with the restaurant department '01'.
+class RestaurantDbTest : public DbTest
 {
 protected:
     void SetUp() override
@@ -87,6 +92,17 @@ protected:
             return;
         db->exec(
             "INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'Restoran', 'B', 1)");
+    }
+};
+
+class MainScreenUi : public RestaurantDbTest
+{
+protected:
+    void SetUp() override
+    {
+        RestaurantDbTest::SetUp();
+        if (IsSkipped())
+            return;
         db->exec("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID, DEPKODU, POS) VALUES "
                  "('G1', 'Ali', ?, '', 1, '', 1)",
                  {WaiterSecretForm(*db, "1234")});

@@ -3,7 +3,10 @@
 // Driving the real terminal offscreen: a demo home as "zadu init --demo" leaves it, and
 // the modal windows the terminal opens, each answered by the next expected step.
 
+#include "TFKarttanOdemeAl.h"
 #include "TFLogin.h"
+#include "TFMain.h"
+#include "TFMasaMap.h"
 #include "app/terminal.h"
 #include "db/clock.h"
 #include "db/gateway.h"
@@ -11,6 +14,8 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -149,6 +154,64 @@ inline void touchNamed(QWidget *w, const QString &objectName)
         return;
     }
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A touch on a table's icon of the map.
+inline void touchTableIcon(TFMain *w, const QString &key)
+{
+    w->MasaGoster();
+    const QPoint at = w->map()->iconCentre(key);
+    ASSERT_FALSE(at.isNull()) << key.toStdString();
+    QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
+}
+
+inline qint64 stokIdOf(Gateway &g, const QString &code)
+{
+    return g.LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
+}
+
+// The quantity on the menu keypad, the product's group, then the product (found by its
+// code); visibleOnly: the product's button must be on the page.
+inline void touchProductByCode(TFMain *w, Gateway &g, const QString &code,
+                               const QString &quantityKeys = QString(), bool visibleOnly = false)
+{
+    for (const QChar c : quantityKeys)
+        QTest::mouseClick(namedButton(w, QStringLiteral("key") + c), Qt::LeftButton);
+    const QString group
+        = g.LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
+    QPushButton *gb = namedButton(w, QStringLiteral("group_") + group);
+    ASSERT_NE(gb, nullptr) << group.toStdString();
+    QTest::mouseClick(gb, Qt::LeftButton);
+    QPushButton *pb = nullptr;
+    for (QPushButton *b : w->productButtons())
+        if (b->objectName() == QStringLiteral("product_") + QString::number(stokIdOf(g, code)))
+            pb = b;
+    ASSERT_NE(pb, nullptr) << code.toStdString();
+    if (visibleOnly) {
+        ASSERT_TRUE(pb->isVisible()) << code.toStdString();
+    }
+    QTest::mouseClick(pb, Qt::LeftButton);
+}
+
+// "&Kapat" on the current check, paid in full in cash on the payment dialog.
+inline void payCashOnClose(TFMain *w, Modals &modals)
+{
+    modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *d) {
+        QTest::mouseClick(d->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(d->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+}
+
+// What a file printer of the home wrote to file. The ticket queue writes from the event
+// loop: the job is waited for, boundedly, so that one that never lands reads as empty.
+inline QByteArray printedBytes(Gateway &g, const QString &file, int boundMs)
+{
+    const QString path = g.homePath(QStringLiteral("Yazici/") + file);
+    (void)QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, boundMs);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace zadu::test

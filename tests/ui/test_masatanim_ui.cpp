@@ -10,9 +10,9 @@
 #include "login/formrights.h"
 #include "login/session.h"
 #include "login/waiters.h"
-#include "support/dbtest.h"
-#include "ui/TFMasaTanim.h"
+#include "mainscreenfixture.h"
 #include "support/shots.h"
+#include "ui/TFMasaTanim.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,21 +25,18 @@
 #include <gtest/gtest.h>
 
 using namespace zadu;
-using zadu::test::DbTest;
+using zadu::test::RestaurantDbTest;
 
 namespace {
 
-
-class MasaTanimUi : public DbTest
+class MasaTanimUi : public RestaurantDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        RestaurantDbTest::SetUp();
         if (IsSkipped())
             return;
-        db->exec(
-            "INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'Restoran', 'B', 1)");
         // A card type row of DEPART is not a hall.
         db->exec("INSERT INTO DEPART (KODU, ADI, TUR, GRUBU) VALUES ('KK1', 'Visa', 'K', 'KK')");
         db->exec("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS) VALUES ('01', "

@@ -3,25 +3,20 @@
 // the window and on the dialogs it opens. A waiter (01 ALI) and the cashier (09) of the
 // demo differ in their rights.
 
+#include "TFANoVer.h"
+#include "TFAdetGir.h"
+#include "TFEk.h"
+#include "TFIptal.h"
 #include "TFKarttanOdemeAl.h"
+#include "TFKasiyerSifre.h"
 #include "TFMain.h"
 #include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "TFOpsiyon.h"
-#include "checkdialogs.h"
 #include "TFSatirSil.h"
-#include "TFAdetGir.h"
-#include "TFIptal.h"
-#include "TFANoVer.h"
-#include "TFEk.h"
-#include "TFKasiyerSifre.h"
-#include "db/clock.h"
-#include "setup/dbsetup.h"
-#include "db/gateway.h"
-#include "support/scriptedui.h"
+#include "checkdialogs.h"
 #include "support/shots.h"
-#include "app/terminal.h"
-#include "TFLogin.h"
+#include "terminaldriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,90 +26,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
-#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zadu;
 using namespace zadu::test;
 
 namespace {
-
-// The modal windows as they come up, each handled by the next step. A window that no
-// step expects is recorded and closed, so that a test fails instead of hanging.
-class Modals
-{
-public:
-    Modals()
-    {
-        timer_.setInterval(15);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    template<class D> void then(std::function<void(D *)> f) { steps_.append(step(f)); }
-    // A window that comes before every one already expected.
-    template<class D> void first(std::function<void(D *)> f) { steps_.prepend(step(f)); }
-    bool allDone() const { return steps_.isEmpty(); }
-    QStringList unexpected;
-
-private:
-    template<class D> static std::function<bool(QWidget *)> step(std::function<void(D *)> f)
-    {
-        return [f](QWidget *w) {
-            auto *d = qobject_cast<D *>(w);
-            if (d)
-                f(d);
-            return d != nullptr;
-        };
-    }
-    void tick()
-    {
-        QWidget *m = QApplication::activeModalWidget();
-        if (!m || pending_)
-            return;
-        // Run outside the timer's own slot: a step may open a window whose event loop
-        // needs this timer again.
-        pending_ = true;
-        QTimer::singleShot(0, &timer_, [this, m = QPointer<QWidget>(m)] {
-            pending_ = false;
-            // Gone or closed meanwhile (a step may spin the event loop while it closes it).
-            if (!m || QApplication::activeModalWidget() != m || handling_.contains(m.data()))
-                return;
-            if (!steps_.isEmpty()) {
-                // Taken before it runs: a step may open the next window itself.
-                auto step = steps_.takeFirst();
-                // While its step works on it (and maybe spins the event loop), a
-                // window is not taken for an unexpected one.
-                QWidget *const raw = m.data();
-                handling_.insert(raw);
-                const bool handled = step(m);
-                handling_.remove(raw);
-                if (handled)
-                    return;
-            }
-            if (qEnvironmentVariableIsSet("MODALS_DEBUG"))
-                fprintf(stderr, "UNEXPECTED at %s\n", qPrintable(m->windowTitle()));
-            unexpected << QString::fromLatin1(m->metaObject()->className()) + QLatin1Char(' ') + m->windowTitle();
-            m->close();
-        });
-    }
-    bool pending_ = false;
-    QSet<QWidget *> handling_;
-    QList<std::function<bool(QWidget *)>> steps_;
-    QTimer timer_;
-};
-
-QPushButton *named(QWidget *w, const QString &objectName)
-{
-    return w->findChild<QPushButton *>(objectName);
-}
 
 QPushButton *captioned(QWidget *w, const QString &text)
 {
@@ -130,26 +52,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        ManualClock clock;
-        Gateway init(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
-        ASSERT_TRUE(init.readConfiguration());
-        InitOptions o;
-        o.demo = true;
-        QString error;
-        ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
-        // The reasons of the line cancel are offered; no named password stands in the way.
-        init.WriteSetting(QStringLiteral("Adisyon"),
-                          QStringLiteral("Zayii ve Iptalde Sebep Girilebilsin"),
-                          QStringLiteral("1"));
-        // Sent lines come back merged and marked printed: the price operations may change them.
-        init.WriteSetting(QStringLiteral("Adisyon"),
-                          QStringLiteral("Siparisi Verilen Urunun Fiyati Degisebilsin"),
-                          QStringLiteral("1"));
+        QList<std::pair<QString, QString>> settings
+            = {// The reasons of the line cancel are offered; no named password stands in the way.
+               {QStringLiteral("Adisyon|Zayii ve Iptalde Sebep Girilebilsin"), QStringLiteral("1")},
+               // Sent lines come back merged and marked printed: the price operations may
+               // change them.
+               {QStringLiteral("Adisyon|Siparisi Verilen Urunun Fiyati Degisebilsin"),
+                QStringLiteral("1")}};
         for (const char *name : {"İade İşlemi", "Adisyon Ikram Sifresi"})
-            init.WriteSetting(QStringLiteral("Sistem"), QString::fromUtf8(name), QString());
-        for (const auto &[key, value] : extraSettings)
-            init.WriteSetting(key.section(QLatin1Char('|'), 0, 0), key.section(QLatin1Char('|'), 1),
-                              value);
+            settings.append({QStringLiteral("Sistem|") + QString::fromUtf8(name), QString()});
+        makeDemoHome(home.path(), ui, settings + extraSettings);
     }
     void TearDown() override
     {
@@ -161,14 +73,7 @@ protected:
     // The real start-up, the password typed on the login's keypad.
     void start(const QString &password)
     {
-        modals.then<TFLogin>([password](TFLogin *l) {
-            for (const QChar c : password)
-                QTest::mouseClick(l->button(QString(c)), Qt::LeftButton);
-            QTest::mouseClick(l->button(QStringLiteral("Login")), Qt::LeftButton);
-        });
-        t = startTerminal({QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"),
-                           QStringLiteral("KASA1")},
-                          &ui);
+        t = startDemoTerminal(home.path(), ui, modals, password);
         ASSERT_TRUE(t) << ui.texts().join(QLatin1Char('|')).toStdString();
         w = qobject_cast<TFMain *>(t->window());
         ASSERT_NE(w, nullptr);
@@ -179,14 +84,7 @@ protected:
     Gateway &g() { return t->gateway(); }
     TFDM &dm() { return w->dm(); }
 
-    // A touch on a table's icon of the map.
-    void touchTable(const QString &key)
-    {
-        w->MasaGoster();
-        const QPoint at = w->map()->iconCentre(key);
-        ASSERT_FALSE(at.isNull()) << key.toStdString();
-        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
-    }
+    void touchTable(const QString &key) { touchTableIcon(w, key); }
     // The table dialog opens the check: persons typed on its keypad into the persons
     // field, the waiter picked from its list (empty = none).
     void openTable(const QString &table, const QString &persons, const QString &waiterEntry)
@@ -194,7 +92,7 @@ protected:
         modals.then<TFMasaIslem>([persons, waiterEntry](TFMasaIslem *d) {
             d->personsField()->setFocus();
             for (const QChar c : persons)
-                QTest::mouseClick(named(d, QStringLiteral("key_") + c), Qt::LeftButton);
+                QTest::mouseClick(namedButton(d, QStringLiteral("key_") + c), Qt::LeftButton);
             d->waiterField()->setCurrentIndex(
                 waiterEntry.isEmpty() ? 0 : d->waiterField()->findText(waiterEntry));
             QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
@@ -203,26 +101,11 @@ protected:
         ASSERT_TRUE(modals.allDone());
         ASSERT_TRUE(dm().hasCheck());
     }
-    qint64 stokId(const QString &code)
-    {
-        return g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
-    }
+    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
     // A product found by its code: its group's button, then its own.
     void addProduct(const QString &code, const QString &quantityKeys = QString())
     {
-        for (const QChar c : quantityKeys)
-            QTest::mouseClick(named(w, QStringLiteral("key") + c), Qt::LeftButton);
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        QPushButton *gb = named(w, QStringLiteral("group_") + group);
-        ASSERT_NE(gb, nullptr) << group.toStdString();
-        QTest::mouseClick(gb, Qt::LeftButton);
-        QPushButton *pb = nullptr;
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(stokId(code)))
-                pb = b;
-        ASSERT_NE(pb, nullptr) << code.toStdString();
-        QTest::mouseClick(pb, Qt::LeftButton);
+        touchProductByCode(w, g(), code, quantityKeys);
     }
     int rowOf(qint64 stokId)
     {
@@ -259,15 +142,7 @@ protected:
         return nullptr;
     }
     // Pays the current check in cash through the payment dialog of "&Kapat".
-    void payCash()
-    {
-        modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *d) {
-            QTest::mouseClick(d->fullButton(PayColumn::Nakit), Qt::LeftButton);
-            QTest::mouseClick(d->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
-        });
-        QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
-        ASSERT_TRUE(modals.allDone());
-    }
+    void payCash() { payCashOnClose(w, modals); }
     // The options dialog, its captions read and one pressed (empty = "Vazgeç").
     QStringList options(const QString &press)
     {
@@ -286,13 +161,10 @@ protected:
     // The file printers write each job afresh: a job is seen by removing the file first.
     void unprint(const QString &file) { QFile::remove(g().homePath(QStringLiteral("Yazici/") + file)); }
     // Bills go through the ticket queue, which writes them from the event loop: wait for
-    // the job to land (bounded generously; a job that never lands fails the test).
+    // the job to land (a job that never lands fails the test).
     QString printed(const QString &file)
     {
-        const QString path = g().homePath(QStringLiteral("Yazici/") + file);
-        QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 15000);
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(printedBytes(g(), file, 15000));
     }
 
     QTemporaryDir home;
@@ -360,7 +232,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
         ASSERT_NE(d->reasonBox(), nullptr);
         d->quantityEdit()->setText(QStringLiteral("1"));
         d->reasonBox()->setCurrentIndex(1);
-        QTest::mouseClick(named(d, QStringLiteral("iptal")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("iptal")), Qt::LeftButton);
     });
     QTest::mouseClick(captioned(w, QStringLiteral("Sil")), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
@@ -372,7 +244,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     // The two drinks go to waste: a cancellation and a waste line at price 0.
     selectLine(ra);
     modals.then<TFSatirSil>([](TFSatirSil *d) {
-        QTest::mouseClick(named(d, QStringLiteral("zayii")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("zayii")), Qt::LeftButton);
     });
     QTest::mouseClick(captioned(w, QStringLiteral("Sil")), Qt::LeftButton);
     ASSERT_EQ(dm().lineCount(), 7);
@@ -386,8 +258,8 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     selectLine(rb);
     modals.then<TFAdetGir>([](TFAdetGir *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("İade"));
-        QTest::mouseClick(named(d, QStringLiteral("key_1")), Qt::LeftButton);
-        QTest::mouseClick(named(d, QStringLiteral("apply")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("key_1")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("apply")), Qt::LeftButton);
     });
     QTest::mouseClick(captioned(w, QStringLiteral("İade")), Qt::LeftButton);
     ASSERT_EQ(dm().lineCount(), 8);
@@ -401,7 +273,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
         EXPECT_EQ(d->windowTitle(), QStringLiteral("İkram"));
         EXPECT_EQ(d->edit()->text(), "3");
         d->edit()->setText(QStringLiteral("1"));
-        QTest::mouseClick(named(d, QStringLiteral("apply")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("apply")), Qt::LeftButton);
     });
     {
         QMenu m;
@@ -431,7 +303,7 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     modals.then<TFAdetGir>([](TFAdetGir *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Birim Fiyat Değiştir"));
         d->edit()->setText(QStringLiteral("7,5"));
-        QTest::mouseClick(named(d, QStringLiteral("apply")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("apply")), Qt::LeftButton);
     });
     doubleClickLine(rk);
     ASSERT_TRUE(modals.allDone());
@@ -440,11 +312,11 @@ TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheC
     // A product whose extra request is mandatory: the "Ek" dialog does not close without one.
     g().exec(QStringLiteral("UPDATE STOK SET ACKZORUNLU = 1 WHERE KODU = '2007'"));
     modals.then<TFEk>([](TFEk *d) {
-        QTest::mouseClick(named(d, QStringLiteral("kapat")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("kapat")), Qt::LeftButton);
         EXPECT_TRUE(d->isVisible()) << "closed without the mandatory text";
         d->pages()->setCurrentIndex(1);
-        QTest::mouseClick(named(d, QStringLiteral("key_A")), Qt::LeftButton);
-        QTest::mouseClick(named(d, QStringLiteral("kapat")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("key_A")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("kapat")), Qt::LeftButton);
     });
     addProduct(QStringLiteral("2007"));
     ASSERT_TRUE(modals.allDone());
@@ -508,7 +380,7 @@ TEST_F(TerminalCheckOps, AWaiterCancelsASentLineOnlyWithTheCashiersPassword)
         QTest::mouseClick(d->continueButton(), Qt::LeftButton);
     });
     modals.then<TFSatirSil>([](TFSatirSil *d) {
-        QTest::mouseClick(named(d, QStringLiteral("iptal")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("iptal")), Qt::LeftButton);
     });
     QTest::mouseClick(captioned(w, QStringLiteral("Sil")), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
@@ -575,8 +447,8 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
         saveShot(d, QStringLiteral("terminal_anover"));
         d->nameEdit()->clear();
         for (const char *k : {"key_B", "key_7"})
-            QTest::mouseClick(named(d, QString::fromLatin1(k)), Qt::LeftButton);
-        QTest::mouseClick(named(d, QStringLiteral("yaz")), Qt::LeftButton);
+            QTest::mouseClick(namedButton(d, QString::fromLatin1(k)), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("yaz")), Qt::LeftButton);
     });
     const QStringList captions = options(QStringLiteral("Adisyon &No Yaz"));
     ASSERT_TRUE(modals.allDone());
@@ -630,7 +502,7 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
         = {0, true}; // the list, then " Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"
     modals.then<TFIptal>([](TFIptal *d) {
         EXPECT_EQ(d->reason(), QStringLiteral("Misafir Itirazı"));
-        QTest::mouseClick(named(d, QStringLiteral("ok")), Qt::LeftButton);
+        QTest::mouseClick(namedButton(d, QStringLiteral("ok")), Qt::LeftButton);
     });
     options(QStringLiteral("Ka&p Çek İptal"));
     ASSERT_TRUE(modals.allDone());
@@ -713,8 +585,9 @@ TEST_F(TerminalFirstOptions, CancellingACheckClosesTheCancellingCheckThroughTheP
 
     ui.clear();
     ui.answers = {0, true};
-    modals.then<TFIptal>(
-        [](TFIptal *d) { QTest::mouseClick(named(d, QStringLiteral("ok")), Qt::LeftButton); });
+    modals.then<TFIptal>([](TFIptal *d) {
+        QTest::mouseClick(namedButton(d, QStringLiteral("ok")), Qt::LeftButton);
+    });
     const QStringList captions = options(QStringLiteral("Kapalı Ç&ek İptal"));
     ASSERT_TRUE(modals.allDone());
     EXPECT_TRUE(captions.contains(QStringLiteral("Kap. Çek Ya&z")));

@@ -130,13 +130,7 @@ protected:
     }
     Gateway &g() { return t->gateway(); }
     TFDM &dm() { return w->dm(); }
-    void touchTable(const QString &key)
-    {
-        w->MasaGoster();
-        const QPoint at = w->map()->iconCentre(key);
-        ASSERT_FALSE(at.isNull()) << key.toStdString();
-        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
-    }
+    void touchTable(const QString &key) { touchTableIcon(w, key); }
     void openTable(const QString &table)
     {
         modals.then<TFMasaIslem>([](TFMasaIslem *d) {
@@ -153,8 +147,7 @@ protected:
     {
         const QString group
             = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        const qint64 id
-            = g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
+        const qint64 id = stokIdOf(g(), code);
         touchNamed(w, QStringLiteral("group_") + group);
         for (QPushButton *b : w->productButtons())
             if (b->objectName() == QStringLiteral("product_") + QString::number(id))
@@ -169,12 +162,9 @@ protected:
         if (HasFatalFailure())
             return;
         addProduct(QStringLiteral("2002"));
-        modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *d) {
-            QTest::mouseClick(d->fullButton(PayColumn::Nakit), Qt::LeftButton);
-            QTest::mouseClick(d->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
-        });
-        QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
-        ASSERT_TRUE(modals.allDone());
+        payCashOnClose(w, modals);
+        if (HasFatalFailure())
+            return;
         ASSERT_FALSE(dm().hasCheck());
         openTable(QStringLiteral("03"));
         if (HasFatalFailure())
@@ -188,10 +178,17 @@ protected:
         ASSERT_EQ(dm().lineCount(), 2);
         selectLine(QStringLiteral("2007"));
     }
+    // Logged in with the password, on the checks of prepareChecks.
+    void startOnPreparedChecks(const QString &password)
+    {
+        start(password);
+        if (HasFatalFailure())
+            return;
+        prepareChecks();
+    }
     void selectLine(const QString &code)
     {
-        const qint64 id
-            = g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
+        const qint64 id = stokIdOf(g(), code);
         for (int i = 0; i < dm().lineCount(); ++i)
             if (dm().line(i).integer("STOKID") == id)
                 w->lineGrid()->setCurrentIndex(w->lineGrid()->model()->index(i, 0));
@@ -254,10 +251,7 @@ struct Expect
 
 TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
 {
-    start(QStringLiteral("9999"));
-    if (HasFatalFailure())
-        return;
-    prepareChecks();
+    startOnPreparedChecks(QStringLiteral("9999"));
     if (HasFatalFailure())
         return;
     Recorder r(modals);
@@ -335,14 +329,19 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"K&ur Gör", {}, "USD : 42,1500\nEURO : 49,3000"},
         {"Prog. &Kapat", {}, "Programdan Çıkmak İstediğinize Emin misiniz?"},
     };
-    for (const Expect &e : withCheck) {
-        SCOPED_TRACE(e.control);
+    // The option touched brings up its windows and its text.
+    const auto expectOption = [&](const Expect &e) {
         ui.clear();
         option(r, QString::fromUtf8(e.control));
         EXPECT_EQ(joined(r.seen).toStdString(), joined(e.windows).toStdString());
-        if (*e.text)
+        if (*e.text) {
             EXPECT_TRUE(ui.sawContaining(QString::fromUtf8(e.text)))
                 << joined(ui.texts()).toStdString();
+        }
+    };
+    for (const Expect &e : withCheck) {
+        SCOPED_TRACE(e.control);
+        expectOption(e);
         EXPECT_TRUE(w->isVisible());
     }
     // "Baştan Yazdır" prints the whole check again.
@@ -363,12 +362,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     };
     for (const Expect &e : withoutCheck) {
         SCOPED_TRACE(e.control);
-        ui.clear();
-        option(r, QString::fromUtf8(e.control));
-        EXPECT_EQ(joined(r.seen).toStdString(), joined(e.windows).toStdString());
-        if (*e.text)
-            EXPECT_TRUE(ui.sawContaining(QString::fromUtf8(e.text)))
-                << joined(ui.texts()).toStdString();
+        expectOption(e);
         EXPECT_FALSE(dm().hasCheck()) << "nothing was picked";
     }
     EXPECT_TRUE(t->session().loggedIn()) << "leaving the department choice keeps the login";
@@ -440,10 +434,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
 
 TEST_F(TerminalControls, AWaitersGuardedControlsAskTheOverride)
 {
-    start(QStringLiteral("1111"));
-    if (HasFatalFailure())
-        return;
-    prepareChecks();
+    startOnPreparedChecks(QStringLiteral("1111"));
     if (HasFatalFailure())
         return;
     Recorder r(modals);

@@ -75,34 +75,11 @@ protected:
         QApplication::processEvents();
         saveShot(w, QString::fromLatin1(name));
     }
-    void touchTable(const QString &key)
-    {
-        w->MasaGoster();
-        const QPoint at = w->map()->iconCentre(key);
-        ASSERT_FALSE(at.isNull()) << key.toStdString();
-        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
-    }
-    qint64 stokId(const QString &code)
-    {
-        return g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
-    }
-    // The quantity on the menu keypad, the product's group, then the product.
+    void touchTable(const QString &key) { touchTableIcon(w, key); }
+    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
     void addProduct(const QString &code, const QString &quantityKeys = QString())
     {
-        for (const QChar c : quantityKeys)
-            QTest::mouseClick(namedButton(w, QStringLiteral("key") + c), Qt::LeftButton);
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        QPushButton *gb = namedButton(w, QStringLiteral("group_") + group);
-        ASSERT_NE(gb, nullptr) << group.toStdString();
-        QTest::mouseClick(gb, Qt::LeftButton);
-        QPushButton *pb = nullptr;
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(stokId(code)))
-                pb = b;
-        ASSERT_NE(pb, nullptr) << code.toStdString();
-        ASSERT_TRUE(pb->isVisible()) << code.toStdString();
-        QTest::mouseClick(pb, Qt::LeftButton);
+        touchProductByCode(w, g(), code, quantityKeys, /*visibleOnly=*/true);
     }
     int rowOf(const QString &code, double quantity)
     {
@@ -119,18 +96,9 @@ protected:
     }
     QString yazici(const QString &file)
     {
-        const QString path = g().homePath(QStringLiteral("Yazici/") + file);
-        // The ticket queue writes from the event loop; the bound only guards a hang.
-        QTest::qWaitFor([&] { return QFileInfo(path).size() > 0; }, 30000);
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+        return QString::fromLatin1(printedBytes(g(), file, 30000));
     }
-    QByteArray yaziciBytes(const QString &file)
-    {
-        yazici(file);
-        QFile f(g().homePath(QStringLiteral("Yazici/") + file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray yaziciBytes(const QString &file) { return printedBytes(g(), file, 30000); }
     // Opens the options and touches one of them (before the windows that choice opens).
     // A refused one leaves the options open: they are closed then.
     void option(const QString &caption)

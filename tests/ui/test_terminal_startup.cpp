@@ -8,9 +8,11 @@
 #include "db/gateway.h"
 #include "login/passwords.h"
 #include "login/session.h"
+#include "mainscreenfixture.h"
 #include "setup/dbsetup.h"
 #include "support/scriptedui.h"
 #include "support/shots.h"
+#include "terminaldriver.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
 
@@ -97,21 +99,32 @@ struct KeypadLogin
         QTest::mouseClick(login->button(QStringLiteral("Login")), Qt::LeftButton);
     }
 };
-// A demo home as "zadu init --demo" leaves it, in fast mode (no table map).
-void makeDemoHome(const QString &home, ScriptedUi &ui)
+// A demo home as "zadu init --demo" leaves it, in fast mode (no table map); settings
+// ("section|key", value) written over it.
+void makeFastDemoHome(const QString &home, ScriptedUi &ui,
+                      const QList<std::pair<QString, QString>> &settings = {})
 {
-    ManualClock clock;
-    Gateway init(home, Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
-    ASSERT_TRUE(init.readConfiguration());
-    InitOptions o;
-    o.demo = true;
-    QString error;
-    ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
-    init.WriteSetting(QStringLiteral("Adisyon"),
-                      QStringLiteral("Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
-                      QStringLiteral("2"));
-    init.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Cikarken Bos Adisyonlari Sil"),
-                      QStringLiteral("1"));
+    makeDemoHome(home, ui,
+                 QList<std::pair<QString, QString>> {
+                     {QStringLiteral("Adisyon|Departmanlarda Secilen(0)/ZURO(1)/ZADU(2)/ Aktif"),
+                      QStringLiteral("2")},
+                     {QStringLiteral("Adisyon|Cikarken Bos Adisyonlari Sil"), QStringLiteral("1")}}
+                     + settings);
+}
+
+QStringList terminalArgs(const QString &home)
+{
+    return {QStringLiteral("--home"), home, QStringLiteral("--computer-name"),
+            QStringLiteral("KASA1")};
+}
+
+// The real start-up, the keypad answering the login; the keypad stops when it returns.
+std::unique_ptr<Terminal> startOnKeypad(const QString &home, ScriptedUi &ui, KeypadLogin &keypad,
+                                        int *exitCode = nullptr)
+{
+    auto t = startTerminal(terminalArgs(home), &ui, exitCode);
+    keypad.timer.stop();
+    return t;
 }
 
 // The main window at the given size: it keeps that size, the line grid takes a fair
@@ -123,28 +136,14 @@ void expectUsableMenuPage(TFMain *w, const QSize &size)
     w->resize(size);
     QApplication::processEvents(); // the pending layouts, as the event loop would run them
     EXPECT_EQ(w->size(), size);
-    EXPECT_LE(w->minimumSizeHint().width(), 1024);
-    EXPECT_LE(w->minimumSizeHint().height(), 768);
-    QWidget *left = w->findChild<QWidget *>(QStringLiteral("leftSide"));
-    ASSERT_NE(left, nullptr);
-    EXPECT_GE(w->lineGrid()->height(), left->height() * 35 / 100)
-        << "line grid " << w->lineGrid()->height() << " of " << left->height();
+    expectFits1024x768(w);
+    expectGridShare(w, 35);
     const QList<QPushButton *> groups = w->groupButtons();
     ASSERT_GE(groups.size(), 5);
     for (QPushButton *b : groups) {
-        SCOPED_TRACE(b->text().toStdString());
-        auto *tb = qobject_cast<TouchButton *>(b);
-        ASSERT_NE(tb, nullptr);
-        const CaptionFit fit = tb->captionFit();
-        const QRect box = tb->captionRect();
-        // Qt's own word wrap, independent of the button's line breaking.
-        const QRect need = QFontMetrics(fit.font).boundingRect(
-            box, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->text());
-        EXPECT_LE(need.width(), box.width());
-        EXPECT_LE(need.height(), box.height());
-        EXPECT_GE(fit.font.pointSize(), kMinCaptionPt);
-        EXPECT_GE(b->height(), 44);
-        EXPECT_NEAR(b->width(), groups.first()->width(), 2) << "columns of one width";
+        expectWholeCaption(b);
+        EXPECT_NEAR(b->width(), groups.first()->width(), 2)
+            << "columns of one width: " << b->text().toStdString();
     }
 }
 
@@ -155,16 +154,13 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ScriptedUi ui;
-    makeDemoHome(home.path(), ui);
+    makeFastDemoHome(home.path(), ui);
     if (HasFatalFailure())
         return;
 
     KeypadLogin keypad(QStringLiteral("1111"));
     int exitCode = -1;
-    auto t = startTerminal({QStringLiteral("--home"), home.path(),
-                            QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
-                           &ui, &exitCode);
-    keypad.timer.stop();
+    auto t = startOnKeypad(home.path(), ui, keypad, &exitCode);
     EXPECT_TRUE(keypad.unexpected.isEmpty()) << keypad.unexpected.join('|').toStdString();
     ASSERT_TRUE(t) << "exit code " << exitCode << ": " << ui.texts().join('|').toStdString();
     EXPECT_TRUE(keypad.typed);
@@ -254,14 +250,11 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ScriptedUi ui;
-    makeDemoHome(home.path(), ui);
+    makeFastDemoHome(home.path(), ui);
     if (HasFatalFailure())
         return;
     KeypadLogin keypad(QStringLiteral("1111"));
-    auto t = startTerminal({QStringLiteral("--home"), home.path(),
-                            QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
-                           &ui);
-    keypad.timer.stop();
+    auto t = startOnKeypad(home.path(), ui, keypad);
     ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
 
     // A modal screen that is neither the main window nor a list screen: the key is
@@ -349,21 +342,12 @@ TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         ScriptedUi ui;
-        makeDemoHome(home.path(), ui);
+        makeFastDemoHome(home.path(), ui,
+                         {{QStringLiteral("DIL|English Active"), QString::fromLatin1(c.active)}});
         if (HasFatalFailure())
             return;
-        {
-            ManualClock clock;
-            Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
-            ASSERT_TRUE(g.readConfiguration());
-            g.WriteSetting(QStringLiteral("DIL"), QStringLiteral("English Active"),
-                           QString::fromLatin1(c.active));
-        }
         KeypadLogin keypad(QStringLiteral("1111"));
-        auto t = startTerminal({QStringLiteral("--home"), home.path(),
-                                QStringLiteral("--computer-name"), QStringLiteral("KASA1")},
-                               &ui);
-        keypad.timer.stop();
+        auto t = startOnKeypad(home.path(), ui, keypad);
         ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
         auto *main = qobject_cast<TFMain *>(t->window());
         ASSERT_NE(main, nullptr);
@@ -385,7 +369,7 @@ TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     ScriptedUi ui;
-    makeDemoHome(home.path(), ui);
+    makeFastDemoHome(home.path(), ui);
     if (HasFatalFailure())
         return;
     auto pointToDeadServer = [&] {
@@ -394,8 +378,7 @@ TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
         ini.write("[Database]\nSQL Server 2000=1\n[SQL Server Params]\nServer Name=127.0.0.1:1\n"
                   "Database Name=YOK\nLogin Name=zadu\n");
     };
-    const QStringList args = {QStringLiteral("--home"), home.path(),
-                              QStringLiteral("--computer-name"), QStringLiteral("KASA1")};
+    const QStringList args = terminalArgs(home.path());
 
     // Cancelling the dialog ends the program.
     pointToDeadServer();
@@ -430,8 +413,7 @@ TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
         QTest::mouseClick(d->selectButton(), Qt::LeftButton);
     };
     int exitCode = 0;
-    auto t = startTerminal(args, &ui, &exitCode);
-    keypad.timer.stop();
+    auto t = startOnKeypad(home.path(), ui, keypad, &exitCode);
     ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
     EXPECT_TRUE(keypad.typed);
     EXPECT_TRUE(t->session().loggedIn());
