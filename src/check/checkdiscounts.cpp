@@ -253,6 +253,18 @@ QList<CheckDiscounts::Customer> CheckDiscounts::cardCustomers()
     return out;
 }
 
+QList<CheckDiscounts::Customer> CheckDiscounts::allCustomers()
+{
+    const Rows r = dm_.db().query(
+        QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN FROM MUSTERI ORDER BY UNVAN, MUSTERIID"));
+    QList<Customer> out;
+    for (int i = 0; i < r.count(); ++i)
+        out.append({r.value(i, QStringLiteral("MUSTERIID")).toLongLong(),
+                    r.value(i, QStringLiteral("UNVAN")).toString(),
+                    r.value(i, QStringLiteral("INDORAN")).toDouble()});
+    return out;
+}
+
 bool CheckDiscounts::applyCustomerCard(qint64 customerId)
 {
     Gateway &g = dm_.db();

@@ -95,6 +95,8 @@ public:
         double rate = 0;
     };
     QList<Customer> cardCustomers();
+    // Every customer by name, for the tiles of the multi-customer discount.
+    QList<Customer> allCustomers();
     bool applyCustomerCard(qint64 customerId);
 
     // The member lookup: the guest cards whose ADI contains name, or, with name empty,

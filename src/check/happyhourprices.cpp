@@ -17,6 +17,46 @@ HappyHourPrices::HappyHourPrices(Gateway &db)
 {
 }
 
+Rows HappyHourPrices::rows()
+{
+    return db_.query(QStringLiteral(
+        "SELECT H.HHOURID, H.STOKID, S.KODU, S.ADI, S.SFIYAT1, H.DEPART, D.ADI DEPADI, H.HFIYAT, "
+        "H.HORAN, H.HBASSAAT, "
+        "H.HBITSAAT, H.GUNLER FROM HHOUR H LEFT JOIN STOK S ON S.STOKID = H.STOKID "
+        "LEFT JOIN DEPART D ON D.KODU = H.DEPART ORDER BY H.DEPART, H.STOKID, H.HHOURID"));
+}
+
+bool HappyHourPrices::addRow(const QString &productCode, const QString &departmentCode)
+{
+    Ui &ui = db_.ui();
+    const Rows s
+        = db_.query(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ? AND TURU = 'Mamul'"),
+                    {productCode});
+    if (s.isEmpty()) {
+        ui.ShowError(productCode + QStringLiteral(" Kodlu Ürün Bulunamadı"));
+        return false;
+    }
+    if (db_.query(QStringLiteral("SELECT KODU FROM DEPART WHERE KODU = ? AND TUR = 'B'"),
+                  {departmentCode})
+            .isEmpty()) {
+        ui.ShowError(departmentCode + QStringLiteral(" Nolu Departman Sistemde Tanımlı Değil!"));
+        return false;
+    }
+    db_.RunSql(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HBASSAAT, HBITSAAT, GUNLER) "
+                              "VALUES (?, ?, ?, ?, '1234567')"),
+               {s.integer(QStringLiteral("STOKID")), departmentCode, timeOfDay(QTime(17, 0)),
+                timeOfDay(QTime(19, 0))});
+    return true;
+}
+
+void HappyHourPrices::remove(const QList<qint64> &rowIds)
+{
+    Transaction tx(db_);
+    for (const qint64 id : rowIds)
+        db_.exec(QStringLiteral("DELETE FROM HHOUR WHERE HHOURID = ?"), {id});
+    tx.commit();
+}
+
 bool HappyHourPrices::transferProducts()
 {
     if (db_.value(QStringLiteral("SELECT COUNT(*) FROM HHOUR")).toLongLong() != 0)

@@ -17,11 +17,22 @@
 namespace zadu {
 
 class Gateway;
+class Rows;
 
 class HappyHourPrices
 {
 public:
     explicit HappyHourPrices(Gateway &db);
+
+    // Every row of the list with its product and department names, by department and
+    // product.
+    Rows rows();
+    // "Ekle": a row for the product of that code (TURU 'Mamul') in the bar department
+    // of that code, 17:00 to 19:00 every day. Refused (false, the staff told) when
+    // either code is unknown.
+    bool addRow(const QString &productCode, const QString &departmentCode);
+    // Deletes the rows, in one transaction.
+    void remove(const QList<qint64> &rowIds);
 
     // "Ürünleri Aktar": only when the list is empty, one row (STOKID, DEPART only) per
     // product (TURU 'Mamul') for every department with TUR 'B'. False when the list was

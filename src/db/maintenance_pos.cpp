@@ -235,7 +235,7 @@ void SchemaMaintenance::RunSharedCheckSteps()
     const QString bookKey = QStringLiteral("Restoran Rezervasyon Tablolari Olusturuldu");
     if (stepTodo(QStringLiteral("Sistem"), bookKey)) {
         try {
-            for (const char *t : {"RESTTANIM", "RESTMASA", "RESTREZERV", "MUSTERI"})
+            for (const char *t : {"RESTTANIM", "RESTMASA", "RESTREZERV"})
                 ensureTable(g_, QString::fromLatin1(t));
             markDone(QStringLiteral("Sistem"), bookKey);
         } catch (const SqlFailure &e) {

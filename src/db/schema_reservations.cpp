@@ -49,11 +49,6 @@ void registerReservationTables(SchemaRegistry &r)
            {"RESTREZID"},
            {{"UX_RESTREZERV_MASA", {"RESTID", "TARIH", "MASA"}, true},
             {"IX_RESTREZERV_KNO", {"KNO"}}}});
-    // The suite's customers (read only here).
-    r.add({QStringLiteral("MUSTERI"),
-           {{"MUSTERIID", T::Int, 0, {}, true}, {"UNVAN", T::Text, 100}},
-           {"MUSTERIID"},
-           {}});
 }
 
 } // namespace zadu

@@ -395,12 +395,13 @@ public:
                     "COUTTARIHI) VALUES (5001, 'I', '204', 'MEHMET DEMİR', 2, 0, 1, 0, ?, ?)"),
                 {QDateTime(today.addDays(-2), QTime(0, 0)),
                  QDateTime(today.addDays(5), QTime(0, 0))});
-        for (const auto &[id, name] :
-             {std::pair {1, "ÖZTÜRK TURİZM"}, std::pair {2, "KAYA AİLESİ"}})
-            if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE MUSTERIID = ?"), {id})
+        // Customers a booking may name; the database numbers them.
+        for (const char *name : {"ÖZTÜRK TURİZM", "KAYA AİLESİ"})
+            if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE UNVAN = ?"),
+                      {QString::fromUtf8(name)})
                 == 0)
-                g.exec(QStringLiteral("INSERT INTO MUSTERI (MUSTERIID, UNVAN) VALUES (?, ?)"),
-                       {id, QString::fromUtf8(name)});
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, IPTAL) VALUES (?, 0)"),
+                       {QString::fromUtf8(name)});
     }
 
     Gateway &g;

@@ -1,6 +1,7 @@
 #include "TFHappyHourFiyat.h"
 
 #include "check/happyhourprices.h"
+#include "db/errors.h"
 #include "db/gateway.h"
 #include "db/ui.h"
 #include "touchstyle.h"
@@ -64,11 +65,7 @@ TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
 
 void TFHappyHourFiyat::reload()
 {
-    const Rows r = db_.query(QStringLiteral(
-        "SELECT H.HHOURID, H.STOKID, S.KODU, S.ADI, S.SFIYAT1, H.DEPART, D.ADI DEPADI, H.HFIYAT, "
-        "H.HORAN, H.HBASSAAT, "
-        "H.HBITSAAT, H.GUNLER FROM HHOUR H LEFT JOIN STOK S ON S.STOKID = H.STOKID "
-        "LEFT JOIN DEPART D ON D.KODU = H.DEPART ORDER BY H.DEPART, H.STOKID, H.HHOURID"));
+    const Rows r = HappyHourPrices(db_).rows();
     list_->setRowCount(r.count());
     const auto time = [](const QVariant &v) {
         return v.isNull() ? QString() : v.toDateTime().toString(QStringLiteral("HH:mm"));
@@ -166,28 +163,12 @@ void TFHappyHourFiyat::addRow()
         = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Stok Kodu"));
     if (!product || product->trimmed().isEmpty())
         return;
-    const Rows s
-        = db_.query(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ? AND TURU = 'Mamul'"),
-                    {product->trimmed()});
-    if (s.isEmpty()) {
-        ui.ShowError(product->trimmed() + QStringLiteral(" Kodlu Ürün Bulunamadı"));
-        return;
-    }
     const std::optional<QString> dep
         = ui.AskText(QStringLiteral("Happy Hour Ürünü"), QStringLiteral("Departman Kodu"));
     if (!dep || dep->trimmed().isEmpty())
         return;
-    if (db_.query(QStringLiteral("SELECT KODU FROM DEPART WHERE KODU = ? AND TUR = 'B'"),
-                  {dep->trimmed()})
-            .isEmpty()) {
-        ui.ShowError(dep->trimmed() + QStringLiteral(" Nolu Departman Sistemde Tanımlı Değil!"));
-        return;
-    }
-    db_.RunSql(QStringLiteral("INSERT INTO HHOUR (STOKID, DEPART, HBASSAAT, HBITSAAT, GUNLER) "
-                              "VALUES (?, ?, ?, ?, '1234567')"),
-               {s.integer(QStringLiteral("STOKID")), dep->trimmed(), timeOfDay(QTime(17, 0)),
-                timeOfDay(QTime(19, 0))});
-    reload();
+    if (HappyHourPrices(db_).addRow(product->trimmed(), dep->trimmed()))
+        reload();
 }
 
 void TFHappyHourFiyat::deleteSelected()
@@ -195,8 +176,11 @@ void TFHappyHourFiyat::deleteSelected()
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty() || !db_.ui().AskConfirm(QStringLiteral("Seçili Satırlar Silinsin mi?")))
         return;
-    for (const qint64 id : ids)
-        db_.RunSql(QStringLiteral("DELETE FROM HHOUR WHERE HHOURID = ?"), {id});
+    try {
+        HappyHourPrices(db_).remove(ids);
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+    }
     reload();
 }
 

@@ -130,18 +130,14 @@ void TFMusteriCokluIndirim::showCustomers()
         b->deleteLater();
     tiles_.clear();
     // Every customer by name; the search text is matched literally at the start.
-    const Rows r = db_.query(
-        QStringLiteral("SELECT MUSTERIID, UNVAN, INDORAN FROM MUSTERI ORDER BY UNVAN, MUSTERIID"));
     int n = 0;
-    for (int i = 0; i < r.count(); ++i) {
-        const QString name = r.value(i, QStringLiteral("UNVAN")).toString();
+    for (const CheckDiscounts::Customer &c : discounts_.allCustomers()) {
+        const QString &name = c.name;
         if (!search_.isEmpty() && !name.startsWith(search_, Qt::CaseInsensitive))
             continue;
-        const qint64 id = r.value(i, QStringLiteral("MUSTERIID")).toLongLong();
-        QPushButton *b = makeTouchButton(
-            name + QStringLiteral("\n% ")
-                + QString::number(r.value(i, QStringLiteral("INDORAN")).toDouble()),
-            tileArea_, 150, 60, 12, TouchCaption::Wrap);
+        const qint64 id = c.id;
+        QPushButton *b = makeTouchButton(name + QStringLiteral("\n% ") + QString::number(c.rate),
+                                         tileArea_, 150, 60, 12, TouchCaption::Wrap);
         b->setObjectName(QStringLiteral("customer_") + QString::number(id));
         connect(b, &QPushButton::clicked, this, [this, id] {
             if (discounts_.addCustomer(id))

@@ -252,7 +252,7 @@ TEST_F(TerminalDiscounts, SeveralCustomersShareTheDiscount)
         QTest::mouseClick(d->button(QStringLiteral("B")), Qt::LeftButton);
         ASSERT_EQ(d->customerTiles().size(), 1);
         QTest::mouseClick(d->button(QStringLiteral("Sil")), Qt::LeftButton);
-        EXPECT_EQ(d->customerTiles().size(), 3);
+        EXPECT_EQ(d->customerTiles().size(), 5); // the demo's five customers
         QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("CEREN ECZANESİ")),
                           Qt::LeftButton);
         QTest::mouseClick(d->findChild<QPushButton *>("customer_" + id("AKIN TEKSTİL")),
