@@ -1,5 +1,7 @@
 #include "TFIndSor.h"
 
+#include "screenhelpers.h"
+
 #include "touchstyle.h"
 
 #include <QCheckBox>
@@ -93,10 +95,7 @@ TFIndSor::TFIndSor(CheckDiscounts &discounts, QWidget *parent)
 
 QPushButton *TFIndSor::button(const QString &caption) const
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return buttonByCaption(this, caption);
 }
 
 void TFIndSor::search()

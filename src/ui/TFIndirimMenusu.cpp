@@ -1,5 +1,7 @@
 #include "TFIndirimMenusu.h"
 
+#include "screenhelpers.h"
+
 #include "check/checkdiscounts.h"
 #include "check/tfdm.h"
 #include "touchstyle.h"
@@ -245,10 +247,7 @@ TFIndirimMenusu::TFIndirimMenusu(TFDM &dm, CheckDiscounts &discounts, QWidget *p
 
 QPushButton *TFIndirimMenusu::button(const QString &caption) const
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return buttonByCaption(this, caption);
 }
 
 void TFIndirimMenusu::reject()

@@ -1,5 +1,7 @@
 #include "TFIndirimTanimlari.h"
 
+#include "screenhelpers.h"
+
 #include "touchstyle.h"
 
 #include <QGridLayout>
@@ -91,10 +93,7 @@ TFIndirimTanimlari::TFIndirimTanimlari(CheckDiscounts &discounts, QWidget *paren
 
 QPushButton *TFIndirimTanimlari::button(const QString &caption) const
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return buttonByCaption(this, caption);
 }
 
 } // namespace zadu

@@ -1,5 +1,7 @@
 #include "TFMusteriCokluIndirim.h"
 
+#include "screenhelpers.h"
+
 #include "db/gateway.h"
 #include "touchstyle.h"
 
@@ -90,10 +92,7 @@ TFMusteriCokluIndirim::TFMusteriCokluIndirim(Gateway &db, CheckDiscounts &discou
 
 QPushButton *TFMusteriCokluIndirim::button(const QString &caption) const
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == caption)
-            return b;
-    return nullptr;
+    return buttonByCaption(this, caption);
 }
 
 void TFMusteriCokluIndirim::reloadRows()

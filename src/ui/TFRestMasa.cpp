@@ -1,5 +1,7 @@
 #include "TFRestMasa.h"
 
+#include "screenhelpers.h"
+
 #include "db/errors.h"
 #include "db/gateway.h"
 
@@ -34,13 +36,7 @@ QString textOf(QTableWidget *t, int row, int column)
 
 template<class F> void TFRestMasa::guarded(F &&f)
 {
-    try {
-        f();
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowError(e.message());
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
-    }
+    runShowingErrors(g_, f);
 }
 
 TFRestMasa::TFRestMasa(Gateway &g, QWidget *parent)

@@ -1,5 +1,7 @@
 #include "TFRestRezerv.h"
 
+#include "screenhelpers.h"
+
 #include "TFRestMasa.h"
 #include "TFRestRNot.h"
 #include "TFYeniRez.h"
@@ -90,13 +92,7 @@ QString cellValue(const Reservation &r, int column, const QString &restaurant)
 
 template<class F> void TFRestRezerv::guarded(F &&f)
 {
-    try {
-        f();
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowError(e.message());
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
-    }
+    runShowingErrors(g_, f);
 }
 
 TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *parent)

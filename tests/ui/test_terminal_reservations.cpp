@@ -68,6 +68,17 @@ protected:
                  {QDate::currentDate().addDays(-2), QDate::currentDate().addDays(5)});
         ui.clear();
     }
+    // The cashier at the rack with the slip printed only on request; the first
+    // restaurant of the demo.
+    qint64 startWithoutAutoSlip()
+    {
+        start(QStringLiteral("9999"));
+        if (::testing::Test::HasFatalFailure())
+            return 0;
+        g().WriteSetting(QStringLiteral("Restoran"),
+                         QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"), QStringLiteral("0"));
+        return g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
+    }
     QAction *menuItem(const QString &caption)
     {
         for (QAction *a : w->menuBar()->actions())
@@ -207,13 +218,9 @@ TEST_F(Reservations, TheFrontDeskBooksChangesAndDeletesAGuestsTableOnTheRack)
 
 TEST_F(Reservations, ATableAnotherTerminalTookIsRefusedAndTheEntryStays)
 {
-    start(QStringLiteral("9999"));
+    const qint64 rest = startWithoutAutoSlip();
     if (HasFatalFailure())
         return;
-    g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
-                     QStringLiteral("0"));
-    const qint64 rest
-        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     onRack([&](TFRestRezerv *d) {
         // The rack shows table 5 free; another terminal books it before we save.
         ASSERT_TRUE(d->selectTable(QStringLiteral("5")));
@@ -244,13 +251,9 @@ TEST_F(Reservations, ATableAnotherTerminalTookIsRefusedAndTheEntryStays)
 
 TEST_F(Reservations, TheListPageSortsByItsColumnTitles)
 {
-    start(QStringLiteral("9999"));
+    const qint64 rest = startWithoutAutoSlip();
     if (HasFatalFailure())
         return;
-    g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
-                     QStringLiteral("0"));
-    const qint64 rest
-        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     RestaurantBook book(g());
     for (const char *table : {"2", "7", "10"}) {
         Reservation r = book.beginNew(rest, QDate::currentDate(), QString::fromLatin1(table),
@@ -347,13 +350,9 @@ TEST_F(Reservations, NotesAndDefinitionsAreReachedFromTheRack)
 
 TEST_F(Reservations, TheSlipTheListAndTheReportsPrintTheBookings)
 {
-    start(QStringLiteral("9999"));
+    const qint64 rest = startWithoutAutoSlip();
     if (HasFatalFailure())
         return;
-    g().WriteSetting(QStringLiteral("Restoran"), QStringLiteral("Rezervasyon Sonrası Oto Fis Ver"),
-                     QStringLiteral("0"));
-    const qint64 rest
-        = g().LookupInteger(QStringLiteral("SELECT RESTID FROM RESTTANIM WHERE SIRA = 1"));
     RestaurantBook book(g());
     Reservation r
         = book.beginNew(rest, QDate::currentDate(), QStringLiteral("6"), QStringLiteral("SELIN"));
