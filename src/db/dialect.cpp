@@ -1,4 +1,5 @@
 #include "dialect.h"
+#include "schema.h"
 
 #include <QDateTime>
 #include <QMutex>
@@ -307,6 +308,35 @@ QString Dialect::columnTypeSql() const
         "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = current_schema() AND UPPER(c.relname) = UPPER(?) "
         "AND UPPER(a.attname) = UPPER(?) AND a.attnum > 0 AND NOT a.attisdropped");
+}
+
+// PostgreSQL's own spelling of a registry type, as format_type() returns it.
+QString Dialect::catalogTypeName(const Column &c) const
+{
+    if (isSqlite())
+        return QString();
+    switch (c.type) {
+    case ColType::Int:
+    case ColType::Identity:
+        return QStringLiteral("integer");
+    case ColType::BigInt:
+        return QStringLiteral("bigint");
+    case ColType::SmallInt:
+    case ColType::TinyInt:
+    case ColType::Bit:
+        return QStringLiteral("smallint");
+    case ColType::Text:
+        return QStringLiteral("character varying(%1)").arg(c.size > 0 ? c.size : 50);
+    case ColType::Memo:
+        return QStringLiteral("text");
+    case ColType::Float:
+        return QStringLiteral("double precision");
+    case ColType::DateTime:
+        return QStringLiteral("timestamp without time zone");
+    case ColType::Blob:
+        return QStringLiteral("bytea");
+    }
+    return QStringLiteral("text");
 }
 
 QString Dialect::alterColumnTypeSql(const QString &table, const QString &column,

@@ -9,6 +9,8 @@ namespace zadu {
 
 enum class Engine { SQLite, PostgreSQL };
 
+struct Column;
+
 // The few differences between the two engines. Everything else is written in the
 // common subset (COALESCE, ||, LIMIT, CASE, UNION ALL, bound values).
 class Dialect
@@ -136,6 +138,9 @@ public:
     // (table, column, matched without case), a row when the column exists. Empty where
     // the engine keeps no declared types (changesColumnTypes() false).
     QString columnTypeSql() const;
+    // A registry column's type as columnTypeSql() reads it back from the catalog; empty
+    // where the engine keeps no declared types.
+    QString catalogTypeName(const Column &c) const;
     // Changes a column's declared type, converting the values it holds; table and
     // column are already quoted where needed.
     QString alterColumnTypeSql(const QString &table, const QString &column,

@@ -15,33 +15,6 @@ const QString kProgram = QStringLiteral("ZADU");
 const QString kGuncelleme = QStringLiteral("Guncelleme");
 const QString kPassKey = QStringLiteral("Tablo ve View Guncelleme Yapildi 6");
 
-// PostgreSQL's own spelling of a registry type, as format_type() returns it.
-QString pgTypeName(const Column &c)
-{
-    switch (c.type) {
-    case ColType::Int:
-    case ColType::Identity:
-        return QStringLiteral("integer");
-    case ColType::BigInt:
-        return QStringLiteral("bigint");
-    case ColType::SmallInt:
-    case ColType::TinyInt:
-    case ColType::Bit:
-        return QStringLiteral("smallint");
-    case ColType::Text:
-        return QStringLiteral("character varying(%1)").arg(c.size > 0 ? c.size : 50);
-    case ColType::Memo:
-        return QStringLiteral("text");
-    case ColType::Float:
-        return QStringLiteral("double precision");
-    case ColType::DateTime:
-        return QStringLiteral("timestamp without time zone");
-    case ColType::Blob:
-        return QStringLiteral("bytea");
-    }
-    return QStringLiteral("text");
-}
-
 // Statements of one batch for SQLite, which runs one statement per call. A trigger
 // body keeps its inner semicolons up to its END.
 QStringList splitStatements(const QString &batch)
@@ -208,7 +181,7 @@ void SchemaMaintenance::alterColumn(const QString &table, const QString &column,
         return;
     }
     // Missing column, or already of that type (a database created from the registry).
-    if (!current.isValid() || current.toString() == pgTypeName(c))
+    if (!current.isValid() || current.toString() == g_.dialect().catalogTypeName(c))
         return;
     if (c.type == ColType::TinyInt)
         c.type = ColType::SmallInt;

@@ -1,16 +1,11 @@
 #include "templateengine.h"
-
-#include "numberformat.h"
-
-#include "db/amountwords.h"
-#include "printercommands.h"
+#include "templatefiller.h"
 
 #include "db/gateway.h"
 
 #include <QFile>
 #include <QStringDecoder>
-#include <array>
-#include <cmath>
+#include <algorithm>
 #include <iconv.h>
 
 namespace zadu {
@@ -49,12 +44,7 @@ void GatewayTemplateEnv::showMessage(const QString &t) { g_.ui().ShowWarning(t);
 
 // ---- helpers --------------------------------------------------------------------
 
-namespace {
-
-const QChar kBlank(' ');
-const QChar kLineBreak(0x00E9); // "é"
-const QString kQueryMarker = QStringLiteral(">>>>>>>>>>>>>>>");
-constexpr int kMaxColumn = 200;
+namespace templatefill {
 
 QChar at(const QString &s, qsizetype i)
 {
@@ -214,22 +204,23 @@ QString upperName(const QString &n)
     return n.toUpper();
 }
 
-} // namespace
+} // namespace templatefill
 
 QString fitField(const QString &value, int w, Align align)
 {
     if (w <= 0)
         return {};
     QString v = value.left(w);
-    v.replace(QLatin1Char('['), kBlank).replace(QLatin1Char(']'), kBlank);
+    v.replace(QLatin1Char('['), templatefill::kBlank)
+        .replace(QLatin1Char(']'), templatefill::kBlank);
     const int n = int(v.size());
     if (align == Align::Right)
-        return QString(w - n, kBlank) + v;
+        return QString(w - n, templatefill::kBlank) + v;
     if (align == Align::Centre) {
         const int l = (w - n + 2) / 2; // ceil((w - n + 1) / 2)
-        v = QString(l, kBlank) + v;
+        v = QString(l, templatefill::kBlank) + v;
     }
-    return pad(v, w, kBlank).left(w);
+    return templatefill::pad(v, w, templatefill::kBlank).left(w);
 }
 
 bool readTemplateFile(const QString &path, QStringList *lines)
@@ -268,79 +259,11 @@ bool readTemplateFile(const QString &path, QStringList *lines)
 
 // ---- the filler -----------------------------------------------------------------
 
+namespace templatefill {
+
 namespace {
-
-struct BlockField
-{
-    int start = 0, width = 0, column = 0;
-    QChar c1; // the prefix as written (before "~" and "|" turn into "+" and ">")
-    QChar c2;
-    bool mul = false, div = false;
-    bool rowNumber = false, group = false, subgroup = false;
-    bool computed = false, runningDiff = false, ba = false;
-    int a = 0, b = 0;
-    QChar op;
-    int decimals = 0;
-    Align align = Align::Left;
-    QString name;
-    bool money = false;
-    bool totalled() const
-    {
-        return c1 == QLatin1Char('+') || c1 == QLatin1Char('~') || c1 == QLatin1Char('$')
-            || c1 == QChar(0x20AC);
-    }
-};
-
-using Totals = std::array<double, kMaxColumn + 1>;
-
-class Filler
-{
-public:
-    Filler(TemplateEnv &env, Rows *header, Rows *detail, const FillOptions &o)
-        : env_(env)
-        , header_(header)
-        , detail_(detail)
-        , opt_(o)
-        , upperName_(upperName(o.templateName))
-    {
-    }
-
-    FillResult run(const QStringList &lines);
-
-private:
-    QString plainLine(const QString &line);
-    QString plainValue(QString e, int w);
-    bool blockLine(QString t); // false: stopped
-    QList<BlockField> parseBlock(const QString &t) const;
-    QString totalsLine(const QString &t, const QList<BlockField> &fields,
-                       const std::function<double(int)> &value, bool suffix) const;
-    void groupFooterHeader(const QString &t, const QList<BlockField> &fields, const QString &key,
-                           bool furtherRows);
-    void subgroupFooterHeader(const QString &t, const QList<BlockField> &fields, bool noTotals,
-                              bool noHeader, bool furtherRows);
-    // shift: characters put in front of the block line's text (the bold command).
-    void emitLine(const QString &line, qsizetype shift = 0)
-    {
-        for (const QString &l : splitAtColumn(line, breakCol_ < 0 ? -1 : breakCol_ + shift))
-            out_ << l;
-    }
-
-    TemplateEnv &env_;
-    Rows *header_;
-    Rows *detail_;
-    FillOptions opt_;
-    QString upperName_;
-    QStringList out_;
-    FillResult result_;
-
-    // Block state.
-    Totals row_ {}, sub_ {}, group_ {}, grand_ {};
-    int rowsInBlock_ = 0, rowsInGroup_ = 0, rowsInSub_ = 0;
-    qsizetype breakCol_ = -1; // the block line's "é" outside its fields; -1 none
-    QString prevGroup_, prevSub_, curSub_;
-    bool hasGroup_ = false, hasSub_ = false;
-    bool stopped_ = false;
-};
+const QString kQueryMarker = QStringLiteral(">>>>>>>>>>>>>>>");
+} // namespace
 
 FillResult Filler::run(const QStringList &lines)
 {
@@ -406,516 +329,12 @@ FillResult Filler::run(const QStringList &lines)
     return std::move(result_);
 }
 
-QString Filler::plainLine(const QString &line)
-{
-    QString s = DecodePrinterCommands(line, [this](const QString &m) { env_.showMessage(m); });
-    // Each pass replaces one bracket expression by a value of the same width in which
-    // "[" and "]" are blanks, so every pass removes one "[" and the loop ends.
-    while (true) {
-        const qsizetype open = s.indexOf(QLatin1Char('['));
-        if (open < 0)
-            break;
-        const qsizetype close = s.indexOf(QLatin1Char(']'), open);
-        if (close < 0)
-            break;
-        const int w = int(close - open + 1);
-        s.replace(open, w, plainValue(s.mid(open, w), w));
-    }
-    return s;
-}
-
-QString Filler::plainValue(QString e, int w)
-{
-    put(e, 0, kBlank);
-    put(e, w - 1, kBlank);
-    bool mul, div;
-    takeMillionMarks(e, &mul, &div);
-
-    bool inWords = false;
-    if (at(e, 1) == QLatin1Char('%')) {
-        inWords = true;
-        put(e, 1, kBlank);
-    }
-    Align align = Align::Left;
-    int decimals = 0;
-    bool decimalsGiven = false;
-    const QChar c1 = at(e, 1);
-    if (c1 == QLatin1Char('>')) {
-        align = Align::Right;
-        decimalsGiven = true;
-        put(e, 1, kBlank);
-    } else if (c1 == QLatin1Char('~')) {
-        align = Align::Right;
-        decimals = isDigit(at(e, 2)) ? at(e, 2).digitValue() : 2;
-        decimalsGiven = true;
-        put(e, 2, kBlank);
-        put(e, 1, kBlank);
-    } else if (c1 == QChar(0x20AC) || c1 == QLatin1Char('$')) {
-        align = Align::Right;
-        decimals = 2;
-        decimalsGiven = true;
-        put(e, 1, kBlank);
-    } else if (c1 == QLatin1Char(':')) {
-        align = Align::Centre;
-        put(e, 1, kBlank);
-    }
-    const QString name = fieldName(e);
-
-    QString text;
-    bool numeric = false;
-    double number = 0;
-    const QDate pdate = env_.programDate();
-    if (name == QLatin1String("PYETKILI")) {
-        text = env_.userName();
-    } else if (name == QLatin1String("GTARIH")) {
-        text = env_.now().date().toString(QStringLiteral("dd.MM.yyyy"));
-    } else if (name == QLatin1String("BUGUN")) {
-        text = pdate.toString(QStringLiteral("dd.MM.yyyy"));
-    } else if (name.startsWith(QLatin1String("BUGUN+")) && !name.mid(6).isEmpty()
-               && [&] { bool ok; name.mid(6).toInt(&ok); return ok; }()) {
-        text = pdate.addDays(name.mid(6).toInt()).toString(QStringLiteral("dd.MM.yyyy"));
-    } else if (name == QLatin1String("FILITRE")) {
-        text = opt_.filterDescription;
-    } else if (name.compare(QLatin1String("UNVAN1"), Qt::CaseInsensitive) == 0) {
-        text.clear();
-    } else if (name == QLatin1String("UNVAN2")) {
-        text = env_.setting(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
-    } else if (name == QLatin1String("BUSAAT")) {
-        text = env_.now().time().toString(QStringLiteral("hh:mm"));
-    } else if (name.compare(QLatin1String("MAVONIX"), Qt::CaseInsensitive) == 0) {
-        const QString db = env_.databaseName();
-        text = env_.setting(QStringLiteral("Rapor Baslik"), db, db);
-    } else {
-        const int col = columnOf(header_, name);
-        if (col < 0) {
-            text = QStringLiteral("UNDEFINED");
-        } else {
-            const QVariant v = header_->value(col);
-            const bool money = name.contains(QLatin1Char('$')) || name.contains(QChar(0x20AC));
-            if (isTimeName(name)) {
-                text = timeText(v);
-            } else if (inWords) {
-                text = amountInWords(v.toDouble());
-            } else if (isFloatValue(v)) {
-                numeric = true;
-                number = applyMillions(v.toDouble(), mul, div);
-                if (money && !(decimalsGiven && c1 == QLatin1Char('~')))
-                    decimals = std::max(decimals, 2);
-            } else {
-                text = variantText(v);
-                // A million mark makes the field a number; a value that is no number
-                // (NULL included) counts as 0.
-                if (mul || div) {
-                    numeric = true;
-                    number = applyMillions(text.toDouble(), mul, div);
-                }
-            }
-        }
-    }
-    if (numeric)
-        text = formatNumber(number, decimals);
-    return fitField(text, w, align);
-}
-
-QList<BlockField> Filler::parseBlock(const QString &t) const
-{
-    QList<BlockField> fields;
-    int column = 0;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = t.indexOf(QLatin1Char('['), from);
-        if (open < 0)
-            break;
-        const qsizetype close = t.indexOf(QLatin1Char(']'), open);
-        if (close < 0)
-            break;
-        BlockField f;
-        f.start = int(open);
-        f.width = int(close - open + 1);
-        f.column = ++column;
-        QString e = t.mid(open, f.width);
-        put(e, 0, kBlank);
-        put(e, f.width - 1, kBlank);
-        takeMillionMarks(e, &f.mul, &f.div);
-        f.c1 = at(e, 1);
-        f.c2 = at(e, 2);
-        if (f.c2 == QLatin1Char('#'))
-            f.rowNumber = true;
-        if (f.c1 == QLatin1Char('^')) {
-            f.group = true;
-            put(e, 1, kBlank);
-        } else if (f.c1 == QLatin1Char('_')) {
-            f.subgroup = true;
-            put(e, 1, kBlank);
-        }
-        auto num2 = [&](int i) {
-            const QString s = e.mid(i, 2);
-            bool ok = false;
-            const int v = s.trimmed().toInt(&ok);
-            return ok && v >= 0 && v <= kMaxColumn ? v : 0;
-        };
-        if (f.c2 == QLatin1Char('&')) {
-            const int base = at(e, 3) == QLatin1Char('&') ? 4 : 3;
-            f.runningDiff = base == 4;
-            f.computed = !f.runningDiff;
-            f.a = num2(base);
-            f.op = at(e, base + 2);
-            f.b = num2(base + 3);
-            f.ba = e.contains(QLatin1String("BA"));
-        }
-        if (at(e, 1) == QLatin1Char('~')) {
-            put(e, 1, QLatin1Char('+'));
-            if (isDigit(at(e, 2))) {
-                f.decimals = at(e, 2).digitValue();
-                put(e, 2, kBlank);
-            }
-        }
-        if (f.computed)
-            f.decimals = 2;
-        if (at(e, 1) == QLatin1Char('|')) {
-            put(e, 1, QLatin1Char('>'));
-            if (isDigit(at(e, 2))) {
-                f.decimals = at(e, 2).digitValue();
-                put(e, 2, kBlank);
-            }
-        }
-        const QChar p = at(e, 1);
-        if (p == QChar(0x20AC) || p == QLatin1Char('$'))
-            f.decimals = 2;
-        if (p == QLatin1Char('>') || p == QLatin1Char('+') || p == QChar(0x20AC) || p == QLatin1Char('$')) {
-            f.align = Align::Right;
-            put(e, 1, kBlank);
-        } else if (p == QLatin1Char(':')) {
-            f.align = Align::Centre;
-            put(e, 1, kBlank);
-        }
-        if (f.rowNumber)
-            put(e, 2, kBlank);
-        f.name = fieldName(e);
-        f.money = f.name.contains(QLatin1Char('$')) || f.name.contains(QChar(0x20AC));
-        fields << f;
-        from = close + 1;
-    }
-    return fields;
-}
-
-QString Filler::totalsLine(const QString &t, const QList<BlockField> &fields,
-                           const std::function<double(int)> &value, bool suffix) const
-{
-    QString line = t;
-    for (const BlockField &f : fields) {
-        QString text;
-        if (f.totalled()) {
-            const double v = f.column <= kMaxColumn ? value(f.column) : 0.0;
-            int d = 0;
-            if (f.c1 == QLatin1Char('~'))
-                d = isDigit(f.c2) ? f.c2.digitValue() : 2;
-            else if (f.c1 == QLatin1Char('$') || f.c1 == QChar(0x20AC) || f.money || (f.computed && f.ba))
-                d = 2;
-            text = formatNumber(applyMillions(v, f.mul, f.div), d);
-            if (suffix && f.computed && f.ba)
-                text += v > 0 ? QStringLiteral(" (B)") : v < 0 ? QStringLiteral(" (A)") : QStringLiteral(" (-)");
-            text = fitField(text, f.width, Align::Right);
-        } else {
-            text = QString(f.width, kBlank);
-        }
-        line.replace(f.start, f.width, text);
-    }
-    return line;
-}
-
-void Filler::groupFooterHeader(const QString &t, const QList<BlockField> &fields, const QString &key,
-                               bool furtherRows)
-{
-    const qsizetype brk = breakCol_;
-    const qsizetype len = brk >= 0 ? brk + 1 : t.size();
-    if (!prevGroup_.isEmpty()) {
-        emitLine(pad(QStringLiteral(" "), len - 3, QLatin1Char('_')) + QLatin1Char('_'));
-        QString tl = totalsLine(
-            t, fields, [this](int n) { return group_[n] - row_[n] + 0.00000000001; }, true);
-        tl = QStringLiteral(" Adet : %1").arg(rowsInGroup_, 4) + tl.mid(12);
-        emitLine(tl);
-        out_ << QString();
-    }
-    if (furtherRows) {
-        if (upperName_.contains(QLatin1String("YEVDEF"))) {
-            QString h = QStringLiteral(" ") + key.left(std::max<qsizetype>(0, t.size() - 4));
-            if (env_.terminalSetting(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
-                                     QStringLiteral("0"))
-                == QLatin1String("1"))
-                h = QString(QChar(27))
-                    + QChar(env_.terminalSetting(QStringLiteral("Printer"),
-                                                 QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
-                                                 QStringLiteral("71"))
-                                .toInt())
-                    + h + QChar(27)
-                    + QChar(env_.terminalSetting(QStringLiteral("Printer"),
-                                                 QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
-                                                 QStringLiteral("72"))
-                                .toInt());
-            out_ << h;
-        } else {
-            const QString h = QStringLiteral(" Grup : ") + key.left(std::max<qsizetype>(0, t.size() - 6));
-            out_ << h;
-            out_ << pad(QStringLiteral(" "), h.size(), QLatin1Char('.'));
-        }
-    }
-    group_ = row_;
-    rowsInGroup_ = 0;
-}
-
-void Filler::subgroupFooterHeader(const QString &t, const QList<BlockField> &fields, bool noTotals,
-                                  bool noHeader, bool furtherRows)
-{
-    if (!noTotals && !prevSub_.isEmpty()) {
-        emitLine(pad(QStringLiteral("   "), t.size() - 3, QLatin1Char('.')) + QLatin1Char('.'));
-        QString tl = totalsLine(
-            t, fields, [this](int n) { return sub_[n] - row_[n] + 0.00000000001; }, false);
-        tl = QStringLiteral("   Adet:%1").arg(rowsInSub_, 4) + tl.mid(12);
-        emitLine(tl);
-        out_ << QString();
-    }
-    if (!noHeader && furtherRows)
-        out_ << pad(QStringLiteral("   Alt Grup : ") + curSub_.left(std::max<qsizetype>(0, t.size() - 6)),
-                    t.size() - 1, QLatin1Char('.'));
-    sub_ = row_;
-    rowsInSub_ = 0;
-}
-
-bool Filler::blockLine(QString t)
-{
-    // 1. Minimum rows: two digits after "}", read only when at least three characters
-    //    follow it.
-    const qsizetype closeBrace = t.indexOf(QLatin1Char('}'));
-    int minRows = 0;
-    if (t.size() - closeBrace - 1 >= 3) {
-        bool ok = false;
-        minRows = t.mid(closeBrace + 1, 2).toInt(&ok);
-        if (!ok || minRows < 0)
-            minRows = 0;
-    }
-    t.truncate(closeBrace + 1);
-
-    // 2. Page header lines: the two lines above.
-    result_.pageHeader1 = out_.size() >= 2 ? out_[out_.size() - 2] : QString();
-    result_.pageHeader2 = out_.size() >= 1 ? out_.last() : QString();
-    const bool isList = upperName_.contains(QLatin1String(".LST")) || upperName_.contains(QLatin1String(".RPR"));
-    if (isList && !opt_.filterDescription.isEmpty()) {
-        const qsizetype at2 = std::max<qsizetype>(0, out_.size() - 2);
-        out_.insert(at2, QString());
-        out_.insert(at2, QStringLiteral(" ") + opt_.filterDescription.trimmed().left(std::max<qsizetype>(0, t.size() - 1)));
-    }
-    // 3. Without a detail dataset the block is only its closing blank line.
-    if (!detail_) {
-        out_ << QStringLiteral(" ");
-        return true;
-    }
-
-    // 4. Braces print as blanks.
-    const qsizetype openBrace = t.indexOf(QLatin1Char('{'));
-    put(t, openBrace, kBlank);
-    put(t, t.indexOf(QLatin1Char('}')), kBlank);
-    const QList<BlockField> fields = parseBlock(t);
-    breakCol_ = -1;
-    for (qsizetype i = t.indexOf(kLineBreak); i >= 0 && breakCol_ < 0;
-         i = t.indexOf(kLineBreak, i + 1)) {
-        bool inField = false;
-        for (const BlockField &f : fields)
-            inField |= i >= f.start && i < f.start + f.width;
-        if (!inField)
-            breakCol_ = i;
-    }
-    hasGroup_ = hasSub_ = false;
-    for (const BlockField &f : fields) {
-        hasGroup_ |= f.group;
-        hasSub_ |= f.subgroup;
-    }
-    row_.fill(0);
-    sub_.fill(0);
-    group_.fill(0);
-    grand_.fill(0);
-    rowsInBlock_ = rowsInGroup_ = rowsInSub_ = 0;
-    prevGroup_.clear();
-    prevSub_.clear();
-    curSub_.clear();
-    bool askedInBlock = false;
-
-    const bool kodu3Only = [&] {
-        static const char *const names[] = {"FMIZAN.LST", "FMIZAN0.LST", "FMIZAN1.LST", "FMIZANKUM0.LST",
-                                            "FMIZAN2.LST", "FMIZAN3.LST", "FMIZANX.LST", "FMUHFISI.RPF",
-                                            "YEVDEF.RPR"};
-        for (const char *n : names)
-            if (upperName_ == QLatin1String(n))
-                return true;
-        return false;
-    }();
-    const bool boldByFont = env_.terminalSetting(QStringLiteral("Printer"), QStringLiteral("FONT Alanina Göre Koyu Yaz"),
-                                                 QStringLiteral("0"))
-        == QLatin1String("1");
-    const int fontCol = detail_->columnIndex(QStringLiteral("Font"));
-    const bool skipPrinted = opt_.printAndLeave && upperName_ != QLatin1String("SIPARIS.RPF") && header_
-        && header_->hasColumn(QStringLiteral("YAZCOUNT")) && header_->value(QStringLiteral("YAZCOUNT")).toDouble() != 0
-        && detail_->hasColumn(QStringLiteral("YAZ"));
-
-    const int rowCount = detail_->count();
-    for (int r = 0; r < rowCount; ++r) {
-        detail_->seek(r);
-        row_.fill(0);
-        QString line = t;
-        const bool countRow = !kodu3Only || detail_->str(QStringLiteral("KODU")).trimmed().size() == 3;
-        for (const BlockField &f : fields) {
-            const int n = f.column;
-            const bool inArrays = n <= kMaxColumn;
-            QString text;
-            bool numeric = false;
-            double v = 0;
-            if (f.rowNumber) {
-                text = QString::number(rowsInBlock_ + 1);
-            } else if (f.runningDiff) {
-                if (inArrays) {
-                    grand_[n] = grand_[f.a] - grand_[f.b];
-                    group_[n] = group_[f.a] - group_[f.b];
-                    sub_[n] = sub_[f.a] - sub_[f.b];
-                }
-                v = hasSub_ ? sub_[f.a] - sub_[f.b] : hasGroup_ ? group_[f.a] - group_[f.b] : grand_[f.a] - grand_[f.b];
-                numeric = true;
-            } else if (f.computed) {
-                const double x = row_[f.a], y = row_[f.b];
-                const char op = f.op.toLatin1();
-                v = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : op == '/' ? (y == 0 ? 0 : x / y) : 0;
-                if (inArrays) {
-                    row_[n] = v;
-                    if (countRow) {
-                        grand_[n] += v;
-                        group_[n] += v;
-                        sub_[n] += v;
-                    }
-                }
-                numeric = true;
-            } else {
-                const int col = columnOf(detail_, f.name);
-                if (col < 0) {
-                    if ((r == 0 || !askedInBlock) && !f.name.startsWith(QLatin1Char('3'))) {
-                        askedInBlock = true;
-                        if (!env_.askContinue(f.name + env_.translate(QStringLiteral(" isimli alan hatali ; Devam Edilsin mi ?")))) {
-                            stopped_ = true;
-                            return false;
-                        }
-                    }
-                } else {
-                    const QVariant val = detail_->value(col);
-                    if (isTimeName(f.name) && (val.typeId() == QMetaType::QDateTime || val.typeId() == QMetaType::QTime)) {
-                        text = timeText(val);
-                    } else if (isNumericValue(val)) {
-                        v = val.toDouble();
-                        numeric = true;
-                        if (inArrays) {
-                            row_[n] = v;
-                            if (countRow) {
-                                grand_[n] += v;
-                                group_[n] += v;
-                                sub_[n] += v;
-                            }
-                        }
-                    } else {
-                        text = variantText(val);
-                    }
-                }
-            }
-            if (numeric) {
-                const int d = (f.money || f.computed) ? 2 : f.decimals;
-                text = formatNumber(applyMillions(v, f.mul, f.div), d);
-                if (f.computed && f.ba)
-                    text += v > 0 ? QStringLiteral(" (B)") : v < 0 ? QStringLiteral(" (A)") : QStringLiteral(" (-)");
-            }
-            const QString key = text;
-            line.replace(f.start, f.width, fitField(text, f.width, f.align));
-            if (f.group && key != prevGroup_) {
-                if (hasSub_ && rowsInSub_ > 0)
-                    subgroupFooterHeader(t, fields, false, true, true);
-                groupFooterHeader(t, fields, key, true);
-                prevSub_.clear();
-                prevGroup_ = key;
-            }
-            if (f.subgroup)
-                curSub_ = key;
-        }
-        if (hasSub_ && curSub_ != prevSub_) {
-            subgroupFooterHeader(t, fields, rowsInGroup_ == 0, false, true);
-            prevSub_ = curSub_;
-        }
-        qsizetype shift = 0;
-        if (boldByFont && fontCol >= 0 && detail_->value(fontCol).toInt() == 1) {
-            const int on = env_.terminalSetting(QStringLiteral("Printer"), QStringLiteral("Dos Çıktısında Koyu Yazı Modu"),
-                                                QStringLiteral("71"))
-                               .toInt();
-            const int off = env_.terminalSetting(QStringLiteral("Printer"),
-                                                 QStringLiteral("Dos Çıktısında Koyu Yazı Modu İptali"),
-                                                 QStringLiteral("72"))
-                                .toInt();
-            line = QString(QChar(27)) + QChar(char16_t(on & 0xFF)) + line + QChar(27) + QChar(char16_t(off & 0xFF));
-            shift = 2;
-        }
-        if (skipPrinted && detail_->value(QStringLiteral("YAZ")).toInt() != 0)
-            line.clear();
-        emitLine(line, shift);
-        ++rowsInBlock_;
-        ++rowsInGroup_;
-        ++rowsInSub_;
-    }
-
-    // 10. The last footers.
-    row_.fill(0);
-    if (hasSub_ && rowsInSub_ > 0)
-        subgroupFooterHeader(t, fields, false, true, false);
-    if (hasGroup_)
-        groupFooterHeader(t, fields, QString(), false);
-
-    if (kodu3Only && upperName_ != QLatin1String("FMIZAN0.LST") && upperName_ != QLatin1String("FMIZAN1.LST")
-        && upperName_.endsWith(QLatin1String(".LST")) && upperName_.startsWith(QLatin1String("FMIZAN"))
-        && env_.setting(QStringLiteral("Genel Tanimlar"), QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"),
-                        QStringLiteral("0"))
-            == QLatin1String("1")) {
-        grand_[5] = std::max(0.0, grand_[3] - grand_[4]);
-        grand_[6] = std::max(0.0, grand_[4] - grand_[3]);
-    }
-
-    // 11. Separator.
-    const qsizetype brk = breakCol_;
-    QString sep;
-    if (brk >= 0)
-        sep = QString(std::max<qsizetype>(0, brk + 1 - 2), QLatin1Char('='));
-    else
-        sep = pad(QString(std::max<qsizetype>(0, openBrace), kBlank), t.size() - 2, QLatin1Char('='));
-    out_ << QStringLiteral(" ") + sep + QLatin1Char('=');
-
-    // 12. Grand totals.
-    emitLine(totalsLine(t, fields, [this](int n) { return grand_[n]; }, true));
-
-    // 13. Filler lines up to the minimum row count.
-    for (int k = rowsInBlock_; k < minRows; ++k)
-        out_ << QString();
-
-    // 14. The row count of lists.
-    if (!upperName_.contains(QLatin1String(".RPF"))
-        && env_.terminalSetting(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"),
-                                QStringLiteral("1"))
-            == QLatin1String("1")) {
-        out_ << QStringLiteral(" ");
-        out_ << QStringLiteral(" _______________");
-        out_ << env_.translate(QStringLiteral(" Listelenen")) + QStringLiteral("%1").arg(rowsInBlock_, 5);
-    }
-    out_ << QStringLiteral(" ");
-    detail_->first();
-    return true;
-}
-
-} // namespace
+} // namespace templatefill
 
 FillResult fillTemplate(TemplateEnv &env, const QStringList &templateLines, Rows *header, Rows *detail,
                         const FillOptions &options)
 {
-    Filler f(env, header, detail, options);
+    templatefill::Filler f(env, header, detail, options);
     return f.run(templateLines);
 }
 

@@ -260,3 +260,39 @@ TEST_P(SchemaTest, EnsureTableCreatesAddsMissingColumnsAndLeavesACompleteTableAl
 }
 
 ZADU_DB_TEST_SUITE(SchemaTest);
+
+// Maintenance compares these names with the catalog to leave a column of the wanted type
+// alone: a name the catalog never reports would change every column on every start.
+TEST_P(SchemaTest, CatalogTypeNameIsWhatTheCatalogReportsForAColumnOfThatType)
+{
+    const Dialect &d = db->dialect();
+    const QList<Column> cols = {
+        {QStringLiteral("C_ID"), ColType::Identity},
+        {QStringLiteral("C_INT"), ColType::Int},
+        {QStringLiteral("C_BIG"), ColType::BigInt},
+        {QStringLiteral("C_SMALL"), ColType::SmallInt},
+        {QStringLiteral("C_TINY"), ColType::TinyInt},
+        {QStringLiteral("C_BIT"), ColType::Bit},
+        {QStringLiteral("C_TEXT"), ColType::Text, 40},
+        {QStringLiteral("C_TEXT0"), ColType::Text},
+        {QStringLiteral("C_MEMO"), ColType::Memo},
+        {QStringLiteral("C_FLOAT"), ColType::Float},
+        {QStringLiteral("C_DATE"), ColType::DateTime},
+        {QStringLiteral("C_BLOB"), ColType::Blob},
+    };
+    if (!d.changesColumnTypes()) {
+        for (const Column &c : cols)
+            EXPECT_TRUE(d.catalogTypeName(c).isEmpty()) << c.name.toStdString();
+        return;
+    }
+    QStringList defs;
+    for (const Column &c : cols)
+        defs << SchemaRegistry::columnSql(c, d);
+    exec(QStringLiteral("CREATE TABLE TYPECHECK (%1)").arg(defs.join(QStringLiteral(", "))));
+    for (const Column &c : cols) {
+        const QVariant have = db->value(d.columnTypeSql(), {QStringLiteral("TYPECHECK"), c.name});
+        ASSERT_TRUE(have.isValid()) << c.name.toStdString();
+        EXPECT_EQ(have.toString(), d.catalogTypeName(c)) << c.name.toStdString();
+    }
+    EXPECT_EQ(d.catalogTypeName(cols[6]), QStringLiteral("character varying(40)"));
+}
