@@ -9,11 +9,10 @@ namespace zadu {
 
 namespace {
 
-const QStringList kFields = {"INDADI",       "ACIKLAMA",     "BASTARIH",  "SONTARIH", "SAAT1",
-                             "SAAT2",        "INDORAN",      "ONCELIGI",  "DEPART",   "URUNGRUBU",
-                             "MISGRUBU",     "REZGRUBU",     "ACENTA",    "KAYNAK",   "URUNGRUBU2",
-                             "CARIGRUBU",    "GELISS",       "MINGELISS", "MINGECELEMES",
-                             "MAXGECELEMES", "POSIND"};
+const QStringList kFields = {
+    "INDADI",     "ACIKLAMA",  "BASTARIH",  "SONTARIH",  "SAAT1",        "SAAT2",        "INDORAN",
+    "ONCELIGI",   "DEPART",    "URUNGRUBU", "MISGRUBU",  "REZGRUBU",     "ACENTA",       "KAYNAK",
+    "URUNGRUBU2", "CARIGRUBU", "GELISS",    "MINGELISS", "MINGECELEMES", "MAXGECELEMES", "POSIND"};
 
 bool joinedBare(const QString &column)
 {
@@ -24,8 +23,8 @@ bool joinedBare(const QString &column)
 
 const QStringList &codeListColumns()
 {
-    static const QStringList c = {"DEPART", "URUNGRUBU",  "ACENTA",   "KAYNAK",
-                                  "MISGRUBU", "REZGRUBU", "URUNGRUBU2", "CARIGRUBU"};
+    static const QStringList c = {"DEPART",   "URUNGRUBU", "ACENTA",     "KAYNAK",
+                                  "MISGRUBU", "REZGRUBU",  "URUNGRUBU2", "CARIGRUBU"};
     return c;
 }
 
@@ -49,9 +48,8 @@ QString codeListJoin(const QString &column, const QStringList &codes, bool accou
 {
     if (joinedBare(column))
         return codes.join(QLatin1Char(','));
-    const QString end = column == QLatin1String("REZGRUBU") && accountGroups
-                            ? QStringLiteral(" ,")
-                            : QStringLiteral(",");
+    const QString end = column == QLatin1String("REZGRUBU") && accountGroups ? QStringLiteral(" ,")
+                                                                             : QStringLiteral(",");
     QString s;
     for (const QString &c : codes)
         s += c + end;
@@ -84,14 +82,19 @@ qint64 DiscountDefinitions::save(qint64 id, const QVariantMap &values)
     for (const QString &f : kFields)
         params << values.value(f);
     if (id == 0) {
-        id = db_.NextCounter(QStringLiteral("INDTANIM"));
+        // Rows written with their own numbers (imports, older programs) are skipped.
+        do
+            id = db_.NextCounter(QStringLiteral("INDTANIM"));
+        while (db_.value(QStringLiteral("SELECT COUNT(*) FROM INDTANIM WHERE INDID = ?"), {id})
+                   .toLongLong()
+               != 0);
         QStringList marks;
         for (int i = 0; i < kFields.size(); ++i)
             marks << QStringLiteral("?");
         params.prepend(id);
-        db_.RunSql(QStringLiteral("INSERT INTO INDTANIM (INDID, ") + kFields.join(QStringLiteral(", "))
-                       + QStringLiteral(") VALUES (?, ") + marks.join(QStringLiteral(", "))
-                       + QStringLiteral(")"),
+        db_.RunSql(QStringLiteral("INSERT INTO INDTANIM (INDID, ")
+                       + kFields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ")
+                       + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                    params);
         return id;
     }
@@ -115,7 +118,7 @@ bool DiscountDefinitions::accountGroupMode()
     return db_.ReadSetting(QStringLiteral("Adisyon"),
                            QStringLiteral("Indirim Yaparken Kartturu Yerine GRUBU Alanini Kullan"),
                            QStringLiteral("0"))
-           != QLatin1String("0");
+        != QLatin1String("0");
 }
 
 QList<CodeEntry> DiscountDefinitions::entries(const QString &column)

@@ -12,8 +12,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -158,10 +158,10 @@ void TFIndirimTablosu::reload()
         for (const QString &c : r.columns())
             m.insert(c, r.value(i, c));
         rows_ << m;
-        const QStringList cells = {m.value("INDID").toString(), m.value("INDADI").toString(),
-                                   m.value("INDORAN").toString(),
-                                   m.value("POSIND").toInt() != 0 ? QStringLiteral("Evet")
-                                                                  : QString()};
+        const QStringList cells
+            = {m.value("INDID").toString(), m.value("INDADI").toString(),
+               m.value("INDORAN").toString(),
+               m.value("POSIND").toInt() != 0 ? QStringLiteral("Evet") : QString()};
         for (int c = 0; c < cells.size(); ++c)
             list_->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
@@ -213,8 +213,8 @@ bool TFIndirimTablosu::saveRecord()
             }
             const QString raw = it.value()->text();
             const QDateTime v = k == 'd'
-                                    ? QDateTime(QDate::fromString(raw, kDate), QTime(0, 0))
-                                    : QDateTime(QDate(1899, 12, 30), QTime::fromString(raw, kTime));
+                ? QDateTime(QDate::fromString(raw, kDate), QTime(0, 0))
+                : QDateTime(QDate(1899, 12, 30), QTime::fromString(raw, kTime));
             if (!v.isValid()) {
                 db_.ui().ShowError(raw + QStringLiteral(" geçerli bir değer değil"));
                 it.value()->setFocus();
@@ -222,9 +222,10 @@ bool TFIndirimTablosu::saveRecord()
             }
             values.insert(it.key(), v);
         } else if (k == 'n' || k == 'i') {
-            values.insert(it.key(), text.isEmpty() ? QVariant()
-                                    : k == 'n'     ? QVariant(text.replace(',', '.').toDouble())
-                                                   : QVariant(text.toInt()));
+            values.insert(it.key(),
+                          text.isEmpty() ? QVariant()
+                              : k == 'n' ? QVariant(text.replace(',', '.').toDouble())
+                                         : QVariant(text.toInt()));
         } else {
             values.insert(it.key(), text);
         }

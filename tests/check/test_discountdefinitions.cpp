@@ -16,12 +16,10 @@ TEST(CodeLists, StoredFormsAndWholeCodeTicks)
         bool groups;
         const char *stored;
     };
-    const Case cases[] = {{"DEPART", {"01", "02"}, false, "01,02"},
-                          {"URUNGRUBU2", {"10"}, false, "10"},
-                          {"URUNGRUBU", {"A", "B"}, false, "A,B,"},
-                          {"CARIGRUBU", {}, false, ""},
-                          {"REZGRUBU", {"X"}, false, "X,"},
-                          {"REZGRUBU", {"3", "5"}, true, "3 ,5 ,"}};
+    const Case cases[]
+        = {{"DEPART", {"01", "02"}, false, "01,02"}, {"URUNGRUBU2", {"10"}, false, "10"},
+           {"URUNGRUBU", {"A", "B"}, false, "A,B,"}, {"CARIGRUBU", {}, false, ""},
+           {"REZGRUBU", {"X"}, false, "X,"},         {"REZGRUBU", {"3", "5"}, true, "3 ,5 ,"}};
     for (const Case &c : cases) {
         const QString col = QString::fromLatin1(c.column);
         const QString s = codeListJoin(col, c.codes, c.groups);
@@ -42,6 +40,8 @@ class DiscountDefinitionsTest : public CheckTest
 TEST_P(DiscountDefinitionsTest, SaveEditDeleteAndSources)
 {
     DiscountDefinitions d(*db);
+    // A row numbered outside the counter is not overwritten by the next new one.
+    run("INSERT INTO INDTANIM (INDID, INDADI) VALUES (1, 'ESKI')");
     QVariantMap v = DiscountDefinitions::defaults(QDate(2026, 6, 15));
     EXPECT_EQ(v.value("BASTARIH").toDate(), QDate(2026, 1, 1));
     EXPECT_EQ(v.value("SONTARIH").toDate(), QDate(2026, 12, 31));
@@ -54,17 +54,19 @@ TEST_P(DiscountDefinitionsTest, SaveEditDeleteAndSources)
     ASSERT_GT(id, 0);
     v.insert("INDORAN", 20.0);
     EXPECT_EQ(d.save(id, v), id);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM INDTANIM"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INDTANIM"), 2);
     const Rows r = d.rows();
-    ASSERT_EQ(r.count(), 1);
-    EXPECT_DOUBLE_EQ(r.value(0, "INDORAN").toDouble(), 20.0);
-    EXPECT_EQ(r.value(0, "INDADI").toString(), "PERSONEL");
+    ASSERT_EQ(r.count(), 2);
+    EXPECT_EQ(r.value(0, "INDADI").toString(), "ESKI");
+    EXPECT_DOUBLE_EQ(r.value(1, "INDORAN").toDouble(), 20.0);
+    EXPECT_EQ(r.value(1, "INDADI").toString(), "PERSONEL");
     const qint64 second = d.save(0, v);
     EXPECT_NE(second, id);
     d.remove(id);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM INDTANIM"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INDTANIM"), 2);
 
-    run("INSERT INTO STOKGRUP (KODU, ADI, TURU) VALUES ('G9', 'HAM', 'STOK'), ('G8', 'TATLI', 'Mamul')");
+    run("INSERT INTO STOKGRUP (KODU, ADI, TURU) VALUES ('G9', 'HAM', 'STOK'), ('G8', 'TATLI', "
+        "'Mamul')");
     QStringList shown;
     for (const CodeEntry &e : d.entries("URUNGRUBU2"))
         shown << e.shown;
