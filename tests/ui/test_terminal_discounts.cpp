@@ -409,13 +409,33 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
         });
         update->trigger();
         EXPECT_EQ(d->list()->item(1, 9)->text(), "22:00");
+        // The record page of the first row: a wrong weekday is refused, the page stays.
+        d->list()->setCurrentCell(0, 0);
+        modals.first<TFHappyHourKayit>([this](TFHappyHourKayit *k) {
+            EXPECT_EQ(k->rateField()->text(), "50");
+            EXPECT_EQ(k->fromField()->time(), QTime(20, 0));
+            k->priceField()->setText(QStringLiteral("99"));
+            k->daysField()->setText(QStringLiteral("9"));
+            QTest::mouseClick(k->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+            EXPECT_TRUE(k->isVisible());
+            EXPECT_EQ(ui.texts("error").size(), 2);
+            k->daysField()->setText(QStringLiteral("5"));
+            saveShot(k, QStringLiteral("discounts_happyhour_record"));
+            QTest::mouseClick(k->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("edit")), Qt::LeftButton);
+        EXPECT_EQ(d->list()->item(0, 6)->text(), "99");
+        EXPECT_EQ(d->list()->item(0, 10)->text(), "5");
         saveShot(d, QStringLiteral("discounts_happyhour_list"));
         d->accept();
     });
     item->trigger();
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '67'"),
-              2);
+              1);
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '5' "
+                                "AND HFIYAT = 99"),
+              1);
 }
 
 TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
