@@ -207,7 +207,7 @@ bool TFIndirimTablosu::saveRecord()
         QString text = it.value()->text().trimmed();
         const char k = kindOf(it.key());
         if (k == 'd' || k == 't') {
-            if (text.remove(QLatin1Char('.')).remove(QLatin1Char(':')).isEmpty()) {
+            if (text.remove(QLatin1Char('.')).remove(QLatin1Char(':')).remove(QLatin1Char(' ')).isEmpty()) {
                 values.insert(it.key(), QVariant());
                 continue;
             }

@@ -492,6 +492,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
         EXPECT_EQ(ui.texts("error").size(), 1);
         d->field("INDORAN")->setText(QStringLiteral("15"));
+        d->field("SONTARIH")->clear(); // open-ended
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
         EXPECT_EQ(d->list()->rowCount(), int(before) + 1) << ui.texts().join(" / ").toStdString();
         EXPECT_NE(d->currentId(), 0);
@@ -508,7 +509,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
     item->trigger();
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM INDTANIM WHERE INDADI = ? AND INDORAN = 15 "
-                                "AND DEPART = '01' AND POSIND = 1",
+                                "AND DEPART = '01' AND POSIND = 1 AND SONTARIH IS NULL",
                                 {QStringLiteral("ÖĞRENCİ")}),
               1);
 }
