@@ -21,6 +21,7 @@
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
+#include "ui/TFIndirimTablosu.h"
 #include "ui/TFIndSor.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
@@ -191,6 +192,13 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         if (!AskNamedPassword(g, QStringLiteral("Happy Hour Fiyat Listesi")))
             return;
         TFHappyHourFiyat d(g, &w);
+        d.exec();
+    });
+    // The discount definitions, behind their named password.
+    system->addAction(QStringLiteral("İndirim Tanımları"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Indirim Tanimlari")))
+            return;
+        TFIndirimTablosu d(g, &w);
         d.exec();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,

@@ -5,6 +5,8 @@
 #include "db/gateway.h"
 #include "db/ui.h"
 
+#include <optional>
+
 namespace zadu {
 
 QDateTime timeOfDay(const QTime &t)
@@ -74,33 +76,87 @@ bool HappyHourPrices::transferProducts()
     return true;
 }
 
-bool HappyHourPrices::update(const QList<qint64> &rowIds, const QTime &from, const QTime &to,
-                             const QString &rateText, const QString &daysText)
+namespace {
+
+// The rate typed in the happy-hour dialogs, 0 … 100; nullopt (staff told) otherwise.
+std::optional<double> readRate(Ui &ui, const QString &rateText)
 {
     QString r = rateText.trimmed();
     r.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double rate = r.toDouble(&ok);
     if (!ok || rate < 0 || rate > 100) {
-        db_.ui().ShowError(QStringLiteral("Happy Hour İndirim Oranı Geçersiz: ") + rateText);
-        return false;
+        ui.ShowError(QStringLiteral("Happy Hour İndirim Oranı Geçersiz: ") + rateText);
+        return std::nullopt;
     }
+    return rate;
+}
+
+// The weekday digits, Monday = 1; nullopt (staff told) when not digits 1-7.
+std::optional<QString> readDays(Ui &ui, const QString &daysText)
+{
     const QString days = daysText.trimmed();
     bool daysOk = !days.isEmpty();
     for (const QChar c : days)
         daysOk = daysOk && c >= QLatin1Char('1') && c <= QLatin1Char('7');
     if (!daysOk) {
-        db_.ui().ShowError(
+        ui.ShowError(
             QStringLiteral("Geçerli Olduğu Günler 1 ile 7 Arası Rakamlar Olmalıdır (Pzt=1): ")
             + daysText);
+        return std::nullopt;
+    }
+    return days.left(7);
+}
+
+} // namespace
+
+bool HappyHourPrices::editRow(qint64 rowId, const QString &priceText, const QTime &from,
+                              const QTime &to, const QString &rateText, const QString &daysText)
+{
+    QVariant price;
+    QString p = priceText.trimmed();
+    if (!p.isEmpty()) {
+        p.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = p.toDouble(&ok);
+        if (!ok || v < 0) {
+            db_.ui().ShowError(QStringLiteral("HH Fiyat Geçersiz: ") + priceText);
+            return false;
+        }
+        price = v;
+    }
+    const auto rate = readRate(db_.ui(), rateText);
+    if (!rate)
+        return false;
+    const auto days = readDays(db_.ui(), daysText);
+    if (!days)
+        return false;
+    try {
+        db_.exec(QStringLiteral("UPDATE HHOUR SET HFIYAT = ?, HBASSAAT = ?, HBITSAAT = ?, "
+                                "HORAN = ?, GUNLER = ? WHERE HHOURID = ?"),
+                 {price, timeOfDay(from), timeOfDay(to), *rate, *days, rowId});
+    } catch (const SqlFailure &e) {
+        db_.ui().ShowError(e.message());
         return false;
     }
+    return true;
+}
+
+bool HappyHourPrices::update(const QList<qint64> &rowIds, const QTime &from, const QTime &to,
+                             const QString &rateText, const QString &daysText)
+{
+    const auto rate = readRate(db_.ui(), rateText);
+    if (!rate)
+        return false;
+    const auto days = readDays(db_.ui(), daysText);
+    if (!days)
+        return false;
     try {
         Transaction tx(db_);
         for (const qint64 id : rowIds)
             db_.exec(QStringLiteral("UPDATE HHOUR SET HBASSAAT = ?, HBITSAAT = ?, HORAN = ?, "
                                     "GUNLER = ? WHERE HHOURID = ?"),
-                     {timeOfDay(from), timeOfDay(to), rate, days.left(7), id});
+                     {timeOfDay(from), timeOfDay(to), *rate, *days, id});
         tx.commit();
     } catch (const SqlFailure &e) {
         db_.ui().ShowError(e.message());

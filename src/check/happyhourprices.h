@@ -45,6 +45,12 @@ public:
     bool update(const QList<qint64> &rowIds, const QTime &from, const QTime &to,
                 const QString &rateText, const QString &daysText);
 
+    // The record page: one row's fixed price (empty: none), rate, times and weekdays.
+    // Refused (false, message shown, nothing written) when the price is not a number
+    // of at least 0, the rate as for update(), or the weekdays not digits 1-7.
+    bool editRow(qint64 rowId, const QString &priceText, const QTime &from, const QTime &to,
+                 const QString &rateText, const QString &daysText);
+
     // "Seçili Ürünleri Başka Departmana Kopyala": the department's name, or empty when
     // the code is unknown.
     QString departmentName(const QString &code);

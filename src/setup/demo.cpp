@@ -198,8 +198,9 @@ public:
             g.exec(QStringLiteral(
                        "INSERT INTO INDTANIM (INDID, INDADI, ACIKLAMA, INDORAN, ONCELIGI, DEPART, "
                        "URUNGRUBU2, "
-                       "MISGRUBU, POSIND) VALUES (1, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
-                   {QStringLiteral("ÖĞRENCİ İNDİRİMİ"), QStringLiteral("İçeceklerde % 10")});
+                       "MISGRUBU, POSIND) VALUES (?, ?, ?, 10, 0, '01', '2', 'OGRENCI,', 1)"),
+                   {g.NextCounter(QStringLiteral("INDTANIM")), QStringLiteral("ÖĞRENCİ İNDİRİMİ"),
+                    QStringLiteral("İçeceklerde % 10")});
         if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI")) == 0)
             for (const auto &[unvan, oran] :
                  {std::pair {"AKIN TEKSTİL", 10}, std::pair {"BORA YAPI", 20},

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSet>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -49,14 +50,19 @@ TFHappyHourFiyat::TFHappyHourFiyat(Gateway &db, QWidget *parent)
     v->addWidget(list_, 1);
     auto *buttons = new QHBoxLayout;
     QPushButton *add = makeTouchButton(QStringLiteral("Ekle"), this, 120, kTouchCompact, 13);
+    QPushButton *edit = makeTouchButton(QStringLiteral("Düzelt"), this, 120, kTouchCompact, 13);
+    edit->setObjectName(QStringLiteral("edit"));
     QPushButton *del = makeTouchButton(QStringLiteral("Sil"), this, 120, kTouchCompact, 13);
     QPushButton *close = makeTouchButton(QStringLiteral("Kapat"), this, 120, kTouchCompact, 13);
     buttons->addWidget(add);
+    buttons->addWidget(edit);
     buttons->addWidget(del);
     buttons->addStretch();
     buttons->addWidget(close);
     v->addLayout(buttons);
     connect(add, &QPushButton::clicked, this, &TFHappyHourFiyat::addRow);
+    connect(edit, &QPushButton::clicked, this, &TFHappyHourFiyat::editCurrent);
+    connect(list_, &QTableWidget::cellDoubleClicked, this, &TFHappyHourFiyat::editCurrent);
     connect(del, &QPushButton::clicked, this, &TFHappyHourFiyat::deleteSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     reload();
@@ -182,6 +188,83 @@ void TFHappyHourFiyat::deleteSelected()
         db_.ReportError(e.message());
     }
     reload();
+}
+
+void TFHappyHourFiyat::editCurrent()
+{
+    const int row = list_->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = list_->item(row, 0)->data(Qt::UserRole).toLongLong();
+    TFHappyHourKayit d(db_, id,
+                       list_->item(row, 1)->text() + QStringLiteral(" ")
+                           + list_->item(row, 2)->text() + QStringLiteral(" / ")
+                           + list_->item(row, 4)->text(),
+                       this);
+    d.priceField()->setText(list_->item(row, 6)->text());
+    d.rateField()->setText(list_->item(row, 7)->text());
+    const auto time = [](const QString &t, const QTime &def) {
+        const QTime v = QTime::fromString(t, QStringLiteral("HH:mm"));
+        return v.isValid() ? v : def;
+    };
+    d.fromField()->setTime(time(list_->item(row, 8)->text(), QTime(17, 0)));
+    d.toField()->setTime(time(list_->item(row, 9)->text(), QTime(19, 0)));
+    const QString days = list_->item(row, 10)->text();
+    d.daysField()->setText(days.isEmpty() ? QStringLiteral("1234567") : days);
+    if (d.exec() == QDialog::Accepted) {
+        reload();
+        list_->setCurrentCell(row, 0);
+    }
+}
+
+TFHappyHourKayit::TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &caption,
+                                   QWidget *parent)
+    : QDialog(parent)
+    , db_(db)
+    , id_(rowId)
+{
+    setWindowTitle(QStringLiteral("Happy Hour Fiyat Bilgileri"));
+    auto *f = new QFormLayout(this);
+    f->addRow(new QLabel(caption, this));
+    price_ = new QLineEdit(this);
+    price_->setObjectName(QStringLiteral("price"));
+    rate_ = new QLineEdit(this);
+    rate_->setObjectName(QStringLiteral("rate"));
+    const auto numeric = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), this);
+    price_->setValidator(numeric);
+    rate_->setValidator(numeric);
+    from_ = new QTimeEdit(this);
+    to_ = new QTimeEdit(this);
+    for (QTimeEdit *t : {from_, to_})
+        t->setDisplayFormat(QStringLiteral("HH:mm"));
+    days_ = new QLineEdit(this);
+    days_->setObjectName(QStringLiteral("days"));
+    days_->setMaxLength(7);
+    f->addRow(QStringLiteral("HH Fiyat"), price_);
+    f->addRow(QStringLiteral("Oran"), rate_);
+    f->addRow(QStringLiteral("Baş"), from_);
+    f->addRow(QStringLiteral("Bitiş"), to_);
+    f->addRow(QStringLiteral("Günler"), days_);
+    f->addRow(QString(), new QLabel(QStringLiteral("(Pzt=1,Sali=2,Çrş=3)"), this));
+    auto *row = new QHBoxLayout;
+    auto *save = new QPushButton(QStringLiteral("&Kaydet"), this);
+    save->setObjectName(QStringLiteral("save"));
+    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    row->addWidget(save);
+    row->addWidget(cancel);
+    f->addRow(row);
+    connect(save, &QPushButton::clicked, this, [this] {
+        if (this->save())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFHappyHourKayit::save()
+{
+    return HappyHourPrices(db_).editRow(id_, price_->text(), from_->time(), to_->time(),
+                                        rate_->text(), days_->text());
 }
 
 TFHappyHourUpdate::TFHappyHourUpdate(QWidget *parent)

@@ -36,11 +36,38 @@ public:
     void copySelected();
     void addRow();
     void deleteSelected();
+    // The record page of the focused row.
+    void editCurrent();
 
 private:
     Gateway &db_;
     QMenuBar *menus_ = nullptr;
     QTableWidget *list_ = nullptr;
+};
+
+// The record page of one happy-hour row: "HH Fiyat", "Oran", "Baş", "Bitiş", "Günler".
+// "&Kaydet" writes the row and closes; a value that cannot be read is refused and the
+// page stays open.
+class TFHappyHourKayit : public QDialog
+{
+    Q_OBJECT
+public:
+    TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &caption, QWidget *parent = nullptr);
+    QLineEdit *priceField() const { return price_; }
+    QLineEdit *rateField() const { return rate_; }
+    QTimeEdit *fromField() const { return from_; }
+    QTimeEdit *toField() const { return to_; }
+    QLineEdit *daysField() const { return days_; }
+    bool save();
+
+private:
+    Gateway &db_;
+    qint64 id_;
+    QLineEdit *price_ = nullptr;
+    QLineEdit *rate_ = nullptr;
+    QTimeEdit *from_ = nullptr;
+    QTimeEdit *to_ = nullptr;
+    QLineEdit *days_ = nullptr;
 };
 
 // The bulk-change dialog of the happy-hour list.

@@ -3,6 +3,7 @@
 #include "check/happyhour.h"
 #include "check/happyhourprices.h"
 #include "checkfixture.h"
+#include "db/rows.h"
 
 using namespace zadu;
 using namespace zadu::test;
@@ -80,6 +81,39 @@ TEST_P(HappyHourPricesTest, CopyReplacesTheTargetsRowsOfTheSameProduct)
     ASSERT_EQ(hh.ManualHappyHour(*dm), HappyHour::Result::Started);
     add(1);
     EXPECT_DOUBLE_EQ(dm->line(0).num("BIRIMFIYAT"), 7);
+}
+
+TEST_P(HappyHourPricesTest, RecordPageWritesOneRowOrNothing)
+{
+    run("INSERT INTO HHOUR (STOKID, DEPART, HFIYAT, HORAN, GUNLER) VALUES (1, '10', 7, 0, "
+        "'1234567'), (2, '10', 9, 0, '1234567')");
+    const qint64 id = count("SELECT MIN(HHOURID) FROM HHOUR");
+    HappyHourPrices p(*db);
+    struct Case
+    {
+        const char *price, *rate, *days;
+        bool ok;
+    };
+    const Case refused[] = {{"abc", "0", "123", false},
+                            {"5", "150", "123", false},
+                            {"5", "", "123", false},
+                            {"5", "10", "890", false}};
+    for (const Case &c : refused) {
+        EXPECT_FALSE(p.editRow(id, c.price, QTime(18, 0), QTime(20, 0), c.rate, c.days))
+            << c.price << c.rate << c.days;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM HHOUR WHERE HFIYAT = 7 AND GUNLER = '1234567'"), 1);
+    }
+    ASSERT_TRUE(p.editRow(id, "6,5", QTime(18, 0), QTime(20, 30), "80", "67"));
+    const Rows r = p.rows();
+    ASSERT_EQ(r.count(), 2);
+    EXPECT_DOUBLE_EQ(r.value(0, "HFIYAT").toDouble(), 6.5);
+    EXPECT_DOUBLE_EQ(r.value(0, "HORAN").toDouble(), 80);
+    EXPECT_EQ(r.value(0, "HBITSAAT").toDateTime().time(), QTime(20, 30));
+    EXPECT_EQ(r.value(0, "GUNLER").toString(), "67");
+    EXPECT_DOUBLE_EQ(r.value(1, "HFIYAT").toDouble(), 9); // the other row untouched
+    // An empty price clears the fixed price: the rate prices the line.
+    ASSERT_TRUE(p.editRow(id, "", QTime(18, 0), QTime(20, 30), "80", "67"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM HHOUR WHERE HFIYAT IS NULL"), 1);
 }
 
 ZADU_DB_TEST_SUITE(HappyHourPricesTest);

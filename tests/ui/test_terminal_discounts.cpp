@@ -4,6 +4,7 @@
 #include "TFHappyHourFiyat.h"
 #include "TFIndSor.h"
 #include "TFIndirimMenusu.h"
+#include "TFIndirimTablosu.h"
 #include "TFIndirimTanimlari.h"
 #include "TFKarttanOdemeAl.h"
 #include "TFMain.h"
@@ -12,10 +13,12 @@
 #include "TFMusteriCokluIndirim.h"
 #include "TFOpsiyon.h"
 #include "TFSifreGiris.h"
+#include "login/passwords.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,13 +409,109 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
         });
         update->trigger();
         EXPECT_EQ(d->list()->item(1, 9)->text(), "22:00");
+        // The record page of the first row: a wrong weekday is refused, the page stays.
+        d->list()->setCurrentCell(0, 0);
+        modals.first<TFHappyHourKayit>([this](TFHappyHourKayit *k) {
+            EXPECT_EQ(k->rateField()->text(), "50");
+            EXPECT_EQ(k->fromField()->time(), QTime(20, 0));
+            k->priceField()->setText(QStringLiteral("99"));
+            k->daysField()->setText(QStringLiteral("9"));
+            QTest::mouseClick(k->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+            EXPECT_TRUE(k->isVisible());
+            EXPECT_EQ(ui.texts("error").size(), 2);
+            k->daysField()->setText(QStringLiteral("5"));
+            saveShot(k, QStringLiteral("discounts_happyhour_record"));
+            QTest::mouseClick(k->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("edit")), Qt::LeftButton);
+        EXPECT_EQ(d->list()->item(0, 6)->text(), "99");
+        EXPECT_EQ(d->list()->item(0, 10)->text(), "5");
         saveShot(d, QStringLiteral("discounts_happyhour_list"));
         d->accept();
     });
     item->trigger();
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '67'"),
-              2);
+              1);
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM HHOUR WHERE HORAN = 50 AND GUNLER = '5' "
+                                "AND HFIYAT = 99"),
+              1);
+}
+
+TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
+{
+    start();
+    StorePassword(g(), "Sistem", "Indirim Tanimlari", "4321");
+    QAction *item = nullptr;
+    for (QAction *top : w->menuBar()->actions())
+        if (top->menu())
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == QStringLiteral("İndirim Tanımları"))
+                    item = a;
+    ASSERT_NE(item, nullptr);
+    const qint64 before = g().LookupInteger("SELECT COUNT(*) FROM INDTANIM");
+
+    // A wrong password opens nothing.
+    const auto typePassword = [this](const char *typed) {
+        modals.then<TFSifreGiris>([typed](TFSifreGiris *p) {
+            p->passwordField()->setText(QString::fromLatin1(typed));
+            p->accept();
+        });
+    };
+    typePassword("1111");
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join(" / ").toStdString();
+    EXPECT_EQ(ui.texts("info").size(), 1);
+    ui.clear();
+
+    g().exec("UPDATE DEPART SET ISLEMTURU = 1 WHERE KODU = '01'");
+    typePassword("4321");
+    modals.then<TFIndirimTablosu>([this, before](TFIndirimTablosu *d) {
+        ASSERT_EQ(d->list()->rowCount(), int(before));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("add")), Qt::LeftButton);
+        EXPECT_EQ(d->field("SAAT1")->text(), "00:00");
+        EXPECT_EQ(d->field("SAAT2")->text(), "23:59");
+        EXPECT_EQ(d->field("BASTARIH")->text(),
+                  QStringLiteral("01.01.") + QString::number(clock.now().date().year()));
+        d->field("INDADI")->setText(QStringLiteral("ÖĞRENCİ"));
+        d->field("INDORAN")->setText(QStringLiteral("150"));
+        d->posField()->setChecked(true);
+        // The department list, ticked in "Liste".
+        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+            ASSERT_GT(l->entries()->count(), 0);
+            QListWidgetItem *it = l->entries()->item(0);
+            EXPECT_TRUE(it->text().startsWith(QStringLiteral("01 ")));
+            it->setCheckState(Qt::Checked);
+            QTest::mouseClick(l->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        });
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("pick_DEPART")),
+                          Qt::LeftButton);
+        EXPECT_EQ(d->field("DEPART")->text(), "01");
+        // Over 100 % is refused; 15 % is written.
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        EXPECT_EQ(ui.texts("error").size(), 1);
+        d->field("INDORAN")->setText(QStringLiteral("15"));
+        d->field("SONTARIH")->clear(); // open-ended
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+        EXPECT_EQ(d->list()->rowCount(), int(before) + 1) << ui.texts().join(" / ").toStdString();
+        EXPECT_NE(d->currentId(), 0);
+        // Reopening the list ticks what the column holds.
+        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+            EXPECT_EQ(l->entries()->item(0)->checkState(), Qt::Checked);
+            l->reject();
+        });
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("pick_DEPART")),
+                          Qt::LeftButton);
+        saveShot(d, QStringLiteral("discounts_definition_table"));
+        d->accept();
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM INDTANIM WHERE INDADI = ? AND INDORAN = 15 "
+                                "AND DEPART = '01' AND POSIND = 1 AND SONTARIH IS NULL",
+                                {QStringLiteral("ÖĞRENCİ")}),
+              1);
 }
 
 } // namespace
