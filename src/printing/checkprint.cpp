@@ -8,6 +8,8 @@
 
 #include "check/session.h"
 #include "check/tfdm.h"
+#include "db/dbconnection.h"
+#include "db/errors.h"
 #include "db/gateway.h"
 
 #include <QLocale>
@@ -15,6 +17,25 @@
 namespace zadu {
 
 namespace {
+
+// Every line of the check counts as printed and its print count moves on, in one
+// transaction that also advances the check's version: a terminal holding an older copy
+// of the check is told when it saves, instead of changing a line already on paper. A
+// failure is reported; the lines then stay unprinted, so the next bill shows them again.
+void markPrinted(Gateway &g, qint64 fis, const QString &countSet, QVariantList params)
+{
+    try {
+        Transaction tx(g);
+        g.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        params << fis;
+        g.exec(QStringLiteral("UPDATE ADISYON SET ") + countSet
+                   + QStringLiteral(", VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE FISCOUNTER = ?"),
+               params);
+        tx.commit();
+    } catch (const SqlFailure &e) {
+        g.ReportError(e.message());
+    }
+}
 
 QString money(double v) { return QLocale(QLocale::Turkish, QLocale::Turkey).toString(v, 'f', 2); }
 
@@ -160,15 +181,17 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     // 11: every line counts as printed, also when the print was skipped or failed. The
     // result belongs to the check that was printed: should a screen have moved on to
     // another check meanwhile (a preview or chooser left open), that one is not touched.
-    g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
     if (dm.hasCheck() && dm.fisCounter() == fis) {
+        g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
         dm.header().set(QStringLiteral("YAZCOUNT"), std::min(dm.lineCount(), 255));
         dm.SaveCheck();
         dm.LoadCheck(QString(), fis);
     } else {
-        g.RunSql(QStringLiteral("UPDATE ADISYON SET YAZCOUNT = (SELECT CASE WHEN COUNT(*) > 255 THEN 255 ELSE COUNT(*) END "
-                                "FROM ADSSATIR WHERE ADSSATIR.FISCOUNTER = ADISYON.FISCOUNTER) WHERE FISCOUNTER = ?"),
-                 {fis});
+        markPrinted(g, fis,
+                    QStringLiteral("YAZCOUNT = (SELECT CASE WHEN COUNT(*) > 255 THEN 255 ELSE "
+                                   "COUNT(*) END FROM ADSSATIR WHERE ADSSATIR.FISCOUNTER = "
+                                   "ADISYON.FISCOUNTER)"),
+                    {});
     }
 }
 
@@ -215,11 +238,12 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
         }
         printing_.state().currentCheckPrinter.clear();
     }
-    g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
-    g.RunSql(QStringLiteral(
-                 "UPDATE ADISYON SET YAZCOUNT = CASE WHEN COALESCE(YAZCOUNT, 0) + ? > 255 THEN 255 "
-                 "ELSE COALESCE(YAZCOUNT, 0) + ? END WHERE FISCOUNTER = ?"),
-             {n, n, fis});
+    // The terminal puts the check away after the leave bill, so the version it holds
+    // is not needed again.
+    markPrinted(g, fis,
+                QStringLiteral("YAZCOUNT = CASE WHEN COALESCE(YAZCOUNT, 0) + ? > 255 THEN 255 "
+                               "ELSE COALESCE(YAZCOUNT, 0) + ? END"),
+                {n, n});
 }
 
 CheckPrinting::ReprintResult CheckPrinting::Reprint(TFDM &dm, const QString &cardNo)

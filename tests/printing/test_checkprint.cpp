@@ -4,6 +4,7 @@
 #include "printing/socketlistener.h"
 #include "support/fakeprinting.h"
 
+#include "check/checkconflict.h"
 #include "printing/codepage.h"
 
 #include <QFile>
@@ -73,6 +74,8 @@ TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
     const qint64 printed = makeCheck(QStringLiteral("5"), {{1}, {2}});
     const qint64 other = makeCheck(QStringLiteral("6"), {{3}});
     load(printed);
+    const qint64 versionOther
+        = count(QStringLiteral("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?"), {other});
     setting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"), QStringLiteral("0"));
     // The preview stands for any window the print opens; meanwhile the waiter opens
     // another table.
@@ -96,6 +99,9 @@ TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
     EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(YAZCOUNT, 0) FROM ADISYON WHERE FISCOUNTER = ?"), {other}), 0);
     EXPECT_EQ(yaz0(printed), 0);
     EXPECT_EQ(yaz0(other), 1);
+    // The marks move the printed check's version on, never the one on screen.
+    EXPECT_EQ(count(QStringLiteral("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?"), {other}),
+              versionOther);
 }
 
 TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
@@ -136,6 +142,28 @@ TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
 
 // In print-and-leave mode only the interim bill of the send step leaves out what an
 // earlier bill showed; the final bill and the "&Adisyon" bill show every line.
+// The leave bill marks the lines printed and moves the check's version on, so a copy
+// of the check read before it (another terminal's) loses its change of a line that is
+// on paper by now, and is told.
+TEST_P(CheckPrint, ACopyReadBeforeTheLeaveBillLosesItsChangeAndIsTold)
+{
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    load(fis);
+    const qint64 version
+        = count(QStringLiteral("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
+    checks->PrintLeaveBill(*dm);
+    EXPECT_TRUE(waitUntil([&] { return allPrinted() && !bill().isEmpty(); }));
+    EXPECT_EQ(yaz0(fis), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+              version + 1);
+    dm->setCurrentLine(0);
+    ASSERT_TRUE(dm->IncreaseLine());
+    EXPECT_FALSE(dm->SaveCheck());
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText())) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(ADET) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fis}),
+              2);
+}
+
 TEST_P(CheckPrint, OnlyTheLeaveBillBlanksPrintedLines)
 {
     setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdirip Masaya Birak"),
