@@ -6,8 +6,8 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "lineoperations.h"
 #include "money.h"
-#include "tfdm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,11 +25,11 @@ const QString kClosed = QStringLiteral("Kapanmış Çekte Değişiklik Yapılama
 
 // ---- line helpers ---------------------------------------------------------------------
 
-Record TFDM::newLine()
+Record LineOperations::newLine()
 {
     Record l;
-    if (hasHeader_)
-        l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+    if (check_.hasHeader)
+        l.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
     l.set(QStringLiteral("GARSONKODU"), login_.waiter.left(5));
     l.set(QStringLiteral("H"), 0);
     l.set(QStringLiteral("YAZ"), 0);
@@ -42,45 +42,39 @@ Record TFDM::newLine()
 }
 
 // Posts a line into the working dataset (the BeforePost rule) and makes it current.
-int TFDM::appendLine(Record l)
+int LineOperations::appendLine(Record l)
 {
     if (l.num(QStringLiteral("ADET")) < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
         l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
-    lines_.append(std::move(l));
-    current_ = int(lines_.size()) - 1;
-    return current_;
+    check_.lines.append(std::move(l));
+    check_.current = int(check_.lines.size()) - 1;
+    return check_.current;
 }
 
 // The AfterDelete of the line dataset: with ("Adisyon", "Her Satırdan Sonra Toplamı
 // Hesapla") on, every removed line brings the totals up to date at once. The kitchen
 // dispatch never removes working lines one by one (it merges them in the database and
-// reads them back), so no totals run happens in the middle of a send. A caller that
-// computes the totals itself when it is done (the recovery after a lost write) passes
-// afterDelete false. True when the totals were computed.
-bool TFDM::removeLine(int i, bool afterDelete)
+// reads them back), so no totals run happens in the middle of a send. True when the
+// totals were computed.
+bool LineOperations::removeLine(int i)
 {
-    if (lines_[i].isStored())
-        deletedLines_ << lines_[i];
-    lines_.removeAt(i);
-    if (current_ >= lines_.size())
-        current_ = int(lines_.size()) - 1;
-    if (!afterDelete
-        || setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
-                   QStringLiteral("0"))
-            == QLatin1String("0"))
+    check_.removeLine(i);
+    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
+                QStringLiteral("0"))
+        == QLatin1String("0"))
         return false;
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::lineLocked(const Record &l) const
+bool LineOperations::lineLocked(const Record &l) const
 {
     return l.flag(QStringLiteral("YAZ")) || l.flag(QStringLiteral("SIP"));
 }
 
 // BeforeEdit: a printed line is not edited, except by the complimentary and price
 // operations when ("Adisyon", "Siparisi Verilen Urunun Fiyati Degisebilsin") allows it.
-bool TFDM::canEditLine(const Record &l, bool priceOperation)
+bool LineOperations::canEditLine(const Record &l, bool priceOperation)
 {
     if (!l.flag(QStringLiteral("YAZ")))
         return true;
@@ -90,29 +84,29 @@ bool TFDM::canEditLine(const Record &l, bool priceOperation)
     return false;
 }
 
-bool TFDM::refuseIfClosed()
+bool LineOperations::refuseIfClosed()
 {
-    if (!isClosed())
+    if (!check_.isClosed())
         return false;
     refuse(kClosed);
-    UnloadCheck();
-    MRPageDuzenle();
+    lifecycle_.UnloadCheck();
+    lifecycle_.MRPageDuzenle();
     return true;
 }
 
 // ---- delete / increase / decrease -------------------------------------------------
 
-bool TFDM::DeleteLine()
+bool LineOperations::DeleteLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    const Record l = lines_[current_];
+    const Record l = check_.lines[check_.current];
     if (!lineLocked(l)) {
         // "Sil" always leaves the totals right, once.
-        if (!removeLine(current_))
-            AdisyonToplamHesapla();
+        if (!removeLine(check_.current))
+            totals_.AdisyonToplamHesapla();
         return true;
     }
     if (!rights_.hasOperationRight(QStringLiteral("SATIR IADE IPTAL")))
@@ -131,7 +125,7 @@ bool TFDM::DeleteLine()
                         [&](LineCancelKind kind, double qty, const QString &reason) {
                             const qint64 stokId = l.integer(QStringLiteral("STOKID"));
                             long double sum = 0;
-                            for (const Record &x : lines_)
+                            for (const Record &x : check_.lines)
                                 if (x.integer(QStringLiteral("STOKID")) == stokId)
                                     sum += x.num(QStringLiteral("ADET"));
                             if (sum <= 0) {
@@ -156,23 +150,23 @@ bool TFDM::DeleteLine()
                                 w.set(QStringLiteral("ACIKLAMA"), reason.left(100));
                                 appendLine(w);
                             }
-                            AdisyonToplamHesapla();
+                            totals_.AdisyonToplamHesapla();
                             added = true;
                             return true;
                         });
     return added;
 }
 
-bool TFDM::IncreaseLine()
+bool LineOperations::IncreaseLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (!lineLocked(l)) {
         l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + 1);
-        AdisyonToplamHesapla();
+        totals_.AdisyonToplamHesapla();
         return true;
     }
     if (!db_.ui().ShowPosMessage(QStringLiteral("Siparişi Gönderilmiş Yada Adisyonu Yazılmış Satır Değiştirilemez,\r")
@@ -184,17 +178,17 @@ bool TFDM::IncreaseLine()
         n.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));
     n.set(QStringLiteral("ADET"), 1.0);
     appendLine(n);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::DecreaseLine()
+bool LineOperations::DecreaseLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (lineLocked(l)) {
         refuse(QStringLiteral("Siparişi Verilmiş Silinemez, -  Giriniz "));
         return false;
@@ -202,13 +196,13 @@ bool TFDM::DecreaseLine()
     if (l.num(QStringLiteral("ADET")) == 0)
         return false;
     l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) - 1);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
 // ---- line-cancel dialog ------------------------------------------------------------
 
-QStringList TFDM::lineCancelReasons()
+QStringList LineOperations::lineCancelReasons()
 {
     const QString name = QStringLiteral("AdisyonSatirSilSebep.txt");
     const QString path = db_.homePath(QStringLiteral("OPT/") + name);
@@ -239,12 +233,12 @@ QStringList TFDM::lineCancelReasons()
     return reasons;
 }
 
-double TFDM::cancelQuantityTyped(double value, double lineQty) const
+double LineOperations::cancelQuantityTyped(double value, double lineQty) const
 {
     return (value > lineQty || value <= 0) ? lineQty : value;
 }
 
-double TFDM::cancelQuantityIncrease(double value, double lineQty)
+double LineOperations::cancelQuantityIncrease(double value, double lineQty)
 {
     if (value + 1 > lineQty) {
         refuse(QStringLiteral("Iade Adedi Ürün Adedinden Fazla Olamaz"));
@@ -253,7 +247,7 @@ double TFDM::cancelQuantityIncrease(double value, double lineQty)
     return value + 1;
 }
 
-double TFDM::cancelQuantityDecrease(double value)
+double LineOperations::cancelQuantityDecrease(double value)
 {
     if (value < 2) {
         refuse(QStringLiteral("Iade Adedi Eksi Olamaz"));
@@ -264,19 +258,19 @@ double TFDM::cancelQuantityDecrease(double value)
 
 // ---- return, complimentary, price --------------------------------------------------
 
-bool TFDM::ReturnLine()
+bool LineOperations::ReturnLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("URUNIADE")))
         return false;
-    if (isClosed()) {
+    if (check_.isClosed()) {
         refuse(QStringLiteral("Kapalı Adisyonda  İade Kullanılamaz"));
         return false;
     }
     if (!rights_.askNamedPassword(QStringLiteral("İade İşlemi")) || !dialogs)
         return false;
-    const Record l = lines_[current_];
+    const Record l = check_.lines[check_.current];
     bool added = false;
     dialogs->returnQuantity(l.str(QStringLiteral("URUNADI")), l.num(QStringLiteral("ADET")), [&](const QString &text) {
         if (text.trimmed().isEmpty()) {
@@ -297,16 +291,16 @@ bool TFDM::ReturnLine()
             r.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));
         r.set(QStringLiteral("ADET"), -q);
         appendLine(r);
-        AdisyonToplamHesapla();
+        totals_.AdisyonToplamHesapla();
         added = true;
         return true;
     });
     return added;
 }
 
-bool TFDM::ComplimentarySplit()
+bool LineOperations::ComplimentarySplit()
 {
-    if (!hasHeader_ || current_ < 0 || lines_.isEmpty())
+    if (!check_.hasHeader || check_.current < 0 || check_.lines.isEmpty())
         return false;
     if (!rights_.askNamedPassword(QStringLiteral("Adisyon Ikram Sifresi")))
         return false;
@@ -321,7 +315,7 @@ bool TFDM::ComplimentarySplit()
         refuse(QStringLiteral("Happy Hour Saatleri Değil !"));
         return false;
     }
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (l.num(QStringLiteral("BIRIMFIYAT")) <= 0) {
         refuse(QStringLiteral("Bu Ürün İkram Edilemez!"));
         return false;
@@ -371,13 +365,13 @@ bool TFDM::ComplimentarySplit()
         c.set(QStringLiteral("YAZ"), 1);
         appendLine(c);
     }
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::ComplimentaryLine()
+bool LineOperations::ComplimentaryLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("URUN IKRAM")))
         return false;
@@ -385,22 +379,23 @@ bool TFDM::ComplimentaryLine()
         return false;
     if (!db_.ui().ShowPosMessage(QStringLiteral("Bu ürünün fiyatı sıfırlanacaktır, Emin misiniz ? "), true, 16, QString()))
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (!canEditLine(l, true))
         return false;
     l.set(QStringLiteral("BIRIMFIYAT"), 0.0);
     l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("IKRAM"));
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::ChangePrice()
+bool LineOperations::ChangePrice()
 {
-    if (!hasHeader_ || tableNo().isEmpty() || current_ < 0 || lines_[current_].integer(QStringLiteral("STOKID")) <= 0)
+    if (!check_.hasHeader || check_.tableNo().isEmpty() || check_.current < 0
+        || check_.lines[check_.current].integer(QStringLiteral("STOKID")) <= 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("FIYAT DEGISTIR")))
         return false;
-    const qint64 stokId = lines_[current_].integer(QStringLiteral("STOKID"));
+    const qint64 stokId = check_.lines[check_.current].integer(QStringLiteral("STOKID"));
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Urunlerde Sadece Ozelkod1 DEGISENFIYAT olanlar Degissin"))) {
         std::unique_ptr<Rows> r = db_.OpenQueryOn(QStringLiteral("SELECT OZELKOD1 FROM STOK WHERE STOKID = ?"), {stokId});
         if (!r || r->isEmpty() || r->str(QStringLiteral("OZELKOD1")) != QLatin1String("DEGISENFIYAT")) {
@@ -410,37 +405,38 @@ bool TFDM::ChangePrice()
     }
     if (!dialogs)
         return false;
-    const int row = current_;
+    const int row = check_.current;
     bool changed = false;
-    dialogs->unitPrice(lines_[row].str(QStringLiteral("URUNADI")), lines_[row].num(QStringLiteral("BIRIMFIYAT")),
+    dialogs->unitPrice(check_.lines[row].str(QStringLiteral("URUNADI")),
+                       check_.lines[row].num(QStringLiteral("BIRIMFIYAT")),
                        [&](const QString &text) {
                            double v = 0;
                            if (!parseLocaleNumber(text, decimalSeparator, &v) || v == -1) {
                                refuse(QStringLiteral("Hatalı Fiyat Girildi ; Lütfen Düzeltiniz"));
                                return false;
                            }
-                           if (isClosed()) {
+                           if (check_.isClosed()) {
                                refuse(kClosed);
                                return false;
                            }
-                           if (!canEditLine(lines_[row], true) || !checkMaxPrice(v))
+                           if (!canEditLine(check_.lines[row], true) || !checkMaxPrice(v))
                                return false;
-                           lines_[row].set(QStringLiteral("BIRIMFIYAT"), v);
+                           check_.lines[row].set(QStringLiteral("BIRIMFIYAT"), v);
                            changed = true;
                            return true;
                        });
     if (changed)
-        AdisyonToplamHesapla();
+        totals_.AdisyonToplamHesapla();
     return changed;
 }
 
-bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
+bool LineOperations::EditLineCell(int row, const QString &column, const QString &text)
 {
-    if (!hasHeader_ || row < 0 || row >= lines_.size())
+    if (!check_.hasHeader || row < 0 || row >= check_.lines.size())
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[row];
+    Record &l = check_.lines[row];
     if (l.flag(QStringLiteral("SIP")))
         return false; // the grid offers no editor on sent lines
     const bool price = column == QLatin1String("BIRIMFIYAT");
@@ -464,25 +460,25 @@ bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
     } else {
         return false;
     }
-    current_ = row;
-    AdisyonToplamHesapla();
+    check_.current = row;
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::MarkLineSent()
+bool LineOperations::MarkLineSent()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    lines_[current_].set(QStringLiteral("SIP"), 1);
+    check_.lines[check_.current].set(QStringLiteral("SIP"), 1);
     afterHeaderChange();
     return true;
 }
 
-bool TFDM::WasteFastMode()
+bool LineOperations::WasteFastMode()
 {
-    if (login_.tableMode || !hasHeader_ || current_ < 0)
+    if (login_.tableMode || !check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
@@ -493,7 +489,7 @@ bool TFDM::WasteFastMode()
     // The worked-out waste of the line-cancel dialog on the whole line: a cancellation
     // of its quantity at its price and a waste line at price 0, so the check no longer
     // charges for it while the stock still shows it consumed.
-    const Record l = lines_[current_];
+    const Record l = check_.lines[check_.current];
     const double q = l.num(QStringLiteral("ADET"));
     Record c = newLine();
     for (const char *col : {"STOKID", "BIRIMFIYAT", "INDORAN", "INDID", "HHOUR", "GGRUP", "H", "SERVIS", "URUNADI"})
@@ -507,7 +503,7 @@ bool TFDM::WasteFastMode()
     w.set(QStringLiteral("BIRIMFIYAT"), 0.0);
     w.set(QStringLiteral("ZAYII"), 1);
     appendLine(w);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
