@@ -22,7 +22,7 @@ bool CheckLifecycle::CancelClosedCheck(CancelVariant variant, bool rightChecked)
         return false;
     if (!check_.hasHeader || !check_.header.isStored() || !check_.isClosed())
         return false;
-    const double mkno = check_.header.num(QStringLiteral("MKNO"));
+    const double mkno = check_.header.num(hdr::MKNO);
     const bool guestGone = [&] {
         if (variant == CancelVariant::Opsiyonlar && mkno <= 0)
             return false;
@@ -30,7 +30,7 @@ bool CheckLifecycle::CancelClosedCheck(CancelVariant variant, bool rightChecked)
             && (setting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
                         QStringLiteral("1"))
                     != QLatin1String("0")
-                || check_.header.str(QStringLiteral("TUR")) != QLatin1String("SATIS")))
+                || check_.header.str(hdr::TUR) != QLatin1String("SATIS")))
             return false;
         std::unique_ptr<Rows> r = db_.OpenQueryOn(
             QStringLiteral("SELECT COUNT(*) AS N FROM CIN WHERE KNO = ?"), {mkno});
@@ -121,17 +121,16 @@ bool CheckLifecycle::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (variant == CancelVariant::Opsiyonlar) {
             if (settingIs1(QStringLiteral("Adisyon Iptal"),
                            QStringLiteral("Kisi sayisini eksilesin")))
-                check_.header.set(QStringLiteral("KISI"), -source.integer(QStringLiteral("KISI")));
+                check_.header.set(QStringLiteral("KISI"), -source.integer(hdr::KISI));
             if (!settingIs1(QStringLiteral("Adisyon Iptal"),
                             QStringLiteral("Iptal Adisyon Numarasi Farkli Olsun")))
-                check_.header.set(
-                    QStringLiteral("ADISYONNO"),
-                    (source.str(QStringLiteral("ADISYONNO")) + QStringLiteral(".ipt")).left(15));
+                check_.header.set(QStringLiteral("ADISYONNO"),
+                                  (source.str(hdr::ADISYONNO) + QStringLiteral(".ipt")).left(15));
             else
                 check_.header.set(QStringLiteral("ADISYONNO"), QString());
         } else {
             // An open check of the same table.
-            QString m = source.str(QStringLiteral("MASANO"));
+            QString m = source.str(hdr::MASANO);
             if (m.startsWith(QLatin1Char('Z')))
                 m.remove(0, 1);
             check_.header.set(QStringLiteral("MASANO"), m);
@@ -190,14 +189,14 @@ bool CheckLifecycle::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (variant == CancelVariant::Opsiyon2)
             return true;
     } else {
-        const QString cardType = source.str(QStringLiteral("KKTURU"));
+        const QString cardType = source.str(hdr::KKTURU);
         db_.ui().ShowPosMessage(QStringLiteral("Çeki Yazıcıya Takınız....."), false, 16,
                                 QStringLiteral("green"));
         std::optional<double> limit;
-        if (check_.header.str(QStringLiteral("TUR")) != QLatin1String("SATIS")) {
+        if (check_.header.str(hdr::TUR) != QLatin1String("SATIS")) {
             std::unique_ptr<Rows> c = db_.OpenQueryOn(
                 QStringLiteral("SELECT KLIMITI, ASIMORAN FROM MVX_CARI WHERE CARIID = ?"),
-                {check_.header.integer(QStringLiteral("MUSTERIID"))});
+                {check_.header.integer(hdr::MUSTERIID)});
             if (c && !c->isEmpty())
                 limit = c->num(QStringLiteral("KLIMITI"))
                     * (1 + c->num(QStringLiteral("ASIMORAN")) / 100);

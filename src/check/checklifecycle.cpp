@@ -58,15 +58,15 @@ bool CheckLifecycle::isDirty() const
 
 QString CheckLifecycle::waiterName() const
 {
-    return check_.header.str(QStringLiteral("GADI"));
+    return check_.header.str(hdr::GADI);
 }
 QString CheckLifecycle::cashierName() const
 {
-    return check_.header.str(QStringLiteral("KASADI"));
+    return check_.header.str(hdr::KASADI);
 }
 QString CheckLifecycle::departmentName() const
 {
-    return check_.header.str(QStringLiteral("DEPADI"));
+    return check_.header.str(hdr::DEPADI);
 }
 
 void CheckLifecycle::clearCheck()
@@ -110,8 +110,8 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
         }
         check_.header = recordFromRows(h, 0);
         check_.hasHeader = true;
-        version_ = check_.header.integer(QStringLiteral("VERSIYON"));
-        previousTotal_ = check_.header.num(QStringLiteral("TOPLAM"));
+        version_ = check_.header.integer(hdr::VERSIYON);
+        previousTotal_ = check_.header.num(hdr::TOPLAM);
         check_.lines = readStoredLines(check_.fisCounter());
         check_.current = check_.lines.isEmpty() ? -1 : 0;
         afterHeaderChange();
@@ -224,19 +224,19 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
     }
     if (l.isStored()) {
         if (cols.isEmpty())
-            return l.integer(QStringLiteral("COUNTER"));
+            return l.integer(ln::COUNTER);
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        params << l.integer(QStringLiteral("COUNTER")) << l.integer(QStringLiteral("FISCOUNTER"));
+        params << l.integer(ln::COUNTER) << l.integer(ln::FISCOUNTER);
         // The line is gone (another terminal deleted or merged it): the save loses.
         if (db.exec(QStringLiteral("UPDATE ADSSATIR SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE COUNTER = ? AND FISCOUNTER = ?"),
                     params)
             != 1)
-            throw CheckConflict(l.integer(QStringLiteral("FISCOUNTER")));
+            throw CheckConflict(l.integer(ln::FISCOUNTER));
         ++*statements;
-        return l.integer(QStringLiteral("COUNTER"));
+        return l.integer(ln::COUNTER);
     }
     const QVariant id
         = db.value(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
@@ -303,7 +303,7 @@ void CheckLifecycle::writeChanges(SaveResult &r)
         for (const Record &d : check_.deletedLines) {
             if (db_.exec(
                     QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ? AND FISCOUNTER = ?"),
-                    {d.integer(QStringLiteral("COUNTER")), check_.fisCounter()})
+                    {d.integer(ln::COUNTER), check_.fisCounter()})
                 != 1)
                 throw CheckConflict(check_.fisCounter());
             ++lastSaveStatements_;
@@ -393,7 +393,7 @@ void CheckLifecycle::insertCheckNote(const QString &text)
 bool CheckLifecycle::HicSiparisVerilmemis()
 {
     for (const Record &l : check_.lines)
-        if (l.flag(QStringLiteral("SIP")))
+        if (l.flag(ln::SIP))
             return false;
     if (check_.hasHeader
         && settingIs1(QStringLiteral("Siparis"),
@@ -454,7 +454,7 @@ bool CheckLifecycle::setOTicket4(double points)
         check_.header.set(QStringLiteral("OTICKET4"), points);
         return true;
     }
-    const qint64 customer = check_.header.integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = check_.header.integer(hdr::MUSTERIID);
     if (customer == 0) {
         // Without a card the value stays; the close's sum check still holds the check.
         check_.header.set(QStringLiteral("OTICKET4"), points);
@@ -547,12 +547,11 @@ bool CheckLifecycle::nameTableCheck(const QString &tableNo)
         refuse(QStringLiteral("Dolu Bir Masayı Seçiniz"));
         return false;
     }
-    const std::optional<QString> name
-        = db_.ui().AskText(QString(), QStringLiteral("Masa Adını Giriniz"),
-                           check_.header.str(QStringLiteral("ADISYONNO")));
+    const std::optional<QString> name = db_.ui().AskText(
+        QString(), QStringLiteral("Masa Adını Giriniz"), check_.header.str(hdr::ADISYONNO));
     if (!name)
         return false;
-    return setCheckName(*name, check_.header.str(QStringLiteral("ODERSERINO")));
+    return setCheckName(*name, check_.header.str(hdr::ODERSERINO));
 }
 
 void CheckLifecycle::FisNoVer()
@@ -602,7 +601,7 @@ void CheckLifecycle::FisNoVer()
             db_.ReportError(e.message());
         return;
     }
-    if (check_.header.integer(QStringLiteral("MUSTERIID")) > 0
+    if (check_.header.integer(hdr::MUSTERIID) > 0
         && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))
         && hooks.bookLoyaltyPoints)
         hooks.bookLoyaltyPoints();

@@ -116,7 +116,7 @@ bool CheckLifecycle::recoverFromConflict()
     refuse(checkChangedElsewhereText());
     if (!mine.hasHeader)
         return false;
-    const qint64 fis = mine.header.integer(QStringLiteral("FISCOUNTER"));
+    const qint64 fis = mine.header.integer(hdr::FISCOUNTER);
     if (!mine.header.isStored() || !LoadCheck(QString(), fis)) {
         UnloadCheck();
         MRPageDuzenle();
@@ -128,8 +128,7 @@ bool CheckLifecycle::recoverFromConflict()
         return true;
     auto freshIndex = [this](const Record &l) {
         for (int i = 0; i < check_.lines.size(); ++i)
-            if (check_.lines[i].integer(QStringLiteral("COUNTER"))
-                == l.integer(QStringLiteral("COUNTER")))
+            if (check_.lines[i].integer(ln::COUNTER) == l.integer(ln::COUNTER))
                 return i;
         return -1;
     };
@@ -173,7 +172,7 @@ double CheckLifecycle::storedTotal()
                  TotalsEnv {[this] { return db_.clock().now(); },
                             [this] { return totals_.maxDiscountRate(); }, [](const QString &) {}})
         .AdisyonToplamHesapla();
-    return h.num(QStringLiteral("TOPLAM"));
+    return h.num(hdr::TOPLAM);
 }
 
 } // namespace zadu

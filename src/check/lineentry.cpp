@@ -145,7 +145,7 @@ bool LineOperations::checkMaxPrice(double price)
 
 bool LineOperations::applyUnitPrice(Record &line)
 {
-    const qint64 stokId = line.integer(QStringLiteral("STOKID"));
+    const qint64 stokId = line.integer(ln::STOKID);
     if (stokId == 0 || stokId == -1)
         return true;
     const std::optional<Product> p = readProduct(stokId);
@@ -179,7 +179,7 @@ bool LineOperations::applyUnitPrice(Record &line)
     line.set(QStringLiteral("GGRUP"), p->incomeGroup.left(5));
     line.set(QStringLiteral("SERVIS"), p->course);
 
-    const QString tur = check_.header.str(QStringLiteral("TUR"));
+    const QString tur = check_.header.str(hdr::TUR);
     if (settingIs1(QStringLiteral("Fiyat"), QStringLiteral("Personel ve Ödenmezde Maliyet Uygula"))
         && !tur.isEmpty() && tur != QLatin1String("SATIS")) {
         unit = p->cost;
@@ -240,19 +240,17 @@ bool LineOperations::AddProduct(qint64 stokId)
     if (isWhole(q)) {
         for (int i = 0; i < check_.lines.size(); ++i) {
             Record &l = check_.lines[i];
-            if ((tabs && l.integer(QStringLiteral("H")) != personTab)
-                || l.integer(QStringLiteral("STOKID")) != stokId || lineLocked(l)
-                || !l.str(QStringLiteral("ACIKLAMA")).isEmpty()
-                || !isWhole(l.num(QStringLiteral("ADET"))))
+            if ((tabs && l.integer(ln::H) != personTab) || l.integer(ln::STOKID) != stokId
+                || lineLocked(l) || !l.str(ln::ACIKLAMA).isEmpty() || !isWhole(l.num(ln::ADET)))
                 continue;
-            l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + q);
+            l.set(QStringLiteral("ADET"), l.num(ln::ADET) + q);
             check_.current = i;
             quantity_.clear();
             totals_.AdisyonToplamHesapla();
             return true;
         }
     }
-    if (check_.header.str(QStringLiteral("DEPKODU")) != login_.department) {
+    if (check_.header.str(hdr::DEPKODU) != login_.department) {
         refuse(QStringLiteral("Yanlış Departman !!!"));
         return false;
     }
@@ -365,17 +363,17 @@ bool LineOperations::DefineBarcode(const QString &barcode)
         return false;
     }
     const Record &l = check_.lines[check_.current];
-    if (!db_.ui().AskConfirm(l.str(QStringLiteral("URUNADI")) + QStringLiteral(" nın Barkodu <")
-                             + code + QStringLiteral("> Olarak Tanımlansın mı?")))
+    if (!db_.ui().AskConfirm(l.str(ln::URUNADI) + QStringLiteral(" nın Barkodu <") + code
+                             + QStringLiteral("> Olarak Tanımlansın mı?")))
         return false;
     try {
         if (settingIs1(QStringLiteral("Adisyon"),
                        QStringLiteral("Urun Barkodu Icin BARKOD Tablosunu Kullan")))
             db_.exec(QStringLiteral("INSERT INTO BARKOD (STOKID, BARKOD) VALUES (?, ?)"),
-                     {l.integer(QStringLiteral("STOKID")), code});
+                     {l.integer(ln::STOKID), code});
         else
             db_.exec(QStringLiteral("UPDATE STOK SET BARKOD = ? WHERE STOKID = ?"),
-                     {code, l.integer(QStringLiteral("STOKID"))});
+                     {code, l.integer(ln::STOKID)});
     } catch (const SqlFailure &e) {
         refuse(QStringLiteral("Barkod Tanımlanamadı!\r") + e.message());
         return false;

@@ -18,7 +18,7 @@ namespace zadu {
 bool LineOperations::OpenExtraRequests()
 {
     if (!check_.hasHeader || check_.current < 0 || !dialogs
-        || check_.lines[check_.current].integer(QStringLiteral("STOKID")) <= 0)
+        || check_.lines[check_.current].integer(ln::STOKID) <= 0)
         return false;
     if (refuseIfClosed())
         return false;
@@ -37,7 +37,7 @@ QList<LineOperations::ExtraRequest> LineOperations::extraRequestsOfCurrentProduc
     std::unique_ptr<Rows> r = db_.OpenQueryOn(
         QStringLiteral(
             "SELECT OZELLIKID, ADI, FIYATI FROM OZELLIK WHERE STOKID = ? ORDER BY OZELLIKID"),
-        {check_.lines[check_.current].integer(QStringLiteral("STOKID"))});
+        {check_.lines[check_.current].integer(ln::STOKID)});
     if (!r)
         return out;
     for (int i = 0; i < r->count(); ++i)
@@ -53,8 +53,8 @@ void LineOperations::extraAdd(const ExtraRequest &r)
         return;
     Record &l = check_.lines[check_.current];
     l.set(QStringLiteral("ACIKLAMA"),
-          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" +") + r.name).left(100));
-    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) + r.price);
+          (l.str(ln::ACIKLAMA) + QStringLiteral(" +") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(ln::BIRIMFIYAT) + r.price);
     afterHeaderChange();
 }
 
@@ -64,8 +64,8 @@ void LineOperations::extraRemove(const ExtraRequest &r)
         return;
     Record &l = check_.lines[check_.current];
     l.set(QStringLiteral("ACIKLAMA"),
-          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" -") + r.name).left(100));
-    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) - r.price);
+          (l.str(ln::ACIKLAMA) + QStringLiteral(" -") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(ln::BIRIMFIYAT) - r.price);
     afterHeaderChange();
 }
 
@@ -92,11 +92,11 @@ bool LineOperations::storeTextAsExtraRequest()
 {
     if (check_.current < 0 || !rights_.hasOperationRight(QStringLiteral("Ek Ozellik Tanimlama")))
         return false;
-    const QString text = check_.lines[check_.current].str(QStringLiteral("ACIKLAMA")).trimmed();
+    const QString text = check_.lines[check_.current].str(ln::ACIKLAMA).trimmed();
     if (text.isEmpty())
         return false;
     db_.RunSql(QStringLiteral("INSERT INTO OZELLIK (STOKID, ADI, FIYATI) VALUES (?, ?, 0)"),
-               {check_.lines[check_.current].integer(QStringLiteral("STOKID")), text.left(30)});
+               {check_.lines[check_.current].integer(ln::STOKID), text.left(30)});
     return true;
 }
 
@@ -105,12 +105,12 @@ bool LineOperations::extraRequestsMayClose()
     if (check_.current < 0)
         return true;
     const Record &l = check_.lines[check_.current];
-    if (!l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+    if (!l.str(ln::ACIKLAMA).isEmpty())
         return true;
     qint64 mandatory = l.has(QStringLiteral("ACKZORUNLU"))
         ? l.integer(QStringLiteral("ACKZORUNLU"))
         : db_.LookupInteger(QStringLiteral("SELECT ACKZORUNLU FROM STOK WHERE STOKID = ?"),
-                            {l.integer(QStringLiteral("STOKID"))});
+                            {l.integer(ln::STOKID)});
     return mandatory != 1;
 }
 
@@ -121,21 +121,18 @@ void LineOperations::IadeleriLogla()
     if (!check_.hasHeader)
         return;
     for (const Record &l : check_.lines) {
-        if (l.num(QStringLiteral("ADET")) >= 0 || l.flag(QStringLiteral("SIP")))
+        if (l.num(ln::ADET) >= 0 || l.flag(ln::SIP))
             continue;
         db_.exec(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
                                 "BIRIMFIYAT, TUTAR, YAZ, GARSONKODU, "
                                 "BARKOD, H, SIP, INDORAN, INDID, GGRUP, HHOUR, ZAYII) VALUES (?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {check_.fisCounter(), l.value(QStringLiteral("STOKID")),
-                  l.value(QStringLiteral("ACIKLAMA")), l.value(QStringLiteral("ADET")),
-                  l.value(QStringLiteral("BIRIMFIYAT")),
-                  l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")),
-                  l.value(QStringLiteral("YAZ")), l.value(QStringLiteral("GARSONKODU")),
-                  l.value(QStringLiteral("BARKOD")), l.value(QStringLiteral("H")),
-                  l.value(QStringLiteral("SIP")), l.value(QStringLiteral("INDORAN")),
-                  l.value(QStringLiteral("INDID")), l.value(QStringLiteral("GGRUP")),
-                  l.value(QStringLiteral("HHOUR")), l.value(QStringLiteral("ZAYII"))});
+                 {check_.fisCounter(), l.value(ln::STOKID), l.value(ln::ACIKLAMA),
+                  l.value(ln::ADET), l.value(ln::BIRIMFIYAT),
+                  l.num(ln::ADET) * l.num(ln::BIRIMFIYAT), l.value(ln::YAZ),
+                  l.value(ln::GARSONKODU), l.value(ln::BARKOD), l.value(ln::H), l.value(ln::SIP),
+                  l.value(ln::INDORAN), l.value(ln::INDID), l.value(ln::GGRUP), l.value(ln::HHOUR),
+                  l.value(ln::ZAYII)});
     }
 }
 

@@ -44,7 +44,7 @@ Record LineOperations::newLine()
 // Posts a line into the working dataset (the BeforePost rule) and makes it current.
 int LineOperations::appendLine(Record l)
 {
-    if (l.num(QStringLiteral("ADET")) < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+    if (l.num(ln::ADET) < 0 && l.str(ln::ACIKLAMA).isEmpty())
         l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
     check_.lines.append(std::move(l));
     check_.current = int(check_.lines.size()) - 1;
@@ -69,14 +69,14 @@ bool LineOperations::removeLine(int i)
 
 bool LineOperations::lineLocked(const Record &l) const
 {
-    return l.flag(QStringLiteral("YAZ")) || l.flag(QStringLiteral("SIP"));
+    return l.flag(ln::YAZ) || l.flag(ln::SIP);
 }
 
 // BeforeEdit: a printed line is not edited, except by the complimentary and price
 // operations when ("Adisyon", "Siparisi Verilen Urunun Fiyati Degisebilsin") allows it.
 bool LineOperations::canEditLine(const Record &l, bool priceOperation)
 {
-    if (!l.flag(QStringLiteral("YAZ")))
+    if (!l.flag(ln::YAZ))
         return true;
     if (priceOperation && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Siparisi Verilen Urunun Fiyati Degisebilsin")))
         return true;
@@ -111,7 +111,7 @@ bool LineOperations::DeleteLine()
     }
     if (!rights_.hasOperationRight(QStringLiteral("SATIR IADE IPTAL")))
         return false;
-    if (l.flag(QStringLiteral("ZAYII"))) {
+    if (l.flag(ln::ZAYII)) {
         refuse(QStringLiteral("Zayii Yapılan Satırda İşlem Yapılamaz."));
         return false;
     }
@@ -121,13 +121,13 @@ bool LineOperations::DeleteLine()
         ? lineCancelReasons()
         : QStringList();
     bool added = false;
-    dialogs->lineCancel(l.str(QStringLiteral("URUNADI")), l.num(QStringLiteral("ADET")), reasons,
+    dialogs->lineCancel(l.str(ln::URUNADI), l.num(ln::ADET), reasons,
                         [&](LineCancelKind kind, double qty, const QString &reason) {
-                            const qint64 stokId = l.integer(QStringLiteral("STOKID"));
+                            const qint64 stokId = l.integer(ln::STOKID);
                             long double sum = 0;
                             for (const Record &x : check_.lines)
-                                if (x.integer(QStringLiteral("STOKID")) == stokId)
-                                    sum += x.num(QStringLiteral("ADET"));
+                                if (x.integer(ln::STOKID) == stokId)
+                                    sum += x.num(ln::ADET);
                             if (sum <= 0) {
                                 refuse(QStringLiteral("Satır Daha Önce İptal Edilmiş"));
                                 return true;
@@ -165,13 +165,14 @@ bool LineOperations::IncreaseLine()
         return false;
     Record &l = check_.lines[check_.current];
     if (!lineLocked(l)) {
-        l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + 1);
+        l.set(QStringLiteral("ADET"), l.num(ln::ADET) + 1);
         totals_.AdisyonToplamHesapla();
         return true;
     }
-    if (!db_.ui().ShowPosMessage(QStringLiteral("Siparişi Gönderilmiş Yada Adisyonu Yazılmış Satır Değiştirilemez,\r")
-                                     + l.str(QStringLiteral("URUNADI")) + QStringLiteral(" Yeni Eklensin mi ?"),
-                                 true, 16, QString()))
+    if (!db_.ui().ShowPosMessage(
+            QStringLiteral("Siparişi Gönderilmiş Yada Adisyonu Yazılmış Satır Değiştirilemez,\r")
+                + l.str(ln::URUNADI) + QStringLiteral(" Yeni Eklensin mi ?"),
+            true, 16, QString()))
         return false;
     Record n = newLine();
     for (const char *col : {"STOKID", "BIRIMFIYAT", "GGRUP", "SERVIS", "HHOUR", "H", "URUNADI", "ADI2", "ADI3", "GRUBU", "DKOD"})
@@ -193,9 +194,9 @@ bool LineOperations::DecreaseLine()
         refuse(QStringLiteral("Siparişi Verilmiş Silinemez, -  Giriniz "));
         return false;
     }
-    if (l.num(QStringLiteral("ADET")) == 0)
+    if (l.num(ln::ADET) == 0)
         return false;
-    l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) - 1);
+    l.set(QStringLiteral("ADET"), l.num(ln::ADET) - 1);
     totals_.AdisyonToplamHesapla();
     return true;
 }
@@ -272,7 +273,7 @@ bool LineOperations::ReturnLine()
         return false;
     const Record l = check_.lines[check_.current];
     bool added = false;
-    dialogs->returnQuantity(l.str(QStringLiteral("URUNADI")), l.num(QStringLiteral("ADET")), [&](const QString &text) {
+    dialogs->returnQuantity(l.str(ln::URUNADI), l.num(ln::ADET), [&](const QString &text) {
         if (text.trimmed().isEmpty()) {
             refuse(QStringLiteral("Iade Adedini Giriniz"));
             return false;
@@ -282,7 +283,7 @@ bool LineOperations::ReturnLine()
             refuse(QStringLiteral("Iade Adedini Rakam Olarak Giriniz"));
             return false;
         }
-        if (q > l.num(QStringLiteral("ADET"))) {
+        if (q > l.num(ln::ADET)) {
             refuse(QStringLiteral("Iade Adedi Ürün Adedinden Fazla Olamaz"));
             return false;
         }
@@ -316,7 +317,7 @@ bool LineOperations::ComplimentarySplit()
         return false;
     }
     Record &l = check_.lines[check_.current];
-    if (l.num(QStringLiteral("BIRIMFIYAT")) <= 0) {
+    if (l.num(ln::BIRIMFIYAT) <= 0) {
         refuse(QStringLiteral("Bu Ürün İkram Edilemez!"));
         return false;
     }
@@ -324,13 +325,13 @@ bool LineOperations::ComplimentarySplit()
         return false;
     if (!canEditLine(l, true))
         return false;
-    const int whole = int(std::trunc(l.num(QStringLiteral("ADET"))));
+    const int whole = int(std::trunc(l.num(ln::ADET)));
     int q = whole;
     if (whole > 1) {
         if (!dialogs)
             return false;
         bool chosen = false;
-        dialogs->complimentaryQuantity(l.str(QStringLiteral("URUNADI")), whole, [&](const QString &text) {
+        dialogs->complimentaryQuantity(l.str(ln::URUNADI), whole, [&](const QString &text) {
             bool ok = false;
             const int v = text.trimmed().toInt(&ok);
             if (!ok)
@@ -391,11 +392,11 @@ bool LineOperations::ComplimentaryLine()
 bool LineOperations::ChangePrice()
 {
     if (!check_.hasHeader || check_.tableNo().isEmpty() || check_.current < 0
-        || check_.lines[check_.current].integer(QStringLiteral("STOKID")) <= 0)
+        || check_.lines[check_.current].integer(ln::STOKID) <= 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("FIYAT DEGISTIR")))
         return false;
-    const qint64 stokId = check_.lines[check_.current].integer(QStringLiteral("STOKID"));
+    const qint64 stokId = check_.lines[check_.current].integer(ln::STOKID);
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Urunlerde Sadece Ozelkod1 DEGISENFIYAT olanlar Degissin"))) {
         std::unique_ptr<Rows> r = db_.OpenQueryOn(QStringLiteral("SELECT OZELKOD1 FROM STOK WHERE STOKID = ?"), {stokId});
         if (!r || r->isEmpty() || r->str(QStringLiteral("OZELKOD1")) != QLatin1String("DEGISENFIYAT")) {
@@ -407,8 +408,7 @@ bool LineOperations::ChangePrice()
         return false;
     const int row = check_.current;
     bool changed = false;
-    dialogs->unitPrice(check_.lines[row].str(QStringLiteral("URUNADI")),
-                       check_.lines[row].num(QStringLiteral("BIRIMFIYAT")),
+    dialogs->unitPrice(check_.lines[row].str(ln::URUNADI), check_.lines[row].num(ln::BIRIMFIYAT),
                        [&](const QString &text) {
                            double v = 0;
                            if (!parseLocaleNumber(text, decimalSeparator, &v) || v == -1) {
@@ -437,7 +437,7 @@ bool LineOperations::EditLineCell(int row, const QString &column, const QString 
     if (refuseIfClosed())
         return false;
     Record &l = check_.lines[row];
-    if (l.flag(QStringLiteral("SIP")))
+    if (l.flag(ln::SIP))
         return false; // the grid offers no editor on sent lines
     const bool price = column == QLatin1String("BIRIMFIYAT");
     if (!canEditLine(l, price))
@@ -447,7 +447,7 @@ bool LineOperations::EditLineCell(int row, const QString &column, const QString 
         return false;
     if (column == QLatin1String("ADET")) {
         l.set(QStringLiteral("ADET"), v);
-        if (v < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+        if (v < 0 && l.str(ln::ACIKLAMA).isEmpty())
             l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
     } else if (price) {
         if (!checkMaxPrice(v))
@@ -490,7 +490,7 @@ bool LineOperations::WasteFastMode()
     // of its quantity at its price and a waste line at price 0, so the check no longer
     // charges for it while the stock still shows it consumed.
     const Record l = check_.lines[check_.current];
-    const double q = l.num(QStringLiteral("ADET"));
+    const double q = l.num(ln::ADET);
     Record c = newLine();
     for (const char *col : {"STOKID", "BIRIMFIYAT", "INDORAN", "INDID", "HHOUR", "GGRUP", "H", "SERVIS", "URUNADI"})
         c.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));

@@ -97,8 +97,8 @@ void CheckTotals::PrintTimeTotals(bool fromAdisyonButton)
         return;
     // Any failure stops the remaining steps; nothing is shown to the user.
     try {
-        const long double stoplam = check_.header.num(QStringLiteral("STOPLAM"));
-        const long double toplam = check_.header.num(QStringLiteral("TOPLAM"));
+        const long double stoplam = check_.header.num(hdr::STOPLAM);
+        const long double toplam = check_.header.num(hdr::TOPLAM);
         if (stoplam == 0)
             return; // the share division fails: the print-time values keep their old values
         auto share = [&](const char *posTuru) -> long double {
@@ -137,7 +137,7 @@ void CheckTotals::PrintTimeTotals(bool fromAdisyonButton)
                           QStringLiteral("Adisyon Yazdirmada FisNo Ver"))) {
             // The receipt numbers count per department of the check, also when a
             // terminal logged into another department prints it.
-            QString dep = check_.header.str(QStringLiteral("DEPKODU")).trimmed();
+            QString dep = check_.header.str(hdr::DEPKODU).trimmed();
             if (dep.isEmpty())
                 dep = login_.department;
             check_.header.set(QStringLiteral("FISNO"),

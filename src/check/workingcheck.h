@@ -45,8 +45,8 @@ struct WorkingCheck
     QList<Record> deletedLines;
     int current = -1;
 
-    qint64 fisCounter() const { return header.integer(QStringLiteral("FISCOUNTER")); }
-    QString tableNo() const { return header.str(QStringLiteral("MASANO")); }
+    qint64 fisCounter() const { return header.integer(hdr::FISCOUNTER); }
+    QString tableNo() const { return header.str(hdr::MASANO); }
     bool isClosed() const { return hasHeader && tableNo().startsWith(QLatin1Char('Z')); }
     // Takes line i out; a stored line is remembered for the next save's DELETE.
     void removeLine(int i)
