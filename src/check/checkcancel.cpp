@@ -5,10 +5,10 @@
 //   the cancelling check; the cancelling check and all its lines are written in the
 //   same transaction, so a check is cancelled once, also by two terminals at once.
 
+#include "checklifecycle.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
-#include "tfdm.h"
 
 #include <cmath>
 
@@ -16,13 +16,13 @@ namespace zadu {
 
 // ---- cancelling a closed check ------------------------------------------------------
 
-bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
+bool CheckLifecycle::CancelClosedCheck(CancelVariant variant, bool rightChecked)
 {
     if (!rightChecked && !rights_.hasOperationRight(QStringLiteral("KAPALI CEK IPTAL")))
         return false;
-    if (!hasHeader_ || !header_.isStored() || !isClosed())
+    if (!check_.hasHeader || !check_.header.isStored() || !check_.isClosed())
         return false;
-    const double mkno = header_.num(QStringLiteral("MKNO"));
+    const double mkno = check_.header.num(hdr::MKNO);
     const bool guestGone = [&] {
         if (variant == CancelVariant::Opsiyonlar && mkno <= 0)
             return false;
@@ -30,7 +30,7 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
             && (setting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
                         QStringLiteral("1"))
                     != QLatin1String("0")
-                || header_.str(QStringLiteral("TUR")) != QLatin1String("SATIS")))
+                || check_.header.str(hdr::TUR) != QLatin1String("SATIS")))
             return false;
         std::unique_ptr<Rows> r = db_.OpenQueryOn(
             QStringLiteral("SELECT COUNT(*) AS N FROM CIN WHERE KNO = ?"), {mkno});
@@ -43,7 +43,7 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
     }
     // Whole quantities summed the way the reports do (each ADET truncated toward zero).
     Rows q = db_.query(QStringLiteral("SELECT ADET FROM ADSSATIR WHERE FISCOUNTER = ?"),
-                       {fisCounter()});
+                       {check_.fisCounter()});
     qint64 sum = 0;
     for (int i = 0; i < q.count(); ++i)
         sum += qint64(std::trunc(q.value(i, QStringLiteral("ADET")).toDouble()));
@@ -57,14 +57,15 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
     // A check that already has its cancelling check is not cancelled a second time.
     if (db_.LookupInteger(
             QStringLiteral("SELECT COALESCE(IPTALFISCOUNTER, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
-            {fisCounter()})
+            {check_.fisCounter()})
         != 0) {
         refuse(QStringLiteral("Çek Önceden İptal Edilmiş...."));
         UnloadCheck();
         return false;
     }
     if (!db_.ui().ShowPosMessage(
-            tableNo() + QStringLiteral(" Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"),
+            check_.tableNo()
+                + QStringLiteral(" Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"),
             true, 16, QStringLiteral("red"))) {
         UnloadCheck();
         return false;
@@ -84,23 +85,23 @@ bool TFDM::CancelClosedCheck(CancelVariant variant, bool rightChecked)
         if (!reason)
             return false;
         try {
-            WriteCheckNote(QString::number(fisCounter()) + QStringLiteral(" Nolu Çek İptali :")
-                           + *reason);
+            WriteCheckNote(QString::number(check_.fisCounter())
+                           + QStringLiteral(" Nolu Çek İptali :") + *reason);
         } catch (const std::exception &e) {
             db_.ui().ShowError(QString::fromUtf8(e.what()));
         }
     }
-    if (!LoadCheck(QString(), fisCounter()))
+    if (!LoadCheck(QString(), check_.fisCounter()))
         return false;
     return KapaliAdisyonuIptalEt(variant);
 }
 
-bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
+bool CheckLifecycle::KapaliAdisyonuIptalEt(CancelVariant variant)
 {
-    if (!hasHeader_ || !header_.isStored())
+    if (!check_.hasHeader || !check_.header.isStored())
         return false;
-    const Record source = header_;
-    const qint64 sourceFis = fisCounter();
+    const Record source = check_.header;
+    const qint64 sourceFis = check_.fisCounter();
     const Snapshot sourceState = snapshot();
     bool ok = guard([&] {
         // The cancelling check with all its lines, and the link that marks the source
@@ -108,32 +109,31 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         forgetClaim();
         Transaction tx(db_);
         newHeaderRow();
-        const qint64 newFis = fisCounter();
+        const qint64 newFis = check_.fisCounter();
         const TableDef *t = SchemaRegistry::instance().table(QStringLiteral("ADISYON"));
         for (const Column &c : t->columns)
             if (c.name != QLatin1String("FISCOUNTER") && c.name != QLatin1String("VERSIYON")
                 && c.name != QLatin1String("IPTALFISCOUNTER") && source.has(c.name))
-                header_.set(c.name, source.value(c.name));
+                check_.header.set(c.name, source.value(c.name));
         for (const char *c : {"DEPADI", "GADI", "KASADI"})
-            header_.set(QString::fromLatin1(c), source.value(QString::fromLatin1(c)));
-        header_.set(QStringLiteral("FISCOUNTER"), newFis);
+            check_.header.set(QString::fromLatin1(c), source.value(QString::fromLatin1(c)));
+        check_.header.set(QStringLiteral("FISCOUNTER"), newFis);
         if (variant == CancelVariant::Opsiyonlar) {
             if (settingIs1(QStringLiteral("Adisyon Iptal"),
                            QStringLiteral("Kisi sayisini eksilesin")))
-                header_.set(QStringLiteral("KISI"), -source.integer(QStringLiteral("KISI")));
+                check_.header.set(QStringLiteral("KISI"), -source.integer(hdr::KISI));
             if (!settingIs1(QStringLiteral("Adisyon Iptal"),
                             QStringLiteral("Iptal Adisyon Numarasi Farkli Olsun")))
-                header_.set(
-                    QStringLiteral("ADISYONNO"),
-                    (source.str(QStringLiteral("ADISYONNO")) + QStringLiteral(".ipt")).left(15));
+                check_.header.set(QStringLiteral("ADISYONNO"),
+                                  (source.str(hdr::ADISYONNO) + QStringLiteral(".ipt")).left(15));
             else
-                header_.set(QStringLiteral("ADISYONNO"), QString());
+                check_.header.set(QStringLiteral("ADISYONNO"), QString());
         } else {
             // An open check of the same table.
-            QString m = source.str(QStringLiteral("MASANO"));
+            QString m = source.str(hdr::MASANO);
             if (m.startsWith(QLatin1Char('Z')))
                 m.remove(0, 1);
-            header_.set(QStringLiteral("MASANO"), m);
+            check_.header.set(QStringLiteral("MASANO"), m);
         }
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
@@ -159,7 +159,7 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
             l.set(QStringLiteral("YAZ"), 0);
             l.set(QStringLiteral("SIP"), 0);
             l.set(QStringLiteral("SAAT"), db_.clock().now());
-            lines_.append(l);
+            check_.lines.append(l);
         }
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
@@ -167,15 +167,15 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (!LoadCheck(QString(), newFis))
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
         const QDateTime now = db_.clock().now();
-        header_.set(QStringLiteral("ASAATI"), now);
-        header_.set(QStringLiteral("KSAATI"), now);
-        header_.set(QStringLiteral("KASIYER"), login_.cashier);
-        header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
-        header_.set(QStringLiteral("YAZCOUNT"), 0);
-        AdisyonToplamHesapla();
+        check_.header.set(QStringLiteral("ASAATI"), now);
+        check_.header.set(QStringLiteral("KSAATI"), now);
+        check_.header.set(QStringLiteral("KASIYER"), login_.cashier);
+        check_.header.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+        check_.header.set(QStringLiteral("YAZCOUNT"), 0);
+        totals_.AdisyonToplamHesapla();
         for (const char *c :
              {"ONAKIT", "OKK", "OTICKET", "OTICKET2", "OTICKET3", "OTICKET4", "OACIK"})
-            header_.set(QString::fromLatin1(c), -source.num(QString::fromLatin1(c)));
+            check_.header.set(QString::fromLatin1(c), -source.num(QString::fromLatin1(c)));
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
     });
@@ -189,19 +189,19 @@ bool TFDM::KapaliAdisyonuIptalEt(CancelVariant variant)
         if (variant == CancelVariant::Opsiyon2)
             return true;
     } else {
-        const QString cardType = source.str(QStringLiteral("KKTURU"));
+        const QString cardType = source.str(hdr::KKTURU);
         db_.ui().ShowPosMessage(QStringLiteral("Çeki Yazıcıya Takınız....."), false, 16,
                                 QStringLiteral("green"));
         std::optional<double> limit;
-        if (header_.str(QStringLiteral("TUR")) != QLatin1String("SATIS")) {
+        if (check_.header.str(hdr::TUR) != QLatin1String("SATIS")) {
             std::unique_ptr<Rows> c = db_.OpenQueryOn(
                 QStringLiteral("SELECT KLIMITI, ASIMORAN FROM MVX_CARI WHERE CARIID = ?"),
-                {header_.integer(QStringLiteral("MUSTERIID"))});
+                {check_.header.integer(hdr::MUSTERIID)});
             if (c && !c->isEmpty())
                 limit = c->num(QStringLiteral("KLIMITI"))
                     * (1 + c->num(QStringLiteral("ASIMORAN")) / 100);
         }
-        cancelPayment->payAndPrint(*this, cardType, limit);
+        cancelPayment->payAndPrint(facade_, cardType, limit);
     }
     db_.RunSql(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {sourceFis});
     return true;

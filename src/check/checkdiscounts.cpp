@@ -63,7 +63,7 @@ void CheckDiscounts::refuse(const QString &text)
 double CheckDiscounts::baseTotal() const
 {
     const Record &h = dm_.header();
-    return h.num(QStringLiteral("STOPLAM")) - h.num(QStringLiteral("INDTOPLAM"));
+    return h.num(hdr::STOPLAM) - h.num(hdr::INDTOPLAM);
 }
 
 CheckDiscounts::Route CheckDiscounts::route(bool lineButton)
@@ -95,7 +95,7 @@ CheckDiscounts::Route CheckDiscounts::route(bool lineButton)
 
 bool CheckDiscounts::perPerson(const QString &persons, const QString &rate)
 {
-    const int kisi = int(dm_.header().integer(QStringLiteral("KISI")));
+    const int kisi = int(dm_.header().integer(hdr::KISI));
     const std::optional<double> p = typedNumber(persons);
     if (!p || *p != std::floor(*p) || *p < 0 || *p > kisi) {
         refuse(QStringLiteral("İndirim Yapılacak Kişi Sayısı Uygun Değil."));
@@ -125,7 +125,7 @@ bool CheckDiscounts::applyMenu(const QString &explanation)
         refuse(QStringLiteral("İndirim Açıklaması Giriniz !"));
         return false;
     }
-    if (dm_.header().str(QStringLiteral("INDSEBEP")) != explanation)
+    if (dm_.header().str(hdr::INDSEBEP) != explanation)
         dm_.header().set(QStringLiteral("INDSEBEP"), explanation);
     return true;
 }
@@ -191,7 +191,7 @@ QList<CheckDiscounts::CustomerRow> CheckDiscounts::customerRows()
 bool CheckDiscounts::addCustomer(qint64 customerId)
 {
     Gateway &g = dm_.db();
-    const int kisi = int(dm_.header().integer(QStringLiteral("KISI")));
+    const int kisi = int(dm_.header().integer(hdr::KISI));
     const qint64 rows
         = g.value(QStringLiteral("SELECT COUNT(*) FROM ADSINDIRIM WHERE FISCOUNTER = ?"),
                   {dm_.fisCounter()})

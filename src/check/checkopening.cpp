@@ -1,13 +1,13 @@
 // Opening a check: the defaults every new header starts from, FISCOUNTER, the table
 // check of the table dialog, the cash check and the personal check of fast mode.
 //
-// A new header lives only in this terminal (state "unsaved new", see tfdm.h) until the
+// A new header lives only in this terminal (state "unsaved new", see checklifecycle.h) until the
 // first SaveCheck inserts it with version 0.
 
+#include "checklifecycle.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
-#include "tfdm.h"
 
 namespace zadu {
 
@@ -25,7 +25,7 @@ int wholeNumber(const QString &s)
 
 // ---- opening ----------------------------------------------------------------------
 
-qint64 TFDM::newFisCounter()
+qint64 CheckLifecycle::newFisCounter()
 {
     bool ok = false;
     qint64 dep = login_.department.trimmed().toLongLong(&ok);
@@ -34,12 +34,12 @@ qint64 TFDM::newFisCounter()
     return dep * 1000000 + db_.NextCounter(QStringLiteral("ADISYON"));
 }
 
-QString TFDM::personalCheckNo() const
+QString CheckLifecycle::personalCheckNo() const
 {
     return login_.waiter.left(5) + db_.host().osUser.left(5);
 }
 
-QString TFDM::nextCashCheckNo()
+QString CheckLifecycle::nextCashCheckNo()
 {
     Rows r = db_.query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE MASANO LIKE ?"),
                        {QStringLiteral("P99%")});
@@ -55,7 +55,7 @@ QString TFDM::nextCashCheckNo()
     return QStringLiteral("P") + QString::number(smallest - 1);
 }
 
-void TFDM::newHeaderRow()
+void CheckLifecycle::newHeaderRow()
 {
     if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM OTEL WHERE GUNSONUALINIYOR = 1"))
         > 0)
@@ -103,19 +103,19 @@ void TFDM::newHeaderRow()
     h.set(QStringLiteral("KASADI"),
           db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"),
                            {login_.cashier}));
-    header_ = h;
-    hasHeader_ = true;
-    headerOpen_ = true;
-    lines_.clear();
-    deletedLines_.clear();
-    pendingNotes_.clear();
-    current_ = -1;
+    check_.header = h;
+    check_.hasHeader = true;
+    check_.headerOpen = true;
+    check_.lines.clear();
+    check_.deletedLines.clear();
+    check_.pendingNotes.clear();
+    check_.current = -1;
     previousTotal_ = 0;
     version_ = 0;
     claimedVersion_ = -1;
 }
 
-TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
+CheckLifecycle::OpenResult CheckLifecycle::openTableCheck(const OpenTableRequest &req)
 {
     const QString dep = login_.department;
     const QString table = req.tableNo.trimmed();
@@ -159,13 +159,13 @@ TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
         clearCheck();
         return OpenResult::Refused;
     }
-    header_.set(QStringLiteral("DEPKODU"), dep);
-    header_.set(QStringLiteral("MASANO"), table.left(10));
+    check_.header.set(QStringLiteral("DEPKODU"), dep);
+    check_.header.set(QStringLiteral("MASANO"), table.left(10));
     bool ok = false;
     const int persons = req.persons.trimmed().toInt(&ok);
-    header_.set(QStringLiteral("KISI"), ok ? persons : 1);
-    header_.set(QStringLiteral("ADISYONNO"), req.name.left(15));
-    header_.set(QStringLiteral("ODERSERINO"), req.serial.left(50));
+    check_.header.set(QStringLiteral("KISI"), ok ? persons : 1);
+    check_.header.set(QStringLiteral("ADISYONNO"), req.name.left(15));
+    check_.header.set(QStringLiteral("ODERSERINO"), req.serial.left(50));
     const QString card = req.cardNo.trimmed();
     if (!card.isEmpty()) {
         std::unique_ptr<Rows> guest = db_.OpenQueryOn(
@@ -173,14 +173,15 @@ TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
                 "SELECT R.KNO FROM REZKISI R JOIN CIN C ON C.KNO = R.KNO WHERE R.MKARTNO = ?"),
             {card});
         if (guest && !guest->isEmpty()) {
-            header_.set(QStringLiteral("MKNO"), guest->num(QStringLiteral("KNO")));
-            header_.set(QStringLiteral("MUSKARTNO"), card.left(20));
+            check_.header.set(QStringLiteral("MKNO"), guest->num(QStringLiteral("KNO")));
+            check_.header.set(QStringLiteral("MUSKARTNO"), card.left(20));
         } else {
             std::unique_ptr<Rows> cust = db_.OpenQueryOn(
                 QStringLiteral("SELECT CARIID FROM MVX_CARI WHERE KARTNO = ?"), {card});
             if (cust && !cust->isEmpty()) {
-                header_.set(QStringLiteral("MUSTERIID"), cust->integer(QStringLiteral("CARIID")));
-                header_.set(QStringLiteral("MUSKARTNO"), card.left(20));
+                check_.header.set(QStringLiteral("MUSTERIID"),
+                                  cust->integer(QStringLiteral("CARIID")));
+                check_.header.set(QStringLiteral("MUSKARTNO"), card.left(20));
             }
         }
     }
@@ -200,53 +201,53 @@ TFDM::OpenResult TFDM::openTableCheck(const OpenTableRequest &req)
         afterHeaderChange();
         return OpenResult::WaitingForWaiter;
     }
-    header_.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
-    header_.set(QStringLiteral("GADI"), QString());
+    check_.header.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
+    check_.header.set(QStringLiteral("GADI"), QString());
     if (hooks.pageChanged)
         hooks.pageChanged(MainPage::Menu);
     afterHeaderChange();
     return OpenResult::Opened;
 }
 
-void TFDM::setCheckWaiter(const QString &code)
+void CheckLifecycle::setCheckWaiter(const QString &code)
 {
     login_.waiter = code;
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return;
-    header_.set(QStringLiteral("GARSONKODU"), code);
-    header_.set(
+    check_.header.set(QStringLiteral("GARSONKODU"), code);
+    check_.header.set(
         QStringLiteral("GADI"),
         db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {code}));
     afterHeaderChange();
 }
 
-bool TFDM::openCashCheck()
+bool CheckLifecycle::openCashCheck()
 {
     return guard([&] {
         const QString no = nextCashCheckNo();
         newHeaderRow();
-        header_.set(QStringLiteral("DEPKODU"), login_.department);
-        header_.set(QStringLiteral("MASANO"), no);
-        header_.set(QStringLiteral("KISI"), 1);
-        header_.set(QStringLiteral("ADISYONNO"), QString());
-        header_.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
-        header_.set(QStringLiteral("GADI"), QString());
+        check_.header.set(QStringLiteral("DEPKODU"), login_.department);
+        check_.header.set(QStringLiteral("MASANO"), no);
+        check_.header.set(QStringLiteral("KISI"), 1);
+        check_.header.set(QStringLiteral("ADISYONNO"), QString());
+        check_.header.set(QStringLiteral("GARSONKODU"), QStringLiteral("0"));
+        check_.header.set(QStringLiteral("GADI"), QString());
         if (hooks.pageChanged)
             hooks.pageChanged(MainPage::Menu);
         afterHeaderChange();
     });
 }
 
-bool TFDM::openPersonalCheck()
+bool CheckLifecycle::openPersonalCheck()
 {
     if (LoadCheck(personalCheckNo()))
         return true;
     return guard([&] {
         newHeaderRow();
-        header_.set(QStringLiteral("DEPKODU"), login_.department);
-        header_.set(QStringLiteral("MASANO"), personalCheckNo().left(10));
-        header_.set(QStringLiteral("KISI"), 1);
-        header_.set(QStringLiteral("GARSONKODU"), login_.waiter);
+        check_.header.set(QStringLiteral("DEPKODU"), login_.department);
+        check_.header.set(QStringLiteral("MASANO"), personalCheckNo().left(10));
+        check_.header.set(QStringLiteral("KISI"), 1);
+        check_.header.set(QStringLiteral("GARSONKODU"), login_.waiter);
         afterHeaderChange();
     });
 }

@@ -2,8 +2,8 @@
 // write's transaction, and what happens when a write lost (the state picture is in
 // checkconflict.h).
 
+#include "checklifecycle.h"
 #include "db/gateway.h"
-#include "tfdm.h"
 
 #include <cmath>
 
@@ -44,16 +44,16 @@ bool unchangedSince(const Record &mine, const Record &fresh)
 
 } // namespace
 
-void TFDM::claimCheck()
+void CheckLifecycle::claimCheck()
 {
-    if (!hasHeader_ || !header_.isStored())
+    if (!check_.hasHeader || !check_.header.isStored())
         return;
     // Claimed already in this transaction. Every place that begins a transaction around
     // a write of the check forgets an older claim first (forgetClaim), and every
     // rollback restores or forgets it, so a claim left here is one of this transaction.
     if (claimedVersion_ >= 0 && db_.inTransaction())
         return;
-    const qint64 fis = fisCounter();
+    const qint64 fis = check_.fisCounter();
     const int n = db_.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
                                           "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?"),
                            {fis, version_});
@@ -65,48 +65,49 @@ void TFDM::claimCheck()
     claimedVersion_ = version_ + 1;
 }
 
-void TFDM::forgetClaim()
+void CheckLifecycle::forgetClaim()
 {
     claimedVersion_ = -1;
 }
 
-void TFDM::claimCommitted()
+void CheckLifecycle::claimCommitted()
 {
     if (claimedVersion_ < 0)
         return;
     version_ = claimedVersion_;
-    header_.setStoredValue(QStringLiteral("VERSIYON"), version_);
+    check_.header.setStoredValue(QStringLiteral("VERSIYON"), version_);
     claimedVersion_ = -1;
 }
 
-void TFDM::writeFailed()
+void CheckLifecycle::writeFailed()
 {
     claimedVersion_ = -1;
     if (lostWrite_)
         recoverFromConflict();
 }
 
-TFDM::Snapshot TFDM::snapshot() const
+CheckLifecycle::Snapshot CheckLifecycle::snapshot() const
 {
-    return Snapshot {header_,     lines_,        pendingNotes_, deletedLines_, hasHeader_,
-                     headerOpen_, deleteHeader_, current_,      version_,      claimedVersion_};
+    return Snapshot {check_.header,    check_.lines,      check_.pendingNotes, check_.deletedLines,
+                     check_.hasHeader, check_.headerOpen, check_.deleteHeader, check_.current,
+                     version_,         claimedVersion_};
 }
 
-void TFDM::restore(const Snapshot &s)
+void CheckLifecycle::restore(const Snapshot &s)
 {
-    header_ = s.header;
-    lines_ = s.lines;
-    pendingNotes_ = s.pendingNotes;
-    deletedLines_ = s.deletedLines;
-    hasHeader_ = s.hasHeader;
-    headerOpen_ = s.headerOpen;
-    deleteHeader_ = s.deleteHeader;
-    current_ = s.current;
+    check_.header = s.header;
+    check_.lines = s.lines;
+    check_.pendingNotes = s.pendingNotes;
+    check_.deletedLines = s.deletedLines;
+    check_.hasHeader = s.hasHeader;
+    check_.headerOpen = s.headerOpen;
+    check_.deleteHeader = s.deleteHeader;
+    check_.current = s.current;
     version_ = s.version;
     claimedVersion_ = -1;
 }
 
-bool TFDM::recoverFromConflict()
+bool CheckLifecycle::recoverFromConflict()
 {
     lostWrite_ = false;
     claimedVersion_ = -1;
@@ -115,7 +116,7 @@ bool TFDM::recoverFromConflict()
     refuse(checkChangedElsewhereText());
     if (!mine.hasHeader)
         return false;
-    const qint64 fis = mine.header.integer(QStringLiteral("FISCOUNTER"));
+    const qint64 fis = mine.header.integer(hdr::FISCOUNTER);
     if (!mine.header.isStored() || !LoadCheck(QString(), fis)) {
         UnloadCheck();
         MRPageDuzenle();
@@ -123,12 +124,11 @@ bool TFDM::recoverFromConflict()
     }
     // Removing an empty check is not repeated on a check that changed, and nothing is
     // put back on a check another terminal closed.
-    if (mine.deleteHeader || isClosed())
+    if (mine.deleteHeader || check_.isClosed())
         return true;
     auto freshIndex = [this](const Record &l) {
-        for (int i = 0; i < lines_.size(); ++i)
-            if (lines_[i].integer(QStringLiteral("COUNTER"))
-                == l.integer(QStringLiteral("COUNTER")))
+        for (int i = 0; i < check_.lines.size(); ++i)
+            if (check_.lines[i].integer(ln::COUNTER) == l.integer(ln::COUNTER))
                 return i;
         return -1;
     };
@@ -136,66 +136,43 @@ bool TFDM::recoverFromConflict()
         if (!l.isStored()) {
             Record again = l;
             again.set(QStringLiteral("FISCOUNTER"), fis);
-            lines_.append(again);
+            check_.lines.append(again);
             continue;
         }
         if (!l.isDirty())
             continue;
         const int i = freshIndex(l);
-        if (i < 0 || !unchangedSince(l, lines_[i]))
+        if (i < 0 || !unchangedSince(l, check_.lines[i]))
             continue; // changed or removed meanwhile: our change is dropped
         for (const QString &c : l.changed())
             if (c != QLatin1String("FISCOUNTER"))
-                lines_[i].set(c, l.value(c));
+                check_.lines[i].set(c, l.value(c));
     }
     for (const Record &d : mine.deletedLines) {
         const int i = freshIndex(d);
-        if (i >= 0 && unchangedSince(d, lines_[i]))
-            removeLine(i, false);
+        if (i >= 0 && unchangedSince(d, check_.lines[i]))
+            check_.removeLine(i);
     }
-    pendingNotes_ = mine.pendingNotes;
+    check_.pendingNotes = mine.pendingNotes;
     // Header values the user set are put back where the other terminal left them alone;
     // the totals are computed again below.
     for (const QString &c : mine.header.changed())
-        if (header_.has(c) && sameValue(mine.header.original(c), header_.value(c)))
-            header_.set(c, mine.header.value(c));
-    current_ = lines_.isEmpty() ? -1 : int(lines_.size()) - 1;
-    AdisyonToplamHesapla();
+        if (check_.header.has(c) && sameValue(mine.header.original(c), check_.header.value(c)))
+            check_.header.set(c, mine.header.value(c));
+    check_.current = check_.lines.isEmpty() ? -1 : int(check_.lines.size()) - 1;
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-void TFDM::consolidateInTransaction()
+double CheckLifecycle::storedTotal()
 {
-    if (!hasHeader_)
-        return;
-    const SaveResult r = writeCheck();
-    claimCheck();
-    checkSaved(r);
-    if (!consolidationOn())
-        return;
-    consolidateInDatabase();
-    lines_ = readStoredLines(fisCounter());
-    deletedLines_.clear();
-    current_ = lines_.isEmpty() ? -1 : 0;
-}
-
-double TFDM::storedTotal()
-{
-    Record h = header_;
-    const QList<Record> stored = readStoredLines(fisCounter());
+    Record h = check_.header;
+    const QList<Record> stored = readStoredLines(check_.fisCounter());
     TotalsEngine(h, stored,
                  TotalsEnv {[this] { return db_.clock().now(); },
-                            [this] {
-                                bool ok = false;
-                                const double m = setting(QStringLiteral("Adisyon"),
-                                                         QStringLiteral("Max Indirim Orani"),
-                                                         QStringLiteral("100"))
-                                                     .toDouble(&ok);
-                                return ok ? m : 100.0;
-                            },
-                            [](const QString &) {}})
+                            [this] { return totals_.maxDiscountRate(); }, [](const QString &) {}})
         .AdisyonToplamHesapla();
-    return h.num(QStringLiteral("TOPLAM"));
+    return h.num(hdr::TOPLAM);
 }
 
 } // namespace zadu

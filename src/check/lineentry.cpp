@@ -7,8 +7,8 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "lineoperations.h"
 #include "money.h"
-#include "tfdm.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ bool isWhole(double v)
 }
 } // namespace
 
-struct TFDM::Product
+struct LineOperations::Product
 {
     qint64 stokId = 0;
     QString name, ek1, ek2, group, currency, incomeGroup;
@@ -32,18 +32,18 @@ struct TFDM::Product
 
 // ---- quantity keypad ----------------------------------------------------------------
 
-double TFDM::quantity() const
+double LineOperations::quantity() const
 {
     return parseQuantity(quantity_, decimalSeparator);
 }
 
-void TFDM::keyDigit(QChar d)
+void LineOperations::keyDigit(QChar d)
 {
     if (d.isDigit())
         quantity_ += d;
 }
 
-void TFDM::keyDecimal()
+void LineOperations::keyDecimal()
 {
     const QString mark = setting(QStringLiteral("Gorunum"), QStringLiteral("Kusurat Tusu Degeri"),
                                  QStringLiteral("."));
@@ -54,38 +54,38 @@ void TFDM::keyDecimal()
     quantity_ += mark;
 }
 
-void TFDM::keyOneAndHalf()
+void LineOperations::keyOneAndHalf()
 {
     quantity_ = setting(QStringLiteral("Adisyon"), QStringLiteral("Birbucuk Tusu"),
                         QStringLiteral("1,50"));
 }
 
-void TFDM::keyHalf()
+void LineOperations::keyHalf()
 {
     quantity_
         = setting(QStringLiteral("Adisyon"), QStringLiteral("Yarım Tusu"), QStringLiteral("0,50"));
 }
 
-void TFDM::keyQuarter()
+void LineOperations::keyQuarter()
 {
     quantity_
         = setting(QStringLiteral("Adisyon"), QStringLiteral("Ceyrek Tusu"), QStringLiteral("0,25"));
 }
 
-void TFDM::keyMinus()
+void LineOperations::keyMinus()
 {
     if (rights_.hasOperationRight(QStringLiteral("EKSI URUN GIRISI")))
         quantity_ += QLatin1Char('-');
 }
 
-bool TFDM::personTabsShown()
+bool LineOperations::personTabsShown()
 {
     return settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Kisi Butonları Acık"));
 }
 
 // ---- unit price -------------------------------------------------------------------
 
-std::optional<TFDM::Product> TFDM::readProduct(qint64 stokId)
+std::optional<LineOperations::Product> LineOperations::readProduct(qint64 stokId)
 {
     std::unique_ptr<Rows> r
         = db_.OpenQueryOn(QStringLiteral("SELECT STOKID, ADI, EK1, EK2, GRUP, SDOVIZ, SFIYAT1, "
@@ -109,7 +109,8 @@ std::optional<TFDM::Product> TFDM::readProduct(qint64 stokId)
     return p;
 }
 
-double TFDM::currencyFactor(const QString &code, const QString &column, bool zeroOnlyToOne)
+double LineOperations::currencyFactor(const QString &code, const QString &column,
+                                      bool zeroOnlyToOne)
 {
     const QString main
         = setting(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
@@ -117,17 +118,17 @@ double TFDM::currencyFactor(const QString &code, const QString &column, bool zer
     if (code.isEmpty() || code == main)
         f = 1;
     else if (code == QLatin1String("USD"))
-        f = double(usdRate_);
+        f = double(totals_.usdRate());
     else if (code == QLatin1String("Euro"))
-        f = double(eurRate_);
+        f = double(totals_.eurRate());
     else
-        f = ExchangeRate(code, column, db_.ProgramDate());
+        f = totals_.ExchangeRate(code, column, db_.ProgramDate());
     if (zeroOnlyToOne ? f == 0 : f <= 0)
         f = 1;
     return f;
 }
 
-bool TFDM::checkMaxPrice(double price)
+bool LineOperations::checkMaxPrice(double price)
 {
     const QString text = setting(QStringLiteral("Adisyon"), QStringLiteral("Max Birim Fiyat"),
                                  QStringLiteral("1000"));
@@ -142,9 +143,9 @@ bool TFDM::checkMaxPrice(double price)
     return true;
 }
 
-bool TFDM::applyUnitPrice(Record &line)
+bool LineOperations::applyUnitPrice(Record &line)
 {
-    const qint64 stokId = line.integer(QStringLiteral("STOKID"));
+    const qint64 stokId = line.integer(ln::STOKID);
     if (stokId == 0 || stokId == -1)
         return true;
     const std::optional<Product> p = readProduct(stokId);
@@ -178,7 +179,7 @@ bool TFDM::applyUnitPrice(Record &line)
     line.set(QStringLiteral("GGRUP"), p->incomeGroup.left(5));
     line.set(QStringLiteral("SERVIS"), p->course);
 
-    const QString tur = header_.str(QStringLiteral("TUR"));
+    const QString tur = check_.header.str(hdr::TUR);
     if (settingIs1(QStringLiteral("Fiyat"), QStringLiteral("Personel ve Ödenmezde Maliyet Uygula"))
         && !tur.isEmpty() && tur != QLatin1String("SATIS")) {
         unit = p->cost;
@@ -214,7 +215,7 @@ bool TFDM::applyUnitPrice(Record &line)
 
 // ---- adding products --------------------------------------------------------------
 
-bool TFDM::AddProduct(qint64 stokId)
+bool LineOperations::AddProduct(qint64 stokId)
 {
     if (stokId == 0)
         return false;
@@ -224,12 +225,12 @@ bool TFDM::AddProduct(qint64 stokId)
         if (login_.department.isEmpty())
             return false;
     }
-    if (!hasHeader_) {
+    if (!check_.hasHeader) {
         if (login_.tableMode) {
-            MRPageDuzenle();
+            lifecycle_.MRPageDuzenle();
             return false;
         }
-        if (!openPersonalCheck())
+        if (!lifecycle_.openPersonalCheck())
             return false;
     }
     if (refuseIfClosed())
@@ -237,21 +238,19 @@ bool TFDM::AddProduct(qint64 stokId)
     const double q = quantity();
     const bool tabs = personTabsShown();
     if (isWhole(q)) {
-        for (int i = 0; i < lines_.size(); ++i) {
-            Record &l = lines_[i];
-            if ((tabs && l.integer(QStringLiteral("H")) != personTab)
-                || l.integer(QStringLiteral("STOKID")) != stokId || lineLocked(l)
-                || !l.str(QStringLiteral("ACIKLAMA")).isEmpty()
-                || !isWhole(l.num(QStringLiteral("ADET"))))
+        for (int i = 0; i < check_.lines.size(); ++i) {
+            Record &l = check_.lines[i];
+            if ((tabs && l.integer(ln::H) != personTab) || l.integer(ln::STOKID) != stokId
+                || lineLocked(l) || !l.str(ln::ACIKLAMA).isEmpty() || !isWhole(l.num(ln::ADET)))
                 continue;
-            l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + q);
-            current_ = i;
+            l.set(QStringLiteral("ADET"), l.num(ln::ADET) + q);
+            check_.current = i;
             quantity_.clear();
-            AdisyonToplamHesapla();
+            totals_.AdisyonToplamHesapla();
             return true;
         }
     }
-    if (header_.str(QStringLiteral("DEPKODU")) != login_.department) {
+    if (check_.header.str(hdr::DEPKODU) != login_.department) {
         refuse(QStringLiteral("Yanlış Departman !!!"));
         return false;
     }
@@ -271,11 +270,11 @@ bool TFDM::AddProduct(qint64 stokId)
             && !extraRequestsOfCurrentProduct().isEmpty())
             OpenExtraRequests();
     }
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::AddBarcode(const QString &typed)
+bool LineOperations::AddBarcode(const QString &typed)
 {
     QString code = typed.trimmed();
     if (code.isEmpty())
@@ -298,10 +297,10 @@ bool TFDM::AddBarcode(const QString &typed)
             code = code.left(7);
         }
     }
-    if (!hasHeader_) {
+    if (!check_.hasHeader) {
         if (login_.tableMode)
             return false;
-        if (!openPersonalCheck())
+        if (!lifecycle_.openPersonalCheck())
             return false;
     }
     if (refuseIfClosed())
@@ -348,33 +347,33 @@ bool TFDM::AddBarcode(const QString &typed)
     l.set(QStringLiteral("BARKOD"), code.left(25));
     quantity_.clear();
     appendLine(l);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::DefineBarcode(const QString &barcode)
+bool LineOperations::DefineBarcode(const QString &barcode)
 {
     const QString code = barcode.trimmed();
     if (code.isEmpty()) {
         refuse(QStringLiteral("Önce Ürünün Barkodunu Yazınız"));
         return false;
     }
-    if (current_ < 0) {
+    if (check_.current < 0) {
         refuse(QStringLiteral("Barkodun Tanımlanacağı Ürünü Seçiniz"));
         return false;
     }
-    const Record &l = lines_[current_];
-    if (!db_.ui().AskConfirm(l.str(QStringLiteral("URUNADI")) + QStringLiteral(" nın Barkodu <")
-                             + code + QStringLiteral("> Olarak Tanımlansın mı?")))
+    const Record &l = check_.lines[check_.current];
+    if (!db_.ui().AskConfirm(l.str(ln::URUNADI) + QStringLiteral(" nın Barkodu <") + code
+                             + QStringLiteral("> Olarak Tanımlansın mı?")))
         return false;
     try {
         if (settingIs1(QStringLiteral("Adisyon"),
                        QStringLiteral("Urun Barkodu Icin BARKOD Tablosunu Kullan")))
             db_.exec(QStringLiteral("INSERT INTO BARKOD (STOKID, BARKOD) VALUES (?, ?)"),
-                     {l.integer(QStringLiteral("STOKID")), code});
+                     {l.integer(ln::STOKID), code});
         else
             db_.exec(QStringLiteral("UPDATE STOK SET BARKOD = ? WHERE STOKID = ?"),
-                     {code, l.integer(QStringLiteral("STOKID"))});
+                     {code, l.integer(ln::STOKID)});
     } catch (const SqlFailure &e) {
         refuse(QStringLiteral("Barkod Tanımlanamadı!\r") + e.message());
         return false;

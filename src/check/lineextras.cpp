@@ -7,6 +7,7 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "lineoperations.h"
 #include "money.h"
 #include "tfdm.h"
 
@@ -14,29 +15,29 @@ namespace zadu {
 
 // ---- extra requests ---------------------------------------------------------------
 
-bool TFDM::OpenExtraRequests()
+bool LineOperations::OpenExtraRequests()
 {
-    if (!hasHeader_ || current_ < 0 || !dialogs
-        || lines_[current_].integer(QStringLiteral("STOKID")) <= 0)
+    if (!check_.hasHeader || check_.current < 0 || !dialogs
+        || check_.lines[check_.current].integer(ln::STOKID) <= 0)
         return false;
     if (refuseIfClosed())
         return false;
     extraOpen_ = true;
-    dialogs->extraRequests(*this);
+    dialogs->extraRequests(facade_);
     extraOpen_ = false;
     extraRequestsClosed();
     return true;
 }
 
-QList<TFDM::ExtraRequest> TFDM::extraRequestsOfCurrentProduct()
+QList<LineOperations::ExtraRequest> LineOperations::extraRequestsOfCurrentProduct()
 {
     QList<ExtraRequest> out;
-    if (current_ < 0)
+    if (check_.current < 0)
         return out;
     std::unique_ptr<Rows> r = db_.OpenQueryOn(
         QStringLiteral(
             "SELECT OZELLIKID, ADI, FIYATI FROM OZELLIK WHERE STOKID = ? ORDER BY OZELLIKID"),
-        {lines_[current_].integer(QStringLiteral("STOKID"))});
+        {check_.lines[check_.current].integer(ln::STOKID)});
     if (!r)
         return out;
     for (int i = 0; i < r->count(); ++i)
@@ -46,129 +47,141 @@ QList<TFDM::ExtraRequest> TFDM::extraRequestsOfCurrentProduct()
     return out;
 }
 
-void TFDM::extraAdd(const ExtraRequest &r)
+void LineOperations::extraAdd(const ExtraRequest &r)
 {
-    if (current_ < 0 || !canEditLine(lines_[current_], false))
+    if (check_.current < 0 || !canEditLine(check_.lines[check_.current], false))
         return;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     l.set(QStringLiteral("ACIKLAMA"),
-          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" +") + r.name).left(100));
-    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) + r.price);
+          (l.str(ln::ACIKLAMA) + QStringLiteral(" +") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(ln::BIRIMFIYAT) + r.price);
     afterHeaderChange();
 }
 
-void TFDM::extraRemove(const ExtraRequest &r)
+void LineOperations::extraRemove(const ExtraRequest &r)
 {
-    if (current_ < 0 || !canEditLine(lines_[current_], false))
+    if (check_.current < 0 || !canEditLine(check_.lines[check_.current], false))
         return;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     l.set(QStringLiteral("ACIKLAMA"),
-          (l.str(QStringLiteral("ACIKLAMA")) + QStringLiteral(" -") + r.name).left(100));
-    l.set(QStringLiteral("BIRIMFIYAT"), l.num(QStringLiteral("BIRIMFIYAT")) - r.price);
+          (l.str(ln::ACIKLAMA) + QStringLiteral(" -") + r.name).left(100));
+    l.set(QStringLiteral("BIRIMFIYAT"), l.num(ln::BIRIMFIYAT) - r.price);
     afterHeaderChange();
 }
 
-bool TFDM::extraReset()
+bool LineOperations::extraReset()
 {
-    if (current_ < 0 || !canEditLine(lines_[current_], false))
+    if (check_.current < 0 || !canEditLine(check_.lines[check_.current], false))
         return false;
     if (!db_.ui().AskConfirm(QStringLiteral("Tüm Özellikler Sıfırlanacak ?")))
         return false;
-    lines_[current_].set(QStringLiteral("ACIKLAMA"), QString());
+    check_.lines[check_.current].set(QStringLiteral("ACIKLAMA"), QString());
     afterHeaderChange();
     return true;
 }
 
-void TFDM::setCurrentLineText(const QString &text)
+void LineOperations::setCurrentLineText(const QString &text)
 {
-    if (current_ < 0 || !canEditLine(lines_[current_], false))
+    if (check_.current < 0 || !canEditLine(check_.lines[check_.current], false))
         return;
-    lines_[current_].set(QStringLiteral("ACIKLAMA"), text.left(100));
+    check_.lines[check_.current].set(QStringLiteral("ACIKLAMA"), text.left(100));
     afterHeaderChange();
 }
 
-bool TFDM::storeTextAsExtraRequest()
+bool LineOperations::storeTextAsExtraRequest()
 {
-    if (current_ < 0 || !rights_.hasOperationRight(QStringLiteral("Ek Ozellik Tanimlama")))
+    if (check_.current < 0 || !rights_.hasOperationRight(QStringLiteral("Ek Ozellik Tanimlama")))
         return false;
-    const QString text = lines_[current_].str(QStringLiteral("ACIKLAMA")).trimmed();
+    const QString text = check_.lines[check_.current].str(ln::ACIKLAMA).trimmed();
     if (text.isEmpty())
         return false;
     db_.RunSql(QStringLiteral("INSERT INTO OZELLIK (STOKID, ADI, FIYATI) VALUES (?, ?, 0)"),
-               {lines_[current_].integer(QStringLiteral("STOKID")), text.left(30)});
+               {check_.lines[check_.current].integer(ln::STOKID), text.left(30)});
     return true;
 }
 
-bool TFDM::extraRequestsMayClose()
+bool LineOperations::extraRequestsMayClose()
 {
-    if (current_ < 0)
+    if (check_.current < 0)
         return true;
-    const Record &l = lines_[current_];
-    if (!l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+    const Record &l = check_.lines[check_.current];
+    if (!l.str(ln::ACIKLAMA).isEmpty())
         return true;
     qint64 mandatory = l.has(QStringLiteral("ACKZORUNLU"))
         ? l.integer(QStringLiteral("ACKZORUNLU"))
         : db_.LookupInteger(QStringLiteral("SELECT ACKZORUNLU FROM STOK WHERE STOKID = ?"),
-                            {l.integer(QStringLiteral("STOKID"))});
+                            {l.integer(ln::STOKID)});
     return mandatory != 1;
 }
 
 // ---- kitchen dispatch helpers --------------------------------------------------------
 
-void TFDM::IadeleriLogla()
+void LineOperations::IadeleriLogla()
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return;
-    for (const Record &l : lines_) {
-        if (l.num(QStringLiteral("ADET")) >= 0 || l.flag(QStringLiteral("SIP")))
+    for (const Record &l : check_.lines) {
+        if (l.num(ln::ADET) >= 0 || l.flag(ln::SIP))
             continue;
         db_.exec(QStringLiteral("INSERT INTO ADSIADE (FISCOUNTER, STOKID, ACIKLAMA, ADET, "
                                 "BIRIMFIYAT, TUTAR, YAZ, GARSONKODU, "
                                 "BARKOD, H, SIP, INDORAN, INDID, GGRUP, HHOUR, ZAYII) VALUES (?, "
                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {fisCounter(), l.value(QStringLiteral("STOKID")),
-                  l.value(QStringLiteral("ACIKLAMA")), l.value(QStringLiteral("ADET")),
-                  l.value(QStringLiteral("BIRIMFIYAT")),
-                  l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")),
-                  l.value(QStringLiteral("YAZ")), l.value(QStringLiteral("GARSONKODU")),
-                  l.value(QStringLiteral("BARKOD")), l.value(QStringLiteral("H")),
-                  l.value(QStringLiteral("SIP")), l.value(QStringLiteral("INDORAN")),
-                  l.value(QStringLiteral("INDID")), l.value(QStringLiteral("GGRUP")),
-                  l.value(QStringLiteral("HHOUR")), l.value(QStringLiteral("ZAYII"))});
+                 {check_.fisCounter(), l.value(ln::STOKID), l.value(ln::ACIKLAMA),
+                  l.value(ln::ADET), l.value(ln::BIRIMFIYAT),
+                  l.num(ln::ADET) * l.num(ln::BIRIMFIYAT), l.value(ln::YAZ),
+                  l.value(ln::GARSONKODU), l.value(ln::BARKOD), l.value(ln::H), l.value(ln::SIP),
+                  l.value(ln::INDORAN), l.value(ln::INDID), l.value(ln::GGRUP), l.value(ln::HHOUR),
+                  l.value(ln::ZAYII)});
     }
 }
 
-bool TFDM::consolidationOn()
+bool LineOperations::consolidationOn()
 {
     return settingIs1(QStringLiteral("Adisyon"),
                       QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"), QStringLiteral("1"))
         && !login_.printAndLeave;
 }
 
-void TFDM::ConsolidateLines()
+void LineOperations::ConsolidateLines()
 {
-    if (!hasHeader_ || !consolidationOn())
+    if (!check_.hasHeader || !consolidationOn())
         return;
-    const Snapshot before = snapshot();
-    forgetClaim();
+    const CheckLifecycle::Snapshot before = lifecycle_.snapshot();
+    lifecycle_.forgetClaim();
     try {
         Transaction tx(db_);
         consolidateInTransaction();
         tx.commit();
-        claimCommitted();
+        lifecycle_.claimCommitted();
     } catch (const SqlFailure &e) {
-        restore(before);
+        lifecycle_.restore(before);
         if (dynamic_cast<const CheckConflict *>(&e)) {
-            writeFailed();
+            lifecycle_.writeFailed();
             return;
         }
         db_.ReportError(e.message());
     }
 }
 
-void TFDM::consolidateInDatabase()
+void LineOperations::consolidateInTransaction()
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
+        return;
+    const CheckLifecycle::SaveResult r = lifecycle_.writeCheck();
+    lifecycle_.claimCheck();
+    lifecycle_.checkSaved(r);
+    if (!consolidationOn())
+        return;
+    consolidateInDatabase();
+    check_.lines = lifecycle_.readStoredLines(check_.fisCounter());
+    check_.deletedLines.clear();
+    check_.current = check_.lines.isEmpty() ? -1 : 0;
+}
+
+void LineOperations::consolidateInDatabase()
+{
+    if (!check_.hasHeader)
         return;
     const bool acrossPersons = settingIs1(QStringLiteral("Adisyon"),
                                           QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"));
@@ -180,7 +193,7 @@ void TFDM::consolidateInDatabase()
     const QString cols = acrossPersons
         ? QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, INDORAN, INDID, GGRUP, HHOUR, ZAYII")
         : QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, INDID, GGRUP, HHOUR, ZAYII");
-    const qint64 fis = fisCounter();
+    const qint64 fis = check_.fisCounter();
     // Notes (STOKID -1) keep their own texts: they are never merged.
     if (!settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"))) {
         db_.exec(

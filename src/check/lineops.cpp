@@ -6,8 +6,8 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "lineoperations.h"
 #include "money.h"
-#include "tfdm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,11 +25,11 @@ const QString kClosed = QStringLiteral("Kapanmış Çekte Değişiklik Yapılama
 
 // ---- line helpers ---------------------------------------------------------------------
 
-Record TFDM::newLine()
+Record LineOperations::newLine()
 {
     Record l;
-    if (hasHeader_)
-        l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+    if (check_.hasHeader)
+        l.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
     l.set(QStringLiteral("GARSONKODU"), login_.waiter.left(5));
     l.set(QStringLiteral("H"), 0);
     l.set(QStringLiteral("YAZ"), 0);
@@ -42,47 +42,41 @@ Record TFDM::newLine()
 }
 
 // Posts a line into the working dataset (the BeforePost rule) and makes it current.
-int TFDM::appendLine(Record l)
+int LineOperations::appendLine(Record l)
 {
-    if (l.num(QStringLiteral("ADET")) < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+    if (l.num(ln::ADET) < 0 && l.str(ln::ACIKLAMA).isEmpty())
         l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
-    lines_.append(std::move(l));
-    current_ = int(lines_.size()) - 1;
-    return current_;
+    check_.lines.append(std::move(l));
+    check_.current = int(check_.lines.size()) - 1;
+    return check_.current;
 }
 
 // The AfterDelete of the line dataset: with ("Adisyon", "Her Satırdan Sonra Toplamı
 // Hesapla") on, every removed line brings the totals up to date at once. The kitchen
 // dispatch never removes working lines one by one (it merges them in the database and
-// reads them back), so no totals run happens in the middle of a send. A caller that
-// computes the totals itself when it is done (the recovery after a lost write) passes
-// afterDelete false. True when the totals were computed.
-bool TFDM::removeLine(int i, bool afterDelete)
+// reads them back), so no totals run happens in the middle of a send. True when the
+// totals were computed.
+bool LineOperations::removeLine(int i)
 {
-    if (lines_[i].isStored())
-        deletedLines_ << lines_[i];
-    lines_.removeAt(i);
-    if (current_ >= lines_.size())
-        current_ = int(lines_.size()) - 1;
-    if (!afterDelete
-        || setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
-                   QStringLiteral("0"))
-            == QLatin1String("0"))
+    check_.removeLine(i);
+    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Her Satırdan Sonra Toplamı Hesapla"),
+                QStringLiteral("0"))
+        == QLatin1String("0"))
         return false;
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::lineLocked(const Record &l) const
+bool LineOperations::lineLocked(const Record &l) const
 {
-    return l.flag(QStringLiteral("YAZ")) || l.flag(QStringLiteral("SIP"));
+    return l.flag(ln::YAZ) || l.flag(ln::SIP);
 }
 
 // BeforeEdit: a printed line is not edited, except by the complimentary and price
 // operations when ("Adisyon", "Siparisi Verilen Urunun Fiyati Degisebilsin") allows it.
-bool TFDM::canEditLine(const Record &l, bool priceOperation)
+bool LineOperations::canEditLine(const Record &l, bool priceOperation)
 {
-    if (!l.flag(QStringLiteral("YAZ")))
+    if (!l.flag(ln::YAZ))
         return true;
     if (priceOperation && settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Siparisi Verilen Urunun Fiyati Degisebilsin")))
         return true;
@@ -90,34 +84,34 @@ bool TFDM::canEditLine(const Record &l, bool priceOperation)
     return false;
 }
 
-bool TFDM::refuseIfClosed()
+bool LineOperations::refuseIfClosed()
 {
-    if (!isClosed())
+    if (!check_.isClosed())
         return false;
     refuse(kClosed);
-    UnloadCheck();
-    MRPageDuzenle();
+    lifecycle_.UnloadCheck();
+    lifecycle_.MRPageDuzenle();
     return true;
 }
 
 // ---- delete / increase / decrease -------------------------------------------------
 
-bool TFDM::DeleteLine()
+bool LineOperations::DeleteLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    const Record l = lines_[current_];
+    const Record l = check_.lines[check_.current];
     if (!lineLocked(l)) {
         // "Sil" always leaves the totals right, once.
-        if (!removeLine(current_))
-            AdisyonToplamHesapla();
+        if (!removeLine(check_.current))
+            totals_.AdisyonToplamHesapla();
         return true;
     }
     if (!rights_.hasOperationRight(QStringLiteral("SATIR IADE IPTAL")))
         return false;
-    if (l.flag(QStringLiteral("ZAYII"))) {
+    if (l.flag(ln::ZAYII)) {
         refuse(QStringLiteral("Zayii Yapılan Satırda İşlem Yapılamaz."));
         return false;
     }
@@ -127,13 +121,13 @@ bool TFDM::DeleteLine()
         ? lineCancelReasons()
         : QStringList();
     bool added = false;
-    dialogs->lineCancel(l.str(QStringLiteral("URUNADI")), l.num(QStringLiteral("ADET")), reasons,
+    dialogs->lineCancel(l.str(ln::URUNADI), l.num(ln::ADET), reasons,
                         [&](LineCancelKind kind, double qty, const QString &reason) {
-                            const qint64 stokId = l.integer(QStringLiteral("STOKID"));
+                            const qint64 stokId = l.integer(ln::STOKID);
                             long double sum = 0;
-                            for (const Record &x : lines_)
-                                if (x.integer(QStringLiteral("STOKID")) == stokId)
-                                    sum += x.num(QStringLiteral("ADET"));
+                            for (const Record &x : check_.lines)
+                                if (x.integer(ln::STOKID) == stokId)
+                                    sum += x.num(ln::ADET);
                             if (sum <= 0) {
                                 refuse(QStringLiteral("Satır Daha Önce İptal Edilmiş"));
                                 return true;
@@ -156,59 +150,60 @@ bool TFDM::DeleteLine()
                                 w.set(QStringLiteral("ACIKLAMA"), reason.left(100));
                                 appendLine(w);
                             }
-                            AdisyonToplamHesapla();
+                            totals_.AdisyonToplamHesapla();
                             added = true;
                             return true;
                         });
     return added;
 }
 
-bool TFDM::IncreaseLine()
+bool LineOperations::IncreaseLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (!lineLocked(l)) {
-        l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) + 1);
-        AdisyonToplamHesapla();
+        l.set(QStringLiteral("ADET"), l.num(ln::ADET) + 1);
+        totals_.AdisyonToplamHesapla();
         return true;
     }
-    if (!db_.ui().ShowPosMessage(QStringLiteral("Siparişi Gönderilmiş Yada Adisyonu Yazılmış Satır Değiştirilemez,\r")
-                                     + l.str(QStringLiteral("URUNADI")) + QStringLiteral(" Yeni Eklensin mi ?"),
-                                 true, 16, QString()))
+    if (!db_.ui().ShowPosMessage(
+            QStringLiteral("Siparişi Gönderilmiş Yada Adisyonu Yazılmış Satır Değiştirilemez,\r")
+                + l.str(ln::URUNADI) + QStringLiteral(" Yeni Eklensin mi ?"),
+            true, 16, QString()))
         return false;
     Record n = newLine();
     for (const char *col : {"STOKID", "BIRIMFIYAT", "GGRUP", "SERVIS", "HHOUR", "H", "URUNADI", "ADI2", "ADI3", "GRUBU", "DKOD"})
         n.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));
     n.set(QStringLiteral("ADET"), 1.0);
     appendLine(n);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::DecreaseLine()
+bool LineOperations::DecreaseLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (lineLocked(l)) {
         refuse(QStringLiteral("Siparişi Verilmiş Silinemez, -  Giriniz "));
         return false;
     }
-    if (l.num(QStringLiteral("ADET")) == 0)
+    if (l.num(ln::ADET) == 0)
         return false;
-    l.set(QStringLiteral("ADET"), l.num(QStringLiteral("ADET")) - 1);
-    AdisyonToplamHesapla();
+    l.set(QStringLiteral("ADET"), l.num(ln::ADET) - 1);
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
 // ---- line-cancel dialog ------------------------------------------------------------
 
-QStringList TFDM::lineCancelReasons()
+QStringList LineOperations::lineCancelReasons()
 {
     const QString name = QStringLiteral("AdisyonSatirSilSebep.txt");
     const QString path = db_.homePath(QStringLiteral("OPT/") + name);
@@ -239,12 +234,12 @@ QStringList TFDM::lineCancelReasons()
     return reasons;
 }
 
-double TFDM::cancelQuantityTyped(double value, double lineQty) const
+double LineOperations::cancelQuantityTyped(double value, double lineQty) const
 {
     return (value > lineQty || value <= 0) ? lineQty : value;
 }
 
-double TFDM::cancelQuantityIncrease(double value, double lineQty)
+double LineOperations::cancelQuantityIncrease(double value, double lineQty)
 {
     if (value + 1 > lineQty) {
         refuse(QStringLiteral("Iade Adedi Ürün Adedinden Fazla Olamaz"));
@@ -253,7 +248,7 @@ double TFDM::cancelQuantityIncrease(double value, double lineQty)
     return value + 1;
 }
 
-double TFDM::cancelQuantityDecrease(double value)
+double LineOperations::cancelQuantityDecrease(double value)
 {
     if (value < 2) {
         refuse(QStringLiteral("Iade Adedi Eksi Olamaz"));
@@ -264,21 +259,21 @@ double TFDM::cancelQuantityDecrease(double value)
 
 // ---- return, complimentary, price --------------------------------------------------
 
-bool TFDM::ReturnLine()
+bool LineOperations::ReturnLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("URUNIADE")))
         return false;
-    if (isClosed()) {
+    if (check_.isClosed()) {
         refuse(QStringLiteral("Kapalı Adisyonda  İade Kullanılamaz"));
         return false;
     }
     if (!rights_.askNamedPassword(QStringLiteral("İade İşlemi")) || !dialogs)
         return false;
-    const Record l = lines_[current_];
+    const Record l = check_.lines[check_.current];
     bool added = false;
-    dialogs->returnQuantity(l.str(QStringLiteral("URUNADI")), l.num(QStringLiteral("ADET")), [&](const QString &text) {
+    dialogs->returnQuantity(l.str(ln::URUNADI), l.num(ln::ADET), [&](const QString &text) {
         if (text.trimmed().isEmpty()) {
             refuse(QStringLiteral("Iade Adedini Giriniz"));
             return false;
@@ -288,7 +283,7 @@ bool TFDM::ReturnLine()
             refuse(QStringLiteral("Iade Adedini Rakam Olarak Giriniz"));
             return false;
         }
-        if (q > l.num(QStringLiteral("ADET"))) {
+        if (q > l.num(ln::ADET)) {
             refuse(QStringLiteral("Iade Adedi Ürün Adedinden Fazla Olamaz"));
             return false;
         }
@@ -297,16 +292,16 @@ bool TFDM::ReturnLine()
             r.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));
         r.set(QStringLiteral("ADET"), -q);
         appendLine(r);
-        AdisyonToplamHesapla();
+        totals_.AdisyonToplamHesapla();
         added = true;
         return true;
     });
     return added;
 }
 
-bool TFDM::ComplimentarySplit()
+bool LineOperations::ComplimentarySplit()
 {
-    if (!hasHeader_ || current_ < 0 || lines_.isEmpty())
+    if (!check_.hasHeader || check_.current < 0 || check_.lines.isEmpty())
         return false;
     if (!rights_.askNamedPassword(QStringLiteral("Adisyon Ikram Sifresi")))
         return false;
@@ -321,8 +316,8 @@ bool TFDM::ComplimentarySplit()
         refuse(QStringLiteral("Happy Hour Saatleri Değil !"));
         return false;
     }
-    Record &l = lines_[current_];
-    if (l.num(QStringLiteral("BIRIMFIYAT")) <= 0) {
+    Record &l = check_.lines[check_.current];
+    if (l.num(ln::BIRIMFIYAT) <= 0) {
         refuse(QStringLiteral("Bu Ürün İkram Edilemez!"));
         return false;
     }
@@ -330,13 +325,13 @@ bool TFDM::ComplimentarySplit()
         return false;
     if (!canEditLine(l, true))
         return false;
-    const int whole = int(std::trunc(l.num(QStringLiteral("ADET"))));
+    const int whole = int(std::trunc(l.num(ln::ADET)));
     int q = whole;
     if (whole > 1) {
         if (!dialogs)
             return false;
         bool chosen = false;
-        dialogs->complimentaryQuantity(l.str(QStringLiteral("URUNADI")), whole, [&](const QString &text) {
+        dialogs->complimentaryQuantity(l.str(ln::URUNADI), whole, [&](const QString &text) {
             bool ok = false;
             const int v = text.trimmed().toInt(&ok);
             if (!ok)
@@ -371,13 +366,13 @@ bool TFDM::ComplimentarySplit()
         c.set(QStringLiteral("YAZ"), 1);
         appendLine(c);
     }
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::ComplimentaryLine()
+bool LineOperations::ComplimentaryLine()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("URUN IKRAM")))
         return false;
@@ -385,22 +380,23 @@ bool TFDM::ComplimentaryLine()
         return false;
     if (!db_.ui().ShowPosMessage(QStringLiteral("Bu ürünün fiyatı sıfırlanacaktır, Emin misiniz ? "), true, 16, QString()))
         return false;
-    Record &l = lines_[current_];
+    Record &l = check_.lines[check_.current];
     if (!canEditLine(l, true))
         return false;
     l.set(QStringLiteral("BIRIMFIYAT"), 0.0);
     l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("IKRAM"));
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::ChangePrice()
+bool LineOperations::ChangePrice()
 {
-    if (!hasHeader_ || tableNo().isEmpty() || current_ < 0 || lines_[current_].integer(QStringLiteral("STOKID")) <= 0)
+    if (!check_.hasHeader || check_.tableNo().isEmpty() || check_.current < 0
+        || check_.lines[check_.current].integer(ln::STOKID) <= 0)
         return false;
     if (!rights_.hasOperationRight(QStringLiteral("FIYAT DEGISTIR")))
         return false;
-    const qint64 stokId = lines_[current_].integer(QStringLiteral("STOKID"));
+    const qint64 stokId = check_.lines[check_.current].integer(ln::STOKID);
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Urunlerde Sadece Ozelkod1 DEGISENFIYAT olanlar Degissin"))) {
         std::unique_ptr<Rows> r = db_.OpenQueryOn(QStringLiteral("SELECT OZELKOD1 FROM STOK WHERE STOKID = ?"), {stokId});
         if (!r || r->isEmpty() || r->str(QStringLiteral("OZELKOD1")) != QLatin1String("DEGISENFIYAT")) {
@@ -410,38 +406,38 @@ bool TFDM::ChangePrice()
     }
     if (!dialogs)
         return false;
-    const int row = current_;
+    const int row = check_.current;
     bool changed = false;
-    dialogs->unitPrice(lines_[row].str(QStringLiteral("URUNADI")), lines_[row].num(QStringLiteral("BIRIMFIYAT")),
+    dialogs->unitPrice(check_.lines[row].str(ln::URUNADI), check_.lines[row].num(ln::BIRIMFIYAT),
                        [&](const QString &text) {
                            double v = 0;
                            if (!parseLocaleNumber(text, decimalSeparator, &v) || v == -1) {
                                refuse(QStringLiteral("Hatalı Fiyat Girildi ; Lütfen Düzeltiniz"));
                                return false;
                            }
-                           if (isClosed()) {
+                           if (check_.isClosed()) {
                                refuse(kClosed);
                                return false;
                            }
-                           if (!canEditLine(lines_[row], true) || !checkMaxPrice(v))
+                           if (!canEditLine(check_.lines[row], true) || !checkMaxPrice(v))
                                return false;
-                           lines_[row].set(QStringLiteral("BIRIMFIYAT"), v);
+                           check_.lines[row].set(QStringLiteral("BIRIMFIYAT"), v);
                            changed = true;
                            return true;
                        });
     if (changed)
-        AdisyonToplamHesapla();
+        totals_.AdisyonToplamHesapla();
     return changed;
 }
 
-bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
+bool LineOperations::EditLineCell(int row, const QString &column, const QString &text)
 {
-    if (!hasHeader_ || row < 0 || row >= lines_.size())
+    if (!check_.hasHeader || row < 0 || row >= check_.lines.size())
         return false;
     if (refuseIfClosed())
         return false;
-    Record &l = lines_[row];
-    if (l.flag(QStringLiteral("SIP")))
+    Record &l = check_.lines[row];
+    if (l.flag(ln::SIP))
         return false; // the grid offers no editor on sent lines
     const bool price = column == QLatin1String("BIRIMFIYAT");
     if (!canEditLine(l, price))
@@ -451,7 +447,7 @@ bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
         return false;
     if (column == QLatin1String("ADET")) {
         l.set(QStringLiteral("ADET"), v);
-        if (v < 0 && l.str(QStringLiteral("ACIKLAMA")).isEmpty())
+        if (v < 0 && l.str(ln::ACIKLAMA).isEmpty())
             l.set(QStringLiteral("ACIKLAMA"), QStringLiteral("I P T A L"));
     } else if (price) {
         if (!checkMaxPrice(v))
@@ -464,25 +460,25 @@ bool TFDM::EditLineCell(int row, const QString &column, const QString &text)
     } else {
         return false;
     }
-    current_ = row;
-    AdisyonToplamHesapla();
+    check_.current = row;
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 
-bool TFDM::MarkLineSent()
+bool LineOperations::MarkLineSent()
 {
-    if (!hasHeader_ || current_ < 0)
+    if (!check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
-    lines_[current_].set(QStringLiteral("SIP"), 1);
+    check_.lines[check_.current].set(QStringLiteral("SIP"), 1);
     afterHeaderChange();
     return true;
 }
 
-bool TFDM::WasteFastMode()
+bool LineOperations::WasteFastMode()
 {
-    if (login_.tableMode || !hasHeader_ || current_ < 0)
+    if (login_.tableMode || !check_.hasHeader || check_.current < 0)
         return false;
     if (refuseIfClosed())
         return false;
@@ -493,8 +489,8 @@ bool TFDM::WasteFastMode()
     // The worked-out waste of the line-cancel dialog on the whole line: a cancellation
     // of its quantity at its price and a waste line at price 0, so the check no longer
     // charges for it while the stock still shows it consumed.
-    const Record l = lines_[current_];
-    const double q = l.num(QStringLiteral("ADET"));
+    const Record l = check_.lines[check_.current];
+    const double q = l.num(ln::ADET);
     Record c = newLine();
     for (const char *col : {"STOKID", "BIRIMFIYAT", "INDORAN", "INDID", "HHOUR", "GGRUP", "H", "SERVIS", "URUNADI"})
         c.set(QString::fromLatin1(col), l.value(QString::fromLatin1(col)));
@@ -507,7 +503,7 @@ bool TFDM::WasteFastMode()
     w.set(QStringLiteral("BIRIMFIYAT"), 0.0);
     w.set(QStringLiteral("ZAYII"), 1);
     appendLine(w);
-    AdisyonToplamHesapla();
+    totals_.AdisyonToplamHesapla();
     return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include "rates.h"
 
+#include "checktotals.h"
 #include "db/gateway.h"
 #include "money.h"
-#include "tfdm.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ bool knownRateColumn(const QString &c)
 
 } // namespace
 
-double TFDM::ExchangeRate(const QString &code, const QString &column, const QDate &date)
+double CheckTotals::ExchangeRate(const QString &code, const QString &column, const QDate &date)
 {
     if (code.isEmpty())
         return 1;
@@ -47,7 +47,7 @@ double TFDM::ExchangeRate(const QString &code, const QString &column, const QDat
     return rate == 0 ? 1 : rate;
 }
 
-void TFDM::KuruAl()
+void CheckTotals::KuruAl()
 {
     const QString usd = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon USD Doviz Kodu"), QStringLiteral("USD"));
     const QString eur = setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon EURO Doviz Kodu"), QStringLiteral("EURO"));
@@ -91,51 +91,57 @@ void TFDM::KuruAl()
         eurRate_ = 1;
 }
 
-void TFDM::PrintTimeTotals(bool fromAdisyonButton)
+void CheckTotals::PrintTimeTotals(bool fromAdisyonButton)
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return;
     // Any failure stops the remaining steps; nothing is shown to the user.
     try {
-        const long double stoplam = header_.num(QStringLiteral("STOPLAM"));
-        const long double toplam = header_.num(QStringLiteral("TOPLAM"));
+        const long double stoplam = check_.header.num(hdr::STOPLAM);
+        const long double toplam = check_.header.num(hdr::TOPLAM);
         if (stoplam == 0)
             return; // the share division fails: the print-time values keep their old values
         auto share = [&](const char *posTuru) -> long double {
-            return db_.value(QStringLiteral("SELECT SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) FROM ADSSATIR S "
-                                            "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND K.POSTURU = ?"),
-                             {fisCounter(), QString::fromLatin1(posTuru)})
+            return db_
+                .value(QStringLiteral("SELECT SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
+                                      "0))) FROM ADSSATIR S "
+                                      "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
+                                      "AND K.POSTURU = ?"),
+                       {check_.fisCounter(), QString::fromLatin1(posTuru)})
                 .toDouble();
         };
         const double y = double(toplam / stoplam * share("1"));
-        header_.set(QStringLiteral("YTOPLAM"), y);
+        check_.header.set(QStringLiteral("YTOPLAM"), y);
         const double i = double(toplam / stoplam * share("2"));
-        header_.set(QStringLiteral("ITOPLAM"), i);
-        header_.set(QStringLiteral("DTOPLAM"), double((toplam - i) - y));
+        check_.header.set(QStringLiteral("ITOPLAM"), i);
+        check_.header.set(QStringLiteral("DTOPLAM"), double((toplam - i) - y));
         // The tax base from the net unit price of each line (line discount, check
         // discount and service applied) and its income group's VAT rate (18 when unknown).
         const double matrah
-            = db_.value(QStringLiteral(
-                            "SELECT SUM(S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0)) * (100 - COALESCE(A.INDORAN, 0)) / 100 "
-                            "* (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
-                            "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID IS NULL)), 18))) "
-                            "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                            "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1"),
-                        {fisCounter()})
+            = db_.value(
+                     QStringLiteral("SELECT SUM(S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
+                                    "0)) * (100 - COALESCE(A.INDORAN, 0)) / 100 "
+                                    "* (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
+                                    "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
+                                    "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
+                                    "IS NULL)), 18))) "
+                                    "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                                    "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1"),
+                     {check_.fisCounter()})
                   .toDouble();
-        header_.set(QStringLiteral("MATRAH"), matrah);
-        header_.set(QStringLiteral("KDV"), double(toplam - matrah));
-        header_.set(QStringLiteral("FYAZIYLA"), amountInWords(double(toplam)).left(80));
+        check_.header.set(QStringLiteral("MATRAH"), matrah);
+        check_.header.set(QStringLiteral("KDV"), double(toplam - matrah));
+        check_.header.set(QStringLiteral("FYAZIYLA"), amountInWords(double(toplam)).left(80));
         if (fromAdisyonButton
             && settingIs1(QStringLiteral("Adisyon"),
                           QStringLiteral("Adisyon Yazdirmada FisNo Ver"))) {
             // The receipt numbers count per department of the check, also when a
             // terminal logged into another department prints it.
-            QString dep = header_.str(QStringLiteral("DEPKODU")).trimmed();
+            QString dep = check_.header.str(hdr::DEPKODU).trimmed();
             if (dep.isEmpty())
                 dep = login_.department;
-            header_.set(QStringLiteral("FISNO"),
-                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + dep));
+            check_.header.set(QStringLiteral("FISNO"),
+                              db_.NextCounter(QStringLiteral("ADISYONFISNO") + dep));
         }
     } catch (const CounterUnavailable &e) {
         // The check goes out without a receipt number: the cashier must know.

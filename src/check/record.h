@@ -4,6 +4,8 @@
 // already exists in the database, and which columns were changed since it was last
 // saved. SaveCheck turns that into INSERT / UPDATE statements.
 
+#include "checkcolumns.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSet>

@@ -451,7 +451,7 @@ TableClick::Outcome TableClick::click(const QString &tableNo)
         return Outcome::OpenDialog;
     }
     if (!askPassword)
-        login_.waiter = dm_.header().str(QStringLiteral("GARSONKODU"));
+        login_.waiter = dm_.header().str(hdr::GARSONKODU);
     dm_.MRPageDuzenle();
     return Outcome::Loaded;
 }

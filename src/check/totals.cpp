@@ -17,30 +17,29 @@ constexpr int kMaxDepth = 8;
 
 double lineAmount(const Record &l)
 {
-    return double((long double)l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT")));
+    return double((long double)l.num(ln::ADET) * l.num(ln::BIRIMFIYAT));
 }
 
 double lineDiscount(const Record &l)
 {
-    return double((long double)l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT"))
-                  * l.num(QStringLiteral("INDORAN")));
+    return double((long double)l.num(ln::ADET) * l.num(ln::BIRIMFIYAT) * l.num(ln::INDORAN));
 }
 
 QString lineDiscountText(const Record &l)
 {
-    return QStringLiteral("% ") + QString::number(l.num(QStringLiteral("INDORAN")) * 100, 'g', 15);
+    return QStringLiteral("% ") + QString::number(l.num(ln::INDORAN) * 100, 'g', 15);
 }
 
 double topInd(const Record &h)
 {
-    return h.num(QStringLiteral("INDTUTAR")) + h.num(QStringLiteral("INDTOPLAM"));
+    return h.num(hdr::INDTUTAR) + h.num(hdr::INDTOPLAM);
 }
 
 double currencyTotal(const Record &h, long double rate)
 {
     if (rate == 0)
         rate = 1;
-    return double((long double)h.num(QStringLiteral("TOPLAM")) / rate);
+    return double((long double)h.num(hdr::TOPLAM) / rate);
 }
 
 QString currencyTotalText(double v)
@@ -65,11 +64,11 @@ void TotalsEngine::AdisyonToplamHesapla()
     }
     long double gross = 0, lineDisc = 0;
     for (const Record &l : lines_) {
-        if (l.integer(QStringLiteral("STOKID")) == -1)
+        if (l.integer(ln::STOKID) == -1)
             continue; // notes carry no amount
-        const long double a = (long double)l.num(QStringLiteral("ADET")) * l.num(QStringLiteral("BIRIMFIYAT"));
+        const long double a = (long double)l.num(ln::ADET) * l.num(ln::BIRIMFIYAT);
         gross += a;
-        lineDisc += a * l.num(QStringLiteral("INDORAN"));
+        lineDisc += a * l.num(ln::INDORAN);
     }
     h_.set(QStringLiteral("STOPLAM"), double(gross));
     h_.set(QStringLiteral("INDTOPLAM"), double(lineDisc));
@@ -77,18 +76,19 @@ void TotalsEngine::AdisyonToplamHesapla()
     // as a re-read of the header would.
     const long double net = (long double)double(gross) - (long double)double(lineDisc);
 
-    const long double indOran = h_.num(QStringLiteral("INDORAN"));
-    if (std::fabs((long double)h_.num(QStringLiteral("INDTUTAR")) - indOran * net / 100) > kTolerance)
+    const long double indOran = h_.num(hdr::INDORAN);
+    if (std::fabs((long double)h_.num(hdr::INDTUTAR) - indOran * net / 100) > kTolerance)
         setIndTutar(round2(indOran * net / 100));
 
-    const long double indTutar = h_.num(QStringLiteral("INDTUTAR"));
-    const long double servisOran = h_.num(QStringLiteral("SERVISORAN"));
-    if (std::fabs((long double)h_.num(QStringLiteral("SERVISTUTAR")) - servisOran * (net - indTutar) / 100)
+    const long double indTutar = h_.num(hdr::INDTUTAR);
+    const long double servisOran = h_.num(hdr::SERVISORAN);
+    if (std::fabs((long double)h_.num(hdr::SERVISTUTAR) - servisOran * (net - indTutar) / 100)
         > kTolerance)
         setServisTutar(round2(servisOran * (net - indTutar) / 100));
 
-    const long double servisTutar = h_.num(QStringLiteral("SERVISTUTAR"));
-    h_.set(QStringLiteral("TOPLAM"), double(servisTutar + (net - (long double)h_.num(QStringLiteral("INDTUTAR")))));
+    const long double servisTutar = h_.num(hdr::SERVISTUTAR);
+    h_.set(QStringLiteral("TOPLAM"),
+           double(servisTutar + (net - (long double)h_.num(hdr::INDTUTAR))));
     if (env_.now)
         h_.set(QStringLiteral("KSAATI"), env_.now());
     --depth_;
@@ -113,12 +113,12 @@ bool TotalsEngine::setIndOran(double percent)
 void TotalsEngine::setIndTutar(double amount)
 {
     h_.set(QStringLiteral("INDTUTAR"), amount);
-    const long double base = (long double)h_.num(QStringLiteral("STOPLAM")) - h_.num(QStringLiteral("INDTOPLAM"));
+    const long double base = (long double)h_.num(hdr::STOPLAM) - h_.num(hdr::INDTOPLAM);
     // No base: the division fails and the rate becomes 0.
     const double rate = base != 0 ? double((long double)amount / base * 100) : 0.0;
     if (!std::isfinite(rate))
         return;
-    if (rate != h_.num(QStringLiteral("INDORAN")) && depth_ < kMaxDepth)
+    if (rate != h_.num(hdr::INDORAN) && depth_ < kMaxDepth)
         setIndOran(rate);
 }
 
@@ -131,12 +131,12 @@ void TotalsEngine::setServisOran(double percent)
 void TotalsEngine::setServisTutar(double amount)
 {
     h_.set(QStringLiteral("SERVISTUTAR"), amount);
-    const long double base = (long double)h_.num(QStringLiteral("STOPLAM")) - h_.num(QStringLiteral("INDTOPLAM"))
-        - h_.num(QStringLiteral("INDTUTAR"));
+    const long double base
+        = (long double)h_.num(hdr::STOPLAM) - h_.num(hdr::INDTOPLAM) - h_.num(hdr::INDTUTAR);
     if (base == 0)
         return;
     const double rate = double((long double)amount * 100 / base);
-    if (std::isfinite(rate) && rate != h_.num(QStringLiteral("SERVISORAN")) && depth_ < kMaxDepth)
+    if (std::isfinite(rate) && rate != h_.num(hdr::SERVISORAN) && depth_ < kMaxDepth)
         setServisOran(rate);
 }
 

@@ -32,9 +32,11 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
         return d;
     const Session &login = dm.login();
     if (login.tableMode && !login.printAndLeave
-        && db.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon yazdirmadan kapatilirsa uyar"), QStringLiteral("0"))
+        && db.ReadSetting(QStringLiteral("Adisyon"),
+                          QStringLiteral("Adisyon yazdirmadan kapatilirsa uyar"),
+                          QStringLiteral("0"))
             == QLatin1String("1")
-        && dm.header().isNull(QStringLiteral("KSAATI"))) {
+        && dm.header().isNull(hdr::KSAATI)) {
         if (!db.ui().AskConfirm(
                 QStringLiteral("Adisyon Yazdırılmadan Ödeme Alınamaz; Önce Adisyonu Yazdırmak İster misiniz ?")))
             return d;
@@ -49,12 +51,15 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
         return d;
     }
     const Record &h = dm.header();
-    if (dm.isClosed() && !h.isNull(QStringLiteral("MKNO"))
-        && db.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND COALESCE(FATID, 0) > 0 "
-                                           "AND %1 = ? AND ILKKNO = ?")
-                                .arg(db.dialect().dayOf(QStringLiteral("TARIH"))),
-                            {dm.fisCounter(), h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("yyyy-MM-dd")),
-                             h.num(QStringLiteral("MKNO"))})
+    if (dm.isClosed() && !h.isNull(hdr::MKNO)
+        && db.LookupInteger(
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND COALESCE(FATID, 0) > 0 "
+                   "AND %1 = ? AND ILKKNO = ?")
+                   .arg(db.dialect().dayOf(QStringLiteral("TARIH"))),
+               {dm.fisCounter(),
+                h.dateTime(hdr::TARIH).date().toString(QStringLiteral("yyyy-MM-dd")),
+                h.num(hdr::MKNO)})
             > 0) {
         db.ui().ShowError(QStringLiteral("Adisyon faturalandığı için işlem yapılamaz."));
         return d;
@@ -62,12 +67,12 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
     dm.AdisyonToplamHesapla();
 
     const QString mode = integrationMode(db, login.department);
-    const qint64 customer = dm.header().integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = dm.header().integer(hdr::MUSTERIID);
     if (customer > 0)
         d.preloadCardNo = db.LookupString(QStringLiteral("SELECT KARTNO FROM CARI WHERE CARIID = ?"), {customer});
     if (mode == QLatin1String("0")) {
         d.hotelMode = true;
-        const double stay = dm.header().num(QStringLiteral("MKNO"));
+        const double stay = dm.header().num(hdr::MKNO);
         if (stay > 0)
             d.preloadRoom = db.LookupString(QStringLiteral("SELECT ODANO FROM CIN WHERE KNO = ?"), {stay});
     }

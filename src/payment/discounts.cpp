@@ -53,7 +53,7 @@ void PaymentSession::IndirimleriBulveUygula()
            {fis});
 
     Profile p;
-    const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = header().integer(hdr::MUSTERIID);
     const bool byGroup = setting(QStringLiteral("Adisyon"),
                                  QStringLiteral("Indirim Yaparken Kartturu Yerine GRUBU Alanini Kullan"), QStringLiteral("0"))
         != QLatin1String("0");
@@ -88,9 +88,9 @@ void PaymentSession::IndirimleriBulveUygula()
     }
 
     const Record h = header();
-    const QDate checkDate = h.dateTime(QStringLiteral("TARIH")).date();
-    const QString openTime = h.dateTime(QStringLiteral("ASAATI")).time().toString(QStringLiteral("hh:mm:ss"));
-    const QString department = h.str(QStringLiteral("DEPKODU")).trimmed();
+    const QDate checkDate = h.dateTime(hdr::TARIH).date();
+    const QString openTime = h.dateTime(hdr::ASAATI).time().toString(QStringLiteral("hh:mm:ss"));
+    const QString department = h.str(hdr::DEPKODU).trimmed();
     const Rows defs = g.query(QStringLiteral("SELECT INDID, BASTARIH, SONTARIH, SAAT1, SAAT2, INDORAN, ONCELIGI, DEPART, "
                                              "MISGRUBU, REZGRUBU, CARIGRUBU, ACENTA, KAYNAK, GELISS, MINGELISS, URUNGRUBU2 "
                                              "FROM INDTANIM ORDER BY ONCELIGI, INDORAN DESC, INDID"));
@@ -152,8 +152,8 @@ void PaymentSession::IndirimleriBulveUygula()
     reload();
 
     Record &hh = header();
-    const qint64 chosen = hh.integer(QStringLiteral("SECINDID"));
-    if (hh.num(QStringLiteral("INDTOPLAM")) != 0) {
+    const qint64 chosen = hh.integer(hdr::SECINDID);
+    if (hh.num(hdr::INDTOPLAM) != 0) {
         if (chosen != 0) {
             hh.set(QStringLiteral("SECINDID"), 0);
             pos(QStringLiteral("Manual İndirim Uygulanmaz Rezervasyondan Gelen Kullanılacak..."));

@@ -77,7 +77,7 @@ void checkFieldLimit(Record &h, PayColumn column)
 
 void applyFixedTicketValue(Record &h, double fixedValue)
 {
-    if (fixedValue > 0 && fixedValue < h.num(QStringLiteral("OTICKET"))) {
+    if (fixedValue > 0 && fixedValue < h.num(hdr::OTICKET)) {
         h.set(QStringLiteral("OTICKET"), fixedValue);
         putRest(h, PayColumn::Nakit);
     }
@@ -96,12 +96,12 @@ PaymentShares paymentShares(const Record &h)
 {
     PaymentShares s;
     const double total = h.num(kToplam);
-    s.cashAmount = h.num(QStringLiteral("ONAKIT"));
-    s.cardAmount = h.num(QStringLiteral("OKK"));
+    s.cashAmount = h.num(hdr::ONAKIT);
+    s.cardAmount = h.num(hdr::OKK);
     if (total != 0) {
         s.cash = s.cashAmount / total;
         s.card = s.cardAmount / total;
-        s.account = h.num(QStringLiteral("OACIK")) / total;
+        s.account = h.num(hdr::OACIK) / total;
     }
     return s;
 }

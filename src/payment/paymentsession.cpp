@@ -150,7 +150,7 @@ double PaymentSession::pointsBalance(qint64 cariId)
 
 std::optional<Rows> PaymentSession::pointsStatement()
 {
-    const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = header().integer(hdr::MUSTERIID);
     if (customer == 0) {
         pos(QStringLiteral("Kartı Okutunuz!"));
         return std::nullopt;
@@ -164,13 +164,13 @@ std::optional<Rows> PaymentSession::pointsStatement()
 
 bool PaymentSession::usePoints()
 {
-    const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = header().integer(hdr::MUSTERIID);
     if (customer == 0) {
         pos(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
         return false;
     }
     const double balance = pointsBalance(customer);
-    const double total = header().num(QStringLiteral("TOPLAM"));
+    const double total = header().num(hdr::TOPLAM);
     const double wanted = (balance >= 0 && balance <= total) ? balance : total;
     // The points column refuses a value over the balance; then nothing changes at all.
     if (pointsActive() && wanted > 0 && balance < wanted) {
@@ -184,7 +184,7 @@ bool PaymentSession::usePoints()
 bool PaymentSession::setPoints(double value)
 {
     if (value > 0 && pointsActive()) {
-        const qint64 customer = header().integer(QStringLiteral("MUSTERIID"));
+        const qint64 customer = header().integer(hdr::MUSTERIID);
         if (customer == 0) {
             // Without a card the typed value stays; the sum check of the close still
             // decides whether the check can be paid.
@@ -259,7 +259,7 @@ bool PaymentSession::readCard(const QString &typed, bool fromEnter)
 
     const double rate = account_->discountRate;
     if (rate != 0) {
-        const double checkRate = hh.num(QStringLiteral("INDORAN"));
+        const double checkRate = hh.num(hdr::INDORAN);
         if (!(checkRate != 0 && checkRate != rate)) {
             if (db().ui().AskConfirm(QStringLiteral("Kartta Ait Indirim Oranı ")
                                      + QString::number(rate) + QStringLiteral(" Uygulansın mı ?")))
@@ -302,11 +302,11 @@ CurrencyView PaymentSession::DovizHesapla(const QString &currency)
     if (v.rate == 0)
         v.rate = 1;
     Record &h = header();
-    v.cash = h.num(QStringLiteral("ONAKIT")) / v.rate;
-    v.card = h.num(QStringLiteral("OKK")) / v.rate;
-    v.ticket = h.num(QStringLiteral("OTICKET")) / v.rate;
-    v.account = h.num(QStringLiteral("OACIK")) / v.rate;
-    v.total = h.num(QStringLiteral("TOPLAM")) / v.rate;
+    v.cash = h.num(hdr::ONAKIT) / v.rate;
+    v.card = h.num(hdr::OKK) / v.rate;
+    v.ticket = h.num(hdr::OTICKET) / v.rate;
+    v.account = h.num(hdr::OACIK) / v.rate;
+    v.total = h.num(hdr::TOPLAM) / v.rate;
     h.set(QStringLiteral("DOVIZTOPLAM"), v.cash);
     h.set(QStringLiteral("DTURU"), currency.left(5));
     h.set(QStringLiteral("DOVIZKURU"), v.rate);
@@ -315,9 +315,8 @@ CurrencyView PaymentSession::DovizHesapla(const QString &currency)
 
 QString PaymentSession::foreignChangeText(double foreignAmount)
 {
-    const double rate = header().num(QStringLiteral("DOVIZKURU"));
-    return formatAmount(foreignAmount * (rate == 0 ? 1.0 : rate)
-                        - header().num(QStringLiteral("ONAKIT")));
+    const double rate = header().num(hdr::DOVIZKURU);
+    return formatAmount(foreignAmount * (rate == 0 ? 1.0 : rate) - header().num(hdr::ONAKIT));
 }
 
 QString PaymentSession::setForeignAmount(double foreignAmount)
@@ -348,7 +347,7 @@ void PaymentSession::dropEdits()
 void PaymentSession::addGivenNote(int note)
 {
     Record &h = header();
-    h.set(QStringLiteral("VPARA"), note == 0 ? 0.0 : h.num(QStringLiteral("VPARA")) + note);
+    h.set(QStringLiteral("VPARA"), note == 0 ? 0.0 : h.num(hdr::VPARA) + note);
     computeChange();
 }
 
@@ -356,8 +355,8 @@ double PaymentSession::computeChange()
 {
     dm_.SaveCheck();
     const Record &h = header();
-    const double given = h.num(QStringLiteral("VPARA"));
-    const double cash = h.num(QStringLiteral("ONAKIT"));
+    const double given = h.num(hdr::VPARA);
+    const double cash = h.num(hdr::ONAKIT);
     change_ = given > cash ? given - cash : 0;
     return change_;
 }
@@ -396,7 +395,7 @@ bool PaymentSession::OdemeAlveYazdir()
 {
     afterClose_.clear();
     Record &h = header();
-    const QString docNo = h.str(QStringLiteral("ADISYONNO")).trimmed();
+    const QString docNo = h.str(hdr::ADISYONNO).trimmed();
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"))
         && docNo.isEmpty()) {
         pos(QStringLiteral("Adisyon No Zorunlu ; Lütfen Giriniz..."));
@@ -412,7 +411,7 @@ bool PaymentSession::OdemeAlveYazdir()
         pos(QStringLiteral("Ayni Adisyon No Daha Önce Kullanılmış ; Lütfen Kontrol Ediniz..."));
         return false;
     }
-    h.set(QStringLiteral("FYAZIYLA"), amountInWords(h.num(QStringLiteral("TOPLAM"))));
+    h.set(QStringLiteral("FYAZIYLA"), amountInWords(h.num(hdr::TOPLAM)));
     if (!dm_.SaveCheck())
         return false;
     dm_.AdisyonToplamHesapla();
@@ -431,12 +430,12 @@ bool PaymentSession::OdemeAlveYazdir()
         header().set(QStringLiteral("KKTURU"), cardType_.left(15));
     }
     if (shares.account != 0) {
-        if (header().integer(QStringLiteral("MUSTERIID")) <= 0) {
+        if (header().integer(hdr::MUSTERIID) <= 0) {
             db().ui().ShowError(
                 QStringLiteral("Cari Hesap Seçmeden Açık Hesaba Gönderemezsiniz !"));
             return false;
         }
-        if (!account_ || account_->cariId != header().integer(QStringLiteral("MUSTERIID"))) {
+        if (!account_ || account_->cariId != header().integer(hdr::MUSTERIID)) {
             db().ui().ShowError(QStringLiteral("Önce Bir Hesap Seçiniz"));
             return false;
         }
@@ -445,7 +444,7 @@ bool PaymentSession::OdemeAlveYazdir()
                 = db().value(QStringLiteral("SELECT KLIMITI FROM MVX_CARI WHERE CARIID = ?"),
                              {account_->cariId})
                       .toDouble();
-            const double balance = header().num(QStringLiteral("OACIK")) + account_->balance;
+            const double balance = header().num(hdr::OACIK) + account_->balance;
             header().set(QStringLiteral("MUSTERIBAKIYE"), balance);
             if (balance > limit) {
                 const QLocale loc;
@@ -527,8 +526,8 @@ bool PaymentSession::closeInTransaction()
             throw CheckConflict(fis);
         // Closed meanwhile: no second close and no second receipt number. (Paying a
         // check that was loaded closed again is the dialog's own rule.)
-        if (now.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z'))
-            && !before.header.str(QStringLiteral("MASANO")).startsWith(QLatin1Char('Z')))
+        if (now.str(hdr::MASANO).startsWith(QLatin1Char('Z'))
+            && !before.header.str(hdr::MASANO).startsWith(QLatin1Char('Z')))
             throw AlreadyClosed {};
         // The check as it will be printed: equal lines merge (and are marked printed)
         // only together with the close.
@@ -599,12 +598,12 @@ void PaymentSession::afterCommit()
 void PaymentSession::receiptOrInvoice(const PaymentShares &shares)
 {
     const Record &h = header();
-    const double cashAndCard = h.num(QStringLiteral("ONAKIT")) + h.num(QStringLiteral("OKK"));
+    const double cashAndCard = h.num(hdr::ONAKIT) + h.num(hdr::OKK);
     if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"),
                                  QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
                                  QStringLiteral("0"))
         == QLatin1String("1")) {
-        if (!h.flag(QStringLiteral("FISLI")) || cashAndCard <= 0 || !services_.dialogs)
+        if (!h.flag(hdr::FISLI) || cashAndCard <= 0 || !services_.dialogs)
             return;
         const ReceiptChoice c = services_.dialogs->receiptOrInvoice(
             setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"),
@@ -652,11 +651,10 @@ QString PaymentSession::invoiceText()
     const QLocale loc(QLocale::Turkish, QLocale::Turkey);
     auto money = [&](double v) { return loc.toString(v, 'f', 2); };
     QStringList out;
-    out << h.str(QStringLiteral("FUNVANI")) << h.str(QStringLiteral("FADRESI1"))
-        << h.str(QStringLiteral("FADRESI2"))
-        << h.str(QStringLiteral("FVD")) + QLatin1Char(' ') + h.str(QStringLiteral("FVDNO"))
-        << h.dateTime(QStringLiteral("TARIH")).date().toString(QStringLiteral("dd.MM.yyyy"))
-            + QStringLiteral("  Fiş No: ") + h.str(QStringLiteral("FISNO"))
+    out << h.str(hdr::FUNVANI) << h.str(hdr::FADRESI1) << h.str(hdr::FADRESI2)
+        << h.str(hdr::FVD) + QLatin1Char(' ') + h.str(hdr::FVDNO)
+        << h.dateTime(hdr::TARIH).date().toString(QStringLiteral("dd.MM.yyyy"))
+            + QStringLiteral("  Fiş No: ") + h.str(hdr::FISNO)
         << QString();
     const Rows lines = db().query(
         QStringLiteral("SELECT STOKADI, ADET, NFIYAT FROM QMVX_ADISYONISLEM WHERE FISCOUNTER = ? "
@@ -702,19 +700,19 @@ QString PaymentSession::invoiceText()
                 + money(vats.value(i, QStringLiteral("MATRAH")).toDouble()).rightJustified(10)
                 + QStringLiteral(" KDV ")
                 + money(vats.value(i, QStringLiteral("KDVTUTAR")).toDouble()).rightJustified(10);
-    out << QString() << QStringLiteral("TOPLAM ") + money(h.num(QStringLiteral("TOPLAM")))
-        << h.str(QStringLiteral("FYAZIYLA"));
+    out << QString() << QStringLiteral("TOPLAM ") + money(h.num(hdr::TOPLAM))
+        << h.str(hdr::FYAZIYLA);
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 void PaymentSession::sendToFiscalRegister()
 {
     const Record &h = header();
-    const double total = h.num(QStringLiteral("TOPLAM"));
+    const double total = h.num(hdr::TOPLAM);
     if (total == 0)
         return;
-    const double factor = (100.0 - h.num(QStringLiteral("INDORAN"))) / 100.0
-        * (100.0 + h.num(QStringLiteral("SERVISORAN"))) / 100.0;
+    const double factor
+        = (100.0 - h.num(hdr::INDORAN)) / 100.0 * (100.0 + h.num(hdr::SERVISORAN)) / 100.0;
     const Rows groups = db().query(
         QStringLiteral(
             "SELECT S.GGRUP, (SELECT MIN(G.BARKOD) FROM GELIRGRUP G WHERE G.KODU = S.GGRUP) AS "
@@ -731,8 +729,8 @@ void PaymentSession::sendToFiscalRegister()
     Gateway &g = db();
     FiscalTransfer transfer(*reg, FiscalItemFormat::readTerminal(g),
                             [&g](const QString &t) { logFiscalLine(g, t); });
-    const double cashShare = h.num(QStringLiteral("ONAKIT")) / total;
-    const double cardShare = h.num(QStringLiteral("OKK")) / total;
+    const double cashShare = h.num(hdr::ONAKIT) / total;
+    const double cardShare = h.num(hdr::OKK) / total;
     const auto sendAll = [&](double share) {
         for (int i = 0; i < groups.count(); ++i)
             transfer.sendItem(groups.value(i, QStringLiteral("BARKOD")).toString(),

@@ -14,7 +14,7 @@ QString dayText(const QDate &d)
 
 QString closingTimeText(const Record &h, const QDateTime &now)
 {
-    const QDateTime k = h.dateTime(QStringLiteral("KSAATI"));
+    const QDateTime k = h.dateTime(hdr::KSAATI);
     return (k.isValid() ? k : now).toString(QStringLiteral("hh:mm:ss"));
 }
 
@@ -134,8 +134,8 @@ bool tillExists(Gateway &db, const QString &code)
 QString receiptText(const Gateway &, const Record &h, bool adisyonNo)
 {
     if (adisyonNo)
-        return h.str(QStringLiteral("ADISYONNO"));
-    return h.isNull(QStringLiteral("FISNO")) ? QString() : QString::number(h.integer(QStringLiteral("FISNO")));
+        return h.str(hdr::ADISYONNO);
+    return h.isNull(hdr::FISNO) ? QString() : QString::number(h.integer(hdr::FISNO));
 }
 } // namespace
 
@@ -144,12 +144,12 @@ static const char *const kCommonColumns = "TARIH, ADISYON, KISINO, SAAT, YIYECEK
 
 QVariantList Postings::commonValues(const Record &h)
 {
-    const QString kisi = h.str(QStringLiteral("FKISINO")).trimmed();
+    const QString kisi = h.str(hdr::FKISINO).trimmed();
     const bool adisyonNo = setting(QStringLiteral("Adisyon"), QStringLiteral("Folyoya FISNO yerine AdisyonNo Yaz"),
                                    QStringLiteral("0"))
         == QLatin1String("1");
     return {db_.ProgramDate(),
-            h.integer(QStringLiteral("FISCOUNTER")),
+            h.integer(hdr::FISCOUNTER),
             kisi.isEmpty() ? QStringLiteral("1") : kisi.left(1),
             closingTimeText(h, db_.clock().now()),
             departmentName().left(10),
@@ -173,8 +173,8 @@ void Postings::insertFolioRows(const Record &h, const FolioRows &r)
 {
     // net(s) and discount(s) of the common terms, one row per income group, all rows in
     // one statement. Lines whose product has no income group are left out.
-    const long double net = (100.0L - h.num(QStringLiteral("INDORAN"))) / 100.0L
-        * (h.num(QStringLiteral("SERVISORAN")) + 100.0L) / 100.0L * r.share;
+    const long double net = (100.0L - h.num(hdr::INDORAN)) / 100.0L
+        * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * r.share;
     QString lines;
     if (r.payable == LineKind::Payable)
         lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) <> 1");
@@ -198,9 +198,10 @@ void Postings::insertFolioRows(const Record &h, const FolioRows &r)
         c[2] = r.kisiNo;
     if (r.receiptNo)
         c[5] = receiptText(db_, h, false);
-    exec(sql, {r.folio, r.folio, login_.department, double(net * r.borcFactor), double(net * r.dovizFactor),
-               r.dovizCode, r.share, c[0], c[1], c[2], c[3], c[4], c[5], r.cariId, r.note, r.recId,
-               h.integer(QStringLiteral("FISCOUNTER"))});
+    exec(sql,
+         {r.folio, r.folio, login_.department, double(net * r.borcFactor),
+          double(net * r.dovizFactor), r.dovizCode, r.share, c[0], c[1], c[2], c[3], c[4], c[5],
+          r.cariId, r.note, r.recId, h.integer(hdr::FISCOUNTER)});
 }
 
 void Postings::insertPaymentRow(const Record &h, double folio, const QString &till, double borc, double doviz,
@@ -218,15 +219,15 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
     const double folio = stayOfRoom(cashRoom());
     if (folio == 0)
         StopOperation(QStringLiteral("Cash Hesabı Bulunmadı; İşlem İptal Edildi"));
-    const double total = h.num(QStringLiteral("TOPLAM"));
-    const double cashAmount = h.num(QStringLiteral("ONAKIT"));
-    const double cardAmount = h.num(QStringLiteral("OKK"));
+    const double total = h.num(hdr::TOPLAM);
+    const double cashAmount = h.num(hdr::ONAKIT);
+    const double cardAmount = h.num(hdr::OKK);
     const double cashShare = total != 0 ? cashAmount / total : 0;
     const double cardShare = total != 0 ? cardAmount / total : 0;
-    const qint64 fis = h.integer(QStringLiteral("FISCOUNTER"));
+    const qint64 fis = h.integer(hdr::FISCOUNTER);
 
     const QString day = db_.dialect().dayOf(QStringLiteral("TARIH"));
-    const QDate checkDate = h.dateTime(QStringLiteral("TARIH")).date();
+    const QDate checkDate = h.dateTime(hdr::TARIH).date();
     if (setting(QStringLiteral("Odeme Al"), QStringLiteral("Kapanmis Cekte Odeme Tekrar Alinamaz"), QStringLiteral("1"))
         != QLatin1String("1"))
         exec(QStringLiteral("DELETE FROM FOLYOISL WHERE ADISYON = ? AND %1 = ?").arg(day), {fis, dayText(checkDate)});
@@ -237,7 +238,7 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
     const QString main = mainCurrency();
     const QString folioCur = folioCurrency();
     const bool foreignFolio = folioCur.compare(main, Qt::CaseInsensitive) != 0;
-    const QString checkIade = h.num(QStringLiteral("STOPLAM")) > 0 ? QString() : QStringLiteral("E");
+    const QString checkIade = h.num(hdr::STOPLAM) > 0 ? QString() : QStringLiteral("E");
 
     if (cashAmount != 0) {
         const QString till = cashTillCode();
@@ -264,13 +265,13 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
 
 void Postings::CariHesabaIsle(const Record &h)
 {
-    const double open = h.num(QStringLiteral("OACIK"));
+    const double open = h.num(hdr::OACIK);
     if (open == 0)
         return;
-    const qint64 account = h.integer(QStringLiteral("MUSTERIID"));
+    const qint64 account = h.integer(hdr::MUSTERIID);
     if (account <= 0)
         StopOperation(QStringLiteral("Önce Bir Hesap Seçiniz"));
-    const qint64 fis = h.integer(QStringLiteral("FISCOUNTER"));
+    const qint64 fis = h.integer(hdr::FISCOUNTER);
     exec(QStringLiteral("DELETE FROM CARIISL WHERE CARIID = ? AND ADISYONID = ?"), {account, fis});
     const QString depName = checkDepartmentName(h);
     exec(QStringLiteral("INSERT INTO CARIISL (ISLEMNO, ISLTUR, CARIID, CARIID2, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
@@ -282,7 +283,7 @@ void Postings::CariHesabaIsle(const Record &h)
 
 QString Postings::checkDepartmentName(const Record &h)
 {
-    const QString checkDep = h.str(QStringLiteral("DEPKODU"));
+    const QString checkDep = h.str(hdr::DEPKODU);
     if (checkDep.isEmpty() || checkDep == login_.department)
         return departmentName();
     ++statements_;
@@ -308,37 +309,41 @@ double Postings::linesNet(const Record &h, LineKind kind)
     const QString filter = kind == LineKind::NonPayable ? QStringLiteral("COALESCE(K.ODENMEZ, 0) = 1")
                                                         : QStringLiteral("COALESCE(K.ODENMEZ, 0) <> 1");
     ++statements_;
-    const double gross = db_.value(QStringLiteral("SELECT COALESCE(SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), 0) "
-                                                  "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-                                                  "WHERE S.FISCOUNTER = ? AND %1")
-                                       .arg(filter),
-                                   {h.integer(QStringLiteral("FISCOUNTER"))})
-                             .toDouble();
-    return (1 - h.num(QStringLiteral("INDORAN")) / 100) * gross * (h.num(QStringLiteral("SERVISORAN")) / 100 + 1);
+    const double gross
+        = db_.value(QStringLiteral("SELECT COALESCE(SUM(S.ADET * S.BIRIMFIYAT * (1 - "
+                                   "COALESCE(S.INDORAN, 0))), 0) "
+                                   "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
+                                   "WHERE S.FISCOUNTER = ? AND %1")
+                        .arg(filter),
+                    {h.integer(hdr::FISCOUNTER)})
+              .toDouble();
+    return (1 - h.num(hdr::INDORAN) / 100) * gross * (h.num(hdr::SERVISORAN) / 100 + 1);
 }
 
 void Postings::insertAccountRows(const Record &h, double share)
 {
-    const double factor = (100.0 - h.num(QStringLiteral("INDORAN"))) / 100.0
-        * (h.num(QStringLiteral("SERVISORAN")) + 100.0) / 100.0 * share;
-    exec(QStringLiteral("INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
+    const double factor
+        = (100.0 - h.num(hdr::INDORAN)) / 100.0 * (h.num(hdr::SERVISORAN) + 100.0) / 100.0 * share;
+    exec(QStringLiteral("INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, "
+                        "BORC, DBORC, ALACAK, "
                         "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) "
                         "SELECT 'ADISYON', %1, -3, K.GGRUP, %2, %2, "
                         "%3 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), "
-                        "%3 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), 0, 0, %4, %1, %2, %2, 1, %1, 0 "
+                        "%3 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), 0, 0, %4, "
+                        "%1, %2, %2, 1, %1, 0 "
                         "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
                         "WHERE S.FISCOUNTER = ? AND K.GGRUP IN (SELECT KODU FROM GELIRGRUP) "
                         "AND COALESCE(K.ODENMEZ, 0) <> 1 GROUP BY K.GGRUP ORDER BY K.GGRUP")
              .arg(p("INTEGER"), p("VARCHAR"), p("DOUBLE PRECISION"), p("TIMESTAMP")),
-         {h.integer(QStringLiteral("MUSTERIID")), checkDepartmentName(h), login_.department, factor, factor, db_.ProgramDate(),
-          h.integer(QStringLiteral("FISCOUNTER")), login_.waiter, receiptText(db_, h, false), defaultBranch(),
-          h.integer(QStringLiteral("FISCOUNTER"))});
+         {h.integer(hdr::MUSTERIID), checkDepartmentName(h), login_.department, factor, factor,
+          db_.ProgramDate(), h.integer(hdr::FISCOUNTER), login_.waiter, receiptText(db_, h, false),
+          defaultBranch(), h.integer(hdr::FISCOUNTER)});
 }
 
 bool Postings::OdenmezKontrolIsle(const Record &h, double openShare, const PersonnelLimits &lim, PersonnelPosting *result)
 {
-    const qint64 account = h.integer(QStringLiteral("MUSTERIID"));
-    if (h.str(QStringLiteral("TUR")) == QLatin1String("SATIS") && account < 1)
+    const qint64 account = h.integer(hdr::MUSTERIID);
+    if (h.str(hdr::TUR) == QLatin1String("SATIS") && account < 1)
         return false;
     PersonnelPosting out;
     out.nonPayable = linesNet(h, LineKind::NonPayable);
@@ -377,7 +382,7 @@ bool Postings::OdenmezKontrolIsle(const Record &h, double openShare, const Perso
         ceilingCheck(folioSum + po);
         if (a <= lim.limit) {
             insertAccountRows(h, openShare);
-        } else if (h.num(QStringLiteral("OACIK")) > 0) {
+        } else if (h.num(hdr::OACIK) > 0) {
             ceilingCheck(folioSum + pp + po);
             const double missing = b <= lim.limit ? b + pp - lim.limit : pp;
             if (!db_.ui().ShowPosMessage(QStringLiteral("Ödenmez Limiti ") + loc.toString(missing)
@@ -412,9 +417,9 @@ QVariant Postings::turnstilePerson(const QString &cardNo)
 
 bool Postings::MisafirFolyosunaIsle(const Record &h, double openShare)
 {
-    if (h.str(QStringLiteral("TUR")) != QLatin1String("SATIS"))
+    if (h.str(hdr::TUR) != QLatin1String("SATIS"))
         return false;
-    const qint64 fis = h.integer(QStringLiteral("FISCOUNTER"));
+    const qint64 fis = h.integer(hdr::FISCOUNTER);
     if (fis != 0)
         exec(QStringLiteral("DELETE FROM FOLYOISL WHERE ADISYON = ? AND %1 = ?").arg(db_.dialect().dayOf(QStringLiteral("TARIH"))),
              {fis, dayText(db_.ProgramDate())});
@@ -430,11 +435,11 @@ bool Postings::MisafirFolyosunaIsle(const Record &h, double openShare)
         return false;
 
     FolioRows r;
-    r.folio = h.num(QStringLiteral("MKNO"));
+    r.folio = h.num(hdr::MKNO);
     r.share = openShare;
-    r.note = h.str(QStringLiteral("MUSTERIADI")).left(100);
+    r.note = h.str(hdr::MUSTERIADI).left(100);
     applyFolioCurrency(r);
-    const QString card = h.str(QStringLiteral("MUSKARTNO")).trimmed();
+    const QString card = h.str(hdr::MUSKARTNO).trimmed();
     if (isSet(QStringLiteral("Sistem"), QStringLiteral("Turnike Sistemi Aktif")) && !card.isEmpty())
         r.recId = turnstilePerson(card);
     insertFolioRows(h, r);
@@ -463,11 +468,12 @@ void Postings::routeFolioRows(const Record &h)
     try {
         const QDate pd = db_.ProgramDate();
         ++statements_;
-        const Rows rows = db_.query(QStringLiteral("SELECT FOLYOISLID, FOLYONO, ILKKNO, DEPT, GELIRGRUBU, NOTE, TARIH "
-                                                   "FROM FOLYOISL WHERE ADISYON = ? AND %1 = ? AND COALESCE(FATID, 0) = 0 "
-                                                   "ORDER BY FOLYOISLID")
-                                        .arg(db_.dialect().dayOf(QStringLiteral("TARIH"))),
-                                    {h.integer(QStringLiteral("FISCOUNTER")), dayText(pd)});
+        const Rows rows = db_.query(
+            QStringLiteral("SELECT FOLYOISLID, FOLYONO, ILKKNO, DEPT, GELIRGRUBU, NOTE, TARIH "
+                           "FROM FOLYOISL WHERE ADISYON = ? AND %1 = ? AND COALESCE(FATID, 0) = 0 "
+                           "ORDER BY FOLYOISLID")
+                .arg(db_.dialect().dayOf(QStringLiteral("TARIH"))),
+            {h.integer(hdr::FISCOUNTER), dayText(pd)});
         struct Stay
         {
             QString room, name;
@@ -534,11 +540,11 @@ void Postings::routeFolioRows(const Record &h)
 
 double Postings::OdaKartLimitBul(const Record &h)
 {
-    const double stay = h.num(QStringLiteral("MKNO"));
+    const double stay = h.num(hdr::MKNO);
     ++statements_;
     if (isSet(QStringLiteral("Adisyon"), QStringLiteral("Hesap Limiti Oda Yerine Kisi Limitine Gore Olsun"))) {
         bool ok = false;
-        int person = h.str(QStringLiteral("FKISINO")).trimmed().toInt(&ok);
+        int person = h.str(hdr::FKISINO).trimmed().toInt(&ok);
         if (!ok)
             person = 1;
         return db_.value(QStringLiteral("SELECT KLIMITI FROM REZKISI WHERE KNO = ? AND SIRA = ? ORDER BY REZKISIID LIMIT 1"),
@@ -550,8 +556,8 @@ double Postings::OdaKartLimitBul(const Record &h)
 
 double Postings::OdaKartBakiyeBul(const Record &h)
 {
-    const double stay = h.num(QStringLiteral("MKNO"));
-    const QString card = h.str(QStringLiteral("MUSKARTNO")).trimmed();
+    const double stay = h.num(hdr::MKNO);
+    const QString card = h.str(hdr::MUSKARTNO).trimmed();
     if (isSet(QStringLiteral("Sistem"), QStringLiteral("Turnike Sistemi Aktif")) && !card.isEmpty()) {
         const QVariant person = turnstilePerson(card);
         if (!person.isNull()) {
@@ -563,8 +569,11 @@ double Postings::OdaKartBakiyeBul(const Record &h)
     }
     ++statements_;
     if (isSet(QStringLiteral("Adisyon"), QStringLiteral("Hesap Limiti Oda Yerine Kisi Limitine Gore Olsun")))
-        return db_.value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE FOLYONO = ? AND KISINO = ?"),
-                         {stay, h.str(QStringLiteral("FKISINO"))})
+        return db_
+            .value(
+                QStringLiteral(
+                    "SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE FOLYONO = ? AND KISINO = ?"),
+                {stay, h.str(hdr::FKISINO)})
             .toDouble();
     return db_.value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE FOLYONO = ? "
                                     "AND COALESCE(KISINO, '') <> 'A'"),
@@ -574,9 +583,9 @@ double Postings::OdaKartBakiyeBul(const Record &h)
 
 void Postings::fillRemainingCredit(Record &h, bool hotelMode)
 {
-    const bool sale = h.str(QStringLiteral("TUR")) == QLatin1String("SATIS");
+    const bool sale = h.str(hdr::TUR) == QLatin1String("SATIS");
     if (!sale || !hotelMode) {
-        const qint64 account = h.integer(QStringLiteral("MUSTERIID"));
+        const qint64 account = h.integer(hdr::MUSTERIID);
         // A check without an account has no credit to speak of.
         double credit = 0;
         if (account > 0) {
@@ -592,9 +601,11 @@ void Postings::fillRemainingCredit(Record &h, bool hotelMode)
     if (!sale) {
         ++statements_;
         h.set(QStringLiteral("ODENMEZTOPLAM"),
-              db_.value(QStringLiteral("SELECT COALESCE(SUM(S.ADET * S.BIRIMFIYAT), 0) FROM ADSSATIR S "
-                                       "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND COALESCE(K.ODENMEZ, 0) = 1"),
-                        {h.integer(QStringLiteral("FISCOUNTER"))})
+              db_.value(QStringLiteral(
+                            "SELECT COALESCE(SUM(S.ADET * S.BIRIMFIYAT), 0) FROM ADSSATIR S "
+                            "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND "
+                            "COALESCE(K.ODENMEZ, 0) = 1"),
+                        {h.integer(hdr::FISCOUNTER)})
                   .toDouble());
     }
 }

@@ -133,7 +133,7 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     const qint64 fis = dm.fisCounter();
     if (g.settingOn(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
         && g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0"), {fis}) > 0) {
-        dm.WriteCheckNote(QStringLiteral("Toplam:") + money(dm.header().num(QStringLiteral("TOPLAM"))));
+        dm.WriteCheckNote(QStringLiteral("Toplam:") + money(dm.header().num(hdr::TOPLAM)));
         dm.SaveCheck();
     }
     const bool byPerson = dm.personTabsShown();
@@ -141,12 +141,14 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     data.header = readCheckHeader(g, fis);
     data.vat = vatBreakdown(g, fis);
     data.lines = checkPrintLines(g, fis, byPerson);
-    const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
-    const QString deptName = data.header.value(QStringLiteral("DEPADI")).toString();
-    const QString group = g.LookupString(
-        QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND UPPER(MASANO) = UPPER(?)"),
-        {dept, data.header.value(QStringLiteral("MASANO")).toString()});
-    const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString(), group));
+    const QString dept = data.header.value(hdr::DEPKODU).toString();
+    const QString deptName = data.header.value(hdr::DEPADI).toString();
+    const QString group
+        = g.LookupString(QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = "
+                                        "UPPER(?) AND UPPER(MASANO) = UPPER(?)"),
+                         {dept, data.header.value(hdr::MASANO).toString()});
+    const QString printer = resolvePrinterName(
+        g, ResolveCheckPrinter(g, dept, data.header.value(hdr::TUR).toString(), group));
     printing_.state().currentCheckPrinter = printer;
 
     const bool printHere = interim
@@ -215,10 +217,11 @@ void CheckPrinting::PrintLeaveBill(TFDM &dm)
     data.vat = vatBreakdown(g, fis);
     data.header = readCheckHeader(g, fis);
     data.lines = checkPrintLines(g, fis, false);
-    const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
-    const QString deptName = data.header.value(QStringLiteral("DEPADI")).toString();
+    const QString dept = data.header.value(hdr::DEPKODU).toString();
+    const QString deptName = data.header.value(hdr::DEPADI).toString();
     if (g.ReadSetting(deptName + QStringLiteral("Adisyon"), QStringLiteral("Adisyonu Yazdir"), QStringLiteral("1")) == QLatin1String("1")) {
-        const QString printer = resolvePrinterName(g, ResolveCheckPrinter(g, dept, data.header.value(QStringLiteral("TUR")).toString()));
+        const QString printer = resolvePrinterName(
+            g, ResolveCheckPrinter(g, dept, data.header.value(hdr::TUR).toString()));
         if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirilacaktir Onayi Al")))
             g.ui().ShowPosMessage(QStringLiteral("Adisyonu Yazıcıya Takın"));
         printing_.state().currentCheckPrinter = printer;
@@ -281,11 +284,11 @@ CheckPrinting::ReprintResult CheckPrinting::Reprint(TFDM &dm, const QString &car
     if (!last || last->isEmpty())
         return ReprintResult::NoCheck;
     last->first();
-    if (!last->value(QStringLiteral("MASANO")).toString().startsWith(QLatin1Char('Z'))) {
+    if (!last->value(hdr::MASANO).toString().startsWith(QLatin1Char('Z'))) {
         g.ui().ShowPosMessage(QStringLiteral("Kapanmamış Adisyon. İşlem İptal Edildi..."), false, 16, QStringLiteral("red"));
         return ReprintResult::NotClosed;
     }
-    if (!dm.LoadCheck(QString(), last->value(QStringLiteral("FISCOUNTER")).toLongLong()))
+    if (!dm.LoadCheck(QString(), last->value(hdr::FISCOUNTER).toLongLong()))
         return ReprintResult::NoCheck;
     dm.FisNoVer();
     PrintCheck(dm, CheckPrintKind::Final);
@@ -331,7 +334,7 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
         if (data.header.isEmpty())
             continue;
         data.vat = vatBreakdown(g, fis);
-        const QString dept = data.header.value(QStringLiteral("DEPKODU")).toString();
+        const QString dept = data.header.value(hdr::DEPKODU).toString();
         QString printer = resolvePrinterName(
             g, g.ReadSetting(QStringLiteral("Yazici Ayarlari"), dept + QStringLiteral(" Nolu Departman Adisyon Yazıcısı")));
         if (printer.trimmed().isEmpty()) {
@@ -364,7 +367,7 @@ int CheckPrinting::ScanChecks(const QString &department, qint64 skipFis)
             }
             t.fisCounter = fis;
             t.department = dept;
-            t.tableNo = data.header.value(QStringLiteral("MASANO")).toString();
+            t.tableNo = data.header.value(hdr::MASANO).toString();
             t.kind = QStringLiteral("ADISYON");
             t.printer = printer;
             t.documentName = QStringLiteral("Adisyon %1").arg(t.tableNo);

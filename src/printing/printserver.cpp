@@ -130,8 +130,8 @@ int PrintServer::scanOrders()
         Rows header = readCheckHeader(g, fis);
         if (header.isEmpty())
             continue;
-        const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
-        const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
+        const QString dept = header.value(hdr::DEPKODU).toString();
+        const QString tableNo = header.value(hdr::MASANO).toString();
         QList<qint64> lines;
         try {
             Rows u = g.query(QStringLiteral("SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"), {fis});
@@ -194,7 +194,7 @@ int PrintServer::scanOrders()
             t.data = text.data;
             t.itemCount = rows->count();
             for (rows->first(); !rows->eof(); rows->next())
-                t.lines << rows->value(QStringLiteral("COUNTER")).toLongLong();
+                t.lines << rows->value(ln::COUNTER).toLongLong();
             tickets << t;
         }
         if (printerPicture)

@@ -1,7 +1,7 @@
 // The current check's life: loading, saving, opening, abandoning, closing and the
-// cancelling copy of a closed check. The state picture is in tfdm.h.
+// cancelling copy of a closed check. The state picture is in checklifecycle.h.
 
-#include "tfdm.h"
+#include "checklifecycle.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -30,7 +30,8 @@ Record recordFromRows(const Rows &r, int row)
 // server would refuse the whole save otherwise.
 QVariant fitted(const Column &c, const QVariant &v)
 {
-    if (c.type == ColType::Text && c.size > 0 && v.typeId() == QMetaType::QString && v.toString().size() > c.size)
+    if (c.type == ColType::Text && c.size > 0 && v.typeId() == QMetaType::QString
+        && v.toString().size() > c.size)
         return v.toString().left(c.size);
     return v;
 }
@@ -43,84 +44,50 @@ bool isNumeric(const Column &c)
 
 } // namespace
 
-TFDM::TFDM(Gateway &db, Session &login, Rights &rights)
-    : db_(db)
-    , login_(login)
-    , rights_(rights)
+bool CheckLifecycle::isDirty() const
 {
-}
-
-TFDM::~TFDM() = default;
-
-QString TFDM::setting(const QString &section, const QString &key, const QString &def)
-{
-    return db_.ReadSetting(section, key, def);
-}
-
-bool TFDM::settingIs1(const QString &section, const QString &key, const QString &def)
-{
-    return setting(section, key, def) == QLatin1String("1");
-}
-
-void TFDM::refuse(const QString &text, const QString &colour)
-{
-    db_.ui().ShowPosMessage(text, false, 16, colour);
-}
-
-bool TFDM::guard(const std::function<void()> &fn)
-{
-    try {
-        fn();
+    if (check_.deleteHeader || !check_.deletedLines.isEmpty() || !check_.pendingNotes.isEmpty())
         return true;
-    } catch (const OperationStopped &e) {
-        refuse(e.message());
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
-    }
-    return false;
-}
-
-bool TFDM::isDirty() const
-{
-    if (deleteHeader_ || !deletedLines_.isEmpty() || !pendingNotes_.isEmpty())
+    if (check_.hasHeader && check_.header.isDirty())
         return true;
-    if (hasHeader_ && header_.isDirty())
-        return true;
-    for (const Record &l : lines_)
+    for (const Record &l : check_.lines)
         if (l.isDirty())
             return true;
     return false;
 }
 
-QString TFDM::waiterName() const { return header_.str(QStringLiteral("GADI")); }
-QString TFDM::cashierName() const { return header_.str(QStringLiteral("KASADI")); }
-QString TFDM::departmentName() const { return header_.str(QStringLiteral("DEPADI")); }
-
-void TFDM::clearCheck()
+QString CheckLifecycle::waiterName() const
 {
-    header_ = Record();
-    hasHeader_ = false;
-    headerOpen_ = false;
-    deleteHeader_ = false;
-    lines_.clear();
-    pendingNotes_.clear();
-    deletedLines_.clear();
-    current_ = -1;
+    return check_.header.str(hdr::GADI);
+}
+QString CheckLifecycle::cashierName() const
+{
+    return check_.header.str(hdr::KASADI);
+}
+QString CheckLifecycle::departmentName() const
+{
+    return check_.header.str(hdr::DEPADI);
+}
+
+void CheckLifecycle::clearCheck()
+{
+    check_.header = Record();
+    check_.hasHeader = false;
+    check_.headerOpen = false;
+    check_.deleteHeader = false;
+    check_.lines.clear();
+    check_.pendingNotes.clear();
+    check_.deletedLines.clear();
+    check_.current = -1;
     version_ = 0;
     claimedVersion_ = -1;
 }
 
-void TFDM::afterHeaderChange()
-{
-    if (hooks.checkChanged)
-        hooks.checkChanged();
-}
-
 // ---- load / save / unload ----------------------------------------------------------
 
-bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
+bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
 {
-    const bool hadHeader = headerOpen_;
+    const bool hadHeader = check_.headerOpen;
     clearCheck();
     if (hadHeader && hooks.happyHourLabel)
         hooks.happyHourLabel(false);
@@ -131,19 +98,22 @@ bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
     try {
         Rows h = checkCounter > 0
             ? db_.query(select + QStringLiteral("WHERE A.FISCOUNTER = ?"), {checkCounter})
-            : db_.query(select + QStringLiteral("WHERE A.DEPKODU = ? AND UPPER(A.MASANO) = UPPER(?) ORDER BY A.FISCOUNTER"),
-                        {login_.department, tableNo});
-        headerOpen_ = true;
+            : db_.query(
+                select
+                    + QStringLiteral(
+                        "WHERE A.DEPKODU = ? AND UPPER(A.MASANO) = UPPER(?) ORDER BY A.FISCOUNTER"),
+                {login_.department, tableNo});
+        check_.headerOpen = true;
         if (h.isEmpty()) {
             afterHeaderChange();
             return false;
         }
-        header_ = recordFromRows(h, 0);
-        hasHeader_ = true;
-        version_ = header_.integer(QStringLiteral("VERSIYON"));
-        previousTotal_ = header_.num(QStringLiteral("TOPLAM"));
-        lines_ = readStoredLines(fisCounter());
-        current_ = lines_.isEmpty() ? -1 : 0;
+        check_.header = recordFromRows(h, 0);
+        check_.hasHeader = true;
+        version_ = check_.header.integer(hdr::VERSIYON);
+        previousTotal_ = check_.header.num(hdr::TOPLAM);
+        check_.lines = readStoredLines(check_.fisCounter());
+        check_.current = check_.lines.isEmpty() ? -1 : 0;
         afterHeaderChange();
         return true;
     } catch (const SqlFailure &e) {
@@ -152,13 +122,13 @@ bool TFDM::LoadCheck(const QString &tableNo, qint64 checkCounter)
         clearCheck();
         db_.closeMain();
         db_.connect();
-        headerOpen_ = true;
+        check_.headerOpen = true;
         afterHeaderChange();
         return false;
     }
 }
 
-QList<Record> TFDM::readStoredLines(qint64 fis)
+QList<Record> CheckLifecycle::readStoredLines(qint64 fis)
 {
     Rows l = db_.query(
         QStringLiteral("SELECT S.*, K.ADI AS URUNADI, K.EK1 AS ADI2, K.EK2 AS ADI3, K.ADI AS ADI4, "
@@ -172,55 +142,60 @@ QList<Record> TFDM::readStoredLines(qint64 fis)
     return out;
 }
 
-void TFDM::saveHeader()
+void CheckLifecycle::saveHeader()
 {
     const TableDef *t = SchemaRegistry::instance().table(kHeader);
-    if (deleteHeader_) {
+    if (check_.deleteHeader) {
         // Lines first: they point at their header.
-        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()});
-        if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter()})
+        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"),
+                 {check_.fisCounter()});
+        if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"),
+                     {check_.fisCounter()})
             != 1)
-            throw CheckConflict(fisCounter());
+            throw CheckConflict(check_.fisCounter());
         lastSaveStatements_ += 2;
         return;
     }
-    if (!hasHeader_ || !header_.isDirty())
+    if (!check_.hasHeader || !check_.header.isDirty())
         return;
     QStringList cols;
     QVariantList params;
     for (const Column &c : t->columns) {
-        const bool wanted = header_.isStored() ? header_.changed().contains(c.name) : header_.has(c.name);
+        const bool wanted = check_.header.isStored() ? check_.header.changed().contains(c.name)
+                                                     : check_.header.has(c.name);
         // The version is written only by claimCheck (a new check starts at 0).
         if (!wanted || c.name == QLatin1String("FISCOUNTER") || c.name == QLatin1String("VERSIYON"))
             continue;
-        QVariant v = header_.value(c.name);
+        QVariant v = check_.header.value(c.name);
         // Null numbers of the header are stored as 0, except keys and references (…ID).
         if (v.isNull() && isNumeric(c) && !c.name.contains(QLatin1String("ID"))) {
             v = 0;
-            header_.set(c.name, 0);
+            check_.header.set(c.name, 0);
         }
         cols << c.name;
         params << fitted(c, v);
     }
-    if (header_.isStored()) {
+    if (check_.header.isStored()) {
         if (cols.isEmpty())
             return;
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        params << fisCounter();
+        params << check_.fisCounter();
         if (db_.exec(QStringLiteral("UPDATE ADISYON SET ") + sets.join(QStringLiteral(", "))
                          + QStringLiteral(" WHERE FISCOUNTER = ?"),
                      params)
             != 1)
-            throw CheckConflict(fisCounter());
+            throw CheckConflict(check_.fisCounter());
     } else {
         cols.prepend(QStringLiteral("VERSIYON"));
         params.prepend(0);
         cols.prepend(QStringLiteral("FISCOUNTER"));
-        params.prepend(fisCounter());
-        db_.exec(QStringLiteral("INSERT INTO ADISYON (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                     + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
+        params.prepend(check_.fisCounter());
+        db_.exec(QStringLiteral("INSERT INTO ADISYON (") + cols.join(QStringLiteral(", "))
+                     + QStringLiteral(") VALUES (")
+                     + QStringList(QList<QString>(cols.size(), QStringLiteral("?")))
+                           .join(QStringLiteral(", "))
                      + QStringLiteral(")"),
                  params);
     }
@@ -249,32 +224,34 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
     }
     if (l.isStored()) {
         if (cols.isEmpty())
-            return l.integer(QStringLiteral("COUNTER"));
+            return l.integer(ln::COUNTER);
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
-        params << l.integer(QStringLiteral("COUNTER")) << l.integer(QStringLiteral("FISCOUNTER"));
+        params << l.integer(ln::COUNTER) << l.integer(ln::FISCOUNTER);
         // The line is gone (another terminal deleted or merged it): the save loses.
         if (db.exec(QStringLiteral("UPDATE ADSSATIR SET ") + sets.join(QStringLiteral(", "))
                         + QStringLiteral(" WHERE COUNTER = ? AND FISCOUNTER = ?"),
                     params)
             != 1)
-            throw CheckConflict(l.integer(QStringLiteral("FISCOUNTER")));
+            throw CheckConflict(l.integer(ln::FISCOUNTER));
         ++*statements;
-        return l.integer(QStringLiteral("COUNTER"));
+        return l.integer(ln::COUNTER);
     }
-    const QVariant id = db.value(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
-                                     + QStringLiteral(") VALUES (")
-                                     + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
-                                     + QStringLiteral(") RETURNING COUNTER"),
-                                 params);
+    const QVariant id
+        = db.value(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
+                       + QStringLiteral(") VALUES (")
+                       + QStringList(QList<QString>(cols.size(), QStringLiteral("?")))
+                             .join(QStringLiteral(", "))
+                       + QStringLiteral(") RETURNING COUNTER"),
+                   params);
     ++*statements;
     return id.toLongLong();
 }
 
 } // namespace
 
-bool TFDM::SaveCheck()
+bool CheckLifecycle::SaveCheck()
 {
     lastSaveStatements_ = 0;
     if (!isDirty())
@@ -302,7 +279,7 @@ bool TFDM::SaveCheck()
     return true;
 }
 
-TFDM::SaveResult TFDM::writeCheck()
+CheckLifecycle::SaveResult CheckLifecycle::writeCheck()
 {
     lastSaveStatements_ = 0;
     SaveResult r;
@@ -319,75 +296,75 @@ TFDM::SaveResult TFDM::writeCheck()
     return r;
 }
 
-void TFDM::writeChanges(SaveResult &r)
+void CheckLifecycle::writeChanges(SaveResult &r)
 {
     saveHeader();
-    if (!deleteHeader_) {
-        for (const Record &d : deletedLines_) {
+    if (!check_.deleteHeader) {
+        for (const Record &d : check_.deletedLines) {
             if (db_.exec(
                     QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ? AND FISCOUNTER = ?"),
-                    {d.integer(QStringLiteral("COUNTER")), fisCounter()})
+                    {d.integer(ln::COUNTER), check_.fisCounter()})
                 != 1)
-                throw CheckConflict(fisCounter());
+                throw CheckConflict(check_.fisCounter());
             ++lastSaveStatements_;
         }
-        for (int i = 0; i < lines_.size(); ++i) {
-            Record &l = lines_[i];
+        for (int i = 0; i < check_.lines.size(); ++i) {
+            Record &l = check_.lines[i];
             if (!l.isDirty())
                 continue;
             if (!l.isStored())
-                l.set(QStringLiteral("FISCOUNTER"), fisCounter());
+                l.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
             const qint64 id = saveLine(db_, l, &lastSaveStatements_);
             if (!l.isStored()) {
                 r.newIds << id;
                 r.newRows << i;
             }
         }
-        for (Record &n : pendingNotes_) {
-            n.set(QStringLiteral("FISCOUNTER"), fisCounter());
+        for (Record &n : check_.pendingNotes) {
+            n.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
             saveLine(db_, n, &lastSaveStatements_);
         }
     }
 }
 
-void TFDM::checkSaved(const SaveResult &r)
+void CheckLifecycle::checkSaved(const SaveResult &r)
 {
     // Only after the commit do the rows count as stored.
     for (int k = 0; k < r.newRows.size(); ++k)
-        lines_[r.newRows[k]].set(QStringLiteral("COUNTER"), r.newIds[k]);
-    for (Record &l : lines_)
+        check_.lines[r.newRows[k]].set(QStringLiteral("COUNTER"), r.newIds[k]);
+    for (Record &l : check_.lines)
         l.markSaved();
-    pendingNotes_.clear();
-    deletedLines_.clear();
+    check_.pendingNotes.clear();
+    check_.deletedLines.clear();
     claimCommitted();
-    if (deleteHeader_) {
-        const bool open = headerOpen_;
+    if (check_.deleteHeader) {
+        const bool open = check_.headerOpen;
         clearCheck();
-        headerOpen_ = open;
-    } else if (hasHeader_) {
-        header_.markSaved();
+        check_.headerOpen = open;
+    } else if (check_.hasHeader) {
+        check_.header.markSaved();
     }
 }
 
-void TFDM::UnloadCheck()
+void CheckLifecycle::UnloadCheck()
 {
-    const bool had = headerOpen_;
+    const bool had = check_.headerOpen;
     clearCheck();
     if (had && hooks.happyHourLabel)
         hooks.happyHourLabel(false);
     afterHeaderChange();
 }
 
-bool TFDM::notesEnabled()
+bool CheckLifecycle::notesEnabled()
 {
     return settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Adisyon Ara Toplam Yaz Aktif"))
         || (login_.tableMode && login_.printAndLeave);
 }
 
-Record TFDM::noteRecord(const QString &text)
+Record CheckLifecycle::noteRecord(const QString &text)
 {
     Record n;
-    n.set(QStringLiteral("FISCOUNTER"), fisCounter());
+    n.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
     n.set(QStringLiteral("STOKID"), -1);
     n.set(QStringLiteral("ACIKLAMA"), text.left(100));
     n.set(QStringLiteral("ADET"), 0.0);
@@ -396,190 +373,153 @@ Record TFDM::noteRecord(const QString &text)
     return n;
 }
 
-void TFDM::WriteCheckNote(const QString &text)
+void CheckLifecycle::WriteCheckNote(const QString &text)
 {
-    if (!hasHeader_ || !notesEnabled())
+    if (!check_.hasHeader || !notesEnabled())
         return;
-    pendingNotes_.append(noteRecord(text));
+    check_.pendingNotes.append(noteRecord(text));
     SaveCheck();
 }
 
-void TFDM::insertCheckNote(const QString &text)
+void CheckLifecycle::insertCheckNote(const QString &text)
 {
-    if (!hasHeader_ || !notesEnabled())
+    if (!check_.hasHeader || !notesEnabled())
         return;
     Record n = noteRecord(text);
     qint64 statements = 0;
     saveLine(db_, n, &statements);
 }
 
-bool TFDM::HicSiparisVerilmemis()
+bool CheckLifecycle::HicSiparisVerilmemis()
 {
-    for (const Record &l : lines_)
-        if (l.flag(QStringLiteral("SIP")))
+    for (const Record &l : check_.lines)
+        if (l.flag(ln::SIP))
             return false;
-    if (hasHeader_ && settingIs1(QStringLiteral("Siparis"), QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"))) {
-        if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter()}) > 0)
+    if (check_.hasHeader
+        && settingIs1(QStringLiteral("Siparis"),
+                      QStringLiteral("Mutfakta LCD ile Siparis Sistemi Kullan"))) {
+        if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ?"),
+                              {check_.fisCounter()})
+            > 0)
             return false;
     }
     return true;
 }
 
-MainPage TFDM::MRPageDuzenle()
+MainPage CheckLifecycle::MRPageDuzenle()
 {
-    const MainPage p = login_.tableMode ? (hasHeader_ ? MainPage::Menu : MainPage::Tables) : MainPage::Menu;
+    const MainPage p = login_.tableMode ? (check_.hasHeader ? MainPage::Menu : MainPage::Tables)
+                                        : MainPage::Menu;
     if (hooks.pageChanged)
         hooks.pageChanged(p);
     return p;
 }
 
-// ---- totals ---------------------------------------------------------------------
+// ---- header values ------------------------------------------------------------------
 
-TotalsEngine TFDM::totals()
+void CheckLifecycle::setMusteriId(qint64 id)
 {
-    return TotalsEngine(header_, lines_,
-                        TotalsEnv{[this] { return db_.clock().now(); },
-                                  [this] {
-                                      bool ok = false;
-                                      const double m = setting(QStringLiteral("Adisyon"), QStringLiteral("Max Indirim Orani"),
-                                                               QStringLiteral("100"))
-                                                           .toDouble(&ok);
-                                      return ok ? m : 100.0;
-                                  },
-                                  [this](const QString &m) { refuse(m); }});
-}
-
-void TFDM::AdisyonToplamHesapla()
-{
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return;
-    totals().AdisyonToplamHesapla();
-    afterHeaderChange();
-}
-
-bool TFDM::setIndOran(double p)
-{
-    if (!hasHeader_)
-        return false;
-    const bool ok = totals().setIndOran(p);
-    afterHeaderChange();
-    return ok;
-}
-
-void TFDM::setIndTutar(double a)
-{
-    if (!hasHeader_)
-        return;
-    totals().setIndTutar(a);
-    afterHeaderChange();
-}
-
-void TFDM::setServisOran(double p)
-{
-    if (!hasHeader_)
-        return;
-    totals().setServisOran(p);
-    afterHeaderChange();
-}
-
-void TFDM::setServisTutar(double a)
-{
-    if (!hasHeader_)
-        return;
-    totals().setServisTutar(a);
-    afterHeaderChange();
-}
-
-void TFDM::setMusteriId(qint64 id)
-{
-    if (!hasHeader_)
-        return;
-    header_.set(QStringLiteral("MUSTERIID"), id);
-    static const char *const fields[][2] = {{"FUNVANI", "UNVANI"}, {"FADRESI1", "ADRES1"}, {"FADRESI2", "ADRES2"},
-                                            {"FVD", "VD"},         {"FVDNO", "VDNO"}};
+    check_.header.set(QStringLiteral("MUSTERIID"), id);
+    static const char *const fields[][2] = {{"FUNVANI", "UNVANI"},
+                                            {"FADRESI1", "ADRES1"},
+                                            {"FADRESI2", "ADRES2"},
+                                            {"FVD", "VD"},
+                                            {"FVDNO", "VDNO"}};
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Carinin Fatura Bilgilerini Al"))) {
         std::unique_ptr<Rows> r = db_.OpenQueryOn(
-            QStringLiteral("SELECT UNVANI, ADRES1, ADRES2, VD, VDNO FROM MVX_CARI WHERE CARIID = ?"), {id});
+            QStringLiteral(
+                "SELECT UNVANI, ADRES1, ADRES2, VD, VDNO FROM MVX_CARI WHERE CARIID = ?"),
+            {id});
         const bool found = r && !r->isEmpty();
         for (const auto &f : fields) {
             const QString v = found ? r->str(QString::fromLatin1(f[1])) : QString();
-            const Column *c = SchemaRegistry::instance().table(kHeader)->column(QString::fromLatin1(f[0]));
-            header_.set(QString::fromLatin1(f[0]), c && c->size > 0 ? v.left(c->size) : v);
+            const Column *c
+                = SchemaRegistry::instance().table(kHeader)->column(QString::fromLatin1(f[0]));
+            check_.header.set(QString::fromLatin1(f[0]), c && c->size > 0 ? v.left(c->size) : v);
         }
     }
     if (settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")))
-        header_.set(QStringLiteral("OTICKET4"), 0.0);
+        check_.header.set(QStringLiteral("OTICKET4"), 0.0);
     afterHeaderChange();
 }
 
-bool TFDM::setOTicket4(double points)
+bool CheckLifecycle::setOTicket4(double points)
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return false;
     if (points <= 0
         || !settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))) {
-        header_.set(QStringLiteral("OTICKET4"), points);
+        check_.header.set(QStringLiteral("OTICKET4"), points);
         return true;
     }
-    const qint64 customer = header_.integer(QStringLiteral("MUSTERIID"));
+    const qint64 customer = check_.header.integer(hdr::MUSTERIID);
     if (customer == 0) {
         // Without a card the value stays; the close's sum check still holds the check.
-        header_.set(QStringLiteral("OTICKET4"), points);
+        check_.header.set(QStringLiteral("OTICKET4"), points);
         refuse(QStringLiteral("Lütfen Kartınızı Okutunuz!"));
         return false;
     }
-    const double balance = db_.LookupFloat(
-        QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) FROM POSPARAPUAN WHERE CARIID = ?"),
-        {customer});
+    const double balance
+        = db_.LookupFloat(QStringLiteral("SELECT SUM(COALESCE(PUAN, 0) - COALESCE(HARCAMA, 0)) "
+                                         "FROM POSPARAPUAN WHERE CARIID = ?"),
+                          {customer});
     if (balance < points) {
         // More than the customer has: the column keeps its old value.
         refuse(QStringLiteral("Bu Kadar Birikmiş Puanınız Yok!"));
         return false;
     }
-    header_.set(QStringLiteral("OTICKET4"), points);
+    check_.header.set(QStringLiteral("OTICKET4"), points);
     return true;
 }
 
-void TFDM::setDovizToplam(double amount)
+void CheckLifecycle::setDovizToplam(double amount)
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return;
-    header_.set(QStringLiteral("DOVIZTOPLAM"), amount);
-    if (header_.isStored() && foreignAmountChanged)
+    check_.header.set(QStringLiteral("DOVIZTOPLAM"), amount);
+    if (check_.header.isStored() && foreignAmountChanged)
         foreignAmountChanged();
 }
 
 // ---- abandoning, naming, closing ---------------------------------------------------
 
-bool TFDM::Vazgec()
+bool CheckLifecycle::Vazgec()
 {
-    if (!hasHeader_ || !rights_.hasOperationRight(QStringLiteral("CEKTE VAZGEC")))
+    if (!check_.hasHeader || !rights_.hasOperationRight(QStringLiteral("CEKTE VAZGEC")))
         return false;
-    const bool slips = settingIs1(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"));
-    const bool keep = settingIs1(QStringLiteral("Siparis"), QStringLiteral("Vazgecde Adisyon Satirlarini Silme"));
+    const bool slips
+        = settingIs1(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"));
+    const bool keep = settingIs1(QStringLiteral("Siparis"),
+                                 QStringLiteral("Vazgecde Adisyon Satirlarini Silme"));
     const bool removalRule = (slips && !keep) || (!login_.tableMode && !slips);
-    if (removalRule && header_.isStored() && HicSiparisVerilmemis()) {
+    if (removalRule && check_.header.isStored() && HicSiparisVerilmemis()) {
         // Only the saved state counts: drop unsent changes, then delete the check and
         // every line it has in the database (its notes too, so that none is orphaned).
-        for (const Record &l : lines_)
+        for (const Record &l : check_.lines)
             if (l.isStored())
-                deletedLines_ << l;
-        lines_.clear();
-        pendingNotes_.clear();
-        deleteHeader_ = true;
+                check_.deletedLines << l;
+        check_.lines.clear();
+        check_.pendingNotes.clear();
+        check_.deleteHeader = true;
         if (SaveCheck())
             refuse(QStringLiteral("Boş Adisyon Silindi"));
     }
-    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Vazgeç tuşunda onay alsın"), QStringLiteral("1"))) {
-        if (!db_.ui().ShowPosMessage(QStringLiteral("Vazgeçmek  İstediğinize  \r Emin misiniz ?"), true, 16, QString()))
+    if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Vazgeç tuşunda onay alsın"),
+                   QStringLiteral("1"))) {
+        if (!db_.ui().ShowPosMessage(QStringLiteral("Vazgeçmek  İstediğinize  \r Emin misiniz ?"),
+                                     true, 16, QString()))
             return false;
     }
-    if (keep && hasHeader_)
+    if (keep && check_.hasHeader)
         SaveCheck();
     UnloadCheck();
     if (login_.tableMode) {
-        db_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 0 WHERE DEPART = ? AND STATU < 3 AND NOT EXISTS "
-                                  "(SELECT 1 FROM ADISYON A WHERE A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO)"),
+        db_.RunSql(QStringLiteral(
+                       "UPDATE MASALAR SET STATU = 0 WHERE DEPART = ? AND STATU < 3 AND NOT EXISTS "
+                       "(SELECT 1 FROM ADISYON A WHERE A.DEPKODU = MASALAR.DEPART AND A.MASANO = "
+                       "MASALAR.MASANO)"),
                    {login_.department});
         if (hooks.redrawTableMap)
             hooks.redrawTableMap();
@@ -588,12 +528,12 @@ bool TFDM::Vazgec()
     return true;
 }
 
-bool TFDM::setCheckName(const QString &adisyonNo, const QString &orderSerial)
+bool CheckLifecycle::setCheckName(const QString &adisyonNo, const QString &orderSerial)
 {
-    if (!hasHeader_)
+    if (!check_.hasHeader)
         return false;
-    header_.set(QStringLiteral("ADISYONNO"), adisyonNo.left(15));
-    header_.set(QStringLiteral("ODERSERINO"), orderSerial.left(50));
+    check_.header.set(QStringLiteral("ADISYONNO"), adisyonNo.left(15));
+    check_.header.set(QStringLiteral("ODERSERINO"), orderSerial.left(50));
     const bool ok = SaveCheck();
     if (hooks.redrawTableMap)
         hooks.redrawTableMap();
@@ -601,22 +541,22 @@ bool TFDM::setCheckName(const QString &adisyonNo, const QString &orderSerial)
     return ok;
 }
 
-bool TFDM::nameTableCheck(const QString &tableNo)
+bool CheckLifecycle::nameTableCheck(const QString &tableNo)
 {
     if (!LoadCheck(tableNo)) {
         refuse(QStringLiteral("Dolu Bir Masayı Seçiniz"));
         return false;
     }
-    const std::optional<QString> name
-        = db_.ui().AskText(QString(), QStringLiteral("Masa Adını Giriniz"), header_.str(QStringLiteral("ADISYONNO")));
+    const std::optional<QString> name = db_.ui().AskText(
+        QString(), QStringLiteral("Masa Adını Giriniz"), check_.header.str(hdr::ADISYONNO));
     if (!name)
         return false;
-    return setCheckName(*name, header_.str(QStringLiteral("ODERSERINO")));
+    return setCheckName(*name, check_.header.str(hdr::ODERSERINO));
 }
 
-void TFDM::FisNoVer()
+void CheckLifecycle::FisNoVer()
 {
-    if (!hasHeader_ || tableNo().startsWith(QLatin1Char('Z')))
+    if (!check_.hasHeader || check_.tableNo().startsWith(QLatin1Char('Z')))
         return;
     // Inside a caller's transaction (the payment close) a failure is the caller's.
     const bool nested = db_.inTransaction();
@@ -628,25 +568,26 @@ void TFDM::FisNoVer()
         claimCheck();
         // Closed stays closed, with its one receipt number: a copy that missed another
         // terminal's close loses here even when nothing else moved the version.
-        if (header_.isStored()
+        if (check_.header.isStored()
             && db_.value(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"),
-                         {fisCounter()})
+                         {check_.fisCounter()})
                    .toString()
                    .startsWith(QLatin1Char('Z'))) {
             lostWrite_ = true;
-            throw CheckConflict(fisCounter());
+            throw CheckConflict(check_.fisCounter());
         }
-        header_.set(QStringLiteral("KASIYER"), login_.cashier);
-        header_.set(QStringLiteral("YETKILIKODU"), login_.cashier);
-        header_.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + tableNo()).left(10));
+        check_.header.set(QStringLiteral("KASIYER"), login_.cashier);
+        check_.header.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+        check_.header.set(QStringLiteral("MASANO"),
+                          (QStringLiteral("Z") + check_.tableNo()).left(10));
         // The receipt number is drawn inside the transaction: a close that rolls back
         // gives it back, so the numbers of closed checks have no gaps.
         if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"),
                     QStringLiteral("0"))
             == QLatin1String("0"))
-            header_.set(QStringLiteral("FISNO"),
-                        db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
-        header_.set(QStringLiteral("KSAATI"), db_.clock().now());
+            check_.header.set(QStringLiteral("FISNO"),
+                              db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+        check_.header.set(QStringLiteral("KSAATI"), db_.clock().now());
         const SaveResult r = writeCheck();
         tx.commit();
         checkSaved(r);
@@ -660,8 +601,9 @@ void TFDM::FisNoVer()
             db_.ReportError(e.message());
         return;
     }
-    if (header_.integer(QStringLiteral("MUSTERIID")) > 0
-        && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")) && hooks.bookLoyaltyPoints)
+    if (check_.header.integer(hdr::MUSTERIID) > 0
+        && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))
+        && hooks.bookLoyaltyPoints)
         hooks.bookLoyaltyPoints();
     afterHeaderChange();
 }
