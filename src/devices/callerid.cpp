@@ -23,6 +23,11 @@ QList<CallerIdCall> CallerIdParser::feed(const QByteArray &bytes)
 {
     QList<CallerIdCall> out;
     for (const char c : bytes) {
+        // CR LF ends one line; a blank line is a second line end.
+        const bool pairEnd = c == '\n' && lastWasCr_;
+        lastWasCr_ = c == '\r';
+        if (pairEnd)
+            continue;
         if (c == '\r' || c == '\n') {
             line(buffer_, out);
             buffer_.clear();
@@ -51,7 +56,6 @@ void CallerIdParser::finish(QList<CallerIdCall> &out)
         out.append(pending_);
     pending_ = CallerIdCall();
     hasNumber_ = false;
-    started_ = false;
 }
 
 void CallerIdParser::line(const QByteArray &raw, QList<CallerIdCall> &out)
@@ -60,7 +64,7 @@ void CallerIdParser::line(const QByteArray &raw, QList<CallerIdCall> &out)
         return;
     const QByteArray text = raw.trimmed();
     if (text.isEmpty()) {
-        // A CR LF pair gives one empty piece; only a record with a number ends here.
+        // A blank line ends a record that has its number.
         if (hasNumber_)
             finish(out);
         return;
@@ -79,7 +83,6 @@ void CallerIdParser::line(const QByteArray &raw, QList<CallerIdCall> &out)
         if (hasNumber_ || (key == "DATE" ? !pending_.date.isEmpty() : !pending_.time.isEmpty()))
             finish(out);
         (key == "DATE" ? pending_.date : pending_.time) = v;
-        started_ = true;
     } else if (key == "NMBR") {
         if (hasNumber_)
             finish(out);
@@ -87,7 +90,6 @@ void CallerIdParser::line(const QByteArray &raw, QList<CallerIdCall> &out)
         pending_.privateNumber = v.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
         pending_.unavailable = v.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
         hasNumber_ = true;
-        started_ = true;
     } else if (key == "NAME") {
         pending_.name = v;
     } else if (key == "MESG") {

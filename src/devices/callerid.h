@@ -54,7 +54,7 @@ private:
     QByteArray buffer_;
     CallerIdCall pending_;
     bool hasNumber_ = false;
-    bool started_ = false; // a field of the pending record was seen
+    bool lastWasCr_ = false;
 };
 
 // A source of incoming calls. callArrived comes on the thread that owns the source
