@@ -443,6 +443,19 @@ public:
                                   "VALUES ('05', 'KURYE MURAT', '1', 0, 0)"));
         settingDefault(QStringLiteral("CallerID"), QStringLiteral("Caller ID Aktif"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Paket"), QStringLiteral("Paket Departman Kodu"), QStringLiteral("05"));
+        // The delivery checks print where the restaurant's do; the kitchen is the same.
+        const QString dir = g.homePath(QStringLiteral("Yazici"));
+        QDir().mkpath(dir);
+        const QString section = QStringLiteral("Yazici Ayarlari");
+        const QString check = QStringLiteral("file:") + dir + QStringLiteral("/adisyon.txt");
+        for (const char *key : {"05 Nolu Departman Adisyon Yazıcısı", "05 Nolu Departman Adisyon Yazicisi"})
+            settingDefault(section, QString::fromUtf8(key), check);
+        settingDefault(section, QStringLiteral("05 Nolu Departman Fatura Yazıcısı"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/fatura.txt"));
+        settingDefault(section, QStringLiteral("05 Nolu Departman 1.GrupYazicisi"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/mutfak.txt"));
+        settingDefault(section, QStringLiteral("05 Nolu Departman 2.GrupYazicisi"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/bar.txt"));
     }
 
     Gateway &g;

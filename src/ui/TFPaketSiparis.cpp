@@ -60,8 +60,8 @@ TFPaketSiparis::TFPaketSiparis(Gateway &g, TFDM &dm, DeliveryOrders &orders, QWi
     for (const auto &[column, caption] : columns) {
         auto *e = new QLineEdit;
         e->setObjectName(column);
-        connect(e, &QLineEdit::textEdited, this, [this, column](const QString &t) {
-            if (dm_.hasCheck())
+        connect(e, &QLineEdit::textChanged, this, [this, column](const QString &t) {
+            if (!loading_ && dm_.hasCheck())
                 dm_.header().set(column, t);
         });
         fields_.append({column, e});
@@ -71,7 +71,7 @@ TFPaketSiparis::TFPaketSiparis(Gateway &g, TFDM &dm, DeliveryOrders &orders, QWi
     notes_->setObjectName(QStringLiteral("cbNotlar"));
     notes_->setEditable(true);
     connect(notes_, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        if (dm_.hasCheck() && dm_.header().str(QStringLiteral("ACIKLAMA")) != t)
+        if (!loading_ && dm_.hasCheck() && dm_.header().str(QStringLiteral("ACIKLAMA")) != t)
             dm_.header().set(QStringLiteral("ACIKLAMA"), t.left(50));
     });
     auto *editNotes = new QPushButton(QStringLiteral("..."));
@@ -170,10 +170,11 @@ void TFPaketSiparis::showHeader()
         return;
     const Record &h = dm_.header();
     table_->setText(QStringLiteral("Masa : ") + h.str(QStringLiteral("MASANO")));
+    loading_ = true;
     for (const auto &[c, e] : fields_)
         e->setText(h.str(c));
-    const QSignalBlocker block(notes_);
     notes_->setCurrentText(h.str(QStringLiteral("ACIKLAMA")));
+    loading_ = false;
     const auto a = orders_.accountById(h.integer(QStringLiteral("MUSTERIID")));
     customer_->setText(a ? QStringLiteral("Müşteri : ") + a->name : QString());
 }

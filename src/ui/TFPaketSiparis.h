@@ -66,6 +66,7 @@ private:
     QComboBox *notes_ = nullptr;
     QTableWidget *history_ = nullptr;
     bool finished_ = false;
+    bool loading_ = false; // the fields are being filled from the header
 };
 
 } // namespace zadu
