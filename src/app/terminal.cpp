@@ -186,7 +186,12 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                       [&] { SwitchDatabaseFromMenu(g, s, &w); });
     // Customer accounts; "Cari İşlem" and new cards are on the screen itself.
     system->addAction(QStringLiteral("Cari Kartlar"), &w, [&] {
-        if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
+        if (!AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
+            return;
+        // The POS's own customer accounts instead, when the site keeps its customers there.
+        if (g.settingOn(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan")))
+            OpenMusteriCari(g, &w);
+        else
             OpenCariKartlar(g, w.dm().login(), &w);
     });
     // The happy-hour prices, behind their named password.

@@ -2,15 +2,24 @@
 
 #include "TFGelenAramalar.h"
 #include "TFMain.h"
+#include "TFMusteriCari.h"
 #include "TFPaketSiparis.h"
 #include "TFSiparisDagitim.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "delivery/customerledger.h"
 
 #include <QMenu>
 #include <QMenuBar>
 
 namespace zadu {
+
+void OpenMusteriCari(Gateway &g, QWidget *parent)
+{
+    CustomerLedger ledger(g);
+    TFMusteriCari d(g, ledger, parent);
+    d.exec();
+}
 
 DeliveryScreens::DeliveryScreens(TFMain &w, Gateway &g)
     : w_(w)

@@ -17,11 +17,15 @@
 #include <QPointer>
 
 class QMenuBar;
+class QWidget;
 
 namespace zadu {
 
 class Gateway;
 class TFMain;
+
+// "Müşteri Cari" as a modal screen.
+void OpenMusteriCari(Gateway &g, QWidget *parent);
 
 class DeliveryScreens : public QObject
 {

@@ -7,6 +7,7 @@
 
 #include "TFGelenAramalar.h"
 #include "TFMain.h"
+#include "TFMusteriCari.h"
 #include "TFPaketSiparis.h"
 #include "TFSiparisDagitim.h"
 #include "support/ptypair.h"
@@ -265,6 +266,44 @@ TEST_F(TerminalDelivery, ACallDuringADineInCheckIsAnnouncedAndLeavesTheCheck)
     EXPECT_EQ(dm().header().integer("MUSTERIID"), 0);
     EXPECT_EQ(t->session().department, QStringLiteral("01"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM SIPARAMALOG WHERE ARANANNO = '05321234567'"), 1);
+}
+
+TEST_F(TerminalDelivery, CustomerCardsOpenTheCustomerAccountsWhenTheSiteKeepsItsCustomersThere)
+{
+    g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan"),
+                     QStringLiteral("1"));
+    QAction *cards = nullptr;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("Sistem"))
+            for (QAction *i : a->menu()->actions())
+                if (i->text() == QStringLiteral("Cari Kartlar"))
+                    cards = i;
+    ASSERT_NE(cards, nullptr);
+    ui.answers << true; // deleting the customer without transactions
+    modals.then<TFMusteriCari>([&](TFMusteriCari *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Müşteri Cari"));
+        d->codeField()->setText(QStringLiteral("M100"));
+        d->nameField()->setText(QStringLiteral("DENİZ ÖZ"));
+        touchButton(d, QStringLiteral("&Yeni Müşteri"));
+        d->debitField()->setText(QStringLiteral("120,50"));
+        touchButton(d, QStringLiteral("İşlem &Ekle"));
+        d->creditField()->setText(QStringLiteral("20"));
+        touchButton(d, QStringLiteral("İşlem &Ekle"));
+        ASSERT_EQ(d->entries()->rowCount(), 2);
+        EXPECT_TRUE(d->balance()->text().startsWith(QStringLiteral("Borç Bakiye : 100,50")));
+        d->entries()->setCurrentCell(0, 0);
+        QTest::keyClick(d->entries(), Qt::Key_Delete);
+        touchButton(d, QStringLiteral("Müşteriyi &Sil"));
+        saveShot(d, QStringLiteral("delivery_customer_accounts"));
+        d->accept();
+    });
+    cards->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(ui.texts(QStringLiteral("pos")),
+              QStringList({QStringLiteral("Müşteri İşlemleri Silinemez"),
+                           QStringLiteral("İşlemleri Olan Kayıt Silinemez")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTISL WHERE KODU = 'M100'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTERI WHERE KODU = 'M100' AND TUR = 'SATIS'"), 1);
 }
 
 } // namespace
