@@ -3,6 +3,9 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 
+#include <QLocale>
+#include <QMap>
+
 namespace zadu {
 
 namespace {
@@ -205,6 +208,67 @@ void CourierTrips::unassign(qint64 fisCounter)
             {fisCounter});
     recomputeTotal(trip);
     t.commit();
+}
+
+} // namespace zadu
+
+namespace zadu {
+
+QStringList CourierTrips::report(Report kind, const QDate &from, const QDate &to)
+{
+    const QLocale tr(QLocale::Turkish);
+    const auto money = [&](double v) { return tr.toString(v, 'f', 2); };
+    Rows r
+        = g_.query(kTripColumns
+                       + QStringLiteral(
+                           "WHERE TARIH >= ? AND TARIH < ? ORDER BY TARIH, BASSAAT, SIPDAGITIMID"),
+                   {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+    QStringList out;
+    const QString title = kind == Report::Daily ? QStringLiteral("Günlük Dağıtım Raporu")
+        : kind == Report::Between ? QStringLiteral("Tarihler Arası Dağıtım Raporu")
+                                  : QStringLiteral("Dağıtım Toplamları");
+    out << title;
+    out << tr.toString(from, QStringLiteral("dd.MM.yyyy"))
+            + (from == to ? QString()
+                          : QStringLiteral(" - ") + tr.toString(to, QStringLiteral("dd.MM.yyyy")));
+    out << QString(48, QLatin1Char('-'));
+    double total = 0;
+    double km = 0;
+    struct Sum
+    {
+        int trips = 0;
+        double km = 0, total = 0;
+    };
+    QMap<QString, Sum> byCourier;
+    for (int i = 0; i < r.count(); ++i) {
+        const CourierTrip t = tripOf(r, i);
+        const double driven = t.end.isValid() ? std::max(0.0, t.endKm - t.startKm) : 0;
+        total += t.total;
+        km += driven;
+        Sum &s = byCourier[t.courier];
+        ++s.trips;
+        s.km += driven;
+        s.total += t.total;
+        if (kind != Report::Totals)
+            out << QStringLiteral("%1 %2 %3-%4 %5 km %6")
+                       .arg(tr.toString(t.date, QStringLiteral("dd.MM")),
+                            t.courier.leftJustified(5),
+                            t.start.time().toString(QStringLiteral("HH:mm")),
+                            t.end.isValid() ? t.end.time().toString(QStringLiteral("HH:mm"))
+                                            : QStringLiteral("--:--"),
+                            tr.toString(driven, 'f', 0).rightJustified(5),
+                            money(t.total).rightJustified(10));
+    }
+    if (kind == Report::Totals)
+        for (auto it = byCourier.cbegin(); it != byCourier.cend(); ++it)
+            out << QStringLiteral("%1 %2 sefer %3 km %4")
+                       .arg(it.key().leftJustified(5), QString::number(it->trips).rightJustified(3),
+                            tr.toString(it->km, 'f', 0).rightJustified(6),
+                            money(it->total).rightJustified(10));
+    out << QString(48, QLatin1Char('-'));
+    out << QStringLiteral("Toplam : %1 sefer %2 km %3")
+               .arg(QString::number(r.count()), tr.toString(km, 'f', 0), money(total));
+    return out;
 }
 
 } // namespace zadu

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace zadu {
@@ -74,6 +75,12 @@ public:
     // Hands the check to the trip; refused when another trip has it already.
     void assign(qint64 fisCounter, qint64 tripId);
     void unassign(qint64 fisCounter);
+
+    // The distribution reports as text lines: "Günlük Dağıtım Raporu" (from = to = the
+    // day), "Tarihler Arası Dağıtım Raporu" and "Dağıtım Toplamları" (per courier: trips,
+    // kilometres driven, total of the packets).
+    enum class Report { Daily, Between, Totals };
+    QStringList report(Report kind, const QDate &from, const QDate &to);
 
 private:
     void recomputeTotal(qint64 tripId);

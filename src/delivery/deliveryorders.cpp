@@ -196,6 +196,13 @@ DeliveryOrders::CallRoute DeliveryOrders::callArrives(const QString &number, boo
     logCall(number);
     if (screenOpen || (dm_.hasCheck() && !holdsDeliveryCheck()))
         return CallRoute::Announce;
+    // A delivery check that already belongs to a customer or has an order keeps them.
+    if (dm_.hasCheck()) {
+        const Record &h = dm_.header();
+        if (dm_.lineCount() > 0 || h.integer(QStringLiteral("MUSTERIID")) > 0
+            || !h.str(QStringLiteral("MUSTERIKODU")).trimmed().isEmpty())
+            return CallRoute::Announce;
+    }
     return CallRoute::OpenScreen;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -147,6 +149,46 @@ TFSiparisDagitim::TFSiparisDagitim(Gateway &g, CourierTrips &trips, const QStrin
         selectTrip(trip);
     }));
 
+    // The distribution reports, shown as text.
+    auto *from = new QDateEdit(g_.clock().now().date());
+    from->setObjectName(QStringLiteral("reportFrom"));
+    from->setCalendarPopup(true);
+    from->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto *to = new QDateEdit(g_.clock().now().date());
+    to->setObjectName(QStringLiteral("reportTo"));
+    to->setCalendarPopup(true);
+    to->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    const auto showReport = [this](const QStringList &lines) {
+        QDialog d(this);
+        d.setWindowTitle(lines.value(0));
+        auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
+        text->setObjectName(QStringLiteral("report"));
+        text->setReadOnly(true);
+        text->setFont(QFont(QStringLiteral("Monospace")));
+        auto *ok = new QPushButton(QStringLiteral("&Kapat"));
+        connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+        auto *l = new QVBoxLayout(&d);
+        l->addWidget(text);
+        l->addWidget(ok, 0, Qt::AlignRight);
+        d.resize(560, 420);
+        d.exec();
+    };
+    auto *reports = new QGroupBox(QStringLiteral("Raporlar"));
+    auto *reportLay = new QHBoxLayout(reports);
+    reportLay->addWidget(from);
+    reportLay->addWidget(to);
+    reportLay->addWidget(button(QStringLiteral("Günlük Dağıtım Raporu"), [this, showReport] {
+        const QDate today = g_.clock().now().date();
+        showReport(logic_.report(CourierTrips::Report::Daily, today, today));
+    }));
+    reportLay->addWidget(
+        button(QStringLiteral("Tarihler Arası Dağıtım Raporu"), [this, showReport, from, to] {
+            showReport(logic_.report(CourierTrips::Report::Between, from->date(), to->date()));
+        }));
+    reportLay->addWidget(button(QStringLiteral("Dağıtım Toplamları"), [this, showReport, from, to] {
+        showReport(logic_.report(CourierTrips::Report::Totals, from->date(), to->date()));
+    }));
+
     auto *left = new QVBoxLayout;
     left->addWidget(onTheRoad_);
     left->addWidget(trips_, 1);
@@ -154,13 +196,14 @@ TFSiparisDagitim::TFSiparisDagitim(Gateway &g, CourierTrips &trips, const QStrin
     under->addWidget(newBox);
     under->addWidget(backBox);
     left->addLayout(under);
+    left->addWidget(reports);
     auto *lay = new QHBoxLayout(this);
     lay->addLayout(left, 3);
     lay->addWidget(packets, 2);
     auto *close = new QPushButton(QStringLiteral("&Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     left->addWidget(close, 0, Qt::AlignRight);
-    resize(1000, 640);
+    resize(1100, 720);
     run([this] { refresh(); });
 }
 

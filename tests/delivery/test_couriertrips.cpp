@@ -118,6 +118,32 @@ TEST_P(CourierTripsTest, PacketsOnATripMakeItsTotalAndAreNeverOnTwoTrips)
     EXPECT_THROW(trips->assign(20000002, a), OperationStopped);
 }
 
+TEST_P(CourierTripsTest, ReportsSumTheTripsOfTheDaysAndOfEachCourier)
+{
+    const qint64 a = trips->startTrip("G1", "34 AB 12");
+    trips->assign(20000001, a);
+    trips->saveReturn(a, 40);
+    const qint64 b = trips->startTrip("G1", "34 AB 12"); // starts at 40
+    trips->assign(20000002, b);
+    clock.advanceSecs(3600);
+    trips->saveReturn(b, 55);
+    clock.set(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    const qint64 c = trips->startTrip("G2", QString());
+    trips->assign(20000003, c);
+
+    const QStringList daily
+        = trips->report(CourierTrips::Report::Daily, QDate(2026, 12, 15), QDate(2026, 12, 15));
+    EXPECT_EQ(daily.first(), QStringLiteral("Günlük Dağıtım Raporu"));
+    EXPECT_EQ(daily.last(), QStringLiteral("Toplam : 2 sefer 55 km 140,50"));
+    const QStringList totals
+        = trips->report(CourierTrips::Report::Totals, QDate(2026, 12, 15), QDate(2026, 12, 16));
+    EXPECT_TRUE(totals.contains(QStringLiteral("G1      2 sefer     55 km     140,50")))
+        << totals.join('|').toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("G2      1 sefer      0 km      12,00")))
+        << totals.join('|').toStdString();
+    EXPECT_EQ(totals.last(), QStringLiteral("Toplam : 3 sefer 55 km 152,50"));
+}
+
 ZADU_DB_TEST_SUITE(CourierTripsTest);
 
 } // namespace

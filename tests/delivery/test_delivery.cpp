@@ -144,6 +144,12 @@ TEST_P(DeliveryOrdersTest, ACallDuringADineInCheckIsLoggedAndAnnouncedOnly)
     dm->UnloadCheck();
     EXPECT_EQ(orders->callArrives("02163334455", true), DeliveryOrders::CallRoute::Announce);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SIPARAMALOG"), 2);
+    // A delivery check of another caller is not taken over; an empty one takes the call.
+    orders->openDeliveryCheck();
+    EXPECT_EQ(orders->callArrives("02163334455", false), DeliveryOrders::CallRoute::OpenScreen);
+    orders->takeCall("1", "02163334455");
+    EXPECT_EQ(orders->callArrives("05429876543", false), DeliveryOrders::CallRoute::Announce);
+    EXPECT_EQ(dm->header().integer("MUSTERIID"), 502);
 }
 
 TEST_P(DeliveryOrdersTest, UnknownCallerSavedWithTheAddressIsFoundOnTheNextCall)

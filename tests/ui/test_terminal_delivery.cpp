@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSerialPort>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -191,6 +192,16 @@ TEST_F(TerminalDelivery, AKnownCallerIsOrderedCookedClosedAndDelivered)
         QTest::keyClicks(d->returnKm(), QStringLiteral("12"));
         touchButton(d, QStringLiteral("&Kaydet"));
         saveShot(d, QStringLiteral("delivery_trips"));
+        modals.then<QDialog>([](QDialog *r) {
+            auto *text = r->findChild<QPlainTextEdit *>(QStringLiteral("report"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(
+                text->toPlainText().endsWith(QStringLiteral("Toplam : 1 sefer 12 km 900,00")))
+                << text->toPlainText().toStdString();
+            saveShot(r, QStringLiteral("delivery_trip_report"));
+            r->accept();
+        });
+        touchButton(d, QStringLiteral("Günlük Dağıtım Raporu"));
         d->accept();
     });
     distribution->trigger();
