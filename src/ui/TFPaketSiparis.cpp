@@ -129,8 +129,9 @@ TFPaketSiparis::TFPaketSiparis(Gateway &g, TFDM &dm, DeliveryOrders &orders, QWi
     lay->addWidget(status_);
     auto *top = new QHBoxLayout;
     top->addWidget(table_);
-    top->addStretch();
-    top->addWidget(customer_);
+    // The name takes the rest of the row, whatever its length when a call sets it.
+    customer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(customer_, 1);
     lay->addLayout(top);
     lay->addLayout(form);
     lay->addLayout(accountButtons);

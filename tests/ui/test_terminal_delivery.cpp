@@ -216,6 +216,25 @@ TEST_F(TerminalDelivery, AKnownCallerIsOrderedCookedClosedAndDelivered)
     EXPECT_DOUBLE_EQ(g().value("SELECT TOPLAM FROM SIPDAGITIM").toDouble(), total);
     EXPECT_DOUBLE_EQ(g().value("SELECT BITISKM FROM SIPDAGITIM").toDouble(), 12);
     EXPECT_FALSE(g().value("SELECT BITISSAAT FROM SIPDAGITIM").isNull());
+
+    // He calls again: his last order is at hand and is ordered again, twice as one line.
+    ring("05321234567");
+    s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    touchButton(s, QStringLiteral("&Son Siparişler"));
+    ASSERT_EQ(s->history()->rowCount(), 1);
+    EXPECT_EQ(s->history()->item(0, 5)->text(), QStringLiteral("ADANA KEBAP"));
+    EXPECT_EQ(s->resultLabel()->text(), QStringLiteral("1 Adisyon")); // the stored ones
+    touchButton(s, QStringLiteral("&En Çok İstenenler"));
+    ASSERT_EQ(s->history()->rowCount(), 1);
+    EXPECT_EQ(s->history()->item(0, 3)->text(), QStringLiteral("2"));
+    s->history()->setCurrentCell(0, 0);
+    touchButton(s, QStringLiteral("Seçili Kalemi Siparişe Ekle"));
+    touchButton(s, QStringLiteral("Seçili Kalemi Siparişe Ekle"));
+    ASSERT_EQ(dm().lineCount(), 1);
+    EXPECT_DOUBLE_EQ(dm().line(0).num("ADET"), 2);
+    saveShot(s, QStringLiteral("delivery_history"));
 }
 
 TEST_F(TerminalDelivery, AnUnknownCallersAddressIsSavedAndFoundOnTheNextCall)
