@@ -7,6 +7,7 @@
 
 #include "db/gateway.h"
 #include "db/maintenance.h"
+#include "devices/callerid.h"
 #include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
 #include "login/formrights.h"
@@ -35,6 +36,7 @@
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
+#include "ui/deliveryscreens.h"
 #include "ui/pagelayout.h"
 #include "ui/TFProgramTarihi.h"
 #include "ui/TFRestRezerv.h"
@@ -184,7 +186,12 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                       [&] { SwitchDatabaseFromMenu(g, s, &w); });
     // Customer accounts; "Cari İşlem" and new cards are on the screen itself.
     system->addAction(QStringLiteral("Cari Kartlar"), &w, [&] {
-        if (AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
+        if (!AskNamedPassword(g, QStringLiteral("Cari Kartlar Listesi")))
+            return;
+        // The POS's own customer accounts instead, when the site keeps its customers there.
+        if (g.settingOn(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan")))
+            OpenMusteriCari(g, &w);
+        else
             OpenCariKartlar(g, w.dm().login(), &w);
     });
     // The happy-hour prices, behind their named password.
@@ -217,6 +224,30 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                        [&] { ArchiveOldChecksCommand(g); });
 }
 
+// The caller-ID modem of this terminal, its calls going to the delivery screens. No port
+// set: this terminal has no modem, and nothing is said.
+std::unique_ptr<CallerIdSource> startCallerId(Gateway &g, DeliveryScreens &delivery)
+{
+    const CallerIdSettings settings = CallerIdSettings::read(g);
+    if (settings.port.isEmpty())
+        return nullptr;
+    auto source = std::make_unique<SerialCallerIdSource>(settings);
+    QString error;
+    if (!source->start(&error)) {
+        g.ui().ShowStatus(QStringLiteral("CIDnesne oluşturulamadı\nCihaz kurulumu yapılmamış olabilir.")
+                              + QStringLiteral(" (") + error + QLatin1Char(')'),
+                          0);
+        return nullptr;
+    }
+    QObject::connect(source.get(), &CallerIdSource::callArrived, &delivery,
+                     &DeliveryScreens::onCall, Qt::QueuedConnection);
+    QObject::connect(source.get(), &CallerIdSource::failed, &delivery, [&g](const QString &why) {
+        g.ui().ShowStatus(QStringLiteral("CallerID Cihazı Bağlantısı Koptu: ") + why, 0);
+    });
+    g.ui().ShowStatus(QStringLiteral("CallerID Cihazı Hazır."), 0);
+    return source;
+}
+
 QString terminalHome(const QStringList &args)
 {
     const int i = int(args.indexOf(QStringLiteral("--home")));
@@ -247,6 +278,9 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    // The delivery menu and the caller-ID modem, when caller ID is on.
+    std::unique_ptr<DeliveryScreens> delivery;
+    std::unique_ptr<CallerIdSource> callerId;
     // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
     std::unique_ptr<RightsKeyFilter> rightsKey;
 };
@@ -259,6 +293,8 @@ Terminal::Terminal()
 Terminal::~Terminal()
 {
     // The window goes before the gateway it works on.
+    p_->callerId.reset();
+    p_->delivery.reset();
     p_->payment.reset();
     p_->checkScreens.reset();
     p_->dispatch.reset();
@@ -346,8 +382,14 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
         return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
                              session.loggedIn());
     };
-    w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
+    if (g.settingOn(QStringLiteral("CallerID"), QStringLiteral("Caller ID Aktif")))
+        p.delivery = std::make_unique<DeliveryScreens>(w, g);
+    DeliveryScreens *delivery = p.delivery.get();
+    w.extendMenuBar = [&w, &g, &session, &screenRights, &printing, delivery](QMenuBar *bar,
+                                                                              QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);
+        if (delivery)
+            delivery->addMenu(bar);
     };
     p.rightsKey = std::make_unique<RightsKeyFilter>(g, session, screenRights);
     QCoreApplication::instance()->installEventFilter(p.rightsKey.get());
@@ -396,6 +438,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // currency totals of the check use them.
     w.dm().KuruAl();
     w.refreshCheck();
+    if (delivery)
+        p.callerId = startCallerId(g, *delivery);
     OfferDayEndAtStartup(g, session, printing, &w);
     return t;
 }

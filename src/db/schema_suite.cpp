@@ -24,6 +24,8 @@ void registerSuiteTables(SchemaRegistry &r)
             {"VDNO", T::Text, 25},
             {"TEL1", T::Text, 25},
             {"TEL2", T::Text, 25},
+            {"EK1", T::Text, 50},
+            {"EK2", T::Text, 50},
             {"CEPTEL", T::Text, 25},
             {"FAX", T::Text, 25},
             {"EMAIL", T::Text, 50},

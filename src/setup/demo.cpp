@@ -278,6 +278,7 @@ public:
                            {group, QString::fromLatin1(op), allowed});
 
         loadRestaurants(day.date());
+        loadDelivery();
 
         // Four waiters and a cashier; 01 to 03 may exist already from the starter data.
         // The serving waiters carry no authority: they are the ones the waiter page and
@@ -403,6 +404,58 @@ public:
                 == 0)
                 g.exec(QStringLiteral("INSERT INTO MUSTERI (UNVAN, IPTAL) VALUES (?, 0)"),
                        {QString::fromUtf8(name)});
+    }
+
+    // The delivery department "05" with its PAKET tables, three telephone customers and a
+    // courier, and caller ID on (the modem's port is a terminal setting, see README).
+    void loadDelivery()
+    {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM DEPART WHERE KODU = '05'")) == 0)
+            g.exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI, TUR) VALUES ('05', 'PAKET SERVIS', 'B')"));
+        for (int i = 1; i <= 6; ++i) {
+            const QString no = QStringLiteral("PAKET%1").arg(i, 2, 10, QLatin1Char('0'));
+            if (count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '05' AND MASANO = ?"), {no}) == 0)
+                g.exec(QStringLiteral("INSERT INTO MASALAR (DEPART, MASANO, KISIS, STATU, XPOS, YPOS, MASAGRUP) "
+                                      "VALUES ('05', ?, 1, 0, ?, 20, 'PAKET')"),
+                       {no, 20 + (i - 1) * 110});
+        }
+        struct Customer
+        {
+            qint64 id;
+            const char *kodu, *unvani, *adres1, *adres2, *tel1, *tel2;
+        };
+        for (const Customer &c :
+             {Customer {7001, "05321234567", "AHMET YILMAZ", "Atatürk Cad. No: 12 D: 4", "Kadıköy / İstanbul",
+                        "05321234567", ""},
+              Customer {7002, "C7002", "ELİF DEMİR", "Bağdat Cad. No: 210", "Suadiye / İstanbul", "02163334455",
+                        ""},
+              Customer {7003, "C7003", "MEHMET KAYA", "Moda Cad. No: 5", "Kadıköy / İstanbul", "",
+                        "05429876543"}})
+            if (count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARI WHERE CARIID = ?"), {c.id}) == 0)
+                g.exec(QStringLiteral("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, ADRES1, ADRES2, TEL1, TEL2, TIP) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'CARI')"),
+                       {c.id, QString::fromUtf8(c.kodu), QString::fromUtf8(c.unvani), QString::fromUtf8(c.adres1),
+                        QString::fromUtf8(c.adres2), QString::fromUtf8(c.tel1), QString::fromUtf8(c.tel2)});
+        // The courier drives; he does not log in and serves no table (an authority keeps him
+        // off the waiter page).
+        if (count(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GKODU = '05'")) == 0)
+            g.exec(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GYETKI, NORVA, POS) "
+                                  "VALUES ('05', 'KURYE MURAT', '1', 0, 0)"));
+        settingDefault(QStringLiteral("CallerID"), QStringLiteral("Caller ID Aktif"), QStringLiteral("1"));
+        settingDefault(QStringLiteral("Paket"), QStringLiteral("Paket Departman Kodu"), QStringLiteral("05"));
+        // The delivery checks print where the restaurant's do; the kitchen is the same.
+        const QString dir = g.homePath(QStringLiteral("Yazici"));
+        QDir().mkpath(dir);
+        const QString section = QStringLiteral("Yazici Ayarlari");
+        const QString check = QStringLiteral("file:") + dir + QStringLiteral("/adisyon.txt");
+        for (const char *key : {"05 Nolu Departman Adisyon Yazıcısı", "05 Nolu Departman Adisyon Yazicisi"})
+            settingDefault(section, QString::fromUtf8(key), check);
+        settingDefault(section, QStringLiteral("05 Nolu Departman Fatura Yazıcısı"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/fatura.txt"));
+        settingDefault(section, QStringLiteral("05 Nolu Departman 1.GrupYazicisi"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/mutfak.txt"));
+        settingDefault(section, QStringLiteral("05 Nolu Departman 2.GrupYazicisi"),
+                       QStringLiteral("file:") + dir + QStringLiteral("/bar.txt"));
     }
 
     Gateway &g;

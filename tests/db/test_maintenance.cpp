@@ -525,14 +525,18 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
     o.demo = true;
     ASSERT_TRUE(init(o));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '01'")), 20);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT MASAGRUP) FROM MASALAR")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT MASAGRUP) FROM MASALAR WHERE DEPART = '01'")), 2);
+    // The delivery department with its tables, telephone customers and a courier.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MASALAR WHERE DEPART = '05' AND MASANO LIKE 'PAKET%'")), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARI WHERE TIP = 'CARI' AND CARIID BETWEEN 7001 AND 7003")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GKODU = '05' AND POS = 0")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE POSAKTIF = 1")), 6);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE TURU = 'Mamul' AND SFIYAT1 > 0")), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GGRUP IS NULL OR POSTURU IS NULL OR HYERI IS NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK S JOIN GELIRGRUP G ON G.KODU = S.GGRUP WHERE G.KDV > 0")), 60);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT STOKID) FROM STOK")), 60);
     // Four waiters and a cashier, each in a rights group, each with the demo login.
-    Rows w = db->query(QStringLiteral("SELECT GKODU, GSIFRE, GGRUPID FROM GARSON ORDER BY GKODU"));
+    Rows w = db->query(QStringLiteral("SELECT GKODU, GSIFRE, GGRUPID FROM GARSON WHERE POS = 1 ORDER BY GKODU"));
     ASSERT_EQ(w.count(), 5);
     const QHash<QString, QString> logins = DemoLogins();
     for (w.first(); !w.eof(); w.next()) {

@@ -1,0 +1,339 @@
+// Delivery orders on the demo terminal, driven offscreen through the real start-up: the
+// test plays the caller-ID modem on a pseudo-terminal pair. A known caller opens the
+// delivery screen on a PAKET table with the customer set, a second call meanwhile is
+// logged and announced, the order goes to the kitchen, is closed and handed to a
+// courier; an unknown caller's address is saved and found on the next call; a call
+// during a dine-in check leaves that check alone.
+
+#include "TFGelenAramalar.h"
+#include "TFMain.h"
+#include "TFMusteriCari.h"
+#include "TFPaketSiparis.h"
+#include "TFSiparisDagitim.h"
+#include "support/ptypair.h"
+#include "support/shots.h"
+#include "terminaldriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSerialPort>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class TerminalDelivery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(pty.ok()) << "socat did not start";
+        makeDemoHome(home.path(), ui, {{QStringLiteral("KASA1-CallerID|Port"), pty.programEnd()}});
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(
+            ui.texts(QStringLiteral("status")).contains(QStringLiteral("CallerID Cihazı Hazır.")))
+            << ui.texts().join('|').toStdString();
+        modem.setPortName(pty.deviceEnd());
+        ASSERT_TRUE(modem.open(QIODevice::ReadWrite)) << modem.errorString().toStdString();
+        QByteArray init;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                init += modem.readAll();
+                return init.contains('\r');
+            },
+            5000));
+        EXPECT_EQ(init, QByteArray("AT+VCID=1\r"));
+        modem.write("OK\r\n");
+        ui.clear();
+    }
+    void TearDown() override
+    {
+        if (TFPaketSiparis *s = screen())
+            s->close();
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+    }
+    Gateway &g() { return t->gateway(); }
+    TFDM &dm() { return w->dm(); }
+    qint64 count(const QString &sql, const QVariantList &p = {})
+    {
+        return g().value(sql, p).toLongLong();
+    }
+    // The modem sends a call, one byte at a time.
+    void ring(const QByteArray &number)
+    {
+        const QByteArray text
+            = "RING\r\n\r\nDATE = 0102\r\nTIME = 1430\r\nNMBR = " + number + "\r\n\r\n";
+        for (const char c : text) {
+            modem.write(QByteArray(1, c));
+            modem.flush();
+        }
+    }
+    TFPaketSiparis *screen()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *s = qobject_cast<TFPaketSiparis *>(top); s && s->isVisible())
+                return s;
+        return nullptr;
+    }
+    TFPaketSiparis *waitForScreen()
+    {
+        (void)QTest::qWaitFor([&] { return screen() != nullptr; }, 5000);
+        return screen();
+    }
+    QAction *deliveryItem(const QString &caption)
+    {
+        for (QAction *a : w->menuBar()->actions())
+            if (a->text() == QStringLiteral("Paket İşlemleri") && a->menu())
+                for (QAction *i : a->menu()->actions())
+                    if (i->text() == caption)
+                        return i;
+        return nullptr;
+    }
+
+    QTemporaryDir home;
+    PtyPair pty;
+    QSerialPort modem;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+};
+
+TEST_F(TerminalDelivery, AKnownCallerIsOrderedCookedClosedAndDelivered)
+{
+    ring("05321234567");
+    TFPaketSiparis *s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Paket Sipariş Alma"));
+    EXPECT_EQ(s->statusPanel()->text(), QStringLiteral("1 : 05321234567 AHMET YILMAZ"));
+    ASSERT_TRUE(dm().hasCheck());
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    EXPECT_EQ(dm().header().str("DEPKODU"), QStringLiteral("05"));
+    EXPECT_EQ(dm().header().integer("MUSTERIID"), 7001);
+    EXPECT_EQ(t->session().department, QStringLiteral("05"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE MASANO = 'PAKET01'"), 1);
+    touchButton(s, QStringLiteral("&Oku"));
+    EXPECT_EQ(s->field("FUNVANI")->text(), QStringLiteral("AHMET YILMAZ"));
+    EXPECT_EQ(s->field("FADRESI1")->text(), QStringLiteral("Atatürk Cad. No: 12 D: 4"));
+    s->notes()->setCurrentText(QStringLiteral("Zili çalmayın"));
+
+    // A second call while the screen is open: logged and announced, the check stays.
+    ring("02163334455");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.texts(QStringLiteral("pos")).isEmpty(); }, 5000));
+    EXPECT_EQ(
+        ui.texts(QStringLiteral("pos")).first(),
+        QStringLiteral(
+            "Açık Masa üzerinde işlem yapıldığından masa açılamadı! Gelen Arama : 02163334455"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SIPARAMALOG"), 2);
+    EXPECT_EQ(dm().header().integer("MUSTERIID"), 7001);
+    saveShot(s, QStringLiteral("delivery_order_screen"));
+
+    touchButton(s, QStringLiteral("&Siparişe Devam"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    EXPECT_EQ(g().value("SELECT ACIKLAMA FROM ADISYON WHERE MASANO = 'PAKET01'").toString(),
+              QStringLiteral("Zili çalmayın"));
+    EXPECT_EQ(g().value("SELECT FUNVANI FROM ADISYON WHERE MASANO = 'PAKET01'").toString(),
+              QStringLiteral("AHMET YILMAZ"));
+
+    // The operator goes on at the main screen: products, the kitchen, the close.
+    touchProductByCode(w, g(), QStringLiteral("4001"));
+    touchProductByCode(w, g(), QStringLiteral("4001"));
+    ASSERT_EQ(dm().lineCount(), 1);
+    const qint64 fis = dm().fisCounter();
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 1", {fis}), 1);
+    EXPECT_TRUE(printedBytes(g(), QStringLiteral("mutfak.txt"), 5000).contains("ADANA KEBAP"));
+    if (!dm().hasCheck())
+        touchTableIcon(w, QStringLiteral("PAKET01"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().fisCounter(), fis);
+    saveShot(w, QStringLiteral("delivery_main_screen"));
+    payCashOnClose(w, modals);
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(),
+              QStringLiteral("ZPAKET01"));
+    const double total
+        = g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble();
+    EXPECT_GT(total, 0);
+
+    // The courier's trip: out with the packet, back without and then with kilometres.
+    QAction *distribution = deliveryItem(QStringLiteral("Paket Dağıtımları Yap"));
+    ASSERT_NE(distribution, nullptr);
+    modals.then<TFSiparisDagitim>([&](TFSiparisDagitim *d) {
+        d->courier()->setCurrentIndex(d->courier()->findData(QStringLiteral("05")));
+        QTest::keyClicks(d->vehicle(), QStringLiteral("34 PK 05"));
+        touchButton(d, QStringLiteral("&Yeni Dağıtım"));
+        touchButton(d, QStringLiteral("Gönderilmemiş Sipariş Listesini Aç"));
+        ASSERT_EQ(d->unsentList()->count(), 1);
+        EXPECT_EQ(
+            d->unsentList()->item(0)->text(),
+            QStringLiteral("ZPAKET01/AHMET YILMAZ/Atatürk Cad. No: 12 D: 4 Kadıköy / İstanbul"));
+        d->unsentList()->setCurrentRow(0);
+        touchButton(d, QStringLiteral("Seçili Paketi Dağıtımcının Listesine Aktar"));
+        EXPECT_EQ(d->tripChecks()->count(), 1);
+        // The same courier cannot go out twice.
+        touchButton(d, QStringLiteral("&Yeni Dağıtım"));
+        touchButton(d, QStringLiteral("Döndüm !"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+        touchButton(d, QStringLiteral("Döndüm !"));
+        QTest::keyClicks(d->returnKm(), QStringLiteral("12"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+        saveShot(d, QStringLiteral("delivery_trips"));
+        modals.then<QDialog>([](QDialog *r) {
+            auto *text = r->findChild<QPlainTextEdit *>(QStringLiteral("report"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(
+                text->toPlainText().endsWith(QStringLiteral("Toplam : 1 sefer 12 km 900,00")))
+                << text->toPlainText().toStdString();
+            saveShot(r, QStringLiteral("delivery_trip_report"));
+            r->accept();
+        });
+        touchButton(d, QStringLiteral("Günlük Dağıtım Raporu"));
+        d->accept();
+    });
+    distribution->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(
+        ui.texts(QStringLiteral("pos")).mid(1),
+        QStringList({QStringLiteral(
+                         "Bu Dağıtıcı İçin Daha Dönüşü Açık Olan Siparişler Var Yenisi Eklenemez"),
+                     QStringLiteral("Lütfen Dönüş Km. sini Yazınız")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SIPDAGITIM"), 1);
+    EXPECT_EQ(g().value("SELECT GKODU FROM SIPDAGITIM").toString(), QStringLiteral("05"));
+    EXPECT_DOUBLE_EQ(g().value("SELECT TOPLAM FROM SIPDAGITIM").toDouble(), total);
+    EXPECT_DOUBLE_EQ(g().value("SELECT BITISKM FROM SIPDAGITIM").toDouble(), 12);
+    EXPECT_FALSE(g().value("SELECT BITISSAAT FROM SIPDAGITIM").isNull());
+
+    // He calls again: his last order is at hand and is ordered again, twice as one line.
+    ring("05321234567");
+    s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    touchButton(s, QStringLiteral("&Son Siparişler"));
+    ASSERT_EQ(s->history()->rowCount(), 1);
+    EXPECT_EQ(s->history()->item(0, 5)->text(), QStringLiteral("ADANA KEBAP"));
+    EXPECT_EQ(s->resultLabel()->text(), QStringLiteral("1 Adisyon")); // the stored ones
+    touchButton(s, QStringLiteral("&En Çok İstenenler"));
+    ASSERT_EQ(s->history()->rowCount(), 1);
+    EXPECT_EQ(s->history()->item(0, 3)->text(), QStringLiteral("2"));
+    s->history()->setCurrentCell(0, 0);
+    touchButton(s, QStringLiteral("Seçili Kalemi Siparişe Ekle"));
+    touchButton(s, QStringLiteral("Seçili Kalemi Siparişe Ekle"));
+    ASSERT_EQ(dm().lineCount(), 1);
+    EXPECT_DOUBLE_EQ(dm().line(0).num("ADET"), 2);
+    saveShot(s, QStringLiteral("delivery_history"));
+}
+
+TEST_F(TerminalDelivery, AnUnknownCallersAddressIsSavedAndFoundOnTheNextCall)
+{
+    ring("0555 444 33 22");
+    TFPaketSiparis *s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->statusPanel()->text(), QStringLiteral("1 : 0555 444 33 22 "));
+    EXPECT_EQ(s->field("MUSTERIKODU")->text(), QStringLiteral("05554443322"));
+    EXPECT_TRUE(dm().header().isNull("MUSTERIID"));
+    // Typed as a touch keyboard would: the text changes as the user's.
+    s->field("FUNVANI")->setText(QStringLiteral("ZEYNEP ŞAHİN"));
+    s->field("FADRESI1")->setText(QStringLiteral("Lale Sok. 7"));
+    touchButton(s, QStringLiteral("Bu Adresi Kaydet"));
+    EXPECT_EQ(s->resultLabel()->text(), QStringLiteral("05554443322 Listeye Eklendi"));
+    touchButton(s, QStringLiteral("&Vazgeç"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    EXPECT_FALSE(dm().hasCheck());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 0);
+
+    ring("05554443322");
+    s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->statusPanel()->text(), QStringLiteral("1 : 05554443322 ZEYNEP ŞAHİN"));
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    const qint64 id = dm().header().integer("MUSTERIID");
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(g().value("SELECT ADRES1 FROM MVX_CARI WHERE CARIID = ?", {id}).toString(),
+              QStringLiteral("Lale Sok. 7"));
+
+    // The call list shows both calls, newest first, with the account's name.
+    QAction *calls = deliveryItem(QStringLiteral("Gelen Aramalar"));
+    ASSERT_NE(calls, nullptr);
+    modals.then<TFGelenAramalar>([](TFGelenAramalar *d) {
+        ASSERT_EQ(d->list()->rowCount(), 2);
+        EXPECT_EQ(d->list()->item(0, 2)->text(), QStringLiteral("05554443322"));
+        EXPECT_EQ(d->list()->item(0, 3)->text(), QStringLiteral("ZEYNEP ŞAHİN"));
+        EXPECT_EQ(d->list()->item(1, 2)->text(), QStringLiteral("0555 444 33 22"));
+        saveShot(d, QStringLiteral("delivery_calls"));
+        d->accept();
+    });
+    calls->trigger();
+    ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(TerminalDelivery, ACallDuringADineInCheckIsAnnouncedAndLeavesTheCheck)
+{
+    // A cash check of the restaurant is being worked on.
+    ASSERT_TRUE(dm().openCashCheck());
+    const QString table = dm().tableNo();
+    ring("05321234567");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui.texts(QStringLiteral("pos")).isEmpty(); }, 5000));
+    EXPECT_EQ(ui.texts(QStringLiteral("pos")).first(),
+              QStringLiteral(
+                  "Açık Masa üzerinde işlem yapıldığından masa açılamadı! Gelen Arama : 05321234567"
+                  "\n Müşteri Adı : AHMET YILMAZ"));
+    EXPECT_EQ(screen(), nullptr);
+    EXPECT_EQ(dm().tableNo(), table);
+    EXPECT_EQ(dm().header().integer("MUSTERIID"), 0);
+    EXPECT_EQ(t->session().department, QStringLiteral("01"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SIPARAMALOG WHERE ARANANNO = '05321234567'"), 1);
+}
+
+TEST_F(TerminalDelivery, CustomerCardsOpenTheCustomerAccountsWhenTheSiteKeepsItsCustomersThere)
+{
+    g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan"),
+                     QStringLiteral("1"));
+    QAction *cards = nullptr;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("Sistem"))
+            for (QAction *i : a->menu()->actions())
+                if (i->text() == QStringLiteral("Cari Kartlar"))
+                    cards = i;
+    ASSERT_NE(cards, nullptr);
+    ui.answers << true; // deleting the customer without transactions
+    modals.then<TFMusteriCari>([&](TFMusteriCari *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Müşteri Cari"));
+        d->codeField()->setText(QStringLiteral("M100"));
+        d->nameField()->setText(QStringLiteral("DENİZ ÖZ"));
+        touchButton(d, QStringLiteral("&Yeni Müşteri"));
+        d->debitField()->setText(QStringLiteral("120,50"));
+        touchButton(d, QStringLiteral("İşlem &Ekle"));
+        d->creditField()->setText(QStringLiteral("20"));
+        touchButton(d, QStringLiteral("İşlem &Ekle"));
+        ASSERT_EQ(d->entries()->rowCount(), 2);
+        EXPECT_TRUE(d->balance()->text().startsWith(QStringLiteral("Borç Bakiye : 100,50")));
+        d->entries()->setCurrentCell(0, 0);
+        QTest::keyClick(d->entries(), Qt::Key_Delete);
+        touchButton(d, QStringLiteral("Müşteriyi &Sil"));
+        saveShot(d, QStringLiteral("delivery_customer_accounts"));
+        d->accept();
+    });
+    cards->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(ui.texts(QStringLiteral("pos")),
+              QStringList({QStringLiteral("Müşteri İşlemleri Silinemez"),
+                           QStringLiteral("İşlemleri Olan Kayıt Silinemez")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTISL WHERE KODU = 'M100'"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTERI WHERE KODU = 'M100' AND TUR = 'SATIS'"), 1);
+}
+
+} // namespace
