@@ -67,6 +67,25 @@ QStringList TableTransfer::freeTables(const QString &department)
     return out;
 }
 
+QStringList TableTransfer::departmentTables(const QString &department)
+{
+    QStringList out;
+    const Rows r = g_.query(
+        QStringLiteral("SELECT MASANO FROM MASALAR WHERE DEPART = ? ORDER BY MASANO"), {department});
+    for (int i = 0; i < r.count(); ++i)
+        out << r.row(i).at(0).toString();
+    return out;
+}
+
+QList<TableTransfer::Waiter> TableTransfer::waiters()
+{
+    QList<Waiter> out;
+    const Rows r = g_.query(QStringLiteral("SELECT GKODU, GADI FROM GARSON ORDER BY GADI"));
+    for (int i = 0; i < r.count(); ++i)
+        out.append({r.row(i).at(0).toString(), r.row(i).at(1).toString()});
+    return out;
+}
+
 bool TableTransfer::departmentChoosersShown()
 {
     return g_.ReadSetting(QStringLiteral("Masa Transfer"), QStringLiteral("Farklı Departmandan Departmana"),
@@ -192,7 +211,9 @@ TableTransfer::changePersonsWaiterTable(TFDM &dm, const Change &c,
                                      {c.waiter});
     const QString oldTable = dm.tableNo();
     const QString dept = login_.department;
-    const bool newTable = !c.table.isEmpty() && c.table != oldTable;
+    // The table of a sub-check ("5/1") is its table number's first part.
+    const bool newTable = !c.table.isEmpty() && c.table != oldTable
+        && c.table != oldTable.section(QLatin1Char('/'), 0, 0);
     if (newTable) {
         if (tableops::openCheckOn(g_, dept, c.table, dm.fisCounter()) > 0
             && !(confirmOccupied && confirmOccupied()))

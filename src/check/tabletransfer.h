@@ -52,6 +52,14 @@ public:
     QList<OpenCheck> openChecks(const QString &department);
     // Tables of the department with no check, ordered by MASANO.
     QStringList freeTables(const QString &department);
+    // Every table of the department, ordered by MASANO.
+    QStringList departmentTables(const QString &department);
+    struct Waiter
+    {
+        QString code, name;
+    };
+    // The waiters, ordered by name.
+    QList<Waiter> waiters();
     // ("Masa Transfer", "Farklı Departmandan Departmana", "1").
     bool departmentChoosersShown();
     // Departments with TUR 'B', ISLEMTURU above 0, whose code is one of the codes listed
