@@ -187,6 +187,96 @@ bool TableTransfer::mergeChecks(const OpenCheck &first, const OpenCheck &second)
     return false;
 }
 
+QList<TableTransfer::Department> TableTransfer::workingDepartments()
+{
+    QList<Department> out;
+    const Rows r = g_.query(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE ISLEMTURU IN (1, 2) "
+                                           "ORDER BY KODU"));
+    for (int i = 0; i < r.count(); ++i)
+        out.append({r.row(i).at(0).toString(), r.row(i).at(1).toString()});
+    return out;
+}
+
+QList<TableTransfer::TableState> TableTransfer::tableStates(const QString &department)
+{
+    QList<TableState> out;
+    const Rows r = g_.query(
+        QStringLiteral("SELECT M.MASANO, (SELECT MAX(A.FISCOUNTER) FROM ADISYON A WHERE A.DEPKODU = "
+                       "M.DEPART AND A.MASANO = M.MASANO) FROM MASALAR M WHERE M.DEPART = ? ORDER BY "
+                       "M.MASANO"),
+        {department});
+    for (int i = 0; i < r.count(); ++i)
+        out.append({r.row(i).at(0).toString(), r.row(i).at(1).toLongLong()});
+    return out;
+}
+
+std::optional<QString> TableTransfer::transferCheck(const OpenCheck &source, const QString &waiter,
+                                                    const QString &table, bool extraCheck)
+{
+    const QString dept = login_.department;
+    try {
+        Transaction t(g_);
+        tableops::claimStoredCheck(g_, source.fis, source.version);
+        QString tableNo = source.tableNo;
+        if (!table.isEmpty()) {
+            tableops::lockTable(g_, dept, table);
+            const bool taken = tableops::openCheckOn(g_, dept, table, source.fis) > 0;
+            if (taken && !extraCheck)
+                StopOperation(QStringLiteral("Seçilen Masa Dolu"));
+            tableNo = taken ? tableops::nextSubNumber(g_, dept, table) : table;
+            if (tableNo.size() > 9)
+                StopOperation(QStringLiteral("MasaNo En Fazla 9 Karakter Olabilir!"));
+        }
+        g_.exec(QStringLiteral("UPDATE ADISYON SET MASANO = ?, DEPKODU = ?, YAZCOUNT = 0 WHERE "
+                               "FISCOUNTER = ?"),
+                {tableNo, dept, source.fis});
+        if (!waiter.isEmpty())
+            g_.exec(QStringLiteral("UPDATE ADISYON SET GARSONKODU = ? WHERE FISCOUNTER = ?"),
+                    {waiter, source.fis});
+        g_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 0 WHERE FISCOUNTER = ?"), {source.fis});
+        t.commit();
+        return tableNo;
+    } catch (const CheckConflict &) {
+        refuse(checkChangedElsewhereText());
+    } catch (const OperationStopped &e) {
+        refuse(e.message());
+    } catch (const SqlFailure &e) {
+        g_.ReportError(e.message());
+    }
+    return std::nullopt;
+}
+
+bool TableTransfer::mergeByTransfer(const OpenCheck &source, const OpenCheck &into)
+{
+    try {
+        const QString before = mergeRefusal(source, into);
+        if (!before.isEmpty())
+            StopOperation(before);
+        Transaction t(g_);
+        const OpenCheck &lo = source.fis < into.fis ? source : into;
+        const OpenCheck &hi = source.fis < into.fis ? into : source;
+        tableops::claimStoredCheck(g_, lo.fis, lo.version);
+        tableops::claimStoredCheck(g_, hi.fis, hi.version);
+        g_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 0, FISCOUNTER = ? WHERE FISCOUNTER = ?"),
+                {into.fis, source.fis});
+        for (const char *table : {"ADSONODEME", "ADSINDIRIM"})
+            g_.exec(QStringLiteral("UPDATE %1 SET FISCOUNTER = ? WHERE FISCOUNTER = ?")
+                        .arg(QString::fromLatin1(table)),
+                    {into.fis, source.fis});
+        // The emptied check is not left behind as an open check of no lines.
+        g_.exec(QStringLiteral("DELETE FROM ADISYON WHERE FISCOUNTER = ?"), {source.fis});
+        t.commit();
+        return true;
+    } catch (const CheckConflict &) {
+        refuse(checkChangedElsewhereText());
+    } catch (const OperationStopped &e) {
+        refuse(e.message());
+    } catch (const SqlFailure &e) {
+        g_.ReportError(e.message());
+    }
+    return false;
+}
+
 std::optional<QString>
 TableTransfer::changePersonsWaiterTable(TFDM &dm, const Change &c,
                                         const std::function<bool()> &confirmOccupied)

@@ -91,6 +91,28 @@ public:
     std::optional<QString> changePersonsWaiterTable(TFDM &dm, const Change &c,
                                                     const std::function<bool()> &confirmOccupied);
 
+    // ---- the check transfer wizard ----
+    // Departments whose ISLEMTURU is 1 or 2.
+    QList<Department> workingDepartments();
+    // The department's tables, each with the highest FISCOUNTER of an open check on it
+    // (0 when free), ordered by MASANO.
+    struct TableState
+    {
+        QString table;
+        qint64 fis = 0;
+    };
+    QList<TableState> tableStates(const QString &department);
+    // Moves the check to the terminal's department, the waiter (empty: unchanged) and
+    // the table (empty: unchanged; extraCheck: the table's next sub-check "T/n", taken
+    // inside the transaction). Its print count and every line's printed mark are reset.
+    // The table number written is returned; nullopt when refused or lost (shown).
+    std::optional<QString> transferCheck(const OpenCheck &source, const QString &waiter,
+                                         const QString &table, bool extraCheck);
+    // The merge of the check transfer: every line of source goes to into as unprinted,
+    // with the prepayments and per-customer discounts; the emptied source header is
+    // removed in the same transaction. False when refused or lost (shown).
+    bool mergeByTransfer(const OpenCheck &source, const OpenCheck &into);
+
     // "&Kaydet" of the check number screen: the working check's table number, persons
     // and name. Refused (shown, nothing saved): an empty number, a changed number that
     // begins with "Z", is longer than 9 characters or is another open check's.

@@ -278,7 +278,6 @@ public:
                            {group, QString::fromLatin1(op), allowed});
 
         loadRestaurants(day.date());
-        loadOpenChecks(day);
 
         // Four waiters and a cashier; 01 to 03 may exist already from the starter data.
         // The serving waiters carry no authority: they are the ones the waiter page and
@@ -353,59 +352,6 @@ public:
                        QStringLiteral("0"));
         settingDefault(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
                        QStringLiteral("file:") + dir + QStringLiteral("/rapor.txt"));
-    }
-
-    // Two tables already eating, so that splitting, transferring and merging have something
-    // to work on: table 08 with several lines (some sent, one not), table 09 with two.
-    // Loaded once; a check the user closed does not come back with the next load.
-    void loadOpenChecks(const QDateTime &day)
-    {
-        const QString marker = QStringLiteral("Acik Masalar Yuklendi");
-        if (count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADU' AND "
-                                 "SECTIONSTR = 'Demo' AND KEYNAME = ?"),
-                  {marker})
-            != 0)
-            return;
-        g.WriteSetting(QStringLiteral("Demo"), marker, QStringLiteral("1"));
-        struct Line
-        {
-            const char *kodu;
-            double adet;
-            int sip;
-        };
-        const struct
-        {
-            const char *table;
-            int persons;
-            QList<Line> lines;
-        } checks[] = {{"08", 4, {{"4001", 2, 1}, {"2002", 3, 1}, {"3001", 1, 1}, {"2007", 2, 0}}},
-                      {"09", 2, {{"1007", 1, 1}, {"2007", 2, 1}}}};
-        for (const auto &c : checks) {
-            const QString table = QString::fromLatin1(c.table);
-            if (count(QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE DEPKODU = '01' AND MASANO = ?"),
-                      {table})
-                != 0)
-                continue;
-            const qint64 fis = 1000000 + g.NextCounter(QStringLiteral("ADISYON"));
-            g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, "
-                                  "GARSONKODU, YETKILIKODU, KASIYER, TUR, FKISINO, KISI, DIRTY, FISLI, "
-                                  "SUBEID, STOPLAM, INDTOPLAM, INDTUTAR, SERVISTUTAR, TOPLAM, YAZCOUNT, "
-                                  "INDORAN, SERVISORAN, VERSIYON) VALUES (?, '01', ?, ?, ?, '02', '09', "
-                                  "'09', 'SATIS', '1', ?, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                   {fis, table, day, QDateTime(day.date(), QTime(19, 30)), c.persons});
-            for (const Line &l : c.lines)
-                g.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, "
-                                      "SIP, YAZ, GARSONKODU, H, SAAT) SELECT ?, STOKID, ?, SFIYAT1, GGRUP, "
-                                      "?, 0, '02', 0, ? FROM STOK WHERE KODU = ?"),
-                       {fis, l.adet, l.sip, QDateTime(day.date(), QTime(19, 35)),
-                        QString::fromLatin1(l.kodu)});
-            g.exec(QStringLiteral("UPDATE ADISYON SET STOPLAM = (SELECT SUM(ADET * BIRIMFIYAT) FROM "
-                                  "ADSSATIR WHERE FISCOUNTER = ?), TOPLAM = (SELECT SUM(ADET * "
-                                  "BIRIMFIYAT) FROM ADSSATIR WHERE FISCOUNTER = ?) WHERE FISCOUNTER = ?"),
-                   {fis, fis, fis});
-            g.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE DEPART = '01' AND MASANO = ?"),
-                   {table});
-        }
     }
 
     // Two à-la-carte restaurants of the hotel with their tables and menus, a guest in

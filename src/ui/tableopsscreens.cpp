@@ -1,6 +1,7 @@
 #include "tableopsscreens.h"
 
 #include "TFAdisyonBol.h"
+#include "TFCekTransfer.h"
 #include "TFMain.h"
 #include "TFMasaBirlestir.h"
 #include "TFMasaBol.h"
@@ -143,6 +144,19 @@ void connectTableOperations(TFMain &w, Rights &rights, OrderDispatch &dispatch)
         dm.UnloadCheck();
         showState(w);
     };
+    // The check transfer wizard; in both dialogs, like the splits.
+    w.addOption(QStringLiteral("Çek &Transfer"), QStringLiteral("Çek &Transfer"),
+                QStringLiteral("CEK TRANSFER"), [&w, &dm, &g, steps] {
+                    const qint64 fis = putAwayWorkingCopy(dm);
+                    if (fis < 0)
+                        return;
+                    {
+                        TFCekTransfer d(g, dm, steps, fis, &w);
+                        d.exec();
+                    }
+                    dm.UnloadCheck();
+                    showState(w);
+                });
     w.addOption(QString(), QStringLiteral("Masa &Transfer"), QStringLiteral("MASA TRANSFER"),
                 [wholeCheck] { wholeCheck(TFMasaBirlestir::Mode::Transfer); });
     w.addOption(QString(), QStringLiteral("Masa &Birleştir"), QStringLiteral("MASA BIRLESTIR"),

@@ -1,6 +1,7 @@
 #pragma once
 
-// The table operations on the main window: the options "Çek &Böl" (TFAdisyonBol, right
+// The table operations on the main window: the options "Çek &Transfer" (TFCekTransfer,
+// "CEK TRANSFER"), "Çek &Böl" (TFAdisyonBol, right
 // "CEK BOL"), "Masa B&öl" (TFMasaBol, "Masa BOL"), "Masa &Transfer" (TFMasaBirlestir,
 // "MASA TRANSFER"), "Masa &Birleştir" (TFMasaBirlestir, "MASA BIRLESTIR"), "Kişi / Garson /
 // &Masa Değiştir" / "Masa/K&işi/Grs" (TFMasaListesi, "KISI-GARSON-MASA DEGISTIR") and the

@@ -440,6 +440,28 @@ TEST_P(TableOps, PersonsWaiterTableChange)
     EXPECT_EQ(count("SELECT STATU FROM MASALAR WHERE MASANO = '5'"), 0);
 }
 
+TEST_P(TableOps, CheckTransferExtraCheckAndMerge)
+{
+    const qint64 a = makeCheck(10000012, "5", {{2, 1, 25.50, 1, 1}});
+    const qint64 b = makeCheck(10000013, "6", {{1, 1, 10.00}});
+    makeCheck(10000014, "6/1", {{1, 1, 10.00}});
+    TableTransfer tt(*db, login);
+    // Onto a table that eats without asking for an extra check: refused.
+    EXPECT_FALSE(tt.transferCheck(listed(tt, a), "G2", "6", false));
+    EXPECT_EQ(tableOf(a), "5");
+    const auto no = tt.transferCheck(listed(tt, a), "G2", "6", true);
+    ASSERT_TRUE(no);
+    EXPECT_EQ(*no, "6/2");
+    EXPECT_EQ(tableOf(a), "6/2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 0", {a}), 1);
+
+    run("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT) VALUES (?, 5)", {a});
+    ASSERT_TRUE(tt.mergeByTransfer(listed(tt, a), listed(tt, b)));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ?", {a}), 0);
+    EXPECT_EQ(qty(b, 2), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSONODEME WHERE FISCOUNTER = ?", {b}), 1);
+}
+
 TEST(TableOpsPure, MovedQuantity)
 {
     const struct

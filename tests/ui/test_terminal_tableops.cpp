@@ -1,8 +1,10 @@
 // The table operations on the real terminal: started through the real start-up on a
-// demo home (table 08 eats four products, table 09 two), logged in as the demo's cashier,
-// driven from the options dialog and the check header through the screens they open.
+// demo home where two tables eat (08: four products, one not yet sent; 09: two), logged
+// in as the demo's cashier, driven from the options dialog and the check header through
+// the screens they open.
 
 #include "TFAdisyonBol.h"
+#include "TFCekTransfer.h"
 #include "TFMain.h"
 #include "TFMasaBirlestir.h"
 #include "TFMasaBol.h"
@@ -16,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QStackedWidget>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -34,6 +38,46 @@ protected:
     {
         ASSERT_TRUE(home.isValid());
         makeDemoHome(home.path(), ui, extraSettings);
+        if (HasFatalFailure())
+            return;
+        seatGuests();
+    }
+    // Tables 08 and 09 eating, as the demo's waiter OSMAN left them.
+    void seatGuests()
+    {
+        ManualClock clock;
+        Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        ASSERT_TRUE(g.readConfiguration());
+        const QDateTime day(g.ProgramDate(), QTime(0, 0));
+        struct Line
+        {
+            const char *kodu;
+            double adet;
+            int sip;
+        };
+        const struct
+        {
+            const char *table;
+            int persons;
+            QList<Line> lines;
+        } checks[] = {{"08", 4, {{"4001", 2, 1}, {"2002", 3, 1}, {"3001", 1, 1}, {"2007", 2, 0}}},
+                      {"09", 2, {{"1007", 1, 1}, {"2007", 2, 1}}}};
+        for (const auto &c : checks) {
+            const qint64 fis = 1000000 + g.NextCounter(QStringLiteral("ADISYON"));
+            g.exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, "
+                   "YETKILIKODU, KASIYER, TUR, FKISINO, KISI, DIRTY, FISLI, SUBEID, TOPLAM, YAZCOUNT, "
+                   "INDORAN, SERVISORAN, VERSIYON) VALUES (?, '01', ?, ?, ?, '02', '09', '09', 'SATIS', "
+                   "'1', ?, 0, 1, 1, 0, 0, 0, 0, 0)",
+                   {fis, QString::fromLatin1(c.table), day, day.addSecs(19 * 3600), c.persons});
+            for (const Line &l : c.lines)
+                g.exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, SIP, YAZ, "
+                       "GARSONKODU, H, SAAT) SELECT ?, STOKID, ?, SFIYAT1, GGRUP, ?, 0, '02', 0, ? FROM "
+                       "STOK WHERE KODU = ?",
+                       {fis, l.adet, l.sip, day.addSecs(19 * 3600), QString::fromLatin1(l.kodu)});
+            g.exec("UPDATE ADISYON SET TOPLAM = (SELECT SUM(ADET * BIRIMFIYAT) FROM ADSSATIR WHERE "
+                   "FISCOUNTER = ?) WHERE FISCOUNTER = ?",
+                   {fis, fis});
+        }
     }
     void TearDown() override
     {
@@ -105,7 +149,9 @@ protected:
     }
 
     QTemporaryDir home;
-    QList<std::pair<QString, QString>> extraSettings;
+    // Notes are written into the checks (the transfer's change text is one).
+    QList<std::pair<QString, QString>> extraSettings
+        = {{QStringLiteral("Gorunum|Adisyon Ara Toplam Yaz Aktif"), QStringLiteral("1")}};
     ScriptedUi ui;
     Modals modals;
     std::unique_ptr<Terminal> t;
@@ -120,7 +166,7 @@ TEST_F(TerminalTableOps, ASplitFromTheOptionsSendsTheOldCheckAndGoesOnToTheNewOn
     if (HasFatalFailure())
         return;
     const qint64 fis08 = fisOf("08");
-    ASSERT_GT(fis08, 0) << "the demo's table 08 eats";
+    ASSERT_GT(fis08, 0);
     touchTableIcon(w, QStringLiteral("08"));
     ASSERT_TRUE(dm().hasCheck());
     ASSERT_EQ(dm().lineCount(), 4);
@@ -149,7 +195,8 @@ TEST_F(TerminalTableOps, ASplitFromTheOptionsSendsTheOldCheckAndGoesOnToTheNewOn
     });
     const QStringList captions = option(QStringLiteral("Çek &Böl"));
     ASSERT_TRUE(modals.allDone());
-    for (const char *c : {"Çek &Böl", "Masa B&öl", "Masa &Transfer", "Masa &Birleştir", "Masa/K&işi/Grs"})
+    for (const char *c : {"Çek &Böl", "Masa B&öl", "Çek &Transfer", "Masa &Transfer", "Masa &Birleştir",
+                          "Masa/K&işi/Grs"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0], "Yeni Çek Toplamı : 940.00");
@@ -302,4 +349,42 @@ TEST_F(TerminalTableOps, TheTableNumberTapRenumbersTheCheckAndRefusesAClosedNumb
     EXPECT_EQ(r.row(0).at(1).toInt(), 5);
     EXPECT_EQ(r.row(0).at(2).toString(), "A");
     EXPECT_EQ(dm().tableNo(), "B1");
+}
+
+TEST_F(TerminalTableOps, CheckTransferToATableThatEatsOpensAnExtraCheck)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    ui.answers << true; // "Yapılacak Değişiklikleri Onaylayınız"
+    modals.then<TFCekTransfer>([](TFCekTransfer *d) {
+        touchRow(d->checkList(), rowWith(d->checkList(), "09"));
+        EXPECT_EQ(d->pages()->currentIndex(), 1);
+        touchRow(d->tableList(), rowWith(d->tableList(), "08"));
+        touchRow(d->waiterList(), rowWith(d->waiterList(), "AYSE"));
+        EXPECT_EQ(d->pages()->currentIndex(), 3);
+        EXPECT_TRUE(d->confirmButton()->isVisible());
+        EXPECT_EQ(d->lineList()->count(), 2);
+        saveShot(d, QStringLiteral("tableops_cektransfer"));
+        touchButton(d, QStringLiteral("&Onayla"));
+    });
+    modals.then<QMessageBox>([](QMessageBox *b) {
+        EXPECT_EQ(b->windowTitle(), "Çek Birleştir");
+        EXPECT_EQ(b->text(), "Seçilen Masa Dolu ; Ne Yapılsın ?");
+        for (QAbstractButton *x : b->buttons())
+            if (x->text() == QStringLiteral("Ek Adisyon Aç"))
+                QTest::mouseClick(x, Qt::LeftButton);
+    });
+    option(QStringLiteral("Çek &Transfer"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(fisOf("08/1"), fis09) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT GARSONKODU FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(), "03");
+    EXPECT_TRUE(ui.texts("pos?").contains("Yapılacak Değişiklikleri Onaylayınız\nGrs:AYSE/Masa:08/.."));
+    // The transfer is written into the check as a note with the table number it got.
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Grs:AYSE/Masa:08/1'",
+                        {fis09})
+                  .toInt(),
+              1);
 }
