@@ -81,8 +81,8 @@ bool CheckSplit::open(qint64 sourceFis)
     sourceVersion_ = source_.integer(QStringLiteral("VERSIYON"));
     splitNo_ = 1;
     state_ = State::Editing;
-    yazOnSplit_ = g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("Yazdirilmadan Bolunebilsin"),
-                                 QStringLiteral("0"))
+    yazOnSplit_ = g_.ReadSetting(QStringLiteral("Adisyon"),
+                                 QStringLiteral("Yazdirilmadan Bolunebilsin"), QStringLiteral("0"))
         == QLatin1String("0");
     reload();
     sourceAtOpen_ = sourceLines_;
@@ -288,10 +288,11 @@ TableSplit::TableSplit(Gateway &g, TFDM &dm)
 QList<TableSplit::CheckItem> TableSplit::openChecks(const QString &department)
 {
     QList<CheckItem> out;
-    const Rows r = g_.query(QStringLiteral("SELECT FISCOUNTER, MASANO FROM ADISYON WHERE DEPKODU = ? "
-                                           "AND COALESCE(MASANO, '') NOT LIKE 'Z%' ORDER BY MASANO, "
-                                           "FISCOUNTER"),
-                            {department});
+    const Rows r
+        = g_.query(QStringLiteral("SELECT FISCOUNTER, MASANO FROM ADISYON WHERE DEPKODU = ? "
+                                  "AND COALESCE(MASANO, '') NOT LIKE 'Z%' ORDER BY MASANO, "
+                                  "FISCOUNTER"),
+                   {department});
     for (int i = 0; i < r.count(); ++i)
         out.append({r.row(i).at(0).toLongLong(), r.row(i).at(1).toString()});
     return out;
@@ -300,10 +301,11 @@ QList<TableSplit::CheckItem> TableSplit::openChecks(const QString &department)
 QStringList TableSplit::freeTables(const QString &department)
 {
     QStringList out;
-    const Rows r = g_.query(QStringLiteral("SELECT M.MASANO FROM MASALAR M WHERE M.DEPART = ? AND NOT "
-                                           "EXISTS (SELECT 1 FROM ADISYON A WHERE A.DEPKODU = "
-                                           "M.DEPART AND A.MASANO = M.MASANO) ORDER BY M.MASANO"),
-                            {department});
+    const Rows r
+        = g_.query(QStringLiteral("SELECT M.MASANO FROM MASALAR M WHERE M.DEPART = ? AND NOT "
+                                  "EXISTS (SELECT 1 FROM ADISYON A WHERE A.DEPKODU = "
+                                  "M.DEPART AND A.MASANO = M.MASANO) ORDER BY M.MASANO"),
+                   {department});
     for (int i = 0; i < r.count(); ++i)
         out << r.row(i).at(0).toString();
     return out;
@@ -428,7 +430,8 @@ bool TableSplit::commit()
         h.set(QStringLiteral("MASANO"), targetTable_);
         tableops::insertHeader(g_, h);
         for (const Record &l : targetLines_)
-            tableops::moveLine(g_, l.integer(QStringLiteral("ORIGIN")), l.num(kAdet), targetFis_, 1);
+            tableops::moveLine(g_, l.integer(QStringLiteral("ORIGIN")), l.num(kAdet), targetFis_,
+                               1);
         g_.exec(QStringLiteral("UPDATE ADISYON SET TOPLAM = ? WHERE FISCOUNTER = ?"),
                 {tableops::plainSum(g_, targetFis_), targetFis_});
         t.commit();

@@ -83,8 +83,8 @@ double moveQuantity(double adet, bool whole)
 
 bool sameKind(const Record &a, const Record &b)
 {
-    for (const char *c : {"STOKID", "BIRIMFIYAT", "GARSONKODU", "H", "INDORAN", "INDID",
-                          "GGRUP", "ACIKLAMA", "SERVIS", "BEKLET", "BARKOD"})
+    for (const char *c : {"STOKID", "BIRIMFIYAT", "GARSONKODU", "H", "INDORAN", "INDID", "GGRUP",
+                          "ACIKLAMA", "SERVIS", "BEKLET", "BARKOD"})
         if (!alike(a.value(QString::fromLatin1(c)), b.value(QString::fromLatin1(c))))
             return false;
     for (const char *c : {"HHOUR", "ZAYII", "SIP", "YAZ", "GONDERILDI"})
@@ -136,7 +136,8 @@ void moveLine(Gateway &g, qint64 counter, double qty, qint64 target, int yaz)
     if (std::fabs(have - qty) < 1e-9)
         g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE COUNTER = ?"), {counter});
     else
-        g.exec(QStringLiteral("UPDATE ADSSATIR SET ADET = ? WHERE COUNTER = ?"), {have - qty, counter});
+        g.exec(QStringLiteral("UPDATE ADSSATIR SET ADET = ? WHERE COUNTER = ?"),
+               {have - qty, counter});
 }
 
 void insertHeader(Gateway &g, const Record &header)
@@ -164,9 +165,10 @@ void lockTable(Gateway &g, const QString &department, const QString &table)
 
 qint64 openCheckOn(Gateway &g, const QString &department, const QString &tableNo, qint64 except)
 {
-    const QVariant v = g.value(QStringLiteral("SELECT MAX(FISCOUNTER) FROM ADISYON WHERE DEPKODU = ? "
-                                              "AND MASANO = ? AND FISCOUNTER <> ?"),
-                               {department, tableNo, except});
+    const QVariant v
+        = g.value(QStringLiteral("SELECT MAX(FISCOUNTER) FROM ADISYON WHERE DEPKODU = ? "
+                                 "AND MASANO = ? AND FISCOUNTER <> ?"),
+                  {department, tableNo, except});
     return v.isNull() ? 0 : v.toLongLong();
 }
 
@@ -203,18 +205,20 @@ QString tableNoRefusal(Gateway &g, const QString &department, const QString &tab
 
 double discountedSum(Gateway &g, qint64 fis)
 {
-    return g.value(QStringLiteral("SELECT COALESCE(SUM(ADET * BIRIMFIYAT * (1.00 - COALESCE(INDORAN, "
-                                  "0))), 0) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
-                                  "COALESCE(STOKID, 0) <> -1"),
-                   {fis})
+    return g
+        .value(QStringLiteral("SELECT COALESCE(SUM(ADET * BIRIMFIYAT * (1.00 - COALESCE(INDORAN, "
+                              "0))), 0) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
+                              "COALESCE(STOKID, 0) <> -1"),
+               {fis})
         .toDouble();
 }
 
 double plainSum(Gateway &g, qint64 fis)
 {
-    return g.value(QStringLiteral("SELECT COALESCE(SUM(ADET * BIRIMFIYAT), 0) FROM ADSSATIR WHERE "
-                                  "FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"),
-                   {fis})
+    return g
+        .value(QStringLiteral("SELECT COALESCE(SUM(ADET * BIRIMFIYAT), 0) FROM ADSSATIR WHERE "
+                              "FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"),
+               {fis})
         .toDouble();
 }
 

@@ -71,8 +71,7 @@ QString nextSubNumber(Gateway &g, const QString &department, const QString &base
 // Why a table number cannot be given to an open check; empty when it can. Refused:
 // empty, longer than 9 characters, beginning with "Z", or the table number of another
 // open check of the department.
-QString tableNoRefusal(Gateway &g, const QString &department, const QString &tableNo,
-                       qint64 fis);
+QString tableNoRefusal(Gateway &g, const QString &department, const QString &tableNo, qint64 fis);
 
 // Sum of ADET x BIRIMFIYAT x (1 - INDORAN) over the stored lines (the remaining total of
 // a split's source) and sum of ADET x BIRIMFIYAT (the total of a split's new check).

@@ -58,10 +58,11 @@ QList<TableTransfer::OpenCheck> TableTransfer::openChecks(const QString &departm
 QStringList TableTransfer::freeTables(const QString &department)
 {
     QStringList out;
-    const Rows r = g_.query(QStringLiteral("SELECT M.MASANO FROM MASALAR M WHERE M.DEPART = ? AND NOT "
-                                           "EXISTS (SELECT 1 FROM ADISYON A WHERE A.DEPKODU = "
-                                           "M.DEPART AND A.MASANO = M.MASANO) ORDER BY M.MASANO"),
-                            {department});
+    const Rows r
+        = g_.query(QStringLiteral("SELECT M.MASANO FROM MASALAR M WHERE M.DEPART = ? AND NOT "
+                                  "EXISTS (SELECT 1 FROM ADISYON A WHERE A.DEPKODU = "
+                                  "M.DEPART AND A.MASANO = M.MASANO) ORDER BY M.MASANO"),
+                   {department});
     for (int i = 0; i < r.count(); ++i)
         out << r.row(i).at(0).toString();
     return out;
@@ -70,8 +71,9 @@ QStringList TableTransfer::freeTables(const QString &department)
 QStringList TableTransfer::departmentTables(const QString &department)
 {
     QStringList out;
-    const Rows r = g_.query(
-        QStringLiteral("SELECT MASANO FROM MASALAR WHERE DEPART = ? ORDER BY MASANO"), {department});
+    const Rows r
+        = g_.query(QStringLiteral("SELECT MASANO FROM MASALAR WHERE DEPART = ? ORDER BY MASANO"),
+                   {department});
     for (int i = 0; i < r.count(); ++i)
         out << r.row(i).at(0).toString();
     return out;
@@ -88,19 +90,18 @@ QList<TableTransfer::Waiter> TableTransfer::waiters()
 
 bool TableTransfer::departmentChoosersShown()
 {
-    return g_.ReadSetting(QStringLiteral("Masa Transfer"), QStringLiteral("Farklı Departmandan Departmana"),
-                          QStringLiteral("1"))
+    return g_.ReadSetting(QStringLiteral("Masa Transfer"),
+                          QStringLiteral("Farklı Departmandan Departmana"), QStringLiteral("1"))
         == QLatin1String("1");
 }
 
 QList<TableTransfer::Department> TableTransfer::transferDepartments()
 {
-    const QString listed = g_.ReadSetting(g_.host().computerName,
-                                          QStringLiteral("POS un Calısabildigi Departmanlar"),
-                                          QString());
+    const QString listed = g_.ReadSetting(
+        g_.host().computerName, QStringLiteral("POS un Calısabildigi Departmanlar"), QString());
     // Whole codes: "1" is not a department of the list "10;12".
-    QStringList codes = listed.split(QRegularExpression(QStringLiteral("[^0-9A-Za-z]+")),
-                                     Qt::SkipEmptyParts);
+    QStringList codes
+        = listed.split(QRegularExpression(QStringLiteral("[^0-9A-Za-z]+")), Qt::SkipEmptyParts);
     if (!login_.department.isEmpty())
         codes << login_.department;
     QList<Department> out;
@@ -201,9 +202,10 @@ QList<TableTransfer::TableState> TableTransfer::tableStates(const QString &depar
 {
     QList<TableState> out;
     const Rows r = g_.query(
-        QStringLiteral("SELECT M.MASANO, (SELECT MAX(A.FISCOUNTER) FROM ADISYON A WHERE A.DEPKODU = "
-                       "M.DEPART AND A.MASANO = M.MASANO) FROM MASALAR M WHERE M.DEPART = ? ORDER BY "
-                       "M.MASANO"),
+        QStringLiteral(
+            "SELECT M.MASANO, (SELECT MAX(A.FISCOUNTER) FROM ADISYON A WHERE A.DEPKODU = "
+            "M.DEPART AND A.MASANO = M.MASANO) FROM MASALAR M WHERE M.DEPART = ? ORDER BY "
+            "M.MASANO"),
         {department});
     for (int i = 0; i < r.count(); ++i)
         out.append({r.row(i).at(0).toString(), r.row(i).at(1).toLongLong()});
@@ -331,7 +333,8 @@ TableTransfer::changePersonsWaiterTable(TFDM &dm, const Change &c,
                 : c.table;
             if (tableNo.size() > 9)
                 StopOperation(QStringLiteral("MasaNo En Fazla 9 Karakter Olabilir!"));
-            g_.exec(QStringLiteral("UPDATE ADISYON SET MASANO = ? WHERE FISCOUNTER = ?"), {tableNo, fis});
+            g_.exec(QStringLiteral("UPDATE ADISYON SET MASANO = ? WHERE FISCOUNTER = ?"),
+                    {tableNo, fis});
             g_.exec(QStringLiteral("UPDATE MASALAR SET STATU = 0 WHERE DEPART = ? AND MASANO = ?"),
                     {dept, oldTable.section(QLatin1Char('/'), 0, 0)});
             g_.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE DEPART = ? AND MASANO = ?"),

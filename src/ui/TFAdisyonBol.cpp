@@ -95,7 +95,8 @@ void TFAdisyonBol::refresh()
     fillLineList(sourceList_, split_.sourceLines());
     fillLineList(targetList_, split_.targetLines());
     remaining_->setText(QStringLiteral("Kalan : ") + mainpane::money(split_.remainingTotal()));
-    targetTotal_->setText(QStringLiteral("Yeni Çek Toplamı : ") + mainpane::money(split_.targetTotal()));
+    targetTotal_->setText(QStringLiteral("Yeni Çek Toplamı : ")
+                          + mainpane::money(split_.targetTotal()));
 }
 
 void TFAdisyonBol::bol()
@@ -143,8 +144,8 @@ void TFAdisyonBol::bol()
     if (!split_.sourceEmpty())
         return;
     const int parts = split_.splitNumber() - 1;
-    ui.ShowPosMessage(QStringLiteral("Adisyon %1 Adede Bölündü, Eski Çeki Takınız").arg(parts), false,
-                      16, QStringLiteral("red"));
+    ui.ShowPosMessage(QStringLiteral("Adisyon %1 Adede Bölündü, Eski Çeki Takınız").arg(parts),
+                      false, 16, QStringLiteral("red"));
     if (dm_.LoadCheck(QString(), source)) {
         const int prints = int(dm_.header().integer(QStringLiteral("YAZCOUNT")));
         for (int i = 0; i < prints; ++i)

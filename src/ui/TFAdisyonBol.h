@@ -38,8 +38,8 @@ public:
     QLabel *remainingLabel() const { return remaining_; }
     const SplitArrows &arrows() const { return arrows_; }
 
-    void bol();     // "&Böl"
-    void vazgec();  // "&Vazgeç"
+    void bol(); // "&Böl"
+    void vazgec(); // "&Vazgeç"
 
 private:
     void refresh();

@@ -65,7 +65,8 @@ TFCekTransfer::TFCekTransfer(Gateway &g, TFDM &dm, TableOpSteps steps, qint64 cu
     tables_ = list("tables");
     tableItems_ = ops_.tableStates(dm.login().department);
     for (const auto &t : tableItems_)
-        tables_->addItem(t.fis ? t.table + QStringLiteral("   ") + QString::number(t.fis) : t.table);
+        tables_->addItem(t.fis ? t.table + QStringLiteral("   ") + QString::number(t.fis)
+                               : t.table);
     p1->addWidget(tables_);
     // "Yeni Garson"
     QVBoxLayout *p2 = page(kPages[2]);
@@ -164,11 +165,14 @@ void TFCekTransfer::fillSummary()
     if (i < 0 || i >= checkItems_.size())
         return;
     const auto &c = checkItems_[i];
-    const QString table = tables_->currentRow() >= 0 ? tableItems_[tables_->currentRow()].table : QString();
-    const QString waiter = waiters_->currentRow() >= 0 ? waiterItems_[waiters_->currentRow()].name : c.waiter;
-    summary_->setText(QStringLiteral("Çek No : %1\nDepartman : %2 -> %3\nMasa : %4 -> %5\nGarson : %6 -> %7")
-                          .arg(c.fis)
-                          .arg(c.department, dm_.login().department, c.tableNo, table, c.waiter, waiter));
+    const QString table
+        = tables_->currentRow() >= 0 ? tableItems_[tables_->currentRow()].table : QString();
+    const QString waiter
+        = waiters_->currentRow() >= 0 ? waiterItems_[waiters_->currentRow()].name : c.waiter;
+    summary_->setText(
+        QStringLiteral("Çek No : %1\nDepartman : %2 -> %3\nMasa : %4 -> %5\nGarson : %6 -> %7")
+            .arg(c.fis)
+            .arg(c.department, dm_.login().department, c.tableNo, table, c.waiter, waiter));
     fillLineList(lines_, tableops::readLines(g_, c.fis));
 }
 
@@ -177,9 +181,11 @@ TFCekTransfer::Occupied TFCekTransfer::occupiedDialog()
     if (askOccupied)
         return askOccupied();
     QMessageBox box(QMessageBox::Question, QStringLiteral("Çek Birleştir"),
-                    QStringLiteral("Seçilen Masa Dolu ; Ne Yapılsın ?"), QMessageBox::NoButton, this);
+                    QStringLiteral("Seçilen Masa Dolu ; Ne Yapılsın ?"), QMessageBox::NoButton,
+                    this);
     QPushButton *extra = box.addButton(QStringLiteral("Ek Adisyon Aç"), QMessageBox::AcceptRole);
-    QPushButton *merge = box.addButton(QStringLiteral("Var Olanla Birleştir"), QMessageBox::AcceptRole);
+    QPushButton *merge
+        = box.addButton(QStringLiteral("Var Olanla Birleştir"), QMessageBox::AcceptRole);
     box.addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() == extra)
@@ -237,8 +243,8 @@ void TFCekTransfer::onayla()
         text = TableTransfer::changeText(QString(), waiterName, deptPart, tablePart);
     if (text.isEmpty())
         return;
-    if (!ui.ShowPosMessage(QStringLiteral("Yapılacak Değişiklikleri Onaylayınız\n") + text, true, 16,
-                           QStringLiteral("blue")))
+    if (!ui.ShowPosMessage(QStringLiteral("Yapılacak Değişiklikleri Onaylayınız\n") + text, true,
+                           16, QStringLiteral("blue")))
         return;
     if (into.fis > 0) {
         if (g_.ReadSetting(QStringLiteral("Transfer"), QStringLiteral("Transfer Edilen Ceke Yaz"),
@@ -246,11 +252,13 @@ void TFCekTransfer::onayla()
             == QLatin1String("1")) {
             if (dm_.LoadCheck(QString(), src.fis)) {
                 dm_.WriteCheckNote(text);
-                ui.ShowPosMessage(QStringLiteral("Transfer Edilen Eski Cek Kapanacak\n Lütfen Eski Ceki "
-                                                 "Yazıcıya Takınız"),
-                                  false, 16, QStringLiteral("red"));
-                ui.ShowPosMessage(into.tableNo + QStringLiteral(" Nolu Yeni Cek Değil \nÖnce Eski Cek "
-                                                                "Lütfen :) "),
+                ui.ShowPosMessage(
+                    QStringLiteral("Transfer Edilen Eski Cek Kapanacak\n Lütfen Eski Ceki "
+                                   "Yazıcıya Takınız"),
+                    false, 16, QStringLiteral("red"));
+                ui.ShowPosMessage(into.tableNo
+                                      + QStringLiteral(" Nolu Yeni Cek Değil \nÖnce Eski Cek "
+                                                       "Lütfen :) "),
                                   false, 16, QStringLiteral("red"));
                 if (steps_.send)
                     steps_.send(src.fis);
@@ -266,8 +274,9 @@ void TFCekTransfer::onayla()
         }
         if (!ops_.mergeByTransfer(src, into))
             return;
-        ui.ShowPosMessage(into.tableNo + QStringLiteral(" Nolu Ceke Satırlar Ekleneecek\nLütfen Ceki "
-                                                        "Yazıcıya Takınız"),
+        ui.ShowPosMessage(into.tableNo
+                              + QStringLiteral(" Nolu Ceke Satırlar Ekleneecek\nLütfen Ceki "
+                                               "Yazıcıya Takınız"),
                           false, 16, QStringLiteral("blue"));
         if (steps_.send)
             steps_.send(into.fis);
@@ -281,11 +290,12 @@ void TFCekTransfer::onayla()
         return;
     }
     if (dm_.LoadCheck(QString(), src.fis)) {
-        const QString note = extra ? TableTransfer::changeText(QString(), waiterName, deptPart, *written)
-                                   : text;
+        const QString note
+            = extra ? TableTransfer::changeText(QString(), waiterName, deptPart, *written) : text;
         dm_.WriteCheckNote(note);
-        ui.ShowPosMessage(QStringLiteral("Çek Transfer Bilgisi Yazılacak\nLütfen Ceki Yazıcıya Takınız"),
-                          false, 16, QStringLiteral("blue"));
+        ui.ShowPosMessage(
+            QStringLiteral("Çek Transfer Bilgisi Yazılacak\nLütfen Ceki Yazıcıya Takınız"), false,
+            16, QStringLiteral("blue"));
         if (steps_.send)
             steps_.send(src.fis);
     }

@@ -30,7 +30,8 @@ class TFCekTransfer : public QDialog
 {
     Q_OBJECT
 public:
-    TFCekTransfer(Gateway &g, TFDM &dm, TableOpSteps steps, qint64 current, QWidget *parent = nullptr);
+    TFCekTransfer(Gateway &g, TFDM &dm, TableOpSteps steps, qint64 current,
+                  QWidget *parent = nullptr);
 
     // What the occupied-table dialog decides (a dialog by default; tests may answer).
     enum class Occupied { Cancel, ExtraCheck, Merge };

@@ -121,9 +121,10 @@ void TFMasaBirlestir::confirm()
             ui.ShowPosMessage(refusal, false, 16, QStringLiteral("red"));
             return;
         }
-        if (!ui.ShowPosMessage(from.tableNo + QStringLiteral(" Nolu Masa ") + table
-                                   + QStringLiteral(" Nolu Masaya Transfer Edilecektir ; Onaylıyor musunuz ?"),
-                               true, 16, QStringLiteral("blue")))
+        if (!ui.ShowPosMessage(
+                from.tableNo + QStringLiteral(" Nolu Masa ") + table
+                    + QStringLiteral(" Nolu Masaya Transfer Edilecektir ; Onaylıyor musunuz ?"),
+                true, 16, QStringLiteral("blue")))
             return;
         if (ops_.transferTable(from, dep, table)) {
             result_ = from.fis;
@@ -142,9 +143,10 @@ void TFMasaBirlestir::confirm()
         ui.ShowPosMessage(refusal, false, 16, QStringLiteral("red"));
         return;
     }
-    if (!ui.ShowPosMessage(from.tableNo + QStringLiteral(" Nolu Masa ") + into.tableNo
-                               + QStringLiteral(" Nolu Masa İle Birleştirilecek ; Onaylıyor musunuz ?"),
-                           true, 16, QStringLiteral("blue")))
+    if (!ui.ShowPosMessage(
+            from.tableNo + QStringLiteral(" Nolu Masa ") + into.tableNo
+                + QStringLiteral(" Nolu Masa İle Birleştirilecek ; Onaylıyor musunuz ?"),
+            true, 16, QStringLiteral("blue")))
         return;
     if (ops_.mergeChecks(from, into)) {
         result_ = into.fis;

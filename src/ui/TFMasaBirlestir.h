@@ -27,7 +27,8 @@ class TFMasaBirlestir : public QDialog
     Q_OBJECT
 public:
     enum class Mode { Transfer, Merge };
-    TFMasaBirlestir(Gateway &g, Session &login, Mode mode, qint64 current, QWidget *parent = nullptr);
+    TFMasaBirlestir(Gateway &g, Session &login, Mode mode, qint64 current,
+                    QWidget *parent = nullptr);
 
     QListWidget *firstList() const { return first_; }
     QListWidget *secondList() const { return second_; }

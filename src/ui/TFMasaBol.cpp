@@ -109,7 +109,8 @@ void TFMasaBol::refresh()
 {
     fillLineList(sourceList_, split_.sourceLines());
     fillLineList(targetList_, split_.targetLines());
-    targetTotal_->setText(QStringLiteral("Yeni Çek Toplamı : ") + mainpane::money(split_.targetTotal()));
+    targetTotal_->setText(QStringLiteral("Yeni Çek Toplamı : ")
+                          + mainpane::money(split_.targetTotal()));
     targetTable_->setText(split_.targetTable().isEmpty()
                               ? QString()
                               : QStringLiteral("Yeni Masa : ") + split_.targetTable());
@@ -125,9 +126,10 @@ void TFMasaBol::bol()
         return;
     }
     const QString from = split_.source().str(QStringLiteral("MASANO"));
-    if (!g_.ui().ShowPosMessage(from + QStringLiteral(" Nolu Masanın ") + split_.targetTable()
-                                    + QStringLiteral(" Nolu Masaya Bölme İşlemini Onaylıyor musunuz  ?"),
-                                true, 16, QStringLiteral("blue")))
+    if (!g_.ui().ShowPosMessage(
+            from + QStringLiteral(" Nolu Masanın ") + split_.targetTable()
+                + QStringLiteral(" Nolu Masaya Bölme İşlemini Onaylıyor musunuz  ?"),
+            true, 16, QStringLiteral("blue")))
         return;
     if (!split_.commit()) {
         open(split_.sourceFis());

@@ -69,7 +69,8 @@ TFMasaNo::TFMasaNo(Gateway &g, TFDM &dm, QWidget *parent)
 
 void TFMasaNo::kaydet()
 {
-    if (ops_.renameCheck(dm_, table_->text().trimmed(), persons_->currentText().toInt(), name_->text()))
+    if (ops_.renameCheck(dm_, table_->text().trimmed(), persons_->currentText().toInt(),
+                         name_->text()))
         accept();
 }
 

@@ -21,7 +21,8 @@ QString splitLineText(const Record &line)
         + line.str(QStringLiteral("URUNADI"));
     if (!line.str(QStringLiteral("ACIKLAMA")).isEmpty())
         text += QStringLiteral(" (") + line.str(QStringLiteral("ACIKLAMA")) + QLatin1Char(')');
-    return text + QStringLiteral("   ") + mainpane::money(price) + QStringLiteral("   ") + mainpane::money(adet * price);
+    return text + QStringLiteral("   ") + mainpane::money(price) + QStringLiteral("   ")
+        + mainpane::money(adet * price);
 }
 
 void fillLineList(QListWidget *list, const QList<Record> &lines)
@@ -58,7 +59,8 @@ void CheckHeaderBox::show(const Record &h, const QString &waiterName)
     fis_->setText(QString::number(h.integer(QStringLiteral("FISCOUNTER"))));
     table_->setText(h.str(QStringLiteral("MASANO")));
     waiter_->setText(waiterName);
-    opened_->setText(h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    opened_->setText(
+        h.dateTime(QStringLiteral("ASAATI")).toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
 void CheckHeaderBox::clear()

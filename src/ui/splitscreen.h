@@ -51,8 +51,7 @@ private:
 struct SplitArrows
 {
     QWidget *box = nullptr;
-    QPushButton *oneToNew = nullptr, *lineToNew = nullptr, *oneBack = nullptr,
-                *lineBack = nullptr;
+    QPushButton *oneToNew = nullptr, *lineToNew = nullptr, *oneBack = nullptr, *lineBack = nullptr;
 };
 SplitArrows makeSplitArrows(QWidget *parent);
 

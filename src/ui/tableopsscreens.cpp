@@ -99,36 +99,38 @@ void connectTableOperations(TFMain &w, Rights &rights, OrderDispatch &dispatch)
 
     // Both splits are offered in both dialogs: the second dialog (the restaurant's
     // default) would otherwise have no check split, the first no table split.
-    w.addOption(QStringLiteral("Çek &Böl"), QStringLiteral("Çek &Böl"), QStringLiteral("CEK BOL"), [&w, &dm, &g, steps] {
-        if (!dm.hasCheck() || dm.isClosed()) {
-            redMessage(g, QStringLiteral("Dolu Bir Masayı Seçiniz"));
-            return;
-        }
-        const qint64 fis = putAwayWorkingCopy(dm);
-        if (fis <= 0)
-            return;
-        {
-            TFAdisyonBol d(g, dm, steps, &w);
-            if (d.open(fis))
-                d.exec();
-        }
-        // The split check again, unless a step left another check current.
-        if (!dm.hasCheck())
-            dm.LoadCheck(QString(), fis);
-        showState(w);
-    });
-    w.addOption(QStringLiteral("Masa B&öl"), QStringLiteral("Masa B&öl"), QStringLiteral("Masa BOL"), [&w, &dm, &g, steps] {
-        const qint64 fis = putAwayWorkingCopy(dm);
-        if (fis < 0)
-            return;
-        {
-            TFMasaBol d(g, dm, dm.login().department, steps, &w);
-            d.open(fis);
-            d.exec();
-        }
-        dm.UnloadCheck();
-        showState(w);
-    });
+    w.addOption(QStringLiteral("Çek &Böl"), QStringLiteral("Çek &Böl"), QStringLiteral("CEK BOL"),
+                [&w, &dm, &g, steps] {
+                    if (!dm.hasCheck() || dm.isClosed()) {
+                        redMessage(g, QStringLiteral("Dolu Bir Masayı Seçiniz"));
+                        return;
+                    }
+                    const qint64 fis = putAwayWorkingCopy(dm);
+                    if (fis <= 0)
+                        return;
+                    {
+                        TFAdisyonBol d(g, dm, steps, &w);
+                        if (d.open(fis))
+                            d.exec();
+                    }
+                    // The split check again, unless a step left another check current.
+                    if (!dm.hasCheck())
+                        dm.LoadCheck(QString(), fis);
+                    showState(w);
+                });
+    w.addOption(QStringLiteral("Masa B&öl"), QStringLiteral("Masa B&öl"),
+                QStringLiteral("Masa BOL"), [&w, &dm, &g, steps] {
+                    const qint64 fis = putAwayWorkingCopy(dm);
+                    if (fis < 0)
+                        return;
+                    {
+                        TFMasaBol d(g, dm, dm.login().department, steps, &w);
+                        d.open(fis);
+                        d.exec();
+                    }
+                    dm.UnloadCheck();
+                    showState(w);
+                });
     auto wholeCheck = [&w, &dm, &g](TFMasaBirlestir::Mode mode) {
         const qint64 fis = putAwayWorkingCopy(dm);
         if (fis < 0)

@@ -47,17 +47,19 @@ protected:
     // Quantity of a product on a check.
     double qty(qint64 fis, qint64 stokId)
     {
-        return db->value("SELECT COALESCE(SUM(ADET), 0) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
-                         "STOKID = ?",
-                         {fis, stokId})
+        return db
+            ->value("SELECT COALESCE(SUM(ADET), 0) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
+                    "STOKID = ?",
+                    {fis, stokId})
             .toDouble();
     }
     // Quantity of a product over every check of the department (nothing lost, nothing doubled).
     double qtyEverywhere(qint64 stokId)
     {
-        return db->value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN ADISYON A ON "
-                         "A.FISCOUNTER = S.FISCOUNTER WHERE S.STOKID = ?",
-                         {stokId})
+        return db
+            ->value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN ADISYON A ON "
+                    "A.FISCOUNTER = S.FISCOUNTER WHERE S.STOKID = ?",
+                    {stokId})
             .toDouble();
     }
     // Rows as text, numbers compared by value.
@@ -135,10 +137,10 @@ TEST_P(TableOps, CheckSplitMovesUnitsAndWholeLinesAndBackAgain)
     EXPECT_EQ(qty(fis, 3), 0);
     EXPECT_EQ(indexOf(split.sourceLines(), 3), -1);
     EXPECT_DOUBLE_EQ(split.targetTotal(), 2 * 25.50 + 0.5 * 5.00);
-    EXPECT_DOUBLE_EQ(db->value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?",
-                               {split.targetFis()})
-                         .toDouble(),
-                     53.50);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {split.targetFis()})
+            .toDouble(),
+        53.50);
     EXPECT_DOUBLE_EQ(split.remainingTotal(), 25.50);
 
     // Back: joins the source's own line of that product.
@@ -176,10 +178,11 @@ TEST_P(TableOps, MovedUnitsKeepTheirColumnsAndOnlyLikeLinesMerge)
                     "BIRIMFIYAT > 0 AND COALESCE(SIP, 0) = 0 AND ADET = 1",
                     {t}),
               1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3 AND HHOUR = 1 "
-                    "AND INDORAN > 0.09 AND INDORAN < 0.11 AND GGRUP = 'YI' AND ADET = 1",
-                    {t}),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3 AND HHOUR = 1 "
+              "AND INDORAN > 0.09 AND INDORAN < 0.11 AND GGRUP = 'YI' AND ADET = 1",
+              {t}),
+        1);
     EXPECT_EQ(qtyEverywhere(2), 4);
     EXPECT_EQ(qtyEverywhere(3), 2);
 }
@@ -187,9 +190,9 @@ TEST_P(TableOps, MovedUnitsKeepTheirColumnsAndOnlyLikeLinesMerge)
 TEST_P(TableOps, CancelBeforeSplittingPutsEveryLineBackWithItsOwnFlags)
 {
     const qint64 fis = makeCheck(10000012, "5", {{2, 3, 25.50, 1, 1}, {1, 1, 10.00, 0, 0}});
-    const QString before
-        = text(db->query("SELECT STOKID, ADET, SIP, YAZ FROM ADSSATIR WHERE FISCOUNTER = ? ORDER BY COUNTER",
-                    {fis}));
+    const QString before = text(db->query(
+        "SELECT STOKID, ADET, SIP, YAZ FROM ADSSATIR WHERE FISCOUNTER = ? ORDER BY COUNTER",
+        {fis}));
     CheckSplit split(*db, *dm);
     ASSERT_TRUE(split.open(fis));
     ASSERT_TRUE(split.moveToTarget(indexOf(split.sourceLines(), 2), false));
@@ -343,7 +346,8 @@ TEST_P(TableOps, MergeMovesLinesPrepaymentsAndDiscountsAndDeletesTheFirst)
     EXPECT_EQ(qty(c15, 1), 1);
     // The sent and the unsent Köfte stay two lines.
     EXPECT_EQ(lineCount(c15), 3);
-    EXPECT_EQ(db->value("SELECT SUM(ONAKIT) FROM ADSONODEME WHERE FISCOUNTER = ?", {c15}).toDouble(), 20);
+    EXPECT_EQ(
+        db->value("SELECT SUM(ONAKIT) FROM ADSONODEME WHERE FISCOUNTER = ?", {c15}).toDouble(), 20);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSINDIRIM WHERE FISCOUNTER = ?", {c15}), 1);
     EXPECT_EQ(tt.mergeRefusal(listed(tt, c15), listed(tt, c15)), "Lütfen Farklı Masalar Seçiniz.");
 }
@@ -462,6 +466,22 @@ TEST_P(TableOps, CheckTransferExtraCheckAndMerge)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSONODEME WHERE FISCOUNTER = ?", {b}), 1);
 }
 
+TEST_P(TableOps, TransferDepartmentsAreTheListedCodesComparedWhole)
+{
+    run("UPDATE DEPART SET TUR = 'B', ISLEMTURU = 1 WHERE KODU = '10'");
+    run("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('1', 'BAR', 'B', 1), ('12', "
+        "'TERAS', "
+        "'B', 2), ('2', 'KAFE', 'B', 1), ('13', 'KASA', 'K', 1), ('14', 'KAPALI', 'B', 0)");
+    db->WriteSetting(db->host().computerName, "POS un Calısabildigi Departmanlar", "12;13;14");
+    TableTransfer tt(*db, login);
+    QStringList codes;
+    for (const auto &d : tt.transferDepartments())
+        codes << d.code;
+    // "1" and "2" are parts of "12", not listed codes; 13 is no sales department, 14 not
+    // working; the terminal's own department is always offered.
+    EXPECT_EQ(codes, QStringList({"10", "12"}));
+}
+
 TEST(TableOpsPure, MovedQuantity)
 {
     const struct
@@ -469,7 +489,8 @@ TEST(TableOpsPure, MovedQuantity)
         double adet;
         bool whole;
         double moved;
-    } cases[] = {{3, false, 1}, {3, true, 3}, {0.5, false, 0.5}, {-2, false, -1}, {1.5, false, 1}, {0, false, 0}};
+    } cases[] = {{3, false, 1},   {3, true, 3},    {0.5, false, 0.5},
+                 {-2, false, -1}, {1.5, false, 1}, {0, false, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(tableops::moveQuantity(c.adet, c.whole), c.moved) << c.adet << " " << c.whole;
 }

@@ -18,10 +18,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QStackedWidget>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -64,16 +64,20 @@ protected:
                       {"09", 2, {{"1007", 1, 1}, {"2007", 2, 1}}}};
         for (const auto &c : checks) {
             const qint64 fis = 1000000 + g.NextCounter(QStringLiteral("ADISYON"));
-            g.exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, "
-                   "YETKILIKODU, KASIYER, TUR, FKISINO, KISI, DIRTY, FISLI, SUBEID, TOPLAM, YAZCOUNT, "
-                   "INDORAN, SERVISORAN, VERSIYON) VALUES (?, '01', ?, ?, ?, '02', '09', '09', 'SATIS', "
-                   "'1', ?, 0, 1, 1, 0, 0, 0, 0, 0)",
-                   {fis, QString::fromLatin1(c.table), day, day.addSecs(19 * 3600), c.persons});
+            g.exec(
+                "INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, "
+                "YETKILIKODU, KASIYER, TUR, FKISINO, KISI, DIRTY, FISLI, SUBEID, TOPLAM, YAZCOUNT, "
+                "INDORAN, SERVISORAN, VERSIYON) VALUES (?, '01', ?, ?, ?, '02', '09', '09', "
+                "'SATIS', "
+                "'1', ?, 0, 1, 1, 0, 0, 0, 0, 0)",
+                {fis, QString::fromLatin1(c.table), day, day.addSecs(19 * 3600), c.persons});
             for (const Line &l : c.lines)
-                g.exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, SIP, YAZ, "
-                       "GARSONKODU, H, SAAT) SELECT ?, STOKID, ?, SFIYAT1, GGRUP, ?, 0, '02', 0, ? FROM "
-                       "STOK WHERE KODU = ?",
-                       {fis, l.adet, l.sip, day.addSecs(19 * 3600), QString::fromLatin1(l.kodu)});
+                g.exec(
+                    "INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, SIP, YAZ, "
+                    "GARSONKODU, H, SAAT) SELECT ?, STOKID, ?, SFIYAT1, GGRUP, ?, 0, '02', 0, ? "
+                    "FROM "
+                    "STOK WHERE KODU = ?",
+                    {fis, l.adet, l.sip, day.addSecs(19 * 3600), QString::fromLatin1(l.kodu)});
             g.exec("UPDATE ADISYON SET TOPLAM = (SELECT SUM(ADET * BIRIMFIYAT) FROM ADSSATIR WHERE "
                    "FISCOUNTER = ?) WHERE FISCOUNTER = ?",
                    {fis, fis});
@@ -98,24 +102,27 @@ protected:
     TFDM &dm() { return w->dm(); }
     qint64 fisOf(const QString &table)
     {
-        return g().value("SELECT MAX(FISCOUNTER) FROM ADISYON WHERE DEPKODU = '01' AND MASANO = ?",
-                         {table})
+        return g()
+            .value("SELECT MAX(FISCOUNTER) FROM ADISYON WHERE DEPKODU = '01' AND MASANO = ?",
+                   {table})
             .toLongLong();
     }
     double qty(qint64 fis, const QString &code)
     {
-        return g().value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
-                         "S.STOKID WHERE S.FISCOUNTER = ? AND K.KODU = ?",
-                         {fis, code})
+        return g()
+            .value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
+                   "S.STOKID WHERE S.FISCOUNTER = ? AND K.KODU = ?",
+                   {fis, code})
             .toDouble();
     }
     // Every open check of the department together: what the guests ordered stays.
     double qtyOpen(const QString &code)
     {
-        return g().value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
-                         "S.STOKID JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER WHERE A.DEPKODU = "
-                         "'01' AND A.MASANO NOT LIKE 'Z%' AND K.KODU = ?",
-                         {code})
+        return g()
+            .value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
+                   "S.STOKID JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER WHERE A.DEPKODU = "
+                   "'01' AND A.MASANO NOT LIKE 'Z%' AND K.KODU = ?",
+                   {code})
             .toDouble();
     }
     // The options dialog, the option pressed; the dialog's captions are returned.
@@ -136,7 +143,8 @@ protected:
     {
         for (int i = 0; i < l->count(); ++i) {
             const QString item = l->item(i)->text();
-            if (item.contains(QStringLiteral(" x ") + text) || item.section(QLatin1Char(' '), 0, 0) == text)
+            if (item.contains(QStringLiteral(" x ") + text)
+                || item.section(QLatin1Char(' '), 0, 0) == text)
                 return i;
         }
         return -1;
@@ -145,7 +153,8 @@ protected:
     {
         ASSERT_GE(row, 0);
         l->scrollToItem(l->item(row));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(row)).center());
     }
 
     QTemporaryDir home;
@@ -195,8 +204,8 @@ TEST_F(TerminalTableOps, ASplitFromTheOptionsSendsTheOldCheckAndGoesOnToTheNewOn
     });
     const QStringList captions = option(QStringLiteral("Çek &Böl"));
     ASSERT_TRUE(modals.allDone());
-    for (const char *c : {"Çek &Böl", "Masa B&öl", "Çek &Transfer", "Masa &Transfer", "Masa &Birleştir",
-                          "Masa/K&işi/Grs"})
+    for (const char *c : {"Çek &Böl", "Masa B&öl", "Çek &Transfer", "Masa &Transfer",
+                          "Masa &Birleştir", "Masa/K&işi/Grs"})
         EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0], "Yeni Çek Toplamı : 940.00");
@@ -210,10 +219,11 @@ TEST_F(TerminalTableOps, ASplitFromTheOptionsSendsTheOldCheckAndGoesOnToTheNewOn
     EXPECT_EQ(qtyOpen("2002"), 3);
     EXPECT_EQ(qtyOpen("2007"), 4); // two at 08, two at 09
     // The old check went through "&Sipariş": its unsent tea reached the bar.
-    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
-                        {fis08})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
+                  {fis08})
+            .toInt(),
+        0);
     saveShot(w, QStringLiteral("tableops_after_split"));
 }
 
@@ -242,10 +252,11 @@ TEST_F(TerminalTableOps, CancellingASplitPutsTheCheckBackAsItWas)
     EXPECT_EQ(qty(fis08, "4001"), 2);
     EXPECT_EQ(qty(fis08, "2007"), 2);
     // The tea is still unsent: the next "&Sipariş" tells the bar.
-    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
-                        {fis08})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
+                  {fis08})
+            .toInt(),
+        1);
     // The split check is current again, as it was before the options.
     ASSERT_TRUE(dm().hasCheck());
     EXPECT_EQ(dm().fisCounter(), fis08);
@@ -308,8 +319,9 @@ TEST_F(TerminalTableOps, TableSplitTransferAndMergeFromTheSecondOptionsDialog)
     EXPECT_EQ(qty(fis08, "1007"), 1);
     EXPECT_EQ(qty(fis08, "2007"), 4);
     // The merged check's total was computed again.
-    EXPECT_DOUBLE_EQ(g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis08}).toDouble(),
-                     2 * 450 + 1 * 40 + 120 + 4 * 25 + 110);
+    EXPECT_DOUBLE_EQ(
+        g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis08}).toDouble(),
+        2 * 450 + 1 * 40 + 120 + 4 * 25 + 110);
     EXPECT_FALSE(dm().hasCheck());
     saveShot(w, QStringLiteral("tableops_after_merge"));
 }
@@ -343,7 +355,8 @@ TEST_F(TerminalTableOps, TheTableNumberTapRenumbersTheCheckAndRefusesAClosedNumb
     });
     QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
-    const Rows r = g().query("SELECT MASANO, KISI, ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis09});
+    const Rows r
+        = g().query("SELECT MASANO, KISI, ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis09});
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.row(0).at(0).toString(), "B1");
     EXPECT_EQ(r.row(0).at(1).toInt(), 5);
@@ -379,8 +392,10 @@ TEST_F(TerminalTableOps, CheckTransferToATableThatEatsOpensAnExtraCheck)
     option(QStringLiteral("Çek &Transfer"));
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(fisOf("08/1"), fis09) << ui.texts().join('|').toStdString();
-    EXPECT_EQ(g().value("SELECT GARSONKODU FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(), "03");
-    EXPECT_TRUE(ui.texts("pos?").contains("Yapılacak Değişiklikleri Onaylayınız\nGrs:AYSE/Masa:08/.."));
+    EXPECT_EQ(g().value("SELECT GARSONKODU FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "03");
+    EXPECT_TRUE(
+        ui.texts("pos?").contains("Yapılacak Değişiklikleri Onaylayınız\nGrs:AYSE/Masa:08/.."));
     // The transfer is written into the check as a note with the table number it got.
     EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
                         "ACIKLAMA = 'Grs:AYSE/Masa:08/1'",
