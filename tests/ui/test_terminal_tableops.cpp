@@ -5,6 +5,7 @@
 
 #include "TFAdisyonBol.h"
 #include "TFCekTransfer.h"
+#include "TFKarttanOdemeAl.h"
 #include "TFMain.h"
 #include "TFMasaBirlestir.h"
 #include "TFMasaBol.h"
@@ -399,6 +400,61 @@ TEST_F(TerminalTableOps, CheckTransferToATableThatEatsOpensAnExtraCheck)
     // The transfer is written into the check as a note with the table number it got.
     EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
                         "ACIKLAMA = 'Grs:AYSE/Masa:08/1'",
+                        {fis09})
+                  .toInt(),
+              1);
+}
+
+// With the split form's own payment step: each "&Böl" asks whether the new check is paid
+// at once, and the old check, once emptied, gets its note and its own payment close.
+class TerminalTableOpsPaying : public TerminalTableOps
+{
+protected:
+    TerminalTableOpsPaying()
+    {
+        extraSettings.append({QStringLiteral("Adisyon|Adisyon Bol Formu Aktif"), QStringLiteral("1")});
+    }
+};
+
+TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesTheOldOne)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    // First "&Böl": the teas, sent rather than paid; second: the lahmacun, paid in cash.
+    ui.answers << true << false << true << true;
+    modals.then<TFAdisyonBol>([this](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        src->setCurrentRow(rowWith(src, "ÇAY"));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        touchButton(d, QStringLiteral("&Böl"));
+        EXPECT_TRUE(d->isVisible()) << "the old check still has lines";
+        EXPECT_EQ(d->split().splitNumber(), 2);
+        EXPECT_EQ(d->targetList()->count(), 0);
+        src->setCurrentRow(rowWith(src, "LAHMACUN"));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        EXPECT_EQ(d->split().target().str("MASANO"), "09/2");
+        modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *p) {
+            QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+            QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+        });
+        // The emptied old check holds only notes: its payment close has nothing to take.
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("pos").contains("Adisyon 2 Adede Bölündü, Eski Çeki Takınız"))
+        << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("pos?").contains(
+        "Yeni Oluşturulan Çek İçin Ödeme  Alınıp Kapatılsın mı?\nVazgec Sadece Bölüp Yazdırır"));
+    // The teas wait on 09/1, the lahmacun was paid on the closed "Z09/2".
+    EXPECT_EQ(qty(fisOf("09/1"), "2007"), 2);
+    EXPECT_EQ(qty(fisOf("Z09/2"), "1007"), 1);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Adisyon 2 Adede Bölündü'",
                         {fis09})
                   .toInt(),
               1);
