@@ -37,6 +37,7 @@
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
 #include "ui/deliveryscreens.h"
+#include "ui/tableopsscreens.h"
 #include "ui/pagelayout.h"
 #include "ui/TFProgramTarihi.h"
 #include "ui/TFRestRezerv.h"
@@ -418,6 +419,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                 });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
+    connectTableOperations(w, *p.rights, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
                                [&g, &session, &screenRights, &w] {
                                    // "&Yazdır && Çık": the next waiter logs in.

@@ -316,7 +316,9 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     QStringList expected = {
         "&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",   "&Masa Çağır",    "&X Raporu",
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
-        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör"};
+        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
+        "Çek &Böl",       "Masa B&öl",        "Çek &Transfer", "Masa &Transfer", "Masa &Birleştir",
+        "Masa/K&işi/Grs"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.

@@ -1,0 +1,5 @@
+# Splitting, transferring, merging and renumbering checks on the real terminal (demo home).
+zadu_add_test(test_terminal_tableops WIDGETS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_terminal_tableops.cpp ${CMAKE_CURRENT_LIST_DIR}/terminaldriver.h
+  LIBS zadu_app zadu_ui zadu_login zadu_db Qt6::Widgets Qt6::Test)
+target_include_directories(test_terminal_tableops PRIVATE ${CMAKE_SOURCE_DIR}/src/ui)

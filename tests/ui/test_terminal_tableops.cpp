@@ -1,0 +1,461 @@
+// The table operations on the real terminal: started through the real start-up on a
+// demo home where two tables eat (08: four products, one not yet sent; 09: two), logged
+// in as the demo's cashier, driven from the options dialog and the check header through
+// the screens they open.
+
+#include "TFAdisyonBol.h"
+#include "TFCekTransfer.h"
+#include "TFKarttanOdemeAl.h"
+#include "TFMain.h"
+#include "TFMasaBirlestir.h"
+#include "TFMasaBol.h"
+#include "TFMasaListesi.h"
+#include "TFMasaNo.h"
+#include "TFOpsiyon.h"
+#include "support/shots.h"
+#include "terminaldriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class TerminalTableOps : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        makeDemoHome(home.path(), ui, extraSettings);
+        if (HasFatalFailure())
+            return;
+        seatGuests();
+    }
+    // Tables 08 and 09 eating, as the demo's waiter OSMAN left them.
+    void seatGuests()
+    {
+        ManualClock clock;
+        Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+        ASSERT_TRUE(g.readConfiguration());
+        const QDateTime day(g.ProgramDate(), QTime(0, 0));
+        struct Line
+        {
+            const char *kodu;
+            double adet;
+            int sip;
+        };
+        const struct
+        {
+            const char *table;
+            int persons;
+            QList<Line> lines;
+        } checks[] = {{"08", 4, {{"4001", 2, 1}, {"2002", 3, 1}, {"3001", 1, 1}, {"2007", 2, 0}}},
+                      {"09", 2, {{"1007", 1, 1}, {"2007", 2, 1}}}};
+        for (const auto &c : checks) {
+            const qint64 fis = 1000000 + g.NextCounter(QStringLiteral("ADISYON"));
+            g.exec(
+                "INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, GARSONKODU, "
+                "YETKILIKODU, KASIYER, TUR, FKISINO, KISI, DIRTY, FISLI, SUBEID, TOPLAM, YAZCOUNT, "
+                "INDORAN, SERVISORAN, VERSIYON) VALUES (?, '01', ?, ?, ?, '02', '09', '09', "
+                "'SATIS', "
+                "'1', ?, 0, 1, 1, 0, 0, 0, 0, 0)",
+                {fis, QString::fromLatin1(c.table), day, day.addSecs(19 * 3600), c.persons});
+            for (const Line &l : c.lines)
+                g.exec(
+                    "INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, SIP, YAZ, "
+                    "GARSONKODU, H, SAAT) SELECT ?, STOKID, ?, SFIYAT1, GGRUP, ?, 0, '02', 0, ? "
+                    "FROM "
+                    "STOK WHERE KODU = ?",
+                    {fis, l.adet, l.sip, day.addSecs(19 * 3600), QString::fromLatin1(l.kodu)});
+            g.exec("UPDATE ADISYON SET TOPLAM = (SELECT SUM(ADET * BIRIMFIYAT) FROM ADSSATIR WHERE "
+                   "FISCOUNTER = ?) WHERE FISCOUNTER = ?",
+                   {fis, fis});
+        }
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty())
+            << modals.unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    void start()
+    {
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+        ASSERT_TRUE(t) << ui.texts().join(QLatin1Char('|')).toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    TFDM &dm() { return w->dm(); }
+    qint64 fisOf(const QString &table)
+    {
+        return g()
+            .value("SELECT MAX(FISCOUNTER) FROM ADISYON WHERE DEPKODU = '01' AND MASANO = ?",
+                   {table})
+            .toLongLong();
+    }
+    double qty(qint64 fis, const QString &code)
+    {
+        return g()
+            .value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
+                   "S.STOKID WHERE S.FISCOUNTER = ? AND K.KODU = ?",
+                   {fis, code})
+            .toDouble();
+    }
+    // Every open check of the department together: what the guests ordered stays.
+    double qtyOpen(const QString &code)
+    {
+        return g()
+            .value("SELECT COALESCE(SUM(S.ADET), 0) FROM ADSSATIR S JOIN STOK K ON K.STOKID = "
+                   "S.STOKID JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER WHERE A.DEPKODU = "
+                   "'01' AND A.MASANO NOT LIKE 'Z%' AND K.KODU = ?",
+                   {code})
+            .toDouble();
+    }
+    // The options dialog, the option pressed; the dialog's captions are returned.
+    QStringList option(const QString &press)
+    {
+        QStringList captions;
+        modals.first<TFOpsiyon>([&captions, press](TFOpsiyon *d) {
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                captions << b->text();
+            if (!d->press(press))
+                d->reject();
+        });
+        touchButton(w, QStringLiteral("&Opsiyonlar"));
+        return captions;
+    }
+    // The row showing this product, or this table number (first word).
+    static int rowWith(QListWidget *l, const QString &text)
+    {
+        for (int i = 0; i < l->count(); ++i) {
+            const QString item = l->item(i)->text();
+            if (item.contains(QStringLiteral(" x ") + text)
+                || item.section(QLatin1Char(' '), 0, 0) == text)
+                return i;
+        }
+        return -1;
+    }
+    static void touchRow(QListWidget *l, int row)
+    {
+        ASSERT_GE(row, 0);
+        l->scrollToItem(l->item(row));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {},
+                          l->visualItemRect(l->item(row)).center());
+    }
+
+    QTemporaryDir home;
+    // Notes are written into the checks (the transfer's change text is one).
+    QList<std::pair<QString, QString>> extraSettings
+        = {{QStringLiteral("Gorunum|Adisyon Ara Toplam Yaz Aktif"), QStringLiteral("1")}};
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(TerminalTableOps, ASplitFromTheOptionsSendsTheOldCheckAndGoesOnToTheNewOnesChange)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08");
+    ASSERT_GT(fis08, 0);
+    touchTableIcon(w, QStringLiteral("08"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().lineCount(), 4);
+
+    QStringList seen;
+    modals.then<TFAdisyonBol>([&](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        // Two kebabs: one unit by a touch on the line, then the arrow again.
+        touchRow(src, rowWith(src, "ADANA KEBAP"));
+        src->setCurrentRow(rowWith(src, "ADANA KEBAP"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        src->setCurrentRow(rowWith(src, "AYRAN"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        seen << d->targetTotalLabel()->text();
+        saveShot(d, QStringLiteral("tableops_adisyonbol"));
+        // The kebabs are on the new check, one ayran with them.
+        EXPECT_EQ(rowWith(src, "ADANA KEBAP"), -1);
+        EXPECT_EQ(d->targetList()->count(), 2);
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    // After "&Böl" the change of the new check opens; nothing is changed there.
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) {
+        saveShot(d, QStringLiteral("tableops_masalistesi"));
+        EXPECT_EQ(d->tableList()->currentItem()->text(), "08");
+        touchButton(d, QStringLiteral("&Onayla"));
+    });
+    const QStringList captions = option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone());
+    for (const char *c : {"Çek &Böl", "Masa B&öl", "Çek &Transfer", "Masa &Transfer",
+                          "Masa &Birleştir", "Masa/K&işi/Grs"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], "Yeni Çek Toplamı : 940.00");
+
+    const qint64 sub = fisOf("08/1");
+    ASSERT_GT(sub, 0);
+    EXPECT_EQ(qty(sub, "4001"), 2);
+    EXPECT_EQ(qty(sub, "2002"), 1);
+    EXPECT_EQ(qty(fis08, "2002"), 2);
+    EXPECT_EQ(qtyOpen("4001"), 2);
+    EXPECT_EQ(qtyOpen("2002"), 3);
+    EXPECT_EQ(qtyOpen("2007"), 4); // two at 08, two at 09
+    // The old check went through "&Sipariş": its unsent tea reached the bar.
+    EXPECT_EQ(
+        g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
+                  {fis08})
+            .toInt(),
+        0);
+    saveShot(w, QStringLiteral("tableops_after_split"));
+}
+
+TEST_F(TerminalTableOps, CancellingASplitPutsTheCheckBackAsItWas)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08");
+    touchTableIcon(w, QStringLiteral("08"));
+    ASSERT_TRUE(dm().hasCheck());
+    ui.answers << true; // "Çek Bölme İşleminden Çıkıyorsunuz.Emin misiniz?"
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        src->setCurrentRow(rowWith(src, "ÇAY"));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        src->setCurrentRow(rowWith(src, "ADANA KEBAP"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        EXPECT_EQ(d->targetList()->count(), 2);
+        touchButton(d, QStringLiteral("&Vazgeç"));
+    });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.texts("pos?").contains("Çek Bölme İşleminden Çıkıyorsunuz.Emin misiniz?"));
+    EXPECT_EQ(fisOf("08/1"), 0);
+    EXPECT_EQ(qty(fis08, "4001"), 2);
+    EXPECT_EQ(qty(fis08, "2007"), 2);
+    // The tea is still unsent: the next "&Sipariş" tells the bar.
+    EXPECT_EQ(
+        g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(SIP, 0) = 0",
+                  {fis08})
+            .toInt(),
+        1);
+    // The split check is current again, as it was before the options.
+    ASSERT_TRUE(dm().hasCheck());
+    EXPECT_EQ(dm().fisCounter(), fis08);
+    EXPECT_EQ(dm().lineCount(), 4);
+}
+
+TEST_F(TerminalTableOps, TableSplitTransferAndMergeFromTheSecondOptionsDialog)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08"), fis09 = fisOf("09");
+
+    // "Masa B&öl": two ayran of 08 to free table 10.
+    ui.answers << true; // " Nolu Masaya Bölme İşlemini Onaylıyor musunuz  ?"
+    modals.then<TFMasaBol>([](TFMasaBol *d) {
+        d->checkList()->setCurrentRow(rowWith(d->checkList(), "08"));
+        QListWidget *src = d->sourceList();
+        src->setCurrentRow(rowWith(src, "AYRAN"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        touchRow(d->tableList(), rowWith(d->tableList(), "10"));
+        saveShot(d, QStringLiteral("tableops_masabol"));
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    option(QStringLiteral("Masa B&öl"));
+    ASSERT_TRUE(modals.allDone());
+    const qint64 fis10 = fisOf("10");
+    ASSERT_GT(fis10, 0) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(qty(fis10, "2002"), 2);
+    EXPECT_EQ(qty(fis08, "2002"), 1);
+    EXPECT_EQ(qtyOpen("2002"), 3);
+
+    // "Masa &Transfer": 09 to 11; to its own table first, which is refused.
+    ui.answers << true; // " Nolu Masaya Transfer Edilecektir ; Onaylıyor musunuz ?"
+    modals.then<TFMasaBirlestir>([](TFMasaBirlestir *d) {
+        EXPECT_EQ(d->windowTitle(), "Masa Birleştir");
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "09"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "11"));
+        saveShot(d, QStringLiteral("tableops_transfer"));
+        touchButton(d, QStringLiteral("Aktarımı &Onayla"));
+    });
+    option(QStringLiteral("Masa &Transfer"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(fisOf("11"), fis09);
+    EXPECT_EQ(fisOf("09"), 0);
+
+    // "Masa &Birleştir": 11 into 08.
+    ui.answers << true; // " Nolu Masa İle Birleştirilecek ; Onaylıyor musunuz ?"
+    modals.then<TFMasaBirlestir>([](TFMasaBirlestir *d) {
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "11"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "08"));
+        saveShot(d, QStringLiteral("tableops_merge"));
+        touchButton(d, QStringLiteral("&Onayla"));
+    });
+    option(QStringLiteral("Masa &Birleştir"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(fisOf("11"), 0);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toInt(), 0);
+    EXPECT_EQ(qty(fis08, "1007"), 1);
+    EXPECT_EQ(qty(fis08, "2007"), 4);
+    // The merged check's total was computed again.
+    EXPECT_DOUBLE_EQ(
+        g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis08}).toDouble(),
+        2 * 450 + 1 * 40 + 120 + 4 * 25 + 110);
+    EXPECT_FALSE(dm().hasCheck());
+    saveShot(w, QStringLiteral("tableops_after_merge"));
+}
+
+TEST_F(TerminalTableOps, TheTableNumberTapRenumbersTheCheckAndRefusesAClosedNumber)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    modals.then<TFMasaNo>([this](TFMasaNo *d) {
+        EXPECT_EQ(d->tableField()->text(), "09");
+        d->tableField()->setFocus();
+        touchButton(d, QStringLiteral("SİL"));
+        touchButton(d, QStringLiteral("Z"));
+        touchButton(d, QStringLiteral("1"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+        EXPECT_TRUE(ui.texts("pos").contains("MasaNo Kapatılamaz!"));
+        EXPECT_TRUE(d->isVisible());
+        d->tableField()->setText(QStringLiteral("08"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+        EXPECT_TRUE(ui.texts("pos").contains("Bu MasaNo Başka Bir Açık Adisyonda Kullanılıyor!"));
+        d->tableField()->setText(QStringLiteral("B1"));
+        d->personsField()->setCurrentText(QStringLiteral("5"));
+        d->nameField()->setFocus();
+        touchButton(d, QStringLiteral("A"));
+        saveShot(d, QStringLiteral("tableops_masano"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+    });
+    QTest::mouseClick(w->tableLabel(), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    const Rows r
+        = g().query("SELECT MASANO, KISI, ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis09});
+    ASSERT_EQ(r.count(), 1);
+    EXPECT_EQ(r.row(0).at(0).toString(), "B1");
+    EXPECT_EQ(r.row(0).at(1).toInt(), 5);
+    EXPECT_EQ(r.row(0).at(2).toString(), "A");
+    EXPECT_EQ(dm().tableNo(), "B1");
+}
+
+TEST_F(TerminalTableOps, CheckTransferToATableThatEatsOpensAnExtraCheck)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    ui.answers << true; // "Yapılacak Değişiklikleri Onaylayınız"
+    modals.then<TFCekTransfer>([](TFCekTransfer *d) {
+        touchRow(d->checkList(), rowWith(d->checkList(), "09"));
+        EXPECT_EQ(d->pages()->currentIndex(), 1);
+        touchRow(d->tableList(), rowWith(d->tableList(), "08"));
+        touchRow(d->waiterList(), rowWith(d->waiterList(), "AYSE"));
+        EXPECT_EQ(d->pages()->currentIndex(), 3);
+        EXPECT_TRUE(d->confirmButton()->isVisible());
+        EXPECT_EQ(d->lineList()->count(), 2);
+        saveShot(d, QStringLiteral("tableops_cektransfer"));
+        touchButton(d, QStringLiteral("&Onayla"));
+    });
+    modals.then<QMessageBox>([](QMessageBox *b) {
+        EXPECT_EQ(b->windowTitle(), "Çek Birleştir");
+        EXPECT_EQ(b->text(), "Seçilen Masa Dolu ; Ne Yapılsın ?");
+        for (QAbstractButton *x : b->buttons())
+            if (x->text() == QStringLiteral("Ek Adisyon Aç"))
+                QTest::mouseClick(x, Qt::LeftButton);
+    });
+    option(QStringLiteral("Çek &Transfer"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(fisOf("08/1"), fis09) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT GARSONKODU FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "03");
+    EXPECT_TRUE(
+        ui.texts("pos?").contains("Yapılacak Değişiklikleri Onaylayınız\nGrs:AYSE/Masa:08/.."));
+    // The transfer is written into the check as a note with the table number it got.
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Grs:AYSE/Masa:08/1'",
+                        {fis09})
+                  .toInt(),
+              1);
+}
+
+// With the split form's own payment step: each "&Böl" asks whether the new check is paid
+// at once, and the old check, once emptied, gets its note and its own payment close.
+class TerminalTableOpsPaying : public TerminalTableOps
+{
+protected:
+    TerminalTableOpsPaying()
+    {
+        extraSettings.append({QStringLiteral("Adisyon|Adisyon Bol Formu Aktif"), QStringLiteral("1")});
+    }
+};
+
+TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesTheOldOne)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    // First "&Böl": the teas, sent rather than paid; second: the lahmacun, paid in cash.
+    ui.answers << true << false << true << true;
+    modals.then<TFAdisyonBol>([this](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        src->setCurrentRow(rowWith(src, "ÇAY"));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        touchButton(d, QStringLiteral("&Böl"));
+        EXPECT_TRUE(d->isVisible()) << "the old check still has lines";
+        EXPECT_EQ(d->split().splitNumber(), 2);
+        EXPECT_EQ(d->targetList()->count(), 0);
+        src->setCurrentRow(rowWith(src, "LAHMACUN"));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        EXPECT_EQ(d->split().target().str("MASANO"), "09/2");
+        modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *p) {
+            QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+            QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+        });
+        // The emptied old check holds only notes: its payment close has nothing to take.
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("pos").contains("Adisyon 2 Adede Bölündü, Eski Çeki Takınız"))
+        << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("pos?").contains(
+        "Yeni Oluşturulan Çek İçin Ödeme  Alınıp Kapatılsın mı?\nVazgec Sadece Bölüp Yazdırır"));
+    // The teas wait on 09/1, the lahmacun was paid on the closed "Z09/2".
+    EXPECT_EQ(qty(fisOf("09/1"), "2007"), 2);
+    EXPECT_EQ(qty(fisOf("Z09/2"), "1007"), 1);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Adisyon 2 Adede Bölündü'",
+                        {fis09})
+                  .toInt(),
+              1);
+}
