@@ -39,7 +39,7 @@ Record splitHeader(TFDM &dm, const Record &source, const QString &tableNo)
 {
     if (dm.hasCheck())
         StopOperation(QStringLiteral("Önce Açık Adisyonu Kaydediniz"));
-    dm.newHeaderRow();
+    dm.lifecycle().newHeaderRow();
     Record h = dm.header();
     dm.UnloadCheck();
     for (const char *c : {"GARSONKODU", "YETKILIKODU", "DEPKODU", "TUR"})

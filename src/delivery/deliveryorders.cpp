@@ -262,7 +262,7 @@ void DeliveryOrders::openDeliveryCheck()
         // Taken first: it holds back another terminal's opening until this commits.
         g_.NextCounter(QStringLiteral("PAKETMASA"));
         const QString table = freeDeliveryTable(dep);
-        dm_.newHeaderRow();
+        dm_.lifecycle().newHeaderRow();
         Record &h = dm_.header();
         h.set(QStringLiteral("DEPKODU"), dep);
         h.set(QStringLiteral("MASANO"),
