@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/ui.h"
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include <QFormLayout>
@@ -182,11 +183,8 @@ void TFHappyHourFiyat::deleteSelected()
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty() || !db_.ui().AskConfirm(QStringLiteral("Seçili Satırlar Silinsin mi?")))
         return;
-    try {
-        HappyHourPrices(db_).remove(ids);
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
-    }
+    runShowingErrors(
+        db_, [&] { HappyHourPrices(db_).remove(ids); }, StopShown::ErrorBox, SqlShown::Reported);
     reload();
 }
 

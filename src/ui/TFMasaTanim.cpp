@@ -7,6 +7,7 @@
 #include "db/secrets.h"
 #include "login/session.h"
 #include "login/waiters.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QLabel>
@@ -388,12 +389,9 @@ void TFMasaTanim::repairTable(Gateway &g, const QString &table)
 {
     if (!SchemaRegistry::instance().table(table))
         return;
-    try {
-        ensureTable(g, table);
-    } catch (const SqlFailure &e) {
-        // The list then opens on what there is; the error is shown once.
-        g.ReportError(e.message());
-    }
+    // The list then opens on what there is; the error is shown once.
+    runShowingErrors(
+        g, [&] { ensureTable(g, table); }, StopShown::ErrorBox, SqlShown::Reported);
 }
 
 bool TFMasaTanim::toggleRight(int row)

@@ -4,8 +4,11 @@
 //  - TFBekleyenFisler: the list of tickets that have not printed yet, where a person
 //    retries, moves a ticket to another printer or discards it;
 //  - WaitingTicketsBadge: a warning on the table map while tickets wait;
-//  - TFAdsYazdir: "Adisyonu Tekrar Yazdir", the reprint of a member's last check;
+//  - TFAdsYazdir (its own file): "Adisyonu Tekrar Yazdir", the reprint of a member's
+//    last check;
 //  - connectDispatch: joins all of it to the main window's buttons.
+
+#include "TFAdsYazdir.h"
 
 #include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
@@ -76,25 +79,6 @@ private:
     void place();
     Gateway &db_;
     std::function<QString()> department_;
-};
-
-class TFAdsYazdir : public QDialog
-{
-    Q_OBJECT
-public:
-    TFAdsYazdir(CheckPrinting &checks, TFDM &dm, QWidget *parent = nullptr);
-
-    QLineEdit *cardField() const { return card_; }
-    QPushButton *key(const QString &text) const;
-    void start(); // "&Tekrar Yazdır" / Enter
-    CheckPrinting::ReprintResult lastResult() const { return last_; }
-
-private:
-    CheckPrinting &checks_;
-    TFDM &dm_;
-    QLineEdit *card_;
-    QList<QPushButton *> keys_;
-    CheckPrinting::ReprintResult last_ = CheckPrinting::ReprintResult::NoCheck;
 };
 
 // Everything order dispatch and check printing add to a terminal window.

@@ -3,6 +3,7 @@
 #include "TFMasaMap.h"
 #include "TFSiparis.h"
 #include "pagelayout.h"
+#include "screenhelpers.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -33,11 +34,7 @@ namespace {
 // A user action ends at the window: its stop message is shown there.
 void guarded(Gateway &db, const std::function<void()> &fn)
 {
-    try {
-        fn();
-    } catch (const OperationStopped &e) {
-        db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
-    }
+    runShowingErrors(db, fn, StopShown::PosMessage, SqlShown::PassedOn);
 }
 
 // The small printer picture of print-server mode; dimmed while a scan prints.

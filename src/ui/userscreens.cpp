@@ -1,13 +1,14 @@
 #include "userscreens.h"
 
-#include "ddsetmodel.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
+#include "ddsetmodel.h"
 #include "login/passwordcipher.h"
 #include "login/passwords.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QCheckBox>
@@ -37,11 +38,7 @@ namespace {
 // Runs an action of a screen and shows the message of a stopped one: the event boundary.
 template<typename F> void guarded(Gateway &g, F &&f)
 {
-    try {
-        f();
-    } catch (const OperationStopped &e) {
-        g.ui().ShowInfo(e.message());
-    }
+    runShowingErrors(g, f, StopShown::InfoBox, SqlShown::PassedOn);
 }
 
 // PickCodes: a check list of items ("code text"); returns the ticked codes as a code

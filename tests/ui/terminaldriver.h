@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -213,5 +214,54 @@ inline QByteArray printedBytes(Gateway &g, const QString &file, int boundMs)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A test on the real terminal over a demo home. SetUp makes the home with demoSettings()
+// written over the demo's own; start() logs in with a password on the keypad and finds
+// the main window; TearDown ends the terminal and fails the test for any window no
+// step expected. The terminal is gone before the members of a derived fixture.
+class DemoTerminalTest : public ::testing::Test
+{
+protected:
+    // "section|key", value; read once by SetUp.
+    virtual QList<std::pair<QString, QString>> demoSettings() const { return {}; }
+    // The terminal's clock; null: the system's.
+    virtual Clock *terminalClock() { return nullptr; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        makeDemoHome(home.path(), ui, demoSettings());
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty())
+            << modals.unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    // The real start-up; a terminal already running is ended first. What the start-up
+    // told the staff is cleared from ui unless keepStartTexts.
+    void start(const QString &password)
+    {
+        t.reset();
+        t = startDemoTerminal(home.path(), ui, modals, password, terminalClock());
+        ASSERT_TRUE(t) << ui.texts().join(QLatin1Char('|')).toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        if (!keepStartTexts)
+            ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    TFDM &dm() { return w->dm(); }
+    void touchTable(const QString &key) { touchTableIcon(w, key); }
+    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
+
+    QTemporaryDir home;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+    bool keepStartTexts = false;
+};
 
 } // namespace zadu::test

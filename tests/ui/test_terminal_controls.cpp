@@ -106,31 +106,9 @@ QString joined(const QStringList &l)
     return l.join(QLatin1Char('|'));
 }
 
-class TerminalControls : public ::testing::Test
+class TerminalControls : public DemoTerminalTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        makeDemoHome(home.path(), ui);
-    }
-    void TearDown() override
-    {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << joined(modals.unexpected).toStdString();
-    }
-    void start(const QString &password)
-    {
-        t = startDemoTerminal(home.path(), ui, modals, password);
-        ASSERT_TRUE(t) << joined(ui.texts()).toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        ui.clear();
-    }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
-    void touchTable(const QString &key) { touchTableIcon(w, key); }
     void openTable(const QString &table)
     {
         modals.then<TFMasaIslem>([](TFMasaIslem *d) {
@@ -147,7 +125,7 @@ protected:
     {
         const QString group
             = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        const qint64 id = stokIdOf(g(), code);
+        const qint64 id = stokId(code);
         touchNamed(w, QStringLiteral("group_") + group);
         for (QPushButton *b : w->productButtons())
             if (b->objectName() == QStringLiteral("product_") + QString::number(id))
@@ -231,12 +209,6 @@ protected:
         r.run([&] { touchButton(w, QStringLiteral("&Opsiyonlar")); });
         r.seen.removeFirst(); // the options dialog itself
     }
-
-    QTemporaryDir home;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 // What a touch must bring about: the windows that come up in order, and a text the

@@ -35,36 +35,13 @@ using namespace zadu::test;
 
 namespace {
 
-class TerminalDiscounts : public ::testing::Test
+class TerminalDiscounts : public DemoTerminalTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        makeDemoHome(home.path(), ui);
-    }
-    void TearDown() override
-    {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
-    }
+    Clock *terminalClock() override { return &clock; }
     void start(const QString &password = QStringLiteral("9999"))
     {
-        t = startDemoTerminal(home.path(), ui, modals, password, &clock);
-        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        ui.clear();
-    }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
-    void touchTable(const QString &key)
-    {
-        w->MasaGoster();
-        const QPoint at = w->map()->iconCentre(key);
-        ASSERT_FALSE(at.isNull()) << key.toStdString();
-        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
+        DemoTerminalTest::start(password);
     }
     void openTable(const QString &table, const QString &persons = QStringLiteral("2"))
     {
@@ -77,10 +54,6 @@ protected:
         touchTable(table);
         ASSERT_TRUE(modals.allDone());
         ASSERT_TRUE(dm().hasCheck());
-    }
-    qint64 stokId(const QString &code)
-    {
-        return g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
     }
     void addProduct(const QString &code)
     {
@@ -103,11 +76,6 @@ protected:
     }
 
     ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
-    QTemporaryDir home;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 TEST_F(TerminalDiscounts, HappyHourByClockAndByHand)
