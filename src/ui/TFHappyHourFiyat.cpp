@@ -123,7 +123,7 @@ void TFHappyHourFiyat::transferProducts()
 
 void TFHappyHourFiyat::updateSelected()
 {
-    TFHappyHourUpdate d(this);
+    HappyHourUpdateDialog d(this);
     if (d.exec() != QDialog::Accepted)
         return;
     const QList<qint64> ids = selectedIds();
@@ -194,11 +194,11 @@ void TFHappyHourFiyat::editCurrent()
     if (row < 0)
         return;
     const qint64 id = list_->item(row, 0)->data(Qt::UserRole).toLongLong();
-    TFHappyHourKayit d(db_, id,
-                       list_->item(row, 1)->text() + QStringLiteral(" ")
-                           + list_->item(row, 2)->text() + QStringLiteral(" / ")
-                           + list_->item(row, 4)->text(),
-                       this);
+    HappyHourRecordDialog d(db_, id,
+                            list_->item(row, 1)->text() + QStringLiteral(" ")
+                                + list_->item(row, 2)->text() + QStringLiteral(" / ")
+                                + list_->item(row, 4)->text(),
+                            this);
     d.priceField()->setText(list_->item(row, 6)->text());
     d.rateField()->setText(list_->item(row, 7)->text());
     const auto time = [](const QString &t, const QTime &def) {
@@ -215,8 +215,8 @@ void TFHappyHourFiyat::editCurrent()
     }
 }
 
-TFHappyHourKayit::TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &caption,
-                                   QWidget *parent)
+HappyHourRecordDialog::HappyHourRecordDialog(Gateway &db, qint64 rowId, const QString &caption,
+                                             QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , id_(rowId)
@@ -259,13 +259,13 @@ TFHappyHourKayit::TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &cap
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFHappyHourKayit::save()
+bool HappyHourRecordDialog::save()
 {
     return HappyHourPrices(db_).editRow(id_, price_->text(), from_->time(), to_->time(),
                                         rate_->text(), days_->text());
 }
 
-TFHappyHourUpdate::TFHappyHourUpdate(QWidget *parent)
+HappyHourUpdateDialog::HappyHourUpdateDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Seçili Ürünleri Update Et"));

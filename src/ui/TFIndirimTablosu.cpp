@@ -272,13 +272,13 @@ void TFIndirimTablosu::pickCodes(const QString &column)
     QList<bool> ticked;
     for (const CodeEntry &c : entries)
         ticked << codeListHas(column, e->text(), c.code, groups);
-    TFIndirimListe d(entries, ticked, this);
+    DiscountCodeListDialog d(entries, ticked, this);
     if (d.exec() == QDialog::Accepted)
         e->setText(codeListJoin(column, d.ticked(), groups));
 }
 
-TFIndirimListe::TFIndirimListe(const QList<CodeEntry> &entries, const QList<bool> &ticked,
-                               QWidget *parent)
+DiscountCodeListDialog::DiscountCodeListDialog(const QList<CodeEntry> &entries,
+                                               const QList<bool> &ticked, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Liste"));
@@ -300,7 +300,7 @@ TFIndirimListe::TFIndirimListe(const QList<CodeEntry> &entries, const QList<bool
     resize(420, 480);
 }
 
-QStringList TFIndirimListe::ticked() const
+QStringList DiscountCodeListDialog::ticked() const
 {
     QStringList out;
     for (int i = 0; i < list_->count(); ++i)

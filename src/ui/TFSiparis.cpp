@@ -20,8 +20,8 @@ namespace zadu {
 
 // ---- the list of waiting tickets -----------------------------------------------------
 
-TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department,
-                                   QWidget *parent)
+WaitingTicketsDialog::WaitingTicketsDialog(Gateway &db, TicketQueue &queue,
+                                           const QString &department, QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , queue_(queue)
@@ -57,9 +57,9 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
     h->addStretch();
     QPushButton *close = button(QStringLiteral("&Kapat"));
     v->addLayout(h);
-    connect(retry_, &QPushButton::clicked, this, &TFBekleyenFisler::retrySelected);
-    connect(reroute_, &QPushButton::clicked, this, &TFBekleyenFisler::rerouteSelected);
-    connect(discard_, &QPushButton::clicked, this, &TFBekleyenFisler::discardSelected);
+    connect(retry_, &QPushButton::clicked, this, &WaitingTicketsDialog::retrySelected);
+    connect(reroute_, &QPushButton::clicked, this, &WaitingTicketsDialog::rerouteSelected);
+    connect(discard_, &QPushButton::clicked, this, &WaitingTicketsDialog::discardSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     askPrinter = [this](const QStringList &printers) {
         bool ok = false;
@@ -71,7 +71,7 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
     refresh();
 }
 
-void TFBekleyenFisler::refresh()
+void WaitingTicketsDialog::refresh()
 {
     const qint64 keep = selectedId();
     tickets_ = queue_.unprinted(department_);
@@ -94,13 +94,13 @@ void TFBekleyenFisler::refresh()
     grid_->resizeColumnsToContents();
 }
 
-qint64 TFBekleyenFisler::selectedId() const
+qint64 WaitingTicketsDialog::selectedId() const
 {
     const int row = grid_->currentRow();
     return row >= 0 && row < tickets_.size() ? tickets_[row].id : 0;
 }
 
-void TFBekleyenFisler::retrySelected()
+void WaitingTicketsDialog::retrySelected()
 {
     const qint64 id = selectedId();
     if (!id)
@@ -117,7 +117,7 @@ void TFBekleyenFisler::retrySelected()
     refresh();
 }
 
-void TFBekleyenFisler::rerouteSelected()
+void WaitingTicketsDialog::rerouteSelected()
 {
     const qint64 id = selectedId();
     if (!id)
@@ -129,7 +129,7 @@ void TFBekleyenFisler::rerouteSelected()
     refresh();
 }
 
-void TFBekleyenFisler::discardSelected()
+void WaitingTicketsDialog::discardSelected()
 {
     const qint64 id = selectedId();
     if (!id)

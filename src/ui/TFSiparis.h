@@ -1,7 +1,7 @@
 #pragma once
 
 // The screens of order dispatch and check printing:
-//  - TFBekleyenFisler: the list of tickets that have not printed yet, where a person
+//  - WaitingTicketsDialog: the list of tickets that have not printed yet, where a person
 //    retries, moves a ticket to another printer or discards it;
 //  - WaitingTicketsBadge: a warning on the table map while tickets wait;
 //  - TFAdsYazdir (its own file): "Adisyonu Tekrar Yazdir", the reprint of a member's
@@ -32,11 +32,12 @@ class Rights;
 class TFDM;
 class TFMain;
 
-class TFBekleyenFisler : public QDialog
+class WaitingTicketsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department, QWidget *parent = nullptr);
+    WaitingTicketsDialog(Gateway &db, TicketQueue &queue, const QString &department,
+                         QWidget *parent = nullptr);
 
     void refresh();
     QTableWidget *grid() const { return grid_; }

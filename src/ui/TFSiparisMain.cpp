@@ -79,7 +79,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     if (w.map()) {
         p->badge = new WaitingTicketsBadge(db, department, w.map());
         QObject::connect(p->badge, &QPushButton::clicked, &w, [&db, &w, p] {
-            TFBekleyenFisler list(db, p->queue, w.session().department, &w);
+            WaitingTicketsDialog list(db, p->queue, w.session().department, &w);
             list.exec();
             p->badge->refresh();
         });
@@ -89,7 +89,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
             p->badge->refresh();
     };
     w.addOption(QStringLiteral("Bekleyen Siparişler"), QString(), QString(), [&db, &w, p] {
-        TFBekleyenFisler list(db, p->queue, w.session().department, &w);
+        WaitingTicketsDialog list(db, p->queue, w.session().department, &w);
         list.exec();
     });
     w.addOption(QStringLiteral("Adisyonu Tekrar Yazdir"), QString(), QString(), [&dm, &w, p] {

@@ -362,13 +362,13 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
             if (a->text() == QStringLiteral("Seçili Ürünleri Update Et"))
                 update = a;
         ASSERT_NE(update, nullptr);
-        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+        modals.first<HappyHourUpdateDialog>([](HappyHourUpdateDialog *u) {
             u->rateField()->setText(QStringLiteral("abc"));
             QTest::mouseClick(u->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
         });
         update->trigger();
         EXPECT_EQ(ui.texts("error").size(), 1); // unreadable rate: nothing written
-        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+        modals.first<HappyHourUpdateDialog>([](HappyHourUpdateDialog *u) {
             u->fromField()->setTime(QTime(20, 0));
             u->toField()->setTime(QTime(22, 0));
             u->rateField()->setText(QStringLiteral("50"));
@@ -379,7 +379,7 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
         EXPECT_EQ(d->list()->item(1, 9)->text(), "22:00");
         // The record page of the first row: a wrong weekday is refused, the page stays.
         d->list()->setCurrentCell(0, 0);
-        modals.first<TFHappyHourKayit>([this](TFHappyHourKayit *k) {
+        modals.first<HappyHourRecordDialog>([this](HappyHourRecordDialog *k) {
             EXPECT_EQ(k->rateField()->text(), "50");
             EXPECT_EQ(k->fromField()->time(), QTime(20, 0));
             k->priceField()->setText(QStringLiteral("99"));
@@ -446,7 +446,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
         d->field("INDORAN")->setText(QStringLiteral("150"));
         d->posField()->setChecked(true);
         // The department list, ticked in "Liste".
-        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+        modals.first<DiscountCodeListDialog>([](DiscountCodeListDialog *l) {
             ASSERT_GT(l->entries()->count(), 0);
             QListWidgetItem *it = l->entries()->item(0);
             EXPECT_TRUE(it->text().startsWith(QStringLiteral("01 ")));
@@ -465,7 +465,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
         EXPECT_EQ(d->list()->rowCount(), int(before) + 1) << ui.texts().join(" / ").toStdString();
         EXPECT_NE(d->currentId(), 0);
         // Reopening the list ticks what the column holds.
-        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+        modals.first<DiscountCodeListDialog>([](DiscountCodeListDialog *l) {
             EXPECT_EQ(l->entries()->item(0)->checkState(), Qt::Checked);
             l->reject();
         });

@@ -355,7 +355,7 @@ TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
 
     // ---- the X report, then the Z report with the demo's Z password ----------------------
     QString report;
-    modals.then<TFXRaporSaat>([](TFXRaporSaat *d) {
+    modals.then<XReportHoursDialog>([](XReportHoursDialog *d) {
         QTest::mouseClick(d->button(QStringLiteral("&Raporu Hazırla")), Qt::LeftButton);
     });
     modals.then<TFXRapor>([&](TFXRapor *d) {

@@ -294,7 +294,7 @@ TEST_F(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
         } else if (auto *pw = qobject_cast<TFSifreGiris *>(modal)) {
             QTest::keyClicks(pw->passwordField(), QStringLiteral("4321"));
             QTest::keyClick(pw->passwordField(), Qt::Key_Return);
-        } else if (auto *r = qobject_cast<TFYetkiTanimlama *>(modal)) {
+        } else if (auto *r = qobject_cast<RightsDefinitionList *>(modal)) {
             seen << r->panel()->text();
             modal->close();
         } else {
@@ -312,7 +312,7 @@ TEST_F(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     EXPECT_EQ(seen,
               QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYazici"),
                            QStringLiteral("zadu::TFSifreGiris"),
-                           QStringLiteral("zadu::TFYetkiTanimlama"),
+                           QStringLiteral("zadu::RightsDefinitionList"),
                            QStringLiteral("Yazıcı Ayarları Yetkileri")}))
         << ui.texts().join('|').toStdString();
 
@@ -321,10 +321,10 @@ TEST_F(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     driver.start();
     QTest::keyClick(t->window(), Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     driver.stop();
-    EXPECT_EQ(
-        seen,
-        QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYetkiTanimlama"),
-                     t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("zadu::TFSifreGiris"),
+                           QStringLiteral("zadu::RightsDefinitionList"),
+                           t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
         << ui.texts().join('|').toStdString();
 }
 
