@@ -6,6 +6,7 @@
 #include "TFKarttanOdemeAl.h"
 #include "TFLogin.h"
 #include "TFMain.h"
+#include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "app/terminal.h"
 #include "db/clock.h"
@@ -14,6 +15,7 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -255,6 +257,22 @@ protected:
     TFDM &dm() { return w->dm(); }
     void touchTable(const QString &key) { touchTableIcon(w, key); }
     qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
+    // A touch on the table's icon; its dialog opens a new check for persons with the
+    // waiter 02:OSMAN.
+    void openTable(const QString &table, const QString &persons = QStringLiteral("2"))
+    {
+        modals.then<TFMasaIslem>([persons](TFMasaIslem *d) {
+            d->personsField()->setEditText(persons);
+            d->waiterField()->setCurrentIndex(
+                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
+            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+        });
+        touchTable(table);
+        ASSERT_TRUE(modals.allDone());
+        ASSERT_TRUE(dm().hasCheck());
+    }
+    // The product's group, then the product, found by its code.
+    void addProduct(const QString &code) { touchProductByCode(w, g(), code); }
 
     QTemporaryDir home;
     ScriptedUi ui;

@@ -109,29 +109,6 @@ QString joined(const QStringList &l)
 class TerminalControls : public DemoTerminalTest
 {
 protected:
-    void openTable(const QString &table)
-    {
-        modals.then<TFMasaIslem>([](TFMasaIslem *d) {
-            d->personsField()->setEditText(QStringLiteral("2"));
-            d->waiterField()->setCurrentIndex(
-                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
-            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
-        });
-        touchTable(table);
-        ASSERT_TRUE(modals.allDone());
-        ASSERT_TRUE(dm().hasCheck());
-    }
-    void addProduct(const QString &code)
-    {
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        const qint64 id = stokId(code);
-        touchNamed(w, QStringLiteral("group_") + group);
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(id))
-                return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << code.toStdString();
-    }
     // A closed check on table 02 and, current, table 03 with a sent ADANA KEBAP and an
     // unsent ÇAY (the ÇAY line selected).
     void prepareChecks()

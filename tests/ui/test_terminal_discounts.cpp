@@ -43,28 +43,6 @@ protected:
     {
         DemoTerminalTest::start(password);
     }
-    void openTable(const QString &table, const QString &persons = QStringLiteral("2"))
-    {
-        modals.then<TFMasaIslem>([persons](TFMasaIslem *d) {
-            d->personsField()->setEditText(persons);
-            d->waiterField()->setCurrentIndex(
-                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
-            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
-        });
-        touchTable(table);
-        ASSERT_TRUE(modals.allDone());
-        ASSERT_TRUE(dm().hasCheck());
-    }
-    void addProduct(const QString &code)
-    {
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        touchNamed(w, QStringLiteral("group_") + group);
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(stokId(code)))
-                return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << code.toStdString();
-    }
     double lastPrice() { return dm().line(dm().lineCount() - 1).num("BIRIMFIYAT"); }
     bool happyHourLabel()
     {
