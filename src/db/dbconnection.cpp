@@ -294,36 +294,36 @@ QString DbConnection::connectedServerName() const
     return cfg_.filePath;
 }
 
-namespace {
-// PostgreSQL maintenance connection to the configured server.
-struct AdminConnection
+ServerAdminConnection::ServerAdminConnection(const DbConfig &cfg)
 {
-    QString name;
-    explicit AdminConnection(const DbConfig &cfg)
-    {
-        static QAtomicInt n;
-        name = QStringLiteral("zadu_admin%1").arg(n.fetchAndAddRelaxed(1));
-        const Dialect server(Engine::PostgreSQL);
-        QSqlDatabase db = QSqlDatabase::addDatabase(server.driverName(), name);
-        db.setHostName(cfg.host());
-        db.setPort(cfg.port());
-        db.setUserName(cfg.loginName);
-        if (!cfg.password.isEmpty())
-            db.setPassword(cfg.password);
-        db.setDatabaseName(server.adminDatabase());
-        db.setConnectOptions(server.connectOptions(10, 0));
-    }
-    ~AdminConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
-};
+    static QAtomicInt n;
+    name_ = QStringLiteral("zadu_admin%1").arg(n.fetchAndAddRelaxed(1));
+    const Dialect server(Engine::PostgreSQL);
+    QSqlDatabase db = QSqlDatabase::addDatabase(server.driverName(), name_);
+    db.setHostName(cfg.host());
+    db.setPort(cfg.port());
+    db.setUserName(cfg.loginName);
+    if (!cfg.password.isEmpty())
+        db.setPassword(cfg.password);
+    db.setDatabaseName(server.adminDatabase());
+    db.setConnectOptions(server.connectOptions(10, 0));
+}
 
+ServerAdminConnection::~ServerAdminConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase ServerAdminConnection::db() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+namespace {
 bool validDatabaseName(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,60}$"));
@@ -339,7 +339,7 @@ bool DbConnection::databaseExists(const QString &name)
             p += QStringLiteral(".db");
         return QFileInfo::exists(homePath(QStringLiteral("DB/") + p));
     }
-    AdminConnection admin(cfg_);
+    ServerAdminConnection admin(cfg_);
     QSqlDatabase db = admin.db();
     if (!db.open())
         return false;
@@ -372,7 +372,7 @@ bool DbConnection::createDatabaseRaw(const QString &name, QString *error)
         }
         return true;
     }
-    AdminConnection admin(cfg_);
+    ServerAdminConnection admin(cfg_);
     QSqlDatabase db = admin.db();
     if (!db.open()) {
         if (error)

@@ -145,7 +145,7 @@ public:
 
     // ---- identity -----------------------------------------------------------------
     const DbIdentity &identity() const { return identity_; }
-    DbIdentity &identity() { return identity_; }
+    void setIdentity(const DbIdentity &identity) { identity_ = identity; }
 
     const QString &home() const { return home_; }
     QString homePath(const QString &relative) const;
@@ -207,6 +207,22 @@ private:
     quint64 txSerial_ = 0;
     qint64 statements_ = 0;
     int busyDepth_ = 0;
+};
+
+// An administrative connection to a PostgreSQL server (its login from cfg, its
+// database the engine's administrative one), not yet opened; closed and removed with
+// this object. Callers let go of every QSqlDatabase copy of db() before it ends.
+class ServerAdminConnection
+{
+public:
+    explicit ServerAdminConnection(const DbConfig &cfg);
+    ~ServerAdminConnection();
+    ServerAdminConnection(const ServerAdminConnection &) = delete;
+    ServerAdminConnection &operator=(const ServerAdminConnection &) = delete;
+    QSqlDatabase db() const;
+
+private:
+    QString name_;
 };
 
 // A transaction: rolls back in its destructor unless committed.

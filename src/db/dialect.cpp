@@ -289,6 +289,12 @@ QString Dialect::tableSequenceSql() const
     return QStringLiteral("SELECT seq FROM sqlite_sequence WHERE UPPER(name) = UPPER(?)");
 }
 
+QString Dialect::restoreSequenceSql() const
+{
+    return QStringLiteral(
+        "UPDATE sqlite_sequence SET seq = ? WHERE UPPER(name) = UPPER(?) AND seq < ?");
+}
+
 QString Dialect::serverDateSql() const
 {
     return isSqlite() ? QString() : QStringLiteral("SELECT CURRENT_DATE");

@@ -132,6 +132,9 @@ public:
     QString tableDefinitionSql() const;
     QString tableDependentsSql() const;
     QString tableSequenceSql() const;
+    // Puts a rebuilt table's AUTOINCREMENT position back where it was (three bound
+    // parameters: the position, the table name, the position again), never lower.
+    QString restoreSequenceSql() const;
     // " CASCADE" where dropping a view must also drop the views reading it.
     QString dropViewCascade() const;
     // The declared type of a column as the catalog names it: two bound parameters

@@ -179,11 +179,11 @@ public:
     // ---- identity of the session ------------------------------------------------
     const DbIdentity &identity() const { return db_.identity(); }
     // The audit user; empty = no audit rows.
-    void setAuditUser(const QString &user) { db_.identity().auditUser = user; }
-    void setUserCode(const QString &code) { db_.identity().userCode = code; }
-    void setAuthorityLevel(int level) { db_.identity().authorityLevel = level; }
-    void setUserLanguage(const QString &lang) { db_.identity().language = lang; }
-    void setBranchId(const QString &branch) { db_.identity().branchId = branch; }
+    void setAuditUser(const QString &user) { changeIdentity(&DbIdentity::auditUser, user); }
+    void setUserCode(const QString &code) { changeIdentity(&DbIdentity::userCode, code); }
+    void setAuthorityLevel(int level) { changeIdentity(&DbIdentity::authorityLevel, level); }
+    void setUserLanguage(const QString &lang) { changeIdentity(&DbIdentity::language, lang); }
+    void setBranchId(const QString &branch) { changeIdentity(&DbIdentity::branchId, branch); }
 
     const QString &home() const { return db_.home(); }
     QString homePath(const QString &relative) const { return db_.homePath(relative); }
@@ -205,6 +205,12 @@ public:
     bool inTransaction() const { return db_.inTransaction(); }
 
 private:
+    template<class T> void changeIdentity(T DbIdentity::*field, const T &value)
+    {
+        DbIdentity id = db_.identity();
+        id.*field = value;
+        db_.setIdentity(id);
+    }
     void queryError(const QString &message);
     void runNumbered(Rows &cursor, const QString &sql, const QVariantList &params, bool passOn);
     bool openNumbered(Rows &cursor, const QString &sql, const QVariantList &params);

@@ -234,9 +234,7 @@ void SchemaMaintenance::rebuildWithForeignKey(const QString &table, const Foreig
         g_.exec(sql);
     // Row numbers once given are not given again (tickets name the lines they carry).
     if (sequence.isValid() && !sequence.isNull())
-        g_.exec(QStringLiteral(
-                    "UPDATE sqlite_sequence SET seq = ? WHERE UPPER(name) = UPPER(?) AND seq < ?"),
-                {sequence, table, sequence});
+        g_.exec(d.restoreSequenceSql(), {sequence, table, sequence});
     tx.commit();
 }
 

@@ -101,21 +101,15 @@ QStringList ListFileDatabases(const QString &home)
 bool ListServerDatabases(const QString &serverName, const QString &login, const QString &password,
                          QStringList *names, QString *error)
 {
-    static QAtomicInt serial;
-    const QString conn = QStringLiteral("zadu_dblist%1").arg(serial.fetchAndAddRelaxed(1));
+    DbConfig cfg;
+    cfg.serverName = serverName;
+    cfg.loginName = login;
+    cfg.password = password;
+    const ServerAdminConnection admin(cfg);
     bool ok = false;
     {
-        DbConfig cfg;
-        cfg.serverName = serverName;
         const Dialect server(Engine::PostgreSQL);
-        QSqlDatabase db = QSqlDatabase::addDatabase(server.driverName(), conn);
-        db.setHostName(cfg.host());
-        db.setPort(cfg.port());
-        db.setUserName(login);
-        if (!password.isEmpty())
-            db.setPassword(password);
-        db.setDatabaseName(server.adminDatabase());
-        db.setConnectOptions(server.connectOptions(10, 0));
+        QSqlDatabase db = admin.db();
         if (!db.open()) {
             if (error)
                 *error = db.lastError().text();
@@ -134,7 +128,6 @@ bool ListServerDatabases(const QString &serverName, const QString &login, const 
             db.close();
         }
     }
-    QSqlDatabase::removeDatabase(conn);
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "login/session.h"
 #include "payment/amounttext.h"
 #include "payment/tilldesk.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
 
@@ -132,16 +133,10 @@ bool TFCariKartlar::accountEntry()
     const std::optional<QString> text = ui.AskText(title, QStringLiteral("Açıklama"));
     if (!text)
         return false;
-    try {
-        TillDesk(gateway(), session()).tillEntry(payment, account, *a, *doc, *text);
-    } catch (const OperationStopped &e) {
-        ui.ShowError(e.message());
-        return false;
-    } catch (const SqlFailure &e) {
-        gateway().ReportError(e.message());
-        return false;
-    }
-    return true;
+    return runShowingErrors(
+        gateway(),
+        [&] { TillDesk(gateway(), session()).tillEntry(payment, account, *a, *doc, *text); },
+        StopShown::ErrorBox, SqlShown::Reported);
 }
 
 void OpenCariKartlar(Gateway &g, Session &session, QWidget *parent, const QString &filter)

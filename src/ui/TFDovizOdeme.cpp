@@ -6,6 +6,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "payment/amounttext.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QGridLayout>
@@ -105,12 +106,13 @@ TFDovizOdeme::TFDovizOdeme(PaymentSession &session, QWidget *parent)
     connect(amount_, &QLineEdit::textEdited, this, [this] { showChange(); });
     connect(amount_, &QLineEdit::editingFinished, this, [this] { readAmount(); });
     connect(pay, &QPushButton::clicked, this, [this] {
-        try {
-            if (readAmount() && s_.postEdits())
-                accept();
-        } catch (const SqlFailure &e) {
-            s_.dm().db().ReportError(e.message());
-        }
+        runShowingErrors(
+            s_.dm().db(),
+            [this] {
+                if (readAmount() && s_.postEdits())
+                    accept();
+            },
+            StopShown::ErrorBox, SqlShown::Reported);
     });
     recompute();
     amount_->setFocus();
@@ -130,20 +132,21 @@ QPushButton *TFDovizOdeme::button(const QString &objectName) const
 
 void TFDovizOdeme::recompute()
 {
-    try {
-        const QString code = currencies_->tabText(currencies_->currentIndex());
-        const CurrencyView v = s_.DovizHesapla(code);
-        const QList<double> amounts = {v.cash, v.card, v.ticket, v.account, v.total};
-        for (int i = 0; i < values_.size(); ++i) {
-            values_[i]->setText(money(amounts[i]));
-            units_[i]->setText(code);
-        }
-        amount_->setText(money(v.cash));
-        entry_->filled();
-        change_->clear();
-    } catch (const SqlFailure &e) {
-        s_.dm().db().ReportError(e.message());
-    }
+    runShowingErrors(
+        s_.dm().db(),
+        [this] {
+            const QString code = currencies_->tabText(currencies_->currentIndex());
+            const CurrencyView v = s_.DovizHesapla(code);
+            const QList<double> amounts = {v.cash, v.card, v.ticket, v.account, v.total};
+            for (int i = 0; i < values_.size(); ++i) {
+                values_[i]->setText(money(amounts[i]));
+                units_[i]->setText(code);
+            }
+            amount_->setText(money(v.cash));
+            entry_->filled();
+            change_->clear();
+        },
+        StopShown::ErrorBox, SqlShown::Reported);
 }
 
 void TFDovizOdeme::key(const QString &k)

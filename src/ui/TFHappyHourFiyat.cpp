@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/ui.h"
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include <QFormLayout>
@@ -122,7 +123,7 @@ void TFHappyHourFiyat::transferProducts()
 
 void TFHappyHourFiyat::updateSelected()
 {
-    TFHappyHourUpdate d(this);
+    HappyHourUpdateDialog d(this);
     if (d.exec() != QDialog::Accepted)
         return;
     const QList<qint64> ids = selectedIds();
@@ -182,11 +183,8 @@ void TFHappyHourFiyat::deleteSelected()
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty() || !db_.ui().AskConfirm(QStringLiteral("Seçili Satırlar Silinsin mi?")))
         return;
-    try {
-        HappyHourPrices(db_).remove(ids);
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
-    }
+    runShowingErrors(
+        db_, [&] { HappyHourPrices(db_).remove(ids); }, StopShown::ErrorBox, SqlShown::Reported);
     reload();
 }
 
@@ -196,11 +194,11 @@ void TFHappyHourFiyat::editCurrent()
     if (row < 0)
         return;
     const qint64 id = list_->item(row, 0)->data(Qt::UserRole).toLongLong();
-    TFHappyHourKayit d(db_, id,
-                       list_->item(row, 1)->text() + QStringLiteral(" ")
-                           + list_->item(row, 2)->text() + QStringLiteral(" / ")
-                           + list_->item(row, 4)->text(),
-                       this);
+    HappyHourRecordDialog d(db_, id,
+                            list_->item(row, 1)->text() + QStringLiteral(" ")
+                                + list_->item(row, 2)->text() + QStringLiteral(" / ")
+                                + list_->item(row, 4)->text(),
+                            this);
     d.priceField()->setText(list_->item(row, 6)->text());
     d.rateField()->setText(list_->item(row, 7)->text());
     const auto time = [](const QString &t, const QTime &def) {
@@ -217,8 +215,8 @@ void TFHappyHourFiyat::editCurrent()
     }
 }
 
-TFHappyHourKayit::TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &caption,
-                                   QWidget *parent)
+HappyHourRecordDialog::HappyHourRecordDialog(Gateway &db, qint64 rowId, const QString &caption,
+                                             QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , id_(rowId)
@@ -261,13 +259,13 @@ TFHappyHourKayit::TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &cap
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TFHappyHourKayit::save()
+bool HappyHourRecordDialog::save()
 {
     return HappyHourPrices(db_).editRow(id_, price_->text(), from_->time(), to_->time(),
                                         rate_->text(), days_->text());
 }
 
-TFHappyHourUpdate::TFHappyHourUpdate(QWidget *parent)
+HappyHourUpdateDialog::HappyHourUpdateDialog(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Seçili Ürünleri Update Et"));

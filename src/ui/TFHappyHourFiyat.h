@@ -48,11 +48,12 @@ private:
 // The record page of one happy-hour row: "HH Fiyat", "Oran", "Baş", "Bitiş", "Günler".
 // "&Kaydet" writes the row and closes; a value that cannot be read is refused and the
 // page stays open.
-class TFHappyHourKayit : public QDialog
+class HappyHourRecordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFHappyHourKayit(Gateway &db, qint64 rowId, const QString &caption, QWidget *parent = nullptr);
+    HappyHourRecordDialog(Gateway &db, qint64 rowId, const QString &caption,
+                          QWidget *parent = nullptr);
     QLineEdit *priceField() const { return price_; }
     QLineEdit *rateField() const { return rate_; }
     QTimeEdit *fromField() const { return from_; }
@@ -71,11 +72,11 @@ private:
 };
 
 // The bulk-change dialog of the happy-hour list.
-class TFHappyHourUpdate : public QDialog
+class HappyHourUpdateDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFHappyHourUpdate(QWidget *parent = nullptr);
+    explicit HappyHourUpdateDialog(QWidget *parent = nullptr);
     QTimeEdit *fromField() const { return from_; }
     QTimeEdit *toField() const { return to_; }
     QLineEdit *rateField() const { return rate_; }

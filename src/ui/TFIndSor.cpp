@@ -71,16 +71,13 @@ TFIndSor::TFIndSor(CheckDiscounts &discounts, QWidget *parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(list_, 1);
 
-    auto *buttons = new QHBoxLayout;
+    const DialogButtons buttons
+        = addDialogButtons(*this, *v, QStringLiteral("&İndirimi Adisyona Aktar"), 140, kTouchDialog,
+                           QStringLiteral("&Vazgeç"), {}, 14);
+    QPushButton *apply = buttons.ok;
+    apply->setMinimumWidth(240);
     QPushButton *find = makeTouchButton(QStringLiteral("Uye Sor"), this, 140, kTouchDialog, 14);
-    QPushButton *apply
-        = makeTouchButton(QStringLiteral("&İndirimi Adisyona Aktar"), this, 240, kTouchDialog, 14);
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140, kTouchDialog, 14);
-    buttons->addWidget(find);
-    buttons->addStretch();
-    buttons->addWidget(apply);
-    buttons->addWidget(cancel);
-    v->addLayout(buttons);
+    buttons.row->insertWidget(0, find);
     connect(find, &QPushButton::clicked, this, &TFIndSor::search);
     connect(apply, &QPushButton::clicked, this, [this] {
         const int r = list_->currentRow();
@@ -89,7 +86,6 @@ TFIndSor::TFIndSor(CheckDiscounts &discounts, QWidget *parent)
         if (id != 0)
             discounts_.applyMember(id);
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 600);
 }
 

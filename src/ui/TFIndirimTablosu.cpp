@@ -5,6 +5,7 @@
 #include "db/gateway.h"
 #include "db/rows.h"
 #include "db/ui.h"
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include <QCheckBox>
@@ -235,12 +236,8 @@ bool TFIndirimTablosu::saveRecord()
         db_.ui().ShowError(QStringLiteral("İndirim Oranı 0 ile 100 arasında olmalıdır"));
         return false;
     }
-    try {
-        id_ = DiscountDefinitions(db_).save(id_, values);
-    } catch (const SqlFailure &e) {
-        db_.ui().ShowError(e.message());
+    if (!runShowingErrors(db_, [&] { id_ = DiscountDefinitions(db_).save(id_, values); }))
         return false;
-    }
     const qint64 keep = id_;
     reload();
     for (int i = 0; i < rows_.size(); ++i)
@@ -255,12 +252,8 @@ void TFIndirimTablosu::deleteRecord()
         return addNew();
     if (!db_.ui().AskConfirm(QStringLiteral("Kayıt Silinecek Emin misiniz?")))
         return;
-    try {
-        DiscountDefinitions(db_).remove(id_);
-    } catch (const SqlFailure &e) {
-        db_.ui().ShowError(e.message());
+    if (!runShowingErrors(db_, [this] { DiscountDefinitions(db_).remove(id_); }))
         return;
-    }
     reload();
     addNew();
 }
@@ -270,24 +263,22 @@ void TFIndirimTablosu::pickCodes(const QString &column)
     DiscountDefinitions defs(db_);
     QList<CodeEntry> entries;
     bool groups = false;
-    try {
-        groups = column == QLatin1String("REZGRUBU") && defs.accountGroupMode();
-        entries = defs.entries(column);
-    } catch (const SqlFailure &e) {
-        db_.ui().ShowError(e.message());
+    if (!runShowingErrors(db_, [&] {
+            groups = column == QLatin1String("REZGRUBU") && defs.accountGroupMode();
+            entries = defs.entries(column);
+        }))
         return;
-    }
     QLineEdit *e = fields_.value(column);
     QList<bool> ticked;
     for (const CodeEntry &c : entries)
         ticked << codeListHas(column, e->text(), c.code, groups);
-    TFIndirimListe d(entries, ticked, this);
+    DiscountCodeListDialog d(entries, ticked, this);
     if (d.exec() == QDialog::Accepted)
         e->setText(codeListJoin(column, d.ticked(), groups));
 }
 
-TFIndirimListe::TFIndirimListe(const QList<CodeEntry> &entries, const QList<bool> &ticked,
-                               QWidget *parent)
+DiscountCodeListDialog::DiscountCodeListDialog(const QList<CodeEntry> &entries,
+                                               const QList<bool> &ticked, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Liste"));
@@ -309,7 +300,7 @@ TFIndirimListe::TFIndirimListe(const QList<CodeEntry> &entries, const QList<bool
     resize(420, 480);
 }
 
-QStringList TFIndirimListe::ticked() const
+QStringList DiscountCodeListDialog::ticked() const
 {
     QStringList out;
     for (int i = 0; i < list_->count(); ++i)

@@ -49,12 +49,12 @@ private:
 };
 
 // The check-list dialog of a code list.
-class TFIndirimListe : public QDialog
+class DiscountCodeListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFIndirimListe(const QList<CodeEntry> &entries, const QList<bool> &ticked,
-                   QWidget *parent = nullptr);
+    DiscountCodeListDialog(const QList<CodeEntry> &entries, const QList<bool> &ticked,
+                           QWidget *parent = nullptr);
     QListWidget *entries() const { return list_; }
     // The codes ticked, in the order offered.
     QStringList ticked() const;

@@ -10,6 +10,7 @@
 
 #include "TFDovizOdeme.h"
 #include "keypadentry.h"
+#include "screenhelpers.h"
 
 #include "check/tfdm.h"
 #include "db/errors.h"
@@ -547,17 +548,15 @@ void TFKarttanOdemeAl::recomputeCurrency()
 
 void TFKarttanOdemeAl::act(const std::function<void()> &fn)
 {
-    Ui &ui = s_.dm().db().ui();
     QScopedValueRollback<bool> busy(busy_, true);
-    try {
-        // What was typed is confirmed by any action before the action runs.
-        readPending();
-        fn();
-    } catch (const OperationStopped &e) {
-        ui.ShowError(e.message());
-    } catch (const SqlFailure &e) {
-        s_.dm().db().ReportError(e.message());
-    }
+    runShowingErrors(
+        s_.dm().db(),
+        [&] {
+            // What was typed is confirmed by any action before the action runs.
+            readPending();
+            fn();
+        },
+        StopShown::ErrorBox, SqlShown::Reported);
     if (!done_)
         refresh();
 }

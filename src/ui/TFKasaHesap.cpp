@@ -1,4 +1,5 @@
 #include "TFKasaHesap.h"
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include "db/errors.h"
@@ -115,15 +116,8 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const Session &login, Rights &rights, Prin
     const auto add = [&](const QString &text, const std::function<void()> &fn) {
         auto *b = new QPushButton(text, this);
         b->setMinimumHeight(kTouchDialog);
-        connect(b, &QPushButton::clicked, this, [this, fn] {
-            try {
-                fn();
-            } catch (const OperationStopped &e) {
-                db_.ui().ShowError(e.message());
-            } catch (const SqlFailure &e) {
-                db_.ReportError(e.message());
-            }
-        });
+        connect(b, &QPushButton::clicked, this,
+                [this, fn] { runShowingErrors(db_, fn, StopShown::ErrorBox, SqlShown::Reported); });
         buttons->addWidget(b);
     };
     add(QStringLiteral("Ödeme"), [this] { tillEntry(true); });
@@ -134,11 +128,8 @@ TFKasaHesap::TFKasaHesap(Gateway &db, const Session &login, Rights &rights, Prin
     root->addStretch(1);
     root->addLayout(buttons);
 
-    try {
-        desk_.prepareSummary();
-    } catch (const OperationStopped &e) {
-        db_.ui().ShowError(e.message());
-    }
+    runShowingErrors(
+        db_, [this] { desk_.prepareSummary(); }, StopShown::ErrorBox, SqlShown::PassedOn);
     recompute();
 }
 

@@ -19,6 +19,7 @@
 #include "login/waiters.h"
 #include "mainoptions.h"
 #include "productpane.h"
+#include "screenhelpers.h"
 #include "tablemappane.h"
 #include "waiterpane.h"
 
@@ -159,10 +160,7 @@ TFMain::~TFMain() = default;
 
 QPushButton *TFMain::button(const QString &text) const
 {
-    for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
+    return buttonByCaption(this, text);
 }
 
 void TFMain::guarded(const std::function<void()> &fn)

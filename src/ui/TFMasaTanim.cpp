@@ -7,6 +7,7 @@
 #include "db/secrets.h"
 #include "login/session.h"
 #include "login/waiters.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QLabel>
@@ -67,8 +68,9 @@ private:
 
 // ---- one embedded list ---------------------------------------------------------------------
 
-TFMasaTanimList::TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
-                                 const QString &table, QWidget *parent)
+TableDefinitionList::TableDefinitionList(Gateway &g, Session &s, ScreenRights &r,
+                                         const QString &caption, const QString &table,
+                                         QWidget *parent)
     : TFStdList(g, s, r, caption, table, parent)
 {
     // A list screen used as a part of another window.
@@ -79,7 +81,7 @@ TFMasaTanimList::TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const 
         actionButton(FormAction(a))->setMinimumSize(84, kTouch);
 }
 
-void TFMasaTanimList::hideUnusedActions()
+void TableDefinitionList::hideUnusedActions()
 {
     // Picking, copying, printing and the detail page mean nothing inside this window;
     // the four that do stay, each as the screen rights allow it.
@@ -92,7 +94,7 @@ void TFMasaTanimList::hideUnusedActions()
         l->invalidate();
 }
 
-bool TFMasaTanimList::addToActionBar(QWidget *w)
+bool TableDefinitionList::addToActionBar(QWidget *w)
 {
     // The bar is the row of the list's own action buttons.
     QWidget *ekle = actionButton(FormAction::Ekle);
@@ -106,7 +108,7 @@ bool TFMasaTanimList::addToActionBar(QWidget *w)
     return false;
 }
 
-bool TFMasaTanimList::saveRecord()
+bool TableDefinitionList::saveRecord()
 {
     if (!TFStdList::saveRecord())
         return false;
@@ -114,25 +116,25 @@ bool TFMasaTanimList::saveRecord()
     return true;
 }
 
-void TFMasaTanimList::prepareDataset(TDDSet &ds)
+void TableDefinitionList::prepareDataset(TDDSet &ds)
 {
     TFMasaTanim::repairTable(gateway(), ds.eTableName);
     if (prepare)
         prepare(ds);
 }
 
-void TFMasaTanimList::onNewRecord(TDDSet &ds)
+void TableDefinitionList::onNewRecord(TDDSet &ds)
 {
     if (newRecord)
         newRecord(ds);
 }
 
-bool TFMasaTanimList::storeEditedValues()
+bool TableDefinitionList::storeEditedValues()
 {
     return !store || store(*this);
 }
 
-void TFMasaTanimList::showEvent(QShowEvent *e)
+void TableDefinitionList::showEvent(QShowEvent *e)
 {
     TFStdList::showEvent(e);
     // A master list may have been opened by its detail before it was shown, and the
@@ -141,7 +143,7 @@ void TFMasaTanimList::showEvent(QShowEvent *e)
     hideUnusedActions();
 }
 
-void TFMasaTanimList::reopen()
+void TableDefinitionList::reopen()
 {
     if (dataset().isOpen())
         return;
@@ -179,10 +181,10 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
 
     // Page "Salon ve Masa": the halls above, the tables of the selected hall below.
     auto *hallPage = new QSplitter(Qt::Vertical);
-    halls_ = new TFMasaTanimList(g, s, r, QStringLiteral("Salonlar"), QStringLiteral("DEPART"),
-                                 hallPage);
-    tables_ = new TFMasaTanimList(g, s, r, QStringLiteral("Masalar"), QStringLiteral("MASALAR"),
-                                  hallPage);
+    halls_ = new TableDefinitionList(g, s, r, QStringLiteral("Salonlar"), QStringLiteral("DEPART"),
+                                     hallPage);
+    tables_ = new TableDefinitionList(g, s, r, QStringLiteral("Masalar"), QStringLiteral("MASALAR"),
+                                      hallPage);
     hallPage->addWidget(halls_);
     hallPage->addWidget(tables_);
     pages_->addTab(hallPage, QStringLiteral("Salon ve Masa"));
@@ -201,7 +203,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         ds.setValue(QStringLiteral("TUR"), QStringLiteral("B"));
         ds.setValue(QStringLiteral("YI"), 1);
     };
-    halls_->store = [this](TFMasaTanimList &l) {
+    halls_->store = [this](TableDefinitionList &l) {
         TDDSet &ds = l.dataset();
         const QString code = ds.str(QStringLiteral("KODU")).trimmed();
         if (code.isEmpty()) {
@@ -232,7 +234,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         ds.setValue(QStringLiteral("XPOS"), 0);
         ds.setValue(QStringLiteral("YPOS"), 0);
     };
-    tables_->store = [this](TFMasaTanimList &l) {
+    tables_->store = [this](TableDefinitionList &l) {
         TDDSet &ds = l.dataset();
         const QString no = ds.str(QStringLiteral("MASANO")).trimmed();
         const QString dep = ds.str(QStringLiteral("DEPART"));
@@ -264,13 +266,13 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     // left, the waiters on the right.
     auto *waiterPage = new QSplitter(Qt::Horizontal);
     auto *left = new QSplitter(Qt::Vertical, waiterPage);
-    groups_ = new TFMasaTanimList(g, s, r, QStringLiteral("Gruplar"), QStringLiteral("GARSONGRUP"),
-                                  left);
+    groups_ = new TableDefinitionList(g, s, r, QStringLiteral("Gruplar"),
+                                      QStringLiteral("GARSONGRUP"), left);
     auto *rightsBox = new QWidget(left);
     auto *rb = new QVBoxLayout(rightsBox);
     rb->setContentsMargins(0, 0, 0, 0);
-    rights_ = new TFMasaTanimList(g, s, r, QStringLiteral("Grubun Yetkileri"),
-                                  QStringLiteral("GARSONGRUPYETKI"), rightsBox);
+    rights_ = new TableDefinitionList(g, s, r, QStringLiteral("Grubun Yetkileri"),
+                                      QStringLiteral("GARSONGRUPYETKI"), rightsBox);
     rb->addWidget(rights_, 1);
     transfer_ = makeTouchButton(QStringLiteral("Tüm Yetkileri Aktar"), rightsBox, 170);
     transfer_->setMinimumHeight(kTouch);
@@ -291,8 +293,8 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     left->addWidget(rightsBox);
     left->setStretchFactor(0, 2);
     left->setStretchFactor(1, 3);
-    waiters_ = new TFMasaTanimList(g, s, r, QStringLiteral("Garsonlar"), QStringLiteral("GARSON"),
-                                   waiterPage);
+    waiters_ = new TableDefinitionList(g, s, r, QStringLiteral("Garsonlar"),
+                                       QStringLiteral("GARSON"), waiterPage);
     waiterPage->addWidget(left);
     waiterPage->addWidget(waiters_);
     waiterPage->setSizes({600, 410});
@@ -302,7 +304,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
                         {"GRUPADI", QStringLiteral("Grup Adı")},
                         {"SIFRE", QStringLiteral("Grup Şifresi"), false, true, true}});
     groups_->prepare = [](TDDSet &ds) { ds.eOrder = QStringLiteral("GRUPADI"); };
-    groups_->store = [this](TFMasaTanimList &l) {
+    groups_->store = [this](TableDefinitionList &l) {
         hashSecretField(g_, l.dataset(), QStringLiteral("SIFRE"));
         return true;
     };
@@ -319,7 +321,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         ds.setValue(QStringLiteral("GGRUPID"), groups_->dataset().value(QStringLiteral("GGRUPID")));
         ds.setValue(QStringLiteral("YETKIVAR"), 0);
     };
-    rights_->store = [this](TFMasaTanimList &l) {
+    rights_->store = [this](TableDefinitionList &l) {
         if (l.dataset().value(QStringLiteral("GGRUPID")).isNull()) {
             g_.ui().ShowWarning(QStringLiteral("Önce Grup Seçiniz"));
             return false;
@@ -340,7 +342,7 @@ TFMasaTanim::TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
         ds.setValue(QStringLiteral("POS"), 1);
         ds.setValue(QStringLiteral("NORVA"), 0);
     };
-    waiters_->store = [this](TFMasaTanimList &l) {
+    waiters_->store = [this](TableDefinitionList &l) {
         TDDSet &ds = l.dataset();
         const QString code = ds.str(QStringLiteral("GKODU")).trimmed();
         if (code.isEmpty()) {
@@ -362,10 +364,10 @@ void TFMasaTanim::pageChanged(int page)
 {
     if (page == shownPage_)
         return;
-    const QList<TFMasaTanimList *> first = {halls_, tables_};
-    const QList<TFMasaTanimList *> second = {groups_, rights_, waiters_};
+    const QList<TableDefinitionList *> first = {halls_, tables_};
+    const QList<TableDefinitionList *> second = {groups_, rights_, waiters_};
     // The hidden page lets go of its rows (masters close their details with them).
-    for (TFMasaTanimList *l : page == 0 ? second : first)
+    for (TableDefinitionList *l : page == 0 ? second : first)
         if (l->dataset().isOpen()) {
             l->cancelRecord();
             l->dataset().close();
@@ -379,7 +381,7 @@ void TFMasaTanim::pageChanged(int page)
         for (const char *t : tables1)
             repairTable(g_, QString::fromLatin1(t));
     // Masters before their details, so a detail opens on its master's current row.
-    for (TFMasaTanimList *l : page == 0 ? first : second)
+    for (TableDefinitionList *l : page == 0 ? first : second)
         l->reopen();
     shownPage_ = page;
 }
@@ -388,12 +390,9 @@ void TFMasaTanim::repairTable(Gateway &g, const QString &table)
 {
     if (!SchemaRegistry::instance().table(table))
         return;
-    try {
-        ensureTable(g, table);
-    } catch (const SqlFailure &e) {
-        // The list then opens on what there is; the error is shown once.
-        g.ReportError(e.message());
-    }
+    // The list then opens on what there is; the error is shown once.
+    runShowingErrors(
+        g, [&] { ensureTable(g, table); }, StopShown::ErrorBox, SqlShown::Reported);
 }
 
 bool TFMasaTanim::toggleRight(int row)

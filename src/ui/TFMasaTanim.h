@@ -22,17 +22,17 @@ namespace zadu {
 
 // One list of the definitions screen: a list screen embedded as a widget, whose
 // dataset rules come from the owner.
-class TFMasaTanimList : public TFStdList
+class TableDefinitionList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFMasaTanimList(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
-                    const QString &table, QWidget *parent);
+    TableDefinitionList(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
+                        const QString &table, QWidget *parent);
 
     std::function<void(TDDSet &)> prepare;
     std::function<void(TDDSet &)> newRecord;
     // Before a row is posted; false refuses the save (the message is shown by it).
-    std::function<bool(TFMasaTanimList &)> store;
+    std::function<bool(TableDefinitionList &)> store;
 
     // Opens the rows again when the list was closed by a page change.
     void reopen();
@@ -57,11 +57,11 @@ class TFMasaTanim : public QDialog
 public:
     TFMasaTanim(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
 
-    TFMasaTanimList *halls() const { return halls_; }
-    TFMasaTanimList *tables() const { return tables_; }
-    TFMasaTanimList *groups() const { return groups_; }
-    TFMasaTanimList *waiters() const { return waiters_; }
-    TFMasaTanimList *groupRights() const { return rights_; }
+    TableDefinitionList *halls() const { return halls_; }
+    TableDefinitionList *tables() const { return tables_; }
+    TableDefinitionList *groups() const { return groups_; }
+    TableDefinitionList *waiters() const { return waiters_; }
+    TableDefinitionList *groupRights() const { return rights_; }
     QTabWidget *pages() const { return pages_; }
     QPushButton *transferButton() const { return transfer_; }
 
@@ -82,11 +82,11 @@ private:
     Gateway &g_;
     Session &s_;
     QTabWidget *pages_ = nullptr;
-    TFMasaTanimList *halls_ = nullptr;
-    TFMasaTanimList *tables_ = nullptr;
-    TFMasaTanimList *groups_ = nullptr;
-    TFMasaTanimList *waiters_ = nullptr;
-    TFMasaTanimList *rights_ = nullptr;
+    TableDefinitionList *halls_ = nullptr;
+    TableDefinitionList *tables_ = nullptr;
+    TableDefinitionList *groups_ = nullptr;
+    TableDefinitionList *waiters_ = nullptr;
+    TableDefinitionList *rights_ = nullptr;
     QPushButton *transfer_ = nullptr;
     int shownPage_ = -1;
 };

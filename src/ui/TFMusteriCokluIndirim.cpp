@@ -73,18 +73,13 @@ TFMusteriCokluIndirim::TFMusteriCokluIndirim(Gateway &db, CheckDiscounts &discou
     scroll->setWidget(tileArea_);
     v->addWidget(scroll, 1);
 
-    auto *buttons = new QHBoxLayout;
-    QPushButton *save = makeTouchButton(QStringLiteral("&Kaydet"), this, 140, kTouchDialog, 14);
-    QPushButton *cancel = makeTouchButton(QStringLiteral("&Vazgeç"), this, 140, kTouchDialog, 14);
-    buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
-    v->addLayout(buttons);
+    QPushButton *save = addDialogButtons(*this, *v, QStringLiteral("&Kaydet"), 140, kTouchDialog,
+                                         QStringLiteral("&Vazgeç"), {}, 14)
+                            .ok;
     connect(save, &QPushButton::clicked, this, [this] {
         if (discounts_.applyCustomers())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     reloadRows();
     showCustomers();
     resize(900, 640);

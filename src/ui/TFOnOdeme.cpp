@@ -1,4 +1,5 @@
 #include "TFOnOdeme.h"
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include "check/tfdm.h"
@@ -99,16 +100,12 @@ bool TFOnOdeme::save()
         }
         *c.second = *v;
     }
-    try {
-        savePrepayment(db, dm_.fisCounter(), dm_.header().num(QStringLiteral("TOPLAM")), p);
-    } catch (const OperationStopped &e) {
-        db.ui().ShowError(e.message());
-        return false;
-    } catch (const SqlFailure &e) {
-        db.ReportError(e.message());
-        return false;
-    }
-    return true;
+    return runShowingErrors(
+        db,
+        [&] {
+            savePrepayment(db, dm_.fisCounter(), dm_.header().num(QStringLiteral("TOPLAM")), p);
+        },
+        StopShown::ErrorBox, SqlShown::Reported);
 }
 
 } // namespace zadu

@@ -7,6 +7,7 @@
 #include "login/passwords.h"
 #include "login/session.h"
 #include "payment/postings.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
 
@@ -90,12 +91,10 @@ bool TFPKart::beforeDelete()
     dataset().seek(row);
     const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
     bool movements = false;
-    try {
-        movements = AccountHasPostings(gateway(), account);
-    } catch (const SqlFailure &e) {
-        gateway().ReportError(e.message());
+    if (!runShowingErrors(
+            gateway(), [&] { movements = AccountHasPostings(gateway(), account); },
+            StopShown::ErrorBox, SqlShown::Reported))
         return false;
-    }
     if (movements) {
         gateway().ui().ShowError(QStringLiteral("İşlemleri Var Silinemez"));
         return false;
@@ -110,14 +109,13 @@ void TFPKart::quickPayment()
         return;
     dataset().seek(row);
     const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
-    try {
-        TFUyeOdemeAl d(gateway(), session(), account, this);
-        d.exec();
-    } catch (const OperationStopped &e) {
-        gateway().ui().ShowError(e.message());
-    } catch (const SqlFailure &e) {
-        gateway().ReportError(e.message());
-    }
+    runShowingErrors(
+        gateway(),
+        [&] {
+            TFUyeOdemeAl d(gateway(), session(), account, this);
+            d.exec();
+        },
+        StopShown::ErrorBox, SqlShown::Reported);
 }
 
 void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent)

@@ -6,6 +6,7 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/waiters.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include "db/errors.h"
@@ -66,13 +67,14 @@ void TFSifreDegistir::change()
         fields_[0]->setFocus();
         return;
     }
-    try {
-        if (ChangeUserPassword(g_, fields_[0]->text(), fields_[1]->text(), fields_[2]->text(),
-                               fields_[3]->text()))
-            accept();
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowInfo(e.message());
-    }
+    runShowingErrors(
+        g_,
+        [this] {
+            if (ChangeUserPassword(g_, fields_[0]->text(), fields_[1]->text(), fields_[2]->text(),
+                                   fields_[3]->text()))
+                accept();
+        },
+        StopShown::InfoBox, SqlShown::PassedOn);
 }
 
 } // namespace zadu

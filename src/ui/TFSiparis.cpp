@@ -20,8 +20,8 @@ namespace zadu {
 
 // ---- the list of waiting tickets -----------------------------------------------------
 
-TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department,
-                                   QWidget *parent)
+WaitingTicketsDialog::WaitingTicketsDialog(Gateway &db, TicketQueue &queue,
+                                           const QString &department, QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , queue_(queue)
@@ -57,9 +57,9 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
     h->addStretch();
     QPushButton *close = button(QStringLiteral("&Kapat"));
     v->addLayout(h);
-    connect(retry_, &QPushButton::clicked, this, &TFBekleyenFisler::retrySelected);
-    connect(reroute_, &QPushButton::clicked, this, &TFBekleyenFisler::rerouteSelected);
-    connect(discard_, &QPushButton::clicked, this, &TFBekleyenFisler::discardSelected);
+    connect(retry_, &QPushButton::clicked, this, &WaitingTicketsDialog::retrySelected);
+    connect(reroute_, &QPushButton::clicked, this, &WaitingTicketsDialog::rerouteSelected);
+    connect(discard_, &QPushButton::clicked, this, &WaitingTicketsDialog::discardSelected);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     askPrinter = [this](const QStringList &printers) {
         bool ok = false;
@@ -71,7 +71,7 @@ TFBekleyenFisler::TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QStrin
     refresh();
 }
 
-void TFBekleyenFisler::refresh()
+void WaitingTicketsDialog::refresh()
 {
     const qint64 keep = selectedId();
     tickets_ = queue_.unprinted(department_);
@@ -94,13 +94,13 @@ void TFBekleyenFisler::refresh()
     grid_->resizeColumnsToContents();
 }
 
-qint64 TFBekleyenFisler::selectedId() const
+qint64 WaitingTicketsDialog::selectedId() const
 {
     const int row = grid_->currentRow();
     return row >= 0 && row < tickets_.size() ? tickets_[row].id : 0;
 }
 
-void TFBekleyenFisler::retrySelected()
+void WaitingTicketsDialog::retrySelected()
 {
     const qint64 id = selectedId();
     if (!id)
@@ -117,7 +117,7 @@ void TFBekleyenFisler::retrySelected()
     refresh();
 }
 
-void TFBekleyenFisler::rerouteSelected()
+void WaitingTicketsDialog::rerouteSelected()
 {
     const qint64 id = selectedId();
     if (!id)
@@ -129,7 +129,7 @@ void TFBekleyenFisler::rerouteSelected()
     refresh();
 }
 
-void TFBekleyenFisler::discardSelected()
+void WaitingTicketsDialog::discardSelected()
 {
     const qint64 id = selectedId();
     if (!id)
@@ -194,77 +194,6 @@ bool WaitingTicketsBadge::eventFilter(QObject *o, QEvent *e)
     if (o == parentWidget() && e->type() == QEvent::Resize)
         place();
     return QPushButton::eventFilter(o, e);
-}
-
-// ---- "Adisyonu Tekrar Yazdir" -----------------------------------------------------------
-
-TFAdsYazdir::TFAdsYazdir(CheckPrinting &checks, TFDM &dm, QWidget *parent)
-    : QDialog(parent)
-    , checks_(checks)
-    , dm_(dm)
-{
-    setWindowTitle(QStringLiteral("Adisyonu Tekrar Yazdir"));
-    auto *v = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Kartı Okutunuz...."));
-    QFont f = label->font();
-    f.setPointSize(16);
-    label->setFont(f);
-    v->addWidget(label);
-    card_ = new QLineEdit;
-    card_->setFont(f);
-    card_->setMinimumHeight(48);
-    v->addWidget(card_);
-    auto *g = new QGridLayout;
-    const QStringList keys
-        = {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),  QStringLiteral("4"),
-           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"),  QStringLiteral("2"),
-           QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("Sil")};
-    for (int i = 0; i < keys.size(); ++i) {
-        auto *b = new QPushButton(keys[i]);
-        b->setFont(f);
-        b->setMinimumSize(80, kTouchLarge);
-        g->addWidget(b, i / 3, i % 3);
-        keys_ << b;
-        const QString k = keys[i];
-        connect(b, &QPushButton::clicked, this, [this, k] {
-            if (k == QLatin1String("Sil"))
-                card_->backspace();
-            else
-                card_->insert(k);
-            card_->setFocus();
-        });
-    }
-    v->addLayout(g);
-    auto *h = new QHBoxLayout;
-    auto *go = new QPushButton(QStringLiteral("&Tekrar Yazdır"));
-    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"));
-    for (QPushButton *b : {go, cancel}) {
-        b->setFont(f);
-        b->setMinimumHeight(kTouchLarge);
-        h->addWidget(b);
-    }
-    keys_ << go << cancel;
-    v->addLayout(h);
-    connect(go, &QPushButton::clicked, this, &TFAdsYazdir::start);
-    connect(card_, &QLineEdit::returnPressed, this, &TFAdsYazdir::start);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-QPushButton *TFAdsYazdir::key(const QString &text) const
-{
-    for (QPushButton *b : keys_)
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-void TFAdsYazdir::start()
-{
-    last_ = checks_.Reprint(dm_, card_->text());
-    if (last_ == CheckPrinting::ReprintResult::Printed)
-        accept();
-    else
-        card_->selectAll();
 }
 
 } // namespace zadu

@@ -1,11 +1,14 @@
 #pragma once
 
 // The screens of order dispatch and check printing:
-//  - TFBekleyenFisler: the list of tickets that have not printed yet, where a person
+//  - WaitingTicketsDialog: the list of tickets that have not printed yet, where a person
 //    retries, moves a ticket to another printer or discards it;
 //  - WaitingTicketsBadge: a warning on the table map while tickets wait;
-//  - TFAdsYazdir: "Adisyonu Tekrar Yazdir", the reprint of a member's last check;
+//  - TFAdsYazdir (its own file): "Adisyonu Tekrar Yazdir", the reprint of a member's
+//    last check;
 //  - connectDispatch: joins all of it to the main window's buttons.
+
+#include "TFAdsYazdir.h"
 
 #include "orders/orderdispatch.h"
 #include "printing/checkprint.h"
@@ -29,11 +32,12 @@ class Rights;
 class TFDM;
 class TFMain;
 
-class TFBekleyenFisler : public QDialog
+class WaitingTicketsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFBekleyenFisler(Gateway &db, TicketQueue &queue, const QString &department, QWidget *parent = nullptr);
+    WaitingTicketsDialog(Gateway &db, TicketQueue &queue, const QString &department,
+                         QWidget *parent = nullptr);
 
     void refresh();
     QTableWidget *grid() const { return grid_; }
@@ -76,25 +80,6 @@ private:
     void place();
     Gateway &db_;
     std::function<QString()> department_;
-};
-
-class TFAdsYazdir : public QDialog
-{
-    Q_OBJECT
-public:
-    TFAdsYazdir(CheckPrinting &checks, TFDM &dm, QWidget *parent = nullptr);
-
-    QLineEdit *cardField() const { return card_; }
-    QPushButton *key(const QString &text) const;
-    void start(); // "&Tekrar Yazdır" / Enter
-    CheckPrinting::ReprintResult lastResult() const { return last_; }
-
-private:
-    CheckPrinting &checks_;
-    TFDM &dm_;
-    QLineEdit *card_;
-    QList<QPushButton *> keys_;
-    CheckPrinting::ReprintResult last_ = CheckPrinting::ReprintResult::NoCheck;
 };
 
 // Everything order dispatch and check printing add to a terminal window.

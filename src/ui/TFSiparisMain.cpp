@@ -3,6 +3,7 @@
 #include "TFMasaMap.h"
 #include "TFSiparis.h"
 #include "pagelayout.h"
+#include "screenhelpers.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -33,11 +34,7 @@ namespace {
 // A user action ends at the window: its stop message is shown there.
 void guarded(Gateway &db, const std::function<void()> &fn)
 {
-    try {
-        fn();
-    } catch (const OperationStopped &e) {
-        db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
-    }
+    runShowingErrors(db, fn, StopShown::PosMessage, SqlShown::PassedOn);
 }
 
 // The small printer picture of print-server mode; dimmed while a scan prints.
@@ -82,7 +79,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
     if (w.map()) {
         p->badge = new WaitingTicketsBadge(db, department, w.map());
         QObject::connect(p->badge, &QPushButton::clicked, &w, [&db, &w, p] {
-            TFBekleyenFisler list(db, p->queue, w.session().department, &w);
+            WaitingTicketsDialog list(db, p->queue, w.session().department, &w);
             list.exec();
             p->badge->refresh();
         });
@@ -92,7 +89,7 @@ std::unique_ptr<TerminalDispatch> connectDispatch(TFMain &w, Gateway &db, Rights
             p->badge->refresh();
     };
     w.addOption(QStringLiteral("Bekleyen Siparişler"), QString(), QString(), [&db, &w, p] {
-        TFBekleyenFisler list(db, p->queue, w.session().department, &w);
+        WaitingTicketsDialog list(db, p->queue, w.session().department, &w);
         list.exec();
     });
     w.addOption(QStringLiteral("Adisyonu Tekrar Yazdir"), QString(), QString(), [&dm, &w, p] {

@@ -593,7 +593,7 @@ void TFStdList::openRightsScreen(bool listVariant)
 {
     if (!AskSystemPassword(g_))
         return;
-    TFYetkiTanimlama screen(g_, s_, rightsLogic_, caption_, listVariant, this);
+    RightsDefinitionList screen(g_, s_, rightsLogic_, caption_, listVariant, this);
     screen.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/waiters.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include "db/errors.h"
@@ -88,13 +89,16 @@ void TFUserLogin::keyPressEvent(QKeyEvent *e)
 void TFUserLogin::ok()
 {
     bool temporary = false;
-    try {
-        temporary = SuiteUserLogin(g_, s_, code_->text(), password_->text(),
-                                   language_->isVisible() ? language_->currentText() : QString());
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowInfo(e.message());
+    const bool loggedIn = runShowingErrors(
+        g_,
+        [&] {
+            temporary
+                = SuiteUserLogin(g_, s_, code_->text(), password_->text(),
+                                 language_->isVisible() ? language_->currentText() : QString());
+        },
+        StopShown::InfoBox, SqlShown::PassedOn);
+    if (!loggedIn)
         return;
-    }
     g_.WriteLocalSetting(QStringLiteral("Database"), QStringLiteral("Login"),
                          QStringLiteral("Son Kullanici"), code_->text());
     accept();

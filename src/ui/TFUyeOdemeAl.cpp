@@ -3,6 +3,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "payment/amounttext.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QFormLayout>
@@ -147,16 +148,8 @@ bool TFUyeOdemeAl::complete()
         db_.ui().ShowError(amountUnreadableText(bad->text()));
         return false;
     }
-    try {
-        desk_.completeMember(m_);
-    } catch (const OperationStopped &e) {
-        db_.ui().ShowError(e.message());
-        return false;
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
-        return false;
-    }
-    return true;
+    return runShowingErrors(
+        db_, [this] { desk_.completeMember(m_); }, StopShown::ErrorBox, SqlShown::Reported);
 }
 
 } // namespace zadu

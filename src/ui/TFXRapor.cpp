@@ -43,7 +43,7 @@ QPushButton *findButton(const QWidget *w, const QString &text)
 
 // ---- time window ---------------------------------------------------------------------
 
-TFXRaporSaat::TFXRaporSaat(const QString &departmentName, QWidget *parent)
+XReportHoursDialog::XReportHoursDialog(const QString &departmentName, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("X Raporu Saat Aralığını Giriniz..."));
@@ -93,14 +93,14 @@ TFXRaporSaat::TFXRaporSaat(const QString &departmentName, QWidget *parent)
     lastFocused_ = startEdit_;
 }
 
-bool TFXRaporSaat::eventFilter(QObject *o, QEvent *e)
+bool XReportHoursDialog::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::FocusIn && (o == startEdit_ || o == endEdit_))
         lastFocused_ = static_cast<QLineEdit *>(o);
     return QDialog::eventFilter(o, e);
 }
 
-void TFXRaporSaat::key(const QString &text)
+void XReportHoursDialog::key(const QString &text)
 {
     QLineEdit *e = lastFocused_ ? lastFocused_ : startEdit_;
     if (text == QLatin1String("Sil"))
@@ -109,7 +109,7 @@ void TFXRaporSaat::key(const QString &text)
         e->insert(text);
 }
 
-QPushButton *TFXRaporSaat::button(const QString &text) const
+QPushButton *XReportHoursDialog::button(const QString &text) const
 {
     return findButton(this, text);
 }
@@ -266,7 +266,7 @@ void TFXRapor::loadOldZReport()
 
 void OpenXReport(Gateway &g, Session &s, Printing &printing, bool general, QWidget *parent)
 {
-    TFXRaporSaat window(s.departmentName, parent);
+    XReportHoursDialog window(s.departmentName, parent);
     if (window.exec() != QDialog::Accepted)
         return;
     XReportRequest r;

@@ -21,11 +21,11 @@ struct Session;
 
 // The time window: two time fields, a keypad, "&Raporu Hazırla". Accepted: start()
 // and end() hold the normalised texts.
-class TFXRaporSaat : public QDialog
+class XReportHoursDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TFXRaporSaat(const QString &departmentName, QWidget *parent = nullptr);
+    XReportHoursDialog(const QString &departmentName, QWidget *parent = nullptr);
     QString start() const { return start_; }
     QString end() const { return end_; }
     QLineEdit *startField() const { return startEdit_; }

@@ -1,5 +1,6 @@
 #include "TFYazici.h"
 
+#include "screenhelpers.h"
 #include "touchstyle.h"
 
 #include "check/lookups.h"
@@ -256,11 +257,7 @@ void TFYazici::loadCodePage(int i)
     const QString printer = boxes_[i]->currentText().trimmed();
     std::optional<PrinterCodePage> cp;
     if (!printer.isEmpty()) {
-        try {
-            cp = storedPrinterCodePage(g_, printer);
-        } catch (const SqlFailure &e) {
-            g_.ui().ShowError(e.message());
-        }
+        runShowingErrors(g_, [&] { cp = storedPrinterCodePage(g_, printer); });
     }
     codePages_[i]->setCurrentText(cp ? cp->name : QString());
     escT_[i]->setText(cp && cp->escT >= 0 ? QString::number(cp->escT) : QString());
@@ -297,7 +294,7 @@ void TFYazici::save()
             return;
         }
     }
-    try {
+    const bool stored = runShowingErrors(g_, [&] {
         Transaction tx(g_);
         for (auto it = first.constBegin(); it != first.constEnd(); ++it) {
             const QString t = escT_[*it]->text().trimmed();
@@ -308,19 +305,13 @@ void TFYazici::save()
                 PrinterCodePage {codePages_[*it]->currentText().trimmed(), ok ? n : -1});
         }
         tx.commit();
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
+    });
+    if (!stored)
         return;
-    }
     const QStringList t = tails();
-    for (auto it = escPosEdits_.cbegin(); it != escPosEdits_.cend(); ++it) {
-        try {
-            storePrinterEscPos(g_, it.key(), it.value());
-        } catch (const SqlFailure &e) {
-            g_.ui().ShowError(e.message());
+    for (auto it = escPosEdits_.cbegin(); it != escPosEdits_.cend(); ++it)
+        if (!runShowingErrors(g_, [&] { storePrinterEscPos(g_, it.key(), it.value()); }))
             return;
-        }
-    }
     escPosEdits_.clear();
     for (int i = 0; i < 6; ++i) {
         g_.WriteSetting(kSection, p + t[i], boxes_[i]->currentText().trimmed());

@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "reservations/listfiles.h"
+#include "screenhelpers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -273,7 +274,7 @@ void TFYeniRez::guestChosen(int index)
         return;
     readValues();
     Reservation probe = r_;
-    try {
+    const bool chosen = runShowingErrors(g_, [&] {
         if (hotelMode_) {
             const double stay = guest_->itemData(index).toDouble();
             if (stay == 0)
@@ -283,12 +284,8 @@ void TFYeniRez::guestChosen(int index)
         } else {
             book_.chooseCustomer(probe, guest_->itemData(index).toLongLong());
         }
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowError(e.message());
-        guest_->setCurrentIndex(guestIndex_);
-        return;
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
+    });
+    if (!chosen) {
         guest_->setCurrentIndex(guestIndex_);
         return;
     }
@@ -302,11 +299,7 @@ void TFYeniRez::customerChosen(int index)
     if (filling_)
         return;
     readValues();
-    try {
-        book_.chooseCustomer(r_, member_->itemData(index).toLongLong());
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
-    }
+    runShowingErrors(g_, [&] { book_.chooseCustomer(r_, member_->itemData(index).toLongLong()); });
     showValues();
 }
 
@@ -314,15 +307,8 @@ void TFYeniRez::BtnKaydetClick()
 {
     readValues();
     Reservation r = r_;
-    try {
-        book_.save(r);
-    } catch (const OperationStopped &e) {
-        g_.ui().ShowError(e.message());
+    if (!runShowingErrors(g_, [&] { book_.save(r); }))
         return;
-    } catch (const SqlFailure &e) {
-        g_.ui().ShowError(e.message());
-        return;
-    }
     r_ = r;
     if (onSaved)
         onSaved(r_);

@@ -1,4 +1,5 @@
 #include "mainpanes.h"
+#include "screenhelpers.h"
 
 #include "check/tfdm.h"
 #include "db/errors.h"
@@ -10,13 +11,7 @@ namespace zadu {
 
 void MainContext::guarded(const std::function<void()> &fn) const
 {
-    try {
-        fn();
-    } catch (const OperationStopped &e) {
-        db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
-    } catch (const SqlFailure &e) {
-        db.ReportError(e.message());
-    }
+    runShowingErrors(db, fn, StopShown::PosMessage, SqlShown::Reported);
 }
 
 namespace mainpane {

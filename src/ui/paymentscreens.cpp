@@ -54,6 +54,7 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "db/errors.h"
 #include "payment/postings.h"
 #include "payment/printingbridge.h"
+#include "screenhelpers.h"
 
 #include <QSet>
 #include "orders/orderdispatch.h"
@@ -82,28 +83,27 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
     TFDM &dm = w.dm();
     w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &dispatch, p, logoff] {
         Gateway &db = dm.db();
-        try {
-            // The standard folios receive the cash sales of the department; they are
-            // made sure of once per department, the first time a check is paid there.
-            const QString dep = dm.login().department;
-            if (!p->foliosReady.contains(dep)) {
-                Postings(db, dm.login()).StdFolyolariAc();
-                p->foliosReady.insert(dep);
-            }
-            PaymentServices s;
-            s.printer = &p->printer;
-            s.orders = &p->orders;
-            bool out = false;
-            runPaymentDialog(
-                dm, rights, s, &w, [&] { dispatch.AdisyonButton(dm, rights); }, &out);
-            w.refreshCheck();
-            if (out && logoff)
-                logoff();
-        } catch (const OperationStopped &e) {
-            db.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
-        } catch (const SqlFailure &e) {
-            db.ReportError(e.message());
-        }
+        runShowingErrors(
+            db,
+            [&] {
+                // The standard folios receive the cash sales of the department; they are
+                // made sure of once per department, the first time a check is paid there.
+                const QString dep = dm.login().department;
+                if (!p->foliosReady.contains(dep)) {
+                    Postings(db, dm.login()).StdFolyolariAc();
+                    p->foliosReady.insert(dep);
+                }
+                PaymentServices s;
+                s.printer = &p->printer;
+                s.orders = &p->orders;
+                bool out = false;
+                runPaymentDialog(
+                    dm, rights, s, &w, [&] { dispatch.AdisyonButton(dm, rights); }, &out);
+                w.refreshCheck();
+                if (out && logoff)
+                    logoff();
+            },
+            StopShown::PosMessage, SqlShown::Reported);
     });
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())

@@ -9,15 +9,32 @@
 
 namespace zadu {
 
-void runShowingErrors(Gateway &g, const std::function<void()> &fn)
+bool runShowingErrors(Gateway &g, const std::function<void()> &fn, StopShown stop, SqlShown sql)
 {
     try {
         fn();
+        return true;
     } catch (const OperationStopped &e) {
-        g.ui().ShowError(e.message());
+        switch (stop) {
+        case StopShown::ErrorBox:
+            g.ui().ShowError(e.message());
+            break;
+        case StopShown::InfoBox:
+            g.ui().ShowInfo(e.message());
+            break;
+        case StopShown::PosMessage:
+            g.ui().ShowPosMessage(e.message(), false, 16, QStringLiteral("red"));
+            break;
+        }
     } catch (const SqlFailure &e) {
-        g.ui().ShowError(e.message());
+        if (sql == SqlShown::PassedOn)
+            throw;
+        if (sql == SqlShown::Reported)
+            g.ReportError(e.message());
+        else
+            g.ui().ShowError(e.message());
     }
+    return false;
 }
 
 QPushButton *buttonByCaption(const QWidget *w, const QString &caption)

@@ -28,13 +28,13 @@ QPushButton *makeTouchButton(const QString &text, QWidget *parent, int minWidth,
 
 DialogButtons addDialogButtons(QDialog &dialog, QBoxLayout &layout, const QString &okCaption,
                                int minWidth, int minHeight, const QString &cancelCaption,
-                               std::function<void()> onCancel)
+                               std::function<void()> onCancel, int pointSize)
 {
     DialogButtons b;
     b.row = new QHBoxLayout;
-    b.ok = makeTouchButton(okCaption, &dialog, minWidth, minHeight);
+    b.ok = makeTouchButton(okCaption, &dialog, minWidth, minHeight, pointSize);
     b.ok->setObjectName(QStringLiteral("ok"));
-    b.cancel = makeTouchButton(cancelCaption, &dialog, minWidth, minHeight);
+    b.cancel = makeTouchButton(cancelCaption, &dialog, minWidth, minHeight, pointSize);
     b.cancel->setObjectName(QStringLiteral("vazgec"));
     b.row->addStretch(1);
     b.row->addWidget(b.ok);

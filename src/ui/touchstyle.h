@@ -52,6 +52,6 @@ struct DialogButtons
 DialogButtons addDialogButtons(QDialog &dialog, QBoxLayout &layout, const QString &okCaption,
                                int minWidth = 140, int minHeight = kTouchLarge,
                                const QString &cancelCaption = QStringLiteral("&Vazgeç"),
-                               std::function<void()> onCancel = {});
+                               std::function<void()> onCancel = {}, int pointSize = kLoginFontPt);
 
 } // namespace zadu

@@ -1,13 +1,14 @@
 #include "userscreens.h"
 
-#include "ddsetmodel.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
+#include "ddsetmodel.h"
 #include "login/passwordcipher.h"
 #include "login/passwords.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "screenhelpers.h"
 #include "touchwidgets.h"
 
 #include <QCheckBox>
@@ -37,11 +38,7 @@ namespace {
 // Runs an action of a screen and shows the message of a stopped one: the event boundary.
 template<typename F> void guarded(Gateway &g, F &&f)
 {
-    try {
-        f();
-    } catch (const OperationStopped &e) {
-        g.ui().ShowInfo(e.message());
-    }
+    runShowingErrors(g, f, StopShown::InfoBox, SqlShown::PassedOn);
 }
 
 // PickCodes: a check list of items ("code text"); returns the ticked codes as a code
@@ -81,7 +78,7 @@ QString PickCodes(const QStringList &items, const QString &current, QWidget *par
 
 // ---- users ----------------------------------------------------------------------------
 
-TFKullanici::TFKullanici(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+UserList::UserList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("USER"), parent)
 {
     setFields({{"KODU", QStringLiteral("Kodu")},
@@ -107,28 +104,28 @@ TFKullanici::TFKullanici(Gateway &g, Session &s, ScreenRights &r, QWidget *paren
     auto *branches = makeTouchButton(QStringLiteral("Şubeler..."), row, 120);
     h->addWidget(branches);
     recordForm()->addRow(QString(), row);
-    connect(groupBtn, &QPushButton::clicked, this, &TFKullanici::groupButton);
-    connect(branches, &QPushButton::clicked, this, &TFKullanici::pickBranches);
+    connect(groupBtn, &QPushButton::clicked, this, &UserList::groupButton);
+    connect(branches, &QPushButton::clicked, this, &UserList::pickBranches);
 }
 
-void TFKullanici::prepareDataset(TDDSet &ds)
+void UserList::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = QStringLiteral("YGRUBU IS NULL OR YGRUBU = 0");
     ds.eOrder = QStringLiteral("KODU");
 }
 
-void TFKullanici::onNewRecord(TDDSet &ds)
+void UserList::onNewRecord(TDDSet &ds)
 {
     ds.setValue(QStringLiteral("YGRUBU"), 0);
     ds.setValue(QStringLiteral("YETKISI"), 7);
 }
 
-void TFKullanici::printList()
+void UserList::printList()
 {
     gateway().ui().ShowInfo(QStringLiteral("Güvenlik Açısından Bu Bilgiler Yazdırılamaz"));
 }
 
-bool TFKullanici::beforeDelete()
+bool UserList::beforeDelete()
 {
     Gateway &g = gateway();
     if (!g.ui().AskConfirm(
@@ -140,7 +137,7 @@ bool TFKullanici::beforeDelete()
     return true;
 }
 
-bool TFKullanici::storeEditedValues()
+bool UserList::storeEditedValues()
 {
     // The suite keeps SIFRESI enciphered where its other modules added SIFRESIFRELI;
     // this program never adds that column, and without it the password stays as typed.
@@ -163,7 +160,7 @@ bool TFKullanici::storeEditedValues()
     return true;
 }
 
-void TFKullanici::afterRowLoaded()
+void UserList::afterRowLoaded()
 {
     if (!groupName_)
         return;
@@ -171,11 +168,11 @@ void TFKullanici::afterRowLoaded()
     groupName_->setText(group.isEmpty() ? QString() : UserRowName(gateway(), group));
 }
 
-void TFKullanici::groupButton()
+void UserList::groupButton()
 {
     const QString group = dataset().str(QStringLiteral("GRUBU"));
     ScreenRights rights(gateway());
-    TFGrup screen(gateway(), session(), rights, this);
+    UserGroupList screen(gateway(), session(), rights, this);
     if (!group.isEmpty()) {
         OpenForm(&screen, rights, session(), 1, UserRowFilter(group));
     } else if (PickFromForm(&screen, rights, session(), QString()) == kPicked) {
@@ -185,7 +182,7 @@ void TFKullanici::groupButton()
     }
 }
 
-void TFKullanici::pickBranches()
+void UserList::pickBranches()
 {
     QLineEdit *e = editor(QStringLiteral("SKODU"));
     if (!e)
@@ -196,7 +193,7 @@ void TFKullanici::pickBranches()
 
 // ---- groups ---------------------------------------------------------------------------
 
-TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
+UserGroupList::UserGroupList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Grup Tanımları"), QStringLiteral("USER"), parent)
     , details_(std::make_unique<TDDSet>(g, QStringLiteral("USERD")))
 {
@@ -252,17 +249,17 @@ TFGrup::TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     addDetailPage(QStringLiteral("Detay"), page);
     connect(off, &QPushButton::clicked, this, [this] { setAllRights(false); });
     connect(on, &QPushButton::clicked, this, [this] { setAllRights(true); });
-    connect(all, &QPushButton::clicked, this, &TFGrup::addAllModules);
-    connect(copy, &QPushButton::clicked, this, &TFGrup::copyFromGroup);
+    connect(all, &QPushButton::clicked, this, &UserGroupList::addAllModules);
+    connect(copy, &QPushButton::clicked, this, &UserGroupList::copyFromGroup);
 }
 
-TFGrup::~TFGrup()
+UserGroupList::~UserGroupList()
 {
     detailGrid_->setModel(nullptr);
     delete detailModel_;
 }
 
-void TFGrup::prepareDataset(TDDSet &ds)
+void UserGroupList::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = QStringLiteral("YGRUBU <> 0");
     ds.eOrder = QStringLiteral("KODU");
@@ -271,13 +268,13 @@ void TFGrup::prepareDataset(TDDSet &ds)
     details_->setMaster(&ds);
 }
 
-void TFGrup::onNewRecord(TDDSet &ds)
+void UserGroupList::onNewRecord(TDDSet &ds)
 {
     ds.setValue(QStringLiteral("YGRUBU"), 1);
     ds.setValue(QStringLiteral("YETKISI"), 7);
 }
 
-void TFGrup::showEvent(QShowEvent *e)
+void UserGroupList::showEvent(QShowEvent *e)
 {
     Gateway &g = gateway();
     const bool entry = g.settingOn(QStringLiteral("Yetkilendirme"),
@@ -305,7 +302,7 @@ void TFGrup::showEvent(QShowEvent *e)
     }
 }
 
-bool TFGrup::saveRecord()
+bool UserGroupList::saveRecord()
 {
     // The per-module levels are columns the suite adds to USER later, outside the
     // table's registered layout: the dataset does not write them, this screen does.
@@ -323,7 +320,7 @@ bool TFGrup::saveRecord()
     return true;
 }
 
-void TFGrup::setAllRights(bool on)
+void UserGroupList::setAllRights(bool on)
 {
     TDDSet &d = *details_;
     if (d.isEmpty())
@@ -342,7 +339,7 @@ void TFGrup::setAllRights(bool on)
         detailGrid_->setCurrentIndex(detailModel_->index(next, 0));
 }
 
-void TFGrup::addAllModules()
+void UserGroupList::addAllModules()
 {
     guarded(gateway(), [this] {
         AddAllModules(gateway(), dataset().str(QStringLiteral("KODU")));
@@ -350,7 +347,7 @@ void TFGrup::addAllModules()
     });
 }
 
-void TFGrup::copyFromGroup()
+void UserGroupList::copyFromGroup()
 {
     guarded(gateway(), [this] {
         if (CopyGroupDetails(gateway(), dataset().str(QStringLiteral("KODU"))) > 0)
@@ -360,8 +357,9 @@ void TFGrup::copyFromGroup()
 
 // ---- rights of one screen ---------------------------------------------------------------
 
-TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r,
-                                   const QString &formCaption, bool listVariant, QWidget *parent)
+RightsDefinitionList::RightsDefinitionList(Gateway &g, Session &s, ScreenRights &r,
+                                           const QString &formCaption, bool listVariant,
+                                           QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Yetki Tanımlama"), QStringLiteral("USERD"), parent)
     , form_(formCaption)
     , listVariant_(listVariant)
@@ -384,7 +382,7 @@ TFYetkiTanimlama::TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r,
     buildMenus(menuBar());
 }
 
-void TFYetkiTanimlama::showEvent(QShowEvent *e)
+void RightsDefinitionList::showEvent(QShowEvent *e)
 {
     TFStdList::showEvent(e);
     // The list variant selects several rows and turns a right over in all of them
@@ -395,7 +393,7 @@ void TFYetkiTanimlama::showEvent(QShowEvent *e)
     }
 }
 
-bool TFYetkiTanimlama::eventFilter(QObject *o, QEvent *e)
+bool RightsDefinitionList::eventFilter(QObject *o, QEvent *e)
 {
     if (listVariant_ && o == grid()->viewport() && e->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(e);
@@ -413,7 +411,7 @@ bool TFYetkiTanimlama::eventFilter(QObject *o, QEvent *e)
     return TFStdList::eventFilter(o, e);
 }
 
-int TFYetkiTanimlama::flipRight(const QString &column)
+int RightsDefinitionList::flipRight(const QString &column)
 {
     bool isRight = false;
     for (const char *c : kRightColumns)
@@ -447,47 +445,47 @@ int TFYetkiTanimlama::flipRight(const QString &column)
     return changed;
 }
 
-void TFYetkiTanimlama::prepareDataset(TDDSet &ds)
+void RightsDefinitionList::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = RightsScreenFilter(form_);
     ds.eOrder = QStringLiteral("KODU, FORM");
 }
 
-void TFYetkiTanimlama::onNewRecord(TDDSet &ds)
+void RightsDefinitionList::onNewRecord(TDDSet &ds)
 {
     ds.setValue(QStringLiteral("FORM"), form_);
 }
 
-void TFYetkiTanimlama::buildMenus(QMenuBar *bar)
+void RightsDefinitionList::buildMenus(QMenuBar *bar)
 {
     QMenu *m = bar->addMenu(QStringLiteral("&İşlemler"));
-    m->addAction(QStringLiteral("Grupları Ekle"), this, &TFYetkiTanimlama::addGroups);
+    m->addAction(QStringLiteral("Grupları Ekle"), this, &RightsDefinitionList::addGroups);
     QAction *users
-        = m->addAction(QStringLiteral("Kullanıcıları Ekle"), this, &TFYetkiTanimlama::addUsers);
+        = m->addAction(QStringLiteral("Kullanıcıları Ekle"), this, &RightsDefinitionList::addUsers);
     users->setVisible(false);
     m->addAction(QStringLiteral("Kullanıcıya Tüm Yetkileri Ver"), this, [this] { giveAll(true); });
     m->addAction(QStringLiteral("Kullanıcıdan Tüm Yetkileri Al"), this, [this] { giveAll(false); });
     QAction *form = m->addAction(QStringLiteral("Kullanıcı Tanımları Formu"), this, [this] {
         ScreenRights r(gateway());
-        TFKullanici users(gateway(), session(), r, this);
+        UserList users(gateway(), session(), r, this);
         OpenForm(&users, r, session(), 0, QString());
     });
     form->setVisible(listVariant_);
 }
 
-void TFYetkiTanimlama::addGroups()
+void RightsDefinitionList::addGroups()
 {
     if (AddSubjectsForForm(gateway(), form_, true) > 0 || dataset().isOpen())
         refreshList();
 }
 
-void TFYetkiTanimlama::addUsers()
+void RightsDefinitionList::addUsers()
 {
     if (AddSubjectsForForm(gateway(), form_, false) > 0 || dataset().isOpen())
         refreshList();
 }
 
-void TFYetkiTanimlama::giveAll(bool on)
+void RightsDefinitionList::giveAll(bool on)
 {
     TDDSet &d = dataset();
     if (d.isEmpty()) {
@@ -506,8 +504,8 @@ void TFYetkiTanimlama::giveAll(bool on)
 
 // ---- settings list ----------------------------------------------------------------------
 
-TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly,
-                                 QWidget *parent)
+ConfigurationList::ConfigurationList(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly,
+                                     QWidget *parent)
     : TFStdList(g, s, r, QStringLiteral("Konfigürasyon Tablosu"), QStringLiteral("CONFIG"), parent)
     , terminalOnly_(terminalOnly)
 {
@@ -520,19 +518,19 @@ TFKonfigurasyon::TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool t
     layout()->addWidget(db);
 }
 
-void TFKonfigurasyon::prepareDataset(TDDSet &ds)
+void ConfigurationList::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = SettingsListFilter(gateway(), terminalOnly_);
     ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
 }
 
-void TFKonfigurasyon::closeEvent(QCloseEvent *e)
+void ConfigurationList::closeEvent(QCloseEvent *e)
 {
     TFStdList::closeEvent(e);
     gateway().ClearSettingsCache();
 }
 
-void TFKonfigurasyon::done(int r)
+void ConfigurationList::done(int r)
 {
     TFStdList::done(r);
     gateway().ClearSettingsCache();
@@ -579,19 +577,19 @@ int ShowFormModal(QDialog *screen, ScreenKind kind, ScreenRights &r, Session &s,
 void OpenRightsScreen(Gateway &g, Session &s, ScreenRights &r, const QString &caption,
                       QWidget *parent)
 {
-    TFYetkiTanimlama screen(g, s, r, caption, false, parent);
+    RightsDefinitionList screen(g, s, r, caption, false, parent);
     screen.exec();
 }
 
 void OpenUsersScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
 {
-    TFKullanici screen(g, s, r, parent);
+    UserList screen(g, s, r, parent);
     OpenForm(&screen, r, s, 0, QString());
 }
 
 void OpenGroupsScreen(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
 {
-    TFGrup screen(g, s, r, parent);
+    UserGroupList screen(g, s, r, parent);
     OpenForm(&screen, r, s, 0, QString());
 }
 
@@ -604,7 +602,7 @@ void OpenSettingsList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
         {QStringLiteral("Tüm Parametreler"), QStringLiteral("Bu Terminalin Parametreleri")});
     if (choice < 0)
         return;
-    TFKonfigurasyon screen(g, s, r, choice == 1, parent);
+    ConfigurationList screen(g, s, r, choice == 1, parent);
     OpenForm(&screen, r, s, 0, QString());
 }
 

@@ -13,11 +13,11 @@ namespace zadu {
 class TDDSetModel;
 
 // "Kullanıcı Tanımları": USER rows that are users (YGRUBU null or 0).
-class TFKullanici : public TFStdList
+class UserList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFKullanici(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
+    UserList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
     void printList() override;
     // "Grup": the user's group screen, or the group list to pick one.
     void groupButton();
@@ -36,12 +36,12 @@ private:
 };
 
 // "Grup Tanımları": USER rows that are groups, with their USERD rows on the detail page.
-class TFGrup : public TFStdList
+class UserGroupList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFGrup(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
-    ~TFGrup() override;
+    UserGroupList(Gateway &g, Session &s, ScreenRights &r, QWidget *parent = nullptr);
+    ~UserGroupList() override;
     TDDSet &details() { return *details_; }
     QTableView *detailGrid() const { return detailGrid_; }
     // The four maintenance buttons of the detail page.
@@ -66,12 +66,12 @@ private:
 };
 
 // "Yetki Tanımlama": the USERD rows of one screen caption (and its menu).
-class TFYetkiTanimlama : public TFStdList
+class RightsDefinitionList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFYetkiTanimlama(Gateway &g, Session &s, ScreenRights &r, const QString &formCaption, bool listVariant,
-                     QWidget *parent = nullptr);
+    RightsDefinitionList(Gateway &g, Session &s, ScreenRights &r, const QString &formCaption,
+                         bool listVariant, QWidget *parent = nullptr);
     void addGroups();
     void addUsers();
     void giveAll(bool on);
@@ -94,11 +94,12 @@ private:
 };
 
 // "Konfigürasyon Tablosu": the settings of this program, all or this terminal's own.
-class TFKonfigurasyon : public TFStdList
+class ConfigurationList : public TFStdList
 {
     Q_OBJECT
 public:
-    TFKonfigurasyon(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly, QWidget *parent = nullptr);
+    ConfigurationList(Gateway &g, Session &s, ScreenRights &r, bool terminalOnly,
+                      QWidget *parent = nullptr);
 
 protected:
     void prepareDataset(TDDSet &ds) override;

@@ -6,6 +6,7 @@
 #include "TFKarttanOdemeAl.h"
 #include "TFLogin.h"
 #include "TFMain.h"
+#include "TFMasaIslem.h"
 #include "TFMasaMap.h"
 #include "app/terminal.h"
 #include "db/clock.h"
@@ -14,12 +15,14 @@
 #include "support/scriptedui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -213,5 +216,70 @@ inline QByteArray printedBytes(Gateway &g, const QString &file, int boundMs)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A test on the real terminal over a demo home. SetUp makes the home with demoSettings()
+// written over the demo's own; start() logs in with a password on the keypad and finds
+// the main window; TearDown ends the terminal and fails the test for any window no
+// step expected. The terminal is gone before the members of a derived fixture.
+class DemoTerminalTest : public ::testing::Test
+{
+protected:
+    // "section|key", value; read once by SetUp.
+    virtual QList<std::pair<QString, QString>> demoSettings() const { return {}; }
+    // The terminal's clock; null: the system's.
+    virtual Clock *terminalClock() { return nullptr; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        makeDemoHome(home.path(), ui, demoSettings());
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty())
+            << modals.unexpected.join(QLatin1Char('|')).toStdString();
+    }
+    // The real start-up; a terminal already running is ended first. What the start-up
+    // told the staff is cleared from ui unless keepStartTexts.
+    void start(const QString &password)
+    {
+        t.reset();
+        t = startDemoTerminal(home.path(), ui, modals, password, terminalClock());
+        ASSERT_TRUE(t) << ui.texts().join(QLatin1Char('|')).toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        if (!keepStartTexts)
+            ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    TFDM &dm() { return w->dm(); }
+    void touchTable(const QString &key) { touchTableIcon(w, key); }
+    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
+    // A touch on the table's icon; its dialog opens a new check for persons with the
+    // waiter 02:OSMAN.
+    void openTable(const QString &table, const QString &persons = QStringLiteral("2"))
+    {
+        modals.then<TFMasaIslem>([persons](TFMasaIslem *d) {
+            d->personsField()->setEditText(persons);
+            d->waiterField()->setCurrentIndex(
+                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
+            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+        });
+        touchTable(table);
+        ASSERT_TRUE(modals.allDone());
+        ASSERT_TRUE(dm().hasCheck());
+    }
+    // The product's group, then the product, found by its code.
+    void addProduct(const QString &code) { touchProductByCode(w, g(), code); }
+
+    QTemporaryDir home;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+    bool keepStartTexts = false;
+};
 
 } // namespace zadu::test

@@ -48,7 +48,7 @@ protected:
 
 TEST_P(DayEndScreens, TimeWindowKeypad)
 {
-    TFXRaporSaat w(QStringLiteral("SALON"));
+    XReportHoursDialog w(QStringLiteral("SALON"));
     w.show();
     w.startField()->setFocus();
     QTest::mouseClick(w.button(QStringLiteral("Sil")), Qt::LeftButton);

@@ -151,7 +151,7 @@ TEST_P(DispatchScreens, SendWithAPrinterOffShowsTheWaitingTicketUntilItIsReroute
     EXPECT_EQ(wiring->badge->text(), QStringLiteral("Bekleyen Fiş: 1  (Masa 5)"));
     zadu::test::saveShot(w.get(), QStringLiteral("dispatch_map_waiting"));
 
-    TFBekleyenFisler list(*db, wiring->queue, QStringLiteral("01"), w.get());
+    WaitingTicketsDialog list(*db, wiring->queue, QStringLiteral("01"), w.get());
     list.show();
     ASSERT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(list.grid()->item(0, 0)->text(), QStringLiteral("5"));

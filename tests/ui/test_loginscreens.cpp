@@ -265,7 +265,7 @@ TEST_P(ListScreenTest, ActionsFollowTheLevelAndARecordIsAddedThroughTheRecordPag
     session.rightsSubject = "SEF";
     session.rightsLevel = 2;
     ScreenRights rights(*db);
-    TFGrup screen(*db, session, rights);
+    UserGroupList screen(*db, session, rights);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     auto enabled = [&](FormAction a) { return screen.actionButton(a)->isEnabled(); };
@@ -309,7 +309,7 @@ TEST_P(ListScreenTest, GridIsExportedToXlsxAsShown)
     addGroup("BAR", "Barmenler", 2);
     session.rightsSubject = "SEF";
     ScreenRights rights(*db);
-    TFGrup screen(*db, session, rights);
+    UserGroupList screen(*db, session, rights);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     screen.filterField()->setText(QStringLiteral("şube"));
@@ -338,15 +338,15 @@ TEST_P(ListScreenTest, RefusedScreenIsNotShownAndPickModeReturnsTheRow)
     db->exec("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('SEF', ?, 0)", {QStringLiteral("GRUP TANIMLARI")});
     ScreenRights rights(*db);
     {
-        TFGrup screen(*db, session, rights);
+        UserGroupList screen(*db, session, rights);
         EXPECT_EQ(OpenForm(&screen, rights, session, 0, QString()), 0);
         EXPECT_FALSE(screen.isVisible());
         EXPECT_EQ(ui.texts("info").last(),
                   QStringLiteral("SEF Kodlu Grup veya Kullanıcının Grup Tanımları Formunu Açma Yetkisi Yok"));
     }
     db->exec("UPDATE USERD SET LISTE = 1, SEC = 1");
-    TFGrup screen(*db, session, rights);
-    whenShown<TFGrup>([](TFGrup *s) {
+    UserGroupList screen(*db, session, rights);
+    whenShown<UserGroupList>([](UserGroupList *s) {
         s->selectDatasetRow(1); // ordered by KODU: BAR, KASA
         QTest::mouseClick(s->actionButton(FormAction::Sec), Qt::LeftButton);
     });
@@ -361,7 +361,8 @@ TEST_P(ListScreenTest, RightsScreenAddsMissingGroupsAndGivesAndTakesRights)
     db->exec("INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('BAR', ?, 0)", {QStringLiteral("ÖDEME TAHSİLAT PLANI")});
     session.rightsSubject = "SEF";
     ScreenRights rights(*db);
-    TFYetkiTanimlama screen(*db, session, rights, QStringLiteral("Ödeme Tahsilat Planı"), false);
+    RightsDefinitionList screen(*db, session, rights, QStringLiteral("Ödeme Tahsilat Planı"),
+                                false);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     EXPECT_EQ(screen.panel()->text(), QStringLiteral("Ödeme Tahsilat Planı Yetkileri"));
@@ -394,7 +395,7 @@ TEST_P(ListScreenTest, ListVariantOfTheRightsScreenFlipsTheReleasedRightInEveryS
         return db->value(QString("SELECT %1 FROM USERD WHERE KODU = ?").arg(col), {QString::fromLatin1(kodu)}).toInt();
     };
     {
-        TFYetkiTanimlama screen(*db, session, rights, QStringLiteral("Ekran"), true);
+        RightsDefinitionList screen(*db, session, rights, QStringLiteral("Ekran"), true);
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
         QTableView *grid = screen.grid();
@@ -422,7 +423,7 @@ TEST_P(ListScreenTest, ListVariantOfTheRightsScreenFlipsTheReleasedRightInEveryS
         EXPECT_EQ(db->value("SELECT SUM(LISTE + EKLE + YENILE + SIL + SEC + COGALT + YAZDIR + DETAY + RAPOR) FROM USERD").toInt(), 24);
     }
     // The other variant only selects.
-    TFYetkiTanimlama plain(*db, session, rights, QStringLiteral("Ekran"), false);
+    RightsDefinitionList plain(*db, session, rights, QStringLiteral("Ekran"), false);
     plain.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
     const int c = plain.dataset().columnIndex("SIL");
@@ -439,7 +440,7 @@ TEST_P(ListScreenTest, GroupLevelListsShowAndSaveOnlyWhilePerModuleLevelsAreOn)
     session.rightsSubject = "SEF";
     ScreenRights rights(*db);
     {
-        TFGrup screen(*db, session, rights);
+        UserGroupList screen(*db, session, rights);
         screen.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
         ASSERT_NE(screen.choiceEditor("YETKISIPOS"), nullptr);
@@ -453,7 +454,7 @@ TEST_P(ListScreenTest, GroupLevelListsShowAndSaveOnlyWhilePerModuleLevelsAreOn)
     }
     db->WriteSetting("Yetkilendirme", "Modul Bazinda Giris Sinirlamasi Devrede", "1");
     db->WriteSetting("Yetkilendirme", "Modul Bazinda Yetki Seviyeleri Devrede", "1");
-    TFGrup screen(*db, session, rights);
+    UserGroupList screen(*db, session, rights);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     EXPECT_EQ(screen.entryBox()->title(), QStringLiteral("Giriş İzinleri"));
@@ -480,12 +481,12 @@ TEST_P(ListScreenTest, SettingsListShowsThisProgramAndEmptiesTheCacheOnClose)
     db->WriteSetting("Sistem", "Baska", "x", "DIGER");
     ScreenRights rights(*db);
     session.rightsSubject = "SEF";
-    TFKonfigurasyon all(*db, session, rights, false);
+    ConfigurationList all(*db, session, rights, false);
     all.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&all));
     const int allRows = all.grid()->model()->rowCount();
     EXPECT_GE(allRows, 2);
-    TFKonfigurasyon mine(*db, session, rights, true);
+    ConfigurationList mine(*db, session, rights, true);
     mine.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mine));
     EXPECT_EQ(mine.grid()->model()->rowCount(), 1);

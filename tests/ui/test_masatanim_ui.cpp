@@ -62,7 +62,7 @@ protected:
     }
 
     // Ekle, the editors, then Kaydet through the record page of one list.
-    bool addThrough(TFMasaTanimList *list, const QList<QPair<QString, QString>> &fields,
+    bool addThrough(TableDefinitionList *list, const QList<QPair<QString, QString>> &fields,
                     const QStringList &checked = {})
     {
         QTest::mouseClick(list->actionButton(FormAction::Ekle), Qt::LeftButton);
@@ -85,7 +85,7 @@ protected:
             list->checkEditor(c)->setChecked(true);
         return list->saveRecord();
     }
-    int rows(TFMasaTanimList *list)
+    int rows(TableDefinitionList *list)
     {
         EXPECT_NE(list->grid()->model(), nullptr)
             << list->caption().toStdString() << " visible " << list->isVisible() << " open "
@@ -240,7 +240,7 @@ TEST_P(MasaTanimUi, ActionsFollowTheScreenRightsOfEachList)
     TFMasaTanim limited(*db, session, *rights);
     limited.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&limited));
-    for (TFMasaTanimList *l : {limited.halls(), limited.tables()}) {
+    for (TableDefinitionList *l : {limited.halls(), limited.tables()}) {
         SCOPED_TRACE(l->caption().toStdString());
         EXPECT_TRUE(l->actionButton(FormAction::Ekle)->isEnabled());
         EXPECT_FALSE(l->actionButton(FormAction::Yenile)->isEnabled());

@@ -46,12 +46,11 @@ QPushButton *captioned(QWidget *w, const QString &text)
     return nullptr;
 }
 
-class TerminalCheckOps : public ::testing::Test
+class TerminalCheckOps : public DemoTerminalTest
 {
 protected:
-    void SetUp() override
+    QList<std::pair<QString, QString>> demoSettings() const override
     {
-        ASSERT_TRUE(home.isValid());
         QList<std::pair<QString, QString>> settings
             = {// The reasons of the line cancel are offered; no named password stands in the way.
                {QStringLiteral("Adisyon|Zayii ve Iptalde Sebep Girilebilsin"), QStringLiteral("1")},
@@ -61,30 +60,17 @@ protected:
                 QStringLiteral("1")}};
         for (const char *name : {"İade İşlemi", "Adisyon Ikram Sifresi"})
             settings.append({QStringLiteral("Sistem|") + QString::fromUtf8(name), QString()});
-        makeDemoHome(home.path(), ui, settings + extraSettings);
-    }
-    void TearDown() override
-    {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty())
-            << modals.unexpected.join(QLatin1Char('|')).toStdString();
+        return settings + extraSettings;
     }
 
     // The real start-up, the password typed on the login's keypad.
     void start(const QString &password)
     {
-        t = startDemoTerminal(home.path(), ui, modals, password);
-        ASSERT_TRUE(t) << ui.texts().join(QLatin1Char('|')).toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
+        DemoTerminalTest::start(password);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(t->session().tableMode);
-        ui.clear();
     }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
-
-    void touchTable(const QString &key) { touchTableIcon(w, key); }
     // The table dialog opens the check: persons typed on its keypad into the persons
     // field, the waiter picked from its list (empty = none).
     void openTable(const QString &table, const QString &persons, const QString &waiterEntry)
@@ -101,7 +87,6 @@ protected:
         ASSERT_TRUE(modals.allDone());
         ASSERT_TRUE(dm().hasCheck());
     }
-    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
     // A product found by its code: its group's button, then its own.
     void addProduct(const QString &code, const QString &quantityKeys = QString())
     {
@@ -167,12 +152,7 @@ protected:
         return QString::fromLatin1(printedBytes(g(), file, 15000));
     }
 
-    QTemporaryDir home;
     QList<std::pair<QString, QString>> extraSettings; // "section|key", value; before SetUp
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 TEST_F(TerminalCheckOps, SentLinesAreCancelledReturnedGivenFreeAndRepricedByTheCashier)

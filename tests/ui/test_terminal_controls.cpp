@@ -106,54 +106,9 @@ QString joined(const QStringList &l)
     return l.join(QLatin1Char('|'));
 }
 
-class TerminalControls : public ::testing::Test
+class TerminalControls : public DemoTerminalTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        makeDemoHome(home.path(), ui);
-    }
-    void TearDown() override
-    {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << joined(modals.unexpected).toStdString();
-    }
-    void start(const QString &password)
-    {
-        t = startDemoTerminal(home.path(), ui, modals, password);
-        ASSERT_TRUE(t) << joined(ui.texts()).toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        ui.clear();
-    }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
-    void touchTable(const QString &key) { touchTableIcon(w, key); }
-    void openTable(const QString &table)
-    {
-        modals.then<TFMasaIslem>([](TFMasaIslem *d) {
-            d->personsField()->setEditText(QStringLiteral("2"));
-            d->waiterField()->setCurrentIndex(
-                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
-            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
-        });
-        touchTable(table);
-        ASSERT_TRUE(modals.allDone());
-        ASSERT_TRUE(dm().hasCheck());
-    }
-    void addProduct(const QString &code)
-    {
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        const qint64 id = stokIdOf(g(), code);
-        touchNamed(w, QStringLiteral("group_") + group);
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(id))
-                return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << code.toStdString();
-    }
     // A closed check on table 02 and, current, table 03 with a sent ADANA KEBAP and an
     // unsent ÇAY (the ÇAY line selected).
     void prepareChecks()
@@ -231,12 +186,6 @@ protected:
         r.run([&] { touchButton(w, QStringLiteral("&Opsiyonlar")); });
         r.seen.removeFirst(); // the options dialog itself
     }
-
-    QTemporaryDir home;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 // What a touch must bring about: the windows that come up in order, and a text the
@@ -359,7 +308,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Kap. Çek &Yaz", {}, "Kapalı Adisyon Listesi: Z02"},
         {"Ka&p Çek İptal", {}, "Kapalı Adisyon Listesi: Z02"},
         {"&Fatura Kes", {}, "Z02"},
-        {"&X Raporu", {"zadu::TFXRaporSaat"}},
+        {"&X Raporu", {"zadu::XReportHoursDialog"}},
         {"&Depart Değiştir", {"zadu::TFLogin"}},
     };
     for (const Expect &e : withoutCheck) {
@@ -374,10 +323,10 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Sistem › Departman Seç", {"zadu::TFLogin"}},
         {"Sistem › Ayarlar › Log Listesi", {pw, "zadu::TFStdList"}},
         {"Sistem › Salon Masa ve Garson", {"zadu::TFMasaTanim"}},
-        {"Sistem › Kullanıcı Tanımları", {"zadu::TFKullanici"}},
-        {"Sistem › Grup Tanımları", {"zadu::TFGrup"}},
+        {"Sistem › Kullanıcı Tanımları", {"zadu::UserList"}},
+        {"Sistem › Grup Tanımları", {"zadu::UserGroupList"}},
         {"Sistem › Konfigürasyon Tablosu",
-         {pw, "zadu::TFKonfigurasyon"},
+         {pw, "zadu::ConfigurationList"},
          "Konfigürasyon Tablosu: ",
          {0}},
         {"Sistem › Program Tarihi Değiştir", {pw, "zadu::TFProgramTarihi"}},
@@ -388,8 +337,8 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Sistem › Yeni Veritabanı Yarat", {pw, "zadu::TFDatabase"}},
         {"Sistem › Cari Kartlar", {"zadu::TFCariKartlar"}},
         {"Sistem › Personel ve Üye Kart", {"zadu::TFPKart"}},
-        {"Raporlar › XRaporu (Eski)", {"zadu::TFXRaporSaat"}},
-        {"Raporlar › Toplu X Raporu (Eski)", {"zadu::TFXRaporSaat"}},
+        {"Raporlar › XRaporu (Eski)", {"zadu::XReportHoursDialog"}},
+        {"Raporlar › Toplu X Raporu (Eski)", {"zadu::XReportHoursDialog"}},
         {"Raporlar › Eski X Raporlarını Gör", {"QFileDialog"}},
         {"Raporlar › Eski Tarihli Adisyonları Arşivle", {pw}, "Eski Tarihli Adisyonlar Arşivlendi"},
         {"Kapat", {}, "Programdan Çıkmak İstediğinize Emin misiniz?"},

@@ -249,7 +249,7 @@ TEST_F(DemoTerminal, XReportIsRefusedToAWaiterAndOpensForTheCashier)
     fastMode();
     const QString options = QStringLiteral("zadu::TFOpsiyon"),
                   override = QStringLiteral("zadu::TFKasiyerSifre"),
-                  timeWindow = QStringLiteral("zadu::TFXRaporSaat");
+                  timeWindow = QStringLiteral("zadu::XReportHoursDialog");
     // The waiter: both ways to the X report ask for the override password; cancelled,
     // no time window opens. The cashier's password typed there lets the report open.
     {

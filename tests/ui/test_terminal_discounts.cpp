@@ -35,62 +35,13 @@ using namespace zadu::test;
 
 namespace {
 
-class TerminalDiscounts : public ::testing::Test
+class TerminalDiscounts : public DemoTerminalTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        makeDemoHome(home.path(), ui);
-    }
-    void TearDown() override
-    {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
-    }
+    Clock *terminalClock() override { return &clock; }
     void start(const QString &password = QStringLiteral("9999"))
     {
-        t = startDemoTerminal(home.path(), ui, modals, password, &clock);
-        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
-        ui.clear();
-    }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
-    void touchTable(const QString &key)
-    {
-        w->MasaGoster();
-        const QPoint at = w->map()->iconCentre(key);
-        ASSERT_FALSE(at.isNull()) << key.toStdString();
-        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
-    }
-    void openTable(const QString &table, const QString &persons = QStringLiteral("2"))
-    {
-        modals.then<TFMasaIslem>([persons](TFMasaIslem *d) {
-            d->personsField()->setEditText(persons);
-            d->waiterField()->setCurrentIndex(
-                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
-            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
-        });
-        touchTable(table);
-        ASSERT_TRUE(modals.allDone());
-        ASSERT_TRUE(dm().hasCheck());
-    }
-    qint64 stokId(const QString &code)
-    {
-        return g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
-    }
-    void addProduct(const QString &code)
-    {
-        const QString group
-            = g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code});
-        touchNamed(w, QStringLiteral("group_") + group);
-        for (QPushButton *b : w->productButtons())
-            if (b->objectName() == QStringLiteral("product_") + QString::number(stokId(code)))
-                return QTest::mouseClick(b, Qt::LeftButton);
-        FAIL() << code.toStdString();
+        DemoTerminalTest::start(password);
     }
     double lastPrice() { return dm().line(dm().lineCount() - 1).num("BIRIMFIYAT"); }
     bool happyHourLabel()
@@ -103,11 +54,6 @@ protected:
     }
 
     ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
-    QTemporaryDir home;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 TEST_F(TerminalDiscounts, HappyHourByClockAndByHand)
@@ -394,13 +340,13 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
             if (a->text() == QStringLiteral("Seçili Ürünleri Update Et"))
                 update = a;
         ASSERT_NE(update, nullptr);
-        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+        modals.first<HappyHourUpdateDialog>([](HappyHourUpdateDialog *u) {
             u->rateField()->setText(QStringLiteral("abc"));
             QTest::mouseClick(u->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
         });
         update->trigger();
         EXPECT_EQ(ui.texts("error").size(), 1); // unreadable rate: nothing written
-        modals.first<TFHappyHourUpdate>([](TFHappyHourUpdate *u) {
+        modals.first<HappyHourUpdateDialog>([](HappyHourUpdateDialog *u) {
             u->fromField()->setTime(QTime(20, 0));
             u->toField()->setTime(QTime(22, 0));
             u->rateField()->setText(QStringLiteral("50"));
@@ -411,7 +357,7 @@ TEST_F(TerminalDiscounts, HappyHourPriceListFromTheMenu)
         EXPECT_EQ(d->list()->item(1, 9)->text(), "22:00");
         // The record page of the first row: a wrong weekday is refused, the page stays.
         d->list()->setCurrentCell(0, 0);
-        modals.first<TFHappyHourKayit>([this](TFHappyHourKayit *k) {
+        modals.first<HappyHourRecordDialog>([this](HappyHourRecordDialog *k) {
             EXPECT_EQ(k->rateField()->text(), "50");
             EXPECT_EQ(k->fromField()->time(), QTime(20, 0));
             k->priceField()->setText(QStringLiteral("99"));
@@ -478,7 +424,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
         d->field("INDORAN")->setText(QStringLiteral("150"));
         d->posField()->setChecked(true);
         // The department list, ticked in "Liste".
-        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+        modals.first<DiscountCodeListDialog>([](DiscountCodeListDialog *l) {
             ASSERT_GT(l->entries()->count(), 0);
             QListWidgetItem *it = l->entries()->item(0);
             EXPECT_TRUE(it->text().startsWith(QStringLiteral("01 ")));
@@ -497,7 +443,7 @@ TEST_F(TerminalDiscounts, DiscountTableFromTheMenuBehindItsPassword)
         EXPECT_EQ(d->list()->rowCount(), int(before) + 1) << ui.texts().join(" / ").toStdString();
         EXPECT_NE(d->currentId(), 0);
         // Reopening the list ticks what the column holds.
-        modals.first<TFIndirimListe>([](TFIndirimListe *l) {
+        modals.first<DiscountCodeListDialog>([](DiscountCodeListDialog *l) {
             EXPECT_EQ(l->entries()->item(0)->checkState(), Qt::Checked);
             l->reject();
         });

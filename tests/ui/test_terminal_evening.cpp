@@ -36,47 +36,36 @@ using namespace zadu::test;
 
 namespace {
 
-class TerminalEvening : public ::testing::Test
+class TerminalEvening : public DemoTerminalTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(kitchen.ok());
-        makeDemoHome(
-            home.path(), ui,
-            {// The kitchen's printer is a receipt printer on the network.
-             {QStringLiteral("Yazici Ayarlari|01 Nolu Departman 1.GrupYazicisi"), kitchen.url()},
-             // The cancel offers its reasons.
-             {QStringLiteral("Adisyon|Zayii ve Iptalde Sebep Girilebilsin"), QStringLiteral("1")},
-             // Each send tells the waiter where its tickets went.
-             {QStringLiteral("Sipariş|Gönderince Garsona Mesaj Ver"), QStringLiteral("1")}});
+        DemoTerminalTest::SetUp();
     }
-    void TearDown() override
+    QList<std::pair<QString, QString>> demoSettings() const override
     {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+        return {
+            // The kitchen's printer is a receipt printer on the network.
+            {QStringLiteral("Yazici Ayarlari|01 Nolu Departman 1.GrupYazicisi"), kitchen.url()},
+            // The cancel offers its reasons.
+            {QStringLiteral("Adisyon|Zayii ve Iptalde Sebep Girilebilsin"), QStringLiteral("1")},
+            // Each send tells the waiter where its tickets went.
+            {QStringLiteral("Sipariş|Gönderince Garsona Mesaj Ver"), QStringLiteral("1")}};
     }
     void start(const QString &password)
     {
-        t.reset();
-        t = startDemoTerminal(home.path(), ui, modals, password);
-        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        keepStartTexts = true;
+        DemoTerminalTest::start(password);
         ASSERT_TRUE(modals.allDone()) << "the login was not shown";
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
     }
-    Gateway &g() { return t->gateway(); }
-    TFDM &dm() { return w->dm(); }
     // The window as the event loop leaves it: its pending layouts run first.
     void shot(const char *name)
     {
         QApplication::processEvents();
         saveShot(w, QString::fromLatin1(name));
     }
-    void touchTable(const QString &key) { touchTableIcon(w, key); }
-    qint64 stokId(const QString &code) { return stokIdOf(g(), code); }
     void addProduct(const QString &code, const QString &quantityKeys = QString())
     {
         touchProductByCode(w, g(), code, quantityKeys, /*visibleOnly=*/true);
@@ -117,12 +106,7 @@ protected:
         QTest::mouseClick(captionedButton(w, QStringLiteral("&Opsiyonlar")), Qt::LeftButton);
     }
 
-    QTemporaryDir home;
     SocketListener kitchen;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
@@ -371,7 +355,7 @@ TEST_F(TerminalEvening, TheCashiersEveningFromTheFirstTableToTheZReport)
 
     // ---- the X report, then the Z report with the demo's Z password ----------------------
     QString report;
-    modals.then<TFXRaporSaat>([](TFXRaporSaat *d) {
+    modals.then<XReportHoursDialog>([](XReportHoursDialog *d) {
         QTest::mouseClick(d->button(QStringLiteral("&Raporu Hazırla")), Qt::LeftButton);
     });
     modals.then<TFXRapor>([&](TFXRapor *d) {

@@ -35,33 +35,28 @@ using namespace zadu::test;
 
 namespace {
 
-class Reservations : public ::testing::Test
+class Reservations : public DemoTerminalTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(home.isValid());
         ASSERT_TRUE(printer.ok());
-        // Hotel mode: the guest choice lists the stays in house.
-        makeDemoHome(
-            home.path(), ui,
-            {{QStringLiteral("Entegrasyon|Otel/Restoran/Uye (0/1/2)"), QStringLiteral("0")},
-             {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazıcısı"), printer.url()},
-             {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazicisi"),
-              printer.url()}});
+        DemoTerminalTest::SetUp();
     }
-    void TearDown() override
+    // Hotel mode: the guest choice lists the stays in house.
+    QList<std::pair<QString, QString>> demoSettings() const override
     {
-        t.reset();
-        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+        return {
+            {QStringLiteral("Entegrasyon|Otel/Restoran/Uye (0/1/2)"), QStringLiteral("0")},
+            {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazıcısı"), printer.url()},
+            {QStringLiteral("Yazici Ayarlari|01 Nolu Departman Adisyon Yazicisi"), printer.url()}};
     }
     void start(const QString &password)
     {
-        t = startDemoTerminal(home.path(), ui, modals, password);
-        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
-        w = qobject_cast<TFMain *>(t->window());
-        ASSERT_NE(w, nullptr);
-        QApplication::processEvents();
+        keepStartTexts = true;
+        DemoTerminalTest::start(password);
+        if (HasFatalFailure())
+            return;
         // The demo guest stays from two days ago for a week, counted from the day the
         // rack starts on.
         g().exec(QStringLiteral("UPDATE RES SET CITARIHI = ?, COUTTARIHI = ? WHERE KNO = 5001"),
@@ -121,18 +116,12 @@ protected:
         c->setCurrentIndex(i);
         emit c->activated(i);
     }
-    Gateway &g() { return t->gateway(); }
     qint64 count(const QString &where = QString())
     {
         return g().LookupInteger(QStringLiteral("SELECT COUNT(*) FROM RESTREZERV") + where);
     }
 
     SocketListener printer;
-    QTemporaryDir home;
-    ScriptedUi ui;
-    Modals modals;
-    std::unique_ptr<Terminal> t;
-    TFMain *w = nullptr;
 };
 
 TEST_F(Reservations, TheFrontDeskBooksChangesAndDeletesAGuestsTableOnTheRack)

@@ -147,17 +147,24 @@ void expectUsableMenuPage(TFMain *w, const QSize &size)
     }
 }
 
+// A fast demo home, made before each test.
+class TerminalStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        makeFastDemoHome(home.path(), ui);
+    }
+
+    QTemporaryDir home;
+    ScriptedUi ui;
+};
+
 } // namespace
 
-TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
+TEST_F(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScriptedUi ui;
-    makeFastDemoHome(home.path(), ui);
-    if (HasFatalFailure())
-        return;
-
     KeypadLogin keypad(QStringLiteral("1111"));
     int exitCode = -1;
     auto t = startOnKeypad(home.path(), ui, keypad, &exitCode);
@@ -245,14 +252,8 @@ TEST(TerminalStartup, DemoWaiterLogsInByKeypadAndTheMainWindowShows)
         0);
 }
 
-TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
+TEST_F(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScriptedUi ui;
-    makeFastDemoHome(home.path(), ui);
-    if (HasFatalFailure())
-        return;
     KeypadLogin keypad(QStringLiteral("1111"));
     auto t = startOnKeypad(home.path(), ui, keypad);
     ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
@@ -293,7 +294,7 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
         } else if (auto *pw = qobject_cast<TFSifreGiris *>(modal)) {
             QTest::keyClicks(pw->passwordField(), QStringLiteral("4321"));
             QTest::keyClick(pw->passwordField(), Qt::Key_Return);
-        } else if (auto *r = qobject_cast<TFYetkiTanimlama *>(modal)) {
+        } else if (auto *r = qobject_cast<RightsDefinitionList *>(modal)) {
             seen << r->panel()->text();
             modal->close();
         } else {
@@ -311,7 +312,7 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     EXPECT_EQ(seen,
               QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYazici"),
                            QStringLiteral("zadu::TFSifreGiris"),
-                           QStringLiteral("zadu::TFYetkiTanimlama"),
+                           QStringLiteral("zadu::RightsDefinitionList"),
                            QStringLiteral("Yazıcı Ayarları Yetkileri")}))
         << ui.texts().join('|').toStdString();
 
@@ -320,14 +321,14 @@ TEST(TerminalStartup, CtrlAltYOpensTheRightsOfAnyScreen)
     driver.start();
     QTest::keyClick(t->window(), Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
     driver.stop();
-    EXPECT_EQ(
-        seen,
-        QStringList({QStringLiteral("zadu::TFSifreGiris"), QStringLiteral("zadu::TFYetkiTanimlama"),
-                     t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("zadu::TFSifreGiris"),
+                           QStringLiteral("zadu::RightsDefinitionList"),
+                           t->window()->windowTitle() + QStringLiteral(" Yetkileri")}))
         << ui.texts().join('|').toStdString();
 }
 
-TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
+TEST(TerminalStartupCaptions, EnglishCaptionSetOfTheMainScreen)
 {
     struct Case
     {
@@ -364,14 +365,8 @@ TEST(TerminalStartup, EnglishCaptionSetOfTheMainScreen)
     }
 }
 
-TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
+TEST_F(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    ScriptedUi ui;
-    makeFastDemoHome(home.path(), ui);
-    if (HasFatalFailure())
-        return;
     auto pointToDeadServer = [&] {
         QFile ini(home.path() + QStringLiteral("/Database.Ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -401,7 +396,7 @@ TEST(TerminalStartup, UnreachableDatabaseOffersTheSelectionDialog)
     // Choosing the demo file goes on to the login on it.
     ui.clear();
     KeypadLogin keypad(QStringLiteral("1111"));
-    keypad.onDatabaseDialog = [&ui](TFDatabase *d) {
+    keypad.onDatabaseDialog = [this](TFDatabase *d) {
         d->typeField()->setCurrentIndex(0);
         const auto items = d->fileList()->findItems(QStringLiteral("zadu.db"), Qt::MatchExactly);
         if (items.isEmpty()) {
