@@ -10,10 +10,13 @@
 #include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
 #include "login/formrights.h"
+#include "login/machinetranslator.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
 #include "login/session.h"
+#include "login/translatingui.h"
+#include "login/translator.h"
 #include "login/usersrights.h"
 #include "printing/codepage.h"
 #include "printing/printers.h"
@@ -21,32 +24,28 @@
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
-#include "ui/TFIndirimTablosu.h"
 #include "ui/TFIndSor.h"
+#include "ui/TFIndirimTablosu.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFPKart.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/TFProgramTarihi.h"
+#include "ui/TFRestRezerv.h"
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
 #include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
+#include "ui/englishcaptions.h"
+#include "ui/formtranslation.h"
 #include "ui/pagelayout.h"
-#include "ui/TFProgramTarihi.h"
-#include "ui/TFRestRezerv.h"
-#include "ui/TFSifreDegistir.h"
-#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
-#include "ui/TFPrnSetup.h"
-#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
 #include "ui/rightskey.h"
-#include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -235,8 +234,14 @@ struct Terminal::Parts
     SystemClock clock;
     QtUi qtUi;
     std::unique_ptr<SplitUi> testUi;
+    // Every message in the program language; the translator is attached once it exists.
+    std::unique_ptr<TranslatingUi> translatingUi;
     std::unique_ptr<Gateway> g;
     Session session;
+    std::unique_ptr<MachineTranslator> machineTranslator;
+    std::unique_ptr<Translator> translator;
+    // Every window translated as it is shown; labels and Ctrl+Alt+L enter translations.
+    std::unique_ptr<FormTranslation> formTranslation;
     std::unique_ptr<TFMain> w;
     // The printing of this terminal, with the screens it lends.
     std::unique_ptr<QtPrintScreens> printScreens;
@@ -263,6 +268,9 @@ Terminal::~Terminal()
     p_->checkScreens.reset();
     p_->dispatch.reset();
     p_->w.reset();
+    p_->formTranslation.reset();
+    if (p_->translatingUi)
+        p_->translatingUi->attach(nullptr);
 }
 
 Gateway &Terminal::gateway() const
@@ -314,9 +322,15 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // A test's Ui takes the messages; the password dialogs stay the terminal's windows.
     if (ui)
         p.testUi = std::make_unique<SplitUi>(*ui, p.qtUi);
+    p.translatingUi = std::make_unique<TranslatingUi>(ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     p.g = std::make_unique<Gateway>(home, host, clock ? *clock : static_cast<Clock &>(p.clock),
-                                    ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
+                                    *p.translatingUi);
     Gateway &g = *p.g;
+    p.machineTranslator = std::make_unique<MachineTranslator>(g);
+    p.translator = std::make_unique<Translator>(g, p.session, p.machineTranslator.get());
+    p.translatingUi->attach(p.translator.get());
+    p.formTranslation = std::make_unique<FormTranslation>(g, p.session, *p.translator);
+    QCoreApplication::instance()->installEventFilter(p.formTranslation.get());
     g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });
     g.setCommandLine(positional);
     if (!g.readConfiguration() || !ConnectAtStart(g)) {
@@ -342,9 +356,12 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
-    w.touchLogin = [&g, &session, &screenRights, &w] {
-        return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
-                             session.loggedIn());
+    FormTranslation &formTranslation = *p.formTranslation;
+    w.touchLogin = [&g, &session, &screenRights, &w, &formTranslation] {
+        const bool ok = runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
+                                      session.loggedIn());
+        formTranslation.translateAll();
+        return ok;
     };
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
         addTerminalMenus(w, g, session, screenRights, printing, bar, system);
@@ -377,11 +394,13 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
-                               [&g, &session, &screenRights, &w] {
+                               [&g, &session, &screenRights, &w, &formTranslation] {
                                    // "&Yazdır && Çık": the next waiter logs in.
                                    session.manualDepartmentChoice = false;
-                                   if (runTouchLogin(g, session, screenRights, &w, false))
+                                   if (runTouchLogin(g, session, screenRights, &w, false)) {
+                                       formTranslation.translateAll();
                                        w.startWork();
+                                   }
                                });
     w.resize(1024, 768);
     ApplyEnglishCaptionsIfActive(g, &w);
@@ -390,7 +409,11 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     EnsureDayEndColumn(g);
     RunPosSchemaMaintenance(g);
     ensurePrinterTable(g);
-    if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
+    if (!runTouchLogin(g, session, screenRights, &w, false))
+        return nullptr;
+    // The screens in the language of this login.
+    formTranslation.translateAll();
+    if (!w.startWork())
         return nullptr;
     // The exchange rates, after the department settings: prices in USD or Euro and the
     // currency totals of the check use them.
