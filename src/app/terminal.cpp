@@ -329,7 +329,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.machineTranslator = std::make_unique<MachineTranslator>(g);
     p.translator = std::make_unique<Translator>(g, p.session, p.machineTranslator.get());
     p.translatingUi->attach(p.translator.get());
-    p.formTranslation = std::make_unique<FormTranslation>(g, p.session, *p.translator);
+    p.formTranslation = std::make_unique<FormTranslation>(
+        g, p.session, *p.translator, ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     QCoreApplication::instance()->installEventFilter(p.formTranslation.get());
     g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });
     g.setCommandLine(positional);
@@ -360,7 +361,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     w.touchLogin = [&g, &session, &screenRights, &w, &formTranslation] {
         const bool ok = runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
                                       session.loggedIn());
-        formTranslation.translateAll();
+        // After the caller has applied the department settings to the screen.
+        QTimer::singleShot(0, &w, [&formTranslation] { formTranslation.translateAll(); });
         return ok;
     };
     w.extendMenuBar = [&w, &g, &session, &screenRights, &printing](QMenuBar *bar, QMenu *system) {
@@ -398,8 +400,8 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                    // "&Yazdır && Çık": the next waiter logs in.
                                    session.manualDepartmentChoice = false;
                                    if (runTouchLogin(g, session, screenRights, &w, false)) {
-                                       formTranslation.translateAll();
                                        w.startWork();
+                                       formTranslation.translateAll();
                                    }
                                });
     w.resize(1024, 768);
@@ -409,12 +411,11 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     EnsureDayEndColumn(g);
     RunPosSchemaMaintenance(g);
     ensurePrinterTable(g);
-    if (!runTouchLogin(g, session, screenRights, &w, false))
+    if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;
-    // The screens in the language of this login.
+    // The screens in the language of this login, after the department settings have
+    // set their captions.
     formTranslation.translateAll();
-    if (!w.startWork())
-        return nullptr;
     // The exchange rates, after the department settings: prices in USD or Euro and the
     // currency totals of the check use them.
     w.dm().KuruAl();

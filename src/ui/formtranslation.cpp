@@ -32,10 +32,14 @@ namespace {
 const char *kTurkish = "zaduTurkish";
 const char *kApplied = "zaduApplied";
 
+// The toolkit's own parts (named "qt_...") and whatever lies in a widget marked
+// "noTranslate" (data captions such as product buttons) are not texts of the screen.
 bool skipped(const QObject *o, const QWidget *form)
 {
+    if (o->objectName().startsWith(QLatin1String("qt_")))
+        return true;
     for (const QObject *p = o; p && p != form; p = p->parent()) {
-        if (p->property("noTranslate").toBool() || p->objectName().startsWith(QLatin1String("qt_")))
+        if (p->property("noTranslate").toBool())
             return true;
     }
     return false;
@@ -313,10 +317,11 @@ void TranslateMenusFromFile(Gateway &g, const QString &language, QWidget *screen
 
 // ---- the watcher -------------------------------------------------------------------------
 
-FormTranslation::FormTranslation(Gateway &g, Session &s, Translator &t)
+FormTranslation::FormTranslation(Gateway &g, Session &s, Translator &t, Ui &plain)
     : g_(g)
     , s_(s)
     , t_(t)
+    , plain_(plain)
 {
 }
 
@@ -369,7 +374,7 @@ void FormTranslation::enterLabel(QWidget *label)
         if (!m.isEmpty())
             proposal = m;
     }
-    const auto v = g_.ui().AskText(t_.code() + QStringLiteral(" Translation"), caption, proposal);
+    const auto v = plain_.AskText(t_.code() + QStringLiteral(" Translation"), caption, proposal);
     if (!v || *v == caption)
         return;
     try {

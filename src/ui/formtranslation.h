@@ -26,6 +26,7 @@ class QMenu;
 namespace zadu {
 
 class Gateway;
+class Ui;
 struct Session;
 
 // The upper-case screen name rows are stored under (the FONBURO variants as FONBUROR).
@@ -48,7 +49,9 @@ void TranslateMenusFromFile(Gateway &g, const QString &language, QWidget *screen
 class FormTranslation : public QObject
 {
 public:
-    FormTranslation(Gateway &g, Session &s, Translator &t);
+    // plain: the Ui without translation, for the entry box whose prompt is the Turkish
+    // caption itself.
+    FormTranslation(Gateway &g, Session &s, Translator &t, Ui &plain);
     // Translates every visible window again (after a login in another language).
     void translateAll();
     // Opens the "Translations" list of this screen (Ctrl+Alt+L does so for the active
@@ -66,6 +69,7 @@ private:
     Gateway &g_;
     Session &s_;
     Translator &t_;
+    Ui &plain_;
     bool busy_ = false;
 };
 
