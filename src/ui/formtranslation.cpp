@@ -286,6 +286,9 @@ void TranslateMenusFromFile(Gateway &g, const QString &language, QWidget *screen
     QDir().mkpath(folder);
     IniFile ini(folder + QStringLiteral("/ZADU") + screen->objectName() + menu->objectName()
                 + QStringLiteral(".Ln2"));
+    // An unreadable file is neither applied nor written over.
+    if (!ini.load())
+        return;
     bool changed = false;
     const std::function<void(const QList<QAction *> &, int)> walk =
         [&](const QList<QAction *> &actions, int depth) {
@@ -297,8 +300,9 @@ void TranslateMenusFromFile(Gateway &g, const QString &language, QWidget *screen
                 QString name = a->objectName();
                 if (name.isEmpty())
                     name = a->text().remove(QLatin1Char('&')).simplified().remove(QLatin1Char(' '));
-                const QString key
-                    = QString(depth - 1, QLatin1Char('.')) + QStringLiteral("Menu ") + name;
+                // "Menu ", "..Menu ", "...Menu ", "....Menu " for the depths 1 to 4.
+                const QString key = QString(depth == 1 ? 0 : depth, QLatin1Char('.'))
+                    + QStringLiteral("Menu ") + name;
                 const QString value = ini.value(language, key);
                 if (!value.isEmpty())
                     a->setText(value);

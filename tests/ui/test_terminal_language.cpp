@@ -8,6 +8,7 @@
 #include "terminaldriver.h"
 
 #include "TFMasaIslem.h"
+#include "db/inifile.h"
 #include "db/langtables.h"
 #include "login/session.h"
 #include "login/translator.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -36,14 +38,6 @@ std::unique_ptr<Terminal> startOn(const QString &dir, const QString &computer, U
     });
     return startTerminal(
         {QStringLiteral("--home"), dir, QStringLiteral("--computer-name"), computer}, &ui);
-}
-
-QLabel *labelShowing(QWidget *w, const QString &text)
-{
-    for (QLabel *l : w->findChildren<QLabel *>())
-        if (l->text() == text && l->isVisible())
-            return l;
-    return nullptr;
 }
 
 } // namespace
@@ -256,3 +250,38 @@ TEST_P(FormTranslationTest, ItemListsWithFewerOrMorePartsAndCaptionsReplacedByDa
 }
 
 ZADU_DB_TEST_SUITE(FormTranslationTest);
+
+TEST(MenuTranslationFile, WritesMissingKeysAndAppliesTheLanguagesCaptions)
+{
+    QTemporaryDir home;
+    ScriptedUi ui;
+    ManualClock clock;
+    Gateway g(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, clock, ui);
+    QWidget screen;
+    screen.setObjectName(QStringLiteral("TFRestRezerv"));
+    auto *bar = new QMenuBar(&screen);
+    bar->setObjectName(QStringLiteral("mnuMain"));
+    QMenu *defs = bar->addMenu(QStringLiteral("Tanimlar"));
+    defs->menuAction()->setObjectName(QStringLiteral("mnuDefs"));
+    QAction *tables = defs->addAction(QStringLiteral("Restoran ve Masalar"));
+    tables->setObjectName(QStringLiteral("mnuTables"));
+
+    TranslateMenusFromFile(g, QStringLiteral("EN"), &screen, bar);
+    const QString path = home.path() + QStringLiteral("/Lng/ZADUTFRestRezervmnuMain.Ln2");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.value(QStringLiteral("EN"), QStringLiteral("Menu mnuDefs")),
+              QStringLiteral("Tanimlar"));
+    EXPECT_EQ(ini.value(QStringLiteral("EN"), QStringLiteral("..Menu mnuTables")),
+              QStringLiteral("Restoran ve Masalar"));
+    EXPECT_EQ(defs->title(), QStringLiteral("Tanimlar"));
+
+    ini.setValue(QStringLiteral("EN"), QStringLiteral("Menu mnuDefs"),
+                 QStringLiteral("Definitions"));
+    ini.setValue(QStringLiteral("EN"), QStringLiteral("..Menu mnuTables"),
+                 QStringLiteral("Restaurants and Tables"));
+    ASSERT_TRUE(ini.save());
+    TranslateMenusFromFile(g, QStringLiteral("EN"), &screen, bar);
+    EXPECT_EQ(defs->menuAction()->text(), QStringLiteral("Definitions"));
+    EXPECT_EQ(tables->text(), QStringLiteral("Restaurants and Tables"));
+}
