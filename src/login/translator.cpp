@@ -236,4 +236,57 @@ int Translator::translateEverywhere(const QString &caption, const QString &trans
     return n;
 }
 
+namespace {
+QStringList labelEntries(const QString &labels)
+{
+    QStringList out;
+    for (const QString &e : labels.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!e.trimmed().isEmpty())
+            out << e;
+    return out;
+}
+} // namespace
+
+QString LabelCaptionIn(const QString &labels, const QString &label)
+{
+    QString found;
+    for (const QString &e : labelEntries(labels))
+        if (e.section(QLatin1Char('='), 0, 0) == label)
+            found = e.section(QLatin1Char('='), 1);
+    return found;
+}
+
+bool StoreLabelCaption(Gateway &g, const QString &screenName, const QString &label,
+                       const QString &caption)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const Rows r = g.query(
+            QStringLiteral("SELECT FORMID, ETIKETLER FROM FORMLAR WHERE UPPER(FORMADI) = UPPER(?) "
+                           "ORDER BY FORMID LIMIT 1"),
+            {screenName});
+        if (r.isEmpty())
+            return false;
+        const QVariant id = r.value(0, QStringLiteral("FORMID"));
+        const QVariant old = r.value(0, QStringLiteral("ETIKETLER"));
+        QStringList entries;
+        for (const QString &e : labelEntries(old.toString()))
+            if (e.section(QLatin1Char('='), 0, 0) != label)
+                entries << e;
+        entries << label + QLatin1Char('=') + caption;
+        const QString text = entries.join(QLatin1Char(';')) + QLatin1Char(';');
+        const int n = old.isNull()
+            ? g.exec(QStringLiteral(
+                         "UPDATE FORMLAR SET ETIKETLER = ? WHERE FORMID = ? AND ETIKETLER IS NULL"),
+                     {text, id})
+            : g.exec(QStringLiteral(
+                         "UPDATE FORMLAR SET ETIKETLER = ? WHERE FORMID = ? AND ETIKETLER = ?"),
+                     {text, id, old.toString()});
+        if (n == 1)
+            return true;
+    }
+    throw SqlFailure(
+        QStringLiteral("Etiket kaydedilemedi: ekran başka bir terminalde değiştiriliyor."),
+        QString());
+}
+
 } // namespace zadu

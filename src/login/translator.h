@@ -37,6 +37,17 @@ struct ScreenText
     bool hasItems = false;
 };
 
+// The Turkish rename of a label (a label double-click with the language "TR" when
+// ("Language", "Etikete DblClick Ile Translation Gir", "1") is not "1"): the entry
+// label + "=" + caption + ";" in ETIKETLER of the screen's FORMLAR row, its old entry
+// removed. False when the screen has no FORMLAR row (nothing is stored). The write is
+// conditional on the text read, so a rename made at the same moment on another terminal
+// is kept (read again and merged); throws SqlFailure.
+bool StoreLabelCaption(Gateway &g, const QString &screenName, const QString &label,
+                       const QString &caption);
+// The stored caption of a label in an ETIKETLER text, or empty.
+QString LabelCaptionIn(const QString &labels, const QString &label);
+
 class Translator
 {
 public:

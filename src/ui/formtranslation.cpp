@@ -371,6 +371,24 @@ void FormTranslation::enterLabel(QWidget *label)
         return;
     QWidget *form = l->window();
     NameWidgets(form);
+    if (t_.language() == QLatin1String("TR")
+        && g_.ReadSetting(QStringLiteral("Language"),
+                          QStringLiteral("Etikete DblClick Ile Translation Gir"),
+                          QStringLiteral("1"))
+            != QLatin1String("1")) {
+        // Renaming the label in Turkish, for the list screens' layouts.
+        const auto v = plain_.AskText(g_.ui().Translate(QStringLiteral("Yeni Etiket")), l->text(),
+                                      QString());
+        if (!v || v->isEmpty())
+            return;
+        l->setText(*v);
+        try {
+            StoreLabelCaption(g_, form->objectName(), l->objectName(), *v);
+        } catch (const SqlFailure &f) {
+            g_.ReportError(f.message());
+        }
+        return;
+    }
     const QString caption = turkishCaption(l, l->text());
     QString proposal = caption;
     if (t_.machine()) {

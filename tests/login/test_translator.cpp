@@ -445,4 +445,25 @@ TEST_P(TranslatorTest, BackupWritesTheSetupDatabaseWithTheEnginesTool)
     ASSERT_TRUE(BackupSetupDatabase(*db, path).ok);
 }
 
+TEST_P(TranslatorTest, TurkishLabelRenamesReplaceTheLabelsEntryOnItsScreenOnly)
+{
+    EXPECT_FALSE(StoreLabelCaption(*db, QStringLiteral("TFSTOK"), QStringLiteral("lblAd"),
+                                   QStringLiteral("Ürün Adı")));
+    db->exec("INSERT INTO FORMLAR (FORMADI, BASLIK, ETIKETLER) VALUES ('TFStok', 'Stok', "
+             "'lblKod=Kodu;')");
+    db->exec("INSERT INTO FORMLAR (FORMADI, BASLIK) VALUES ('TFCari', 'Cari')");
+    EXPECT_TRUE(StoreLabelCaption(*db, QStringLiteral("TFSTOK"), QStringLiteral("lblAd"),
+                                  QStringLiteral("Ürün Adı")));
+    EXPECT_TRUE(StoreLabelCaption(*db, QStringLiteral("TFSTOK"), QStringLiteral("lblKod"),
+                                  QStringLiteral("Stok Kodu")));
+    EXPECT_TRUE(StoreLabelCaption(*db, QStringLiteral("TFCari"), QStringLiteral("lblAd"),
+                                  QStringLiteral("Ünvan")));
+    const QString stok
+        = db->value("SELECT ETIKETLER FROM FORMLAR WHERE FORMADI = 'TFStok'").toString();
+    EXPECT_EQ(stok, QStringLiteral("lblAd=Ürün Adı;lblKod=Stok Kodu;"));
+    EXPECT_EQ(LabelCaptionIn(stok, QStringLiteral("lblKod")), QStringLiteral("Stok Kodu"));
+    EXPECT_EQ(db->value("SELECT ETIKETLER FROM FORMLAR WHERE FORMADI = 'TFCari'").toString(),
+              QStringLiteral("lblAd=Ünvan;"));
+}
+
 ZADU_DB_TEST_SUITE(TranslatorTest);
