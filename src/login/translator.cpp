@@ -197,6 +197,8 @@ int Translator::CollectScreenTexts(const QString &formName, const QList<ScreenTe
         if (!tables_.translation(id, cachedCode_, kind).value_or(QString()).isEmpty())
             return;
         QString t = tables_.translationOfText(text, cachedCode_, kind);
+        if (t.isEmpty() && kind == 0)
+            t = knownTranslation(text); // the sentence of the same text
         if (t.isEmpty() && machine_)
             t = machine_->translate(text, language());
         Transaction tx(g_, Conn::Setup);
@@ -216,7 +218,8 @@ int Translator::CollectScreenTexts(const QString &formName, const QList<ScreenTe
             continue;
         if (!id)
             id = tables_.sentenceId(formName, st.component, st.caption);
-        fill(*id, 0, st.caption);
+        if (!st.caption.isEmpty())
+            fill(*id, 0, st.caption);
         if (st.hasItems)
             fill(*id, 1, st.items.join(QLatin1Char(',')));
     }

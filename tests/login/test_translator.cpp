@@ -189,6 +189,8 @@ TEST_P(TranslatorTest, CollectingAScreenTwiceAddsNothingAndReusesKnownCaptions)
     tables.setTranslation(tables.sentenceId(QStringLiteral("TFOTHER"), QStringLiteral("btnClose"),
                                             QStringLiteral("Kapat")),
                           QStringLiteral("EN"), 0, QStringLiteral("Close"));
+    // "Ödeme" has a sentence translation.
+    enter(*db, QStringLiteral("ÖDEME"), QStringLiteral("EN"), QStringLiteral("Payment"));
     const QList<ScreenText> texts
         = {{QStringLiteral("TFPAY"), QStringLiteral("Ödeme"), {}, false},
            {QStringLiteral("btnClose"), QStringLiteral("Kapat"), {}, false},
@@ -200,9 +202,10 @@ TEST_P(TranslatorTest, CollectingAScreenTwiceAddsNothingAndReusesKnownCaptions)
     t.CollectScreenTexts(QStringLiteral("TFPAY"), texts);
     const qint64 sentences = count(*db, "SELECT COUNT(*) FROM LANGSENT");
     const qint64 translations = count(*db, "SELECT COUNT(*) FROM LANGSENTD");
-    EXPECT_EQ(sentences, 4)
-        << "three rows of the screen beside the other screen's, none for mnuRecInfo";
-    EXPECT_EQ(translations, 5) << "caption rows for all three, an items row for the list";
+    EXPECT_EQ(sentences, 5) << "three rows of the screen beside the other screen's and the "
+                               "sentence, none for mnuRecInfo";
+    EXPECT_EQ(translations, 5)
+        << "caption rows for the two captions beside the other two, an items row for the list";
     t.CollectScreenTexts(QStringLiteral("TFPAY"), texts);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM LANGSENT"), sentences);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM LANGSENTD"), translations);
@@ -210,7 +213,8 @@ TEST_P(TranslatorTest, CollectingAScreenTwiceAddsNothingAndReusesKnownCaptions)
     for (const ComponentTranslation &c : t.formTranslations(QStringLiteral("TFPAY")))
         byComponent.insert(c.component + QString::number(c.kind), c.translation);
     EXPECT_EQ(byComponent.value(QStringLiteral("btnClose0")), QStringLiteral("Close"));
-    EXPECT_EQ(byComponent.value(QStringLiteral("TFPAY0")), QString());
+    EXPECT_EQ(byComponent.value(QStringLiteral("TFPAY0")), QStringLiteral("Payment"));
+    EXPECT_EQ(byComponent.value(QStringLiteral("kind1")), QString()) << "the service is off";
     EXPECT_TRUE(byComponent.contains(QStringLiteral("kind1")));
 
     session.language = QStringLiteral("TR");

@@ -145,12 +145,21 @@ TEST(TerminalLanguage, SupervisorEntersAMissingTranslationOnTheLabelAndItStays)
         [label] { return label->text() == QLatin1String("Entered in place"); }, 5000));
 
     // Ctrl+Alt+L lists the screen's translations, the one just entered among them.
-    int rows = -1;
+    int rows = -1, collected = -1, collectedAgain = -1, sentences = -1, sentencesAgain = -1;
     bool found = false;
     modals.then<TFTranslations>([&](TFTranslations *d) {
         rows = d->grid()->rowCount();
         for (int r = 0; r < rows; ++r)
             found = found || d->grid()->item(r, 4)->text() == QLatin1String("Entered in place");
+        // "Tercüme et" stores the screen's captions; a second run adds nothing.
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collect")), Qt::LeftButton);
+        collected = d->grid()->rowCount();
+        sentences
+            = g.value(QStringLiteral("SELECT COUNT(*) FROM LANGSENT"), {}, Conn::Setup).toInt();
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collect")), Qt::LeftButton);
+        collectedAgain = d->grid()->rowCount();
+        sentencesAgain
+            = g.value(QStringLiteral("SELECT COUNT(*) FROM LANGSENT"), {}, Conn::Setup).toInt();
         saveShot(d, QStringLiteral("language_en_translations"));
         d->accept();
     });
@@ -158,6 +167,10 @@ TEST(TerminalLanguage, SupervisorEntersAMissingTranslationOnTheLabelAndItStays)
     ASSERT_TRUE(modals.allDone());
     EXPECT_GE(rows, 1);
     EXPECT_TRUE(found);
+    EXPECT_GT(collected, rows);
+    EXPECT_EQ(collectedAgain, collected);
+    EXPECT_EQ(sentencesAgain, sentences);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
     t->window()->hide();
 }
 
