@@ -11,6 +11,9 @@
 #include "devices/mifarecard.h"
 #include "devices/serialcardreader.h"
 #include "login/formrights.h"
+#include "login/machinetranslator.h"
+#include "login/translatingui.h"
+#include "login/translator.h"
 #include "login/operationright.h"
 #include "login/passwords.h"
 #include "login/programrules.h"
@@ -47,6 +50,7 @@
 #include "ui/printingchooser.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/englishcaptions.h"
+#include "ui/formtranslation.h"
 #include "ui/qtui.h"
 #include "ui/rightskey.h"
 #include "ui/TFLogin.h"
@@ -267,8 +271,14 @@ struct Terminal::Parts
     SystemClock clock;
     QtUi qtUi;
     std::unique_ptr<SplitUi> testUi;
+    // Every message in the program language; the translator is attached once it exists.
+    std::unique_ptr<TranslatingUi> translatingUi;
     std::unique_ptr<Gateway> g;
     Session session;
+    std::unique_ptr<MachineTranslator> machineTranslator;
+    std::unique_ptr<Translator> translator;
+    // Every window translated as it is shown; labels and Ctrl+Alt+L enter translations.
+    std::unique_ptr<FormTranslation> formTranslation;
     std::unique_ptr<TFMain> w;
     // The printing of this terminal, with the screens it lends.
     std::unique_ptr<QtPrintScreens> printScreens;
@@ -300,6 +310,9 @@ Terminal::~Terminal()
     p_->checkScreens.reset();
     p_->dispatch.reset();
     p_->w.reset();
+    p_->formTranslation.reset();
+    if (p_->translatingUi)
+        p_->translatingUi->attach(nullptr);
 }
 
 Gateway &Terminal::gateway() const
@@ -351,9 +364,16 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // A test's Ui takes the messages; the password dialogs stay the terminal's windows.
     if (ui)
         p.testUi = std::make_unique<SplitUi>(*ui, p.qtUi);
+    p.translatingUi = std::make_unique<TranslatingUi>(ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
     p.g = std::make_unique<Gateway>(home, host, clock ? *clock : static_cast<Clock &>(p.clock),
-                                    ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
+                                    *p.translatingUi);
     Gateway &g = *p.g;
+    p.machineTranslator = std::make_unique<MachineTranslator>(g);
+    p.translator = std::make_unique<Translator>(g, p.session, p.machineTranslator.get());
+    p.translatingUi->attach(p.translator.get());
+    p.formTranslation = std::make_unique<FormTranslation>(
+        g, p.session, *p.translator, ui ? static_cast<Ui &>(*p.testUi) : p.qtUi);
+    QCoreApplication::instance()->installEventFilter(p.formTranslation.get());
     g.setDatabaseChooser([](Gateway &gw) { return RunDatabaseDialog(gw); });
     g.setCommandLine(positional);
     if (!g.readConfiguration() || !ConnectAtStart(g)) {
@@ -379,9 +399,13 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.screenRights = std::make_unique<ScreenRights>(g);
     p.rights = std::make_unique<SessionRights>(g, session);
     ScreenRights &screenRights = *p.screenRights;
-    w.touchLogin = [&g, &session, &screenRights, &w] {
-        return runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
-                             session.loggedIn());
+    FormTranslation &formTranslation = *p.formTranslation;
+    w.touchLogin = [&g, &session, &screenRights, &w, &formTranslation] {
+        const bool ok = runTouchLogin(g, session, screenRights, &w, session.manualDepartmentChoice,
+                                      session.loggedIn());
+        // After the caller has applied the department settings to the screen.
+        QTimer::singleShot(0, &w, [&formTranslation] { formTranslation.translateAll(); });
+        return ok;
     };
     if (g.settingOn(QStringLiteral("CallerID"), QStringLiteral("Caller ID Aktif")))
         p.delivery = std::make_unique<DeliveryScreens>(w, g);
@@ -421,11 +445,13 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);
     connectTableOperations(w, *p.rights, p.dispatch->dispatch);
     p.payment = connectPayment(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch,
-                               [&g, &session, &screenRights, &w] {
+                               [&g, &session, &screenRights, &w, &formTranslation] {
                                    // "&Yazdır && Çık": the next waiter logs in.
                                    session.manualDepartmentChoice = false;
-                                   if (runTouchLogin(g, session, screenRights, &w, false))
+                                   if (runTouchLogin(g, session, screenRights, &w, false)) {
                                        w.startWork();
+                                       formTranslation.translateAll();
+                                   }
                                });
     w.resize(1024, 768);
     ApplyEnglishCaptionsIfActive(g, &w);
@@ -436,6 +462,9 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     ensurePrinterTable(g);
     if (!runTouchLogin(g, session, screenRights, &w, false) || !w.startWork())
         return nullptr;
+    // The screens in the language of this login, after the department settings have
+    // set their captions.
+    formTranslation.translateAll();
     // The exchange rates, after the department settings: prices in USD or Euro and the
     // currency totals of the check use them.
     w.dm().KuruAl();

@@ -1,4 +1,5 @@
 #include "ddset.h"
+#include "langtables.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -493,25 +494,15 @@ void TDDSet::AlterTable()
 
 QString TDDSet::DDSetExcStr(const QString &message)
 {
-    const QString lang = g_.identity().language.toUpper();
+    const QString lang = LanguageCode(g_.identity().language);
     if (lang.isEmpty() || lang == QLatin1String("TR"))
         return message;
-    // The language tables live in the setup database (see the language Part).
-    const QString key = message.toUpper().left(255);
     try {
-        QVariant id = g_.value(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"), {key}, Conn::Setup);
-        if (!id.isValid()) {
-            id = g_.NextCounter(QStringLiteral("LANGSENT"), Conn::Setup);
-            g_.exec(QStringLiteral("INSERT INTO LANGSENT (LANGSENTID, FORMNAME, COMPNAME, LANGSENT) VALUES (?, ?, ?, ?)"),
-                    {id, QString(), QString(), key}, Conn::Setup);
-        }
-        const QVariant tr = g_.value(QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID = ? AND LANGCODE = ?"),
-                                     {id, lang}, Conn::Setup);
-        if (tr.isValid() && !tr.toString().isEmpty())
-            return tr.toString();
-        if (!tr.isValid())
-            g_.exec(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID, LANGCODE, TRANSLATION, CTYPE) VALUES (?, ?, ?, 0)"),
-                    {id, lang, message.left(500)}, Conn::Setup);
+        LanguageTables tables(g_);
+        const qint64 id = tables.sentenceId(QString(), QString(), SentenceKey(message));
+        const QString tr = tables.ensureTranslation(id, lang, 0, QString());
+        if (!tr.isEmpty())
+            return tr;
     } catch (const SqlFailure &) {
     } catch (const CounterUnavailable &) {
         // the message is shown untranslated; no number was taken

@@ -561,9 +561,12 @@ void SchemaMaintenance::EnsureSetupDatabase()
     }
     const Dialect d = g_.dialect();
     for (const TableDef &t : SchemaRegistry::instance().tables()) {
-        if (t.db != DbKind::Setup || objectExists(t.name, Conn::Setup))
+        if (t.db != DbKind::Setup)
             continue;
-        if (runSchema(SchemaRegistry::createTableSql(t, d), false, Conn::Setup))
+        // The unique keys also on a setup database made before them: the language
+        // tables rely on them to keep one row when two terminals insert the same text.
+        if (objectExists(t.name, Conn::Setup)
+            || runSchema(SchemaRegistry::createTableSql(t, d), false, Conn::Setup))
             for (const QString &ix : SchemaRegistry::createIndexSql(t, d))
                 runSchema(ix, true, Conn::Setup);
     }

@@ -33,6 +33,11 @@ public:
     // A plain message box without title decoration ("SQL Loga Kaydedilemedi", ...).
     virtual void ShowPlain(const QString &message) = 0;
 
+    // A text in the program language (the language tables), or the text itself. Logic
+    // that puts a caption into printed output or a window of its own calls this; the
+    // messages given to the operations of this interface are translated by them.
+    virtual QString Translate(const QString &text) { return text; }
+
     // The busy mouse pointer while a statement runs: SetBusy(true) before, SetBusy(false)
     // after, always in pairs and never nested by the caller (the connection counts its
     // own nesting). No message is shown between the two calls. A Ui without a pointer

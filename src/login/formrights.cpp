@@ -1,6 +1,7 @@
 #include "formrights.h"
 
 #include "db/gateway.h"
+#include "db/langtables.h"
 #include "db/schema.h"
 
 #include <QDir>
@@ -12,30 +13,7 @@ namespace zadu {
 
 QString FormKey(const QString &caption)
 {
-    QString out;
-    out.reserve(caption.size());
-    for (QChar c : caption) {
-        char16_t u = c.unicode();
-        switch (u) {
-        case u'Ç': u = 'C'; break;
-        case u'ç': u = 'c'; break;
-        case u'Ğ': u = 'G'; break;
-        case u'ğ': u = 'g'; break;
-        case u'İ': u = 'I'; break;
-        case u'ı': u = 'i'; break;
-        case u'Ö': u = 'O'; break;
-        case u'ö': u = 'o'; break;
-        case u'Ş': u = 'S'; break;
-        case u'ş': u = 's'; break;
-        case u'Ü': u = 'U'; break;
-        case u'ü': u = 'u'; break;
-        default: break;
-        }
-        if (u >= 'a' && u <= 'z')
-            u = char16_t(u - 'a' + 'A');
-        out.append(QChar(u));
-    }
-    return out;
+    return FoldTurkishUpper(caption);
 }
 
 bool RightGranted(const QVariant &v)

@@ -41,6 +41,10 @@ QString GatewayTemplateEnv::databaseName()
 }
 bool GatewayTemplateEnv::askContinue(const QString &q) { return g_.ui().AskConfirm(q); }
 void GatewayTemplateEnv::showMessage(const QString &t) { g_.ui().ShowWarning(t); }
+QString GatewayTemplateEnv::translate(const QString &t)
+{
+    return g_.ui().Translate(t);
+}
 
 // ---- helpers --------------------------------------------------------------------
 

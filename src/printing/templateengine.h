@@ -66,6 +66,7 @@ public:
     QString databaseName() override;
     bool askContinue(const QString &question) override;
     void showMessage(const QString &text) override;
+    QString translate(const QString &text) override;
 
 private:
     Gateway &g_;

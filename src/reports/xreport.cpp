@@ -77,7 +77,7 @@ XReport::XReport(Gateway &g, XReportRequest request)
 
 QString XReport::tr(const QString &s) const
 {
-    return req_.translate ? req_.translate(s) : s;
+    return req_.translate ? req_.translate(s) : g_.ui().Translate(s);
 }
 
 QString XReport::pick(const char *turkish, const char *english) const

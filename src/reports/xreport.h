@@ -29,8 +29,8 @@ struct XReportRequest
     QString start = QString::fromLatin1(kNoWindowStart);
     QString end = QString::fromLatin1(kNoWindowEnd);
     bool hasWindow() const { return start != QLatin1String(kNoWindowStart) || end != QLatin1String(kNoWindowEnd); }
-    // Headings marked for translation pass through this lookup of the language table,
-    // when the caller has one; without it they stay as written.
+    // Headings marked for translation pass through this lookup when the caller gives
+    // one; without it through the gateway's Ui (the terminal's language tables).
     std::function<QString(const QString &)> translate;
 };
 

@@ -61,7 +61,7 @@ bool InitializeDatabase(Gateway &g, const InitOptions &options, QString *error)
             *error = e.message();
         return false;
     }
-    if (options.demo && !LoadDemoData(g, passwords, error))
+    if (options.demo && (!LoadDemoData(g, passwords, error) || !LoadDemoTranslations(g, error)))
         return false;
     return true;
 }

@@ -268,7 +268,7 @@ public:
         const char *const guarded[]
             = {"KAPALI CEK IPTAL", "Z RAPORU",        "X RAPORU AL", "FIYAT DEGISTIR",
                "PROGRAM KAPATMA",  "SISTEM MENUSU",   "KASA TOPLAM", "MASA KAPATMA",
-               "SATIR IADE IPTAL", "GARSON DEGISTIR", "REZERVASYON"};
+               "SATIR IADE IPTAL", "GARSON DEGISTIR", "REZERVASYON", "TERCUME GIR"};
         for (const char *op : guarded)
             for (const auto &[group, allowed] : {std::pair{waiters, 0}, std::pair{cashiers, 1}})
                 if (count(QStringLiteral("SELECT COUNT(*) FROM GARSONGRUPYETKI WHERE GGRUPID = ? AND ISLEMADI = ?"),

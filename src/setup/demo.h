@@ -27,5 +27,8 @@ QHash<QString, QString> DemoPasswordSettings();
 // exist already are left alone, so loading twice changes nothing. waiterPasswords are
 // stored in the keyed-hash form for waiters that have no password yet.
 bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QString *error);
+// The demo's translations (setup database) and the terminals "BAR1" (English) and
+// "LOBI1" (Arabic) that log in in them.
+bool LoadDemoTranslations(Gateway &g, QString *error);
 
 } // namespace zadu

@@ -1,4 +1,5 @@
 #include "TFRestRezerv.h"
+#include "formtranslation.h"
 
 #include "screenhelpers.h"
 
@@ -106,6 +107,8 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
     setObjectName(QStringLiteral("TFRestRezerv"));
 
     auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("mnuMain"));
+    bar->setProperty("noTranslate", true);
     QMenu *defs = bar->addMenu(QStringLiteral("Tanimlar"));
     defs->addAction(QStringLiteral("Restoran ve Masalar"), this, [this] {
         TFRestMasa d(g_, this);
@@ -294,6 +297,9 @@ TFRestRezerv::TFRestRezerv(Gateway &g, Session &s, Printing &printing, QWidget *
     if (restaurants_->count())
         restaurants_->setCurrentRow(0);
     drawing_ = false;
+    // Its menu captions come from the language's file, not from the language tables.
+    if (s_.notTurkish())
+        TranslateMenusFromFile(g_, s_.language, this, bar);
     Redraw();
 }
 

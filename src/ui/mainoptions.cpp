@@ -1,5 +1,7 @@
 #include "mainoptions.h"
 
+#include "TFDilTanimlari.h"
+
 #include "TFMain.h"
 #include "TFOpsiyon.h"
 #include "TFStdList.h"
@@ -208,6 +210,12 @@ void MainOptions::fillMainMenu()
     sqlLog->setCheckable(true);
     sqlLog->setChecked(db_.sqlLog());
     QObject::connect(sqlLog, &QAction::toggled, &w_, [this](bool on) { db_.setSqlLog(on); });
+    settings->addAction(QStringLiteral("Dil Tanımları"), &w_, [this] {
+        if (!AskSystemPassword(db_))
+            return;
+        TFDilTanimlari d(db_, &w_);
+        d.exec();
+    });
     settings->addAction(QStringLiteral("Log Listesi"), &w_, [this] {
         if (AskSystemPassword(db_))
             openLogList();
