@@ -15,38 +15,40 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "loyalty/memberpoints.h"
+#include "loyalty/moneypoints.h"
+#include "loyalty/prepaidcredit.h"
 #include "printing/codepage.h"
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
-#include "ui/TFIndirimTablosu.h"
 #include "ui/TFIndSor.h"
+#include "ui/TFIndirimTablosu.h"
+#include "ui/TFKonturTakip.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFPKart.h"
+#include "ui/TFPOSDEPARTMANPUAN.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/TFProgramTarihi.h"
+#include "ui/TFPuanInd.h"
+#include "ui/TFREZPUAN.h"
+#include "ui/TFRestRezerv.h"
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
 #include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
+#include "ui/englishcaptions.h"
 #include "ui/pagelayout.h"
-#include "ui/TFProgramTarihi.h"
-#include "ui/TFRestRezerv.h"
-#include "ui/TFSifreDegistir.h"
-#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
-#include "ui/TFPrnSetup.h"
-#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
 #include "ui/rightskey.h"
-#include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -203,6 +205,20 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });
+    // Money-points rates and the prepaid-credit ledger, each behind its operation right.
+    system->addAction(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"), &w, [&] {
+        SessionRights r(g, s);
+        if (r.hasOperationRight(QStringLiteral("Para Puan Oranlari")))
+            OpenParaPuanOranlari(g, s, &w);
+    });
+    system->addAction(QStringLiteral("Kontür Takip"), &w, [&] {
+        SessionRights r(g, s);
+        if (!r.hasOperationRight(QStringLiteral("Kontur Takip")))
+            return;
+        PrepaidCredit credit(g);
+        TFKonturTakip d(credit, s.cashier, &w);
+        d.exec();
+    });
     // The booking rack of the à-la-carte restaurants, behind its operation right.
     QAction *bookings = bar->addAction(QStringLiteral("Rezervasyonlar"));
     QObject::connect(bookings, &QAction::triggered, &w,
@@ -247,6 +263,8 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    std::unique_ptr<MoneyPoints> moneyPoints;
+    std::unique_ptr<MemberPoints> memberPoints;
     // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
     std::unique_ptr<RightsKeyFilter> rightsKey;
 };
@@ -373,6 +391,26 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                               + QStringLiteral("\nEURO : ")
                                               + rate(w.dm().eurRate()),
                                           false, 14, QStringLiteral("blue"));
+                });
+    // The money points of a close are booked inside the close's transaction.
+    p.moneyPoints = std::make_unique<MoneyPoints>(g);
+    w.dm().hooks.bookLoyaltyPoints
+        = [&w, points = p.moneyPoints.get()] { points->book(w.dm().fisCounter()); };
+    // The member dialog: the member's discount or points spent on the current check.
+    p.memberPoints = std::make_unique<MemberPoints>(g);
+    w.addOption(QStringLiteral("Üye Puan ve İndirim"), QString(), QStringLiteral("PUAN KULLAN"),
+                [&w, &g, &session, rights = p.rights.get(), members = p.memberPoints.get()] {
+                    if (!w.dm().hasCheck()) {
+                        g.ui().ShowPosMessage(QStringLiteral("Önce Bir Adisyon Açınız"), false, 16,
+                                              QStringLiteral("red"));
+                        return;
+                    }
+                    TFPuanInd d(*members, w.dm(), *rights, &w);
+                    d.openPointsList = [&g, &session, &d](const Member &m) {
+                        OpenRezPuan(g, session, m.mid, &d);
+                    };
+                    d.exec();
+                    w.refreshCheck();
                 });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);

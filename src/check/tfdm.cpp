@@ -648,6 +648,10 @@ void TFDM::FisNoVer()
                         db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
         header_.set(QStringLiteral("KSAATI"), db_.clock().now());
         const SaveResult r = writeCheck();
+        // The points of the close are part of it: a failing booking closes nothing.
+        if (settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))
+            && hooks.bookLoyaltyPoints)
+            hooks.bookLoyaltyPoints();
         tx.commit();
         checkSaved(r);
     } catch (const SqlFailure &e) {
@@ -659,10 +663,13 @@ void TFDM::FisNoVer()
         else
             db_.ReportError(e.message());
         return;
+    } catch (const OperationStopped &e) {
+        if (nested)
+            throw;
+        restore(before);
+        db_.ui().ShowError(e.message());
+        return;
     }
-    if (header_.integer(QStringLiteral("MUSTERIID")) > 0
-        && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif")) && hooks.bookLoyaltyPoints)
-        hooks.bookLoyaltyPoints();
     afterHeaderChange();
 }
 

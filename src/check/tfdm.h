@@ -61,6 +61,8 @@ public:
     const QList<Record> &lines() const { return lines_; }
     int lineCount() const { return int(lines_.size()); }
     const Record &line(int i) const { return lines_.at(i); }
+    // A line to change in place (the change reaches the database with SaveCheck).
+    Record &editLine(int i) { return lines_[i]; }
     // The current line (grid cursor); -1 when there is none.
     int currentLine() const { return current_; }
     void setCurrentLine(int i) { current_ = (i >= 0 && i < lines_.size()) ? i : -1; }

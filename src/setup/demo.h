@@ -28,4 +28,8 @@ QHash<QString, QString> DemoPasswordSettings();
 // stored in the keyed-hash form for waiters that have no password yet.
 bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QString *error);
 
+// The loyalty part of the demo (money points, member cards, member points, prepaid
+// credit); inside LoadDemoData's transaction. Rows that exist already are left alone.
+void LoadLoyaltyDemo(Gateway &g);
+
 } // namespace zadu
