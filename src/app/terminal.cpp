@@ -24,31 +24,36 @@
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
-#include "ui/TFIndSor.h"
 #include "ui/TFIndirimTablosu.h"
-#include "ui/TFKonturTakip.h"
+#include "ui/TFIndSor.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaTanim.h"
+#include "ui/TFKonturTakip.h"
 #include "ui/TFPKart.h"
 #include "ui/TFPOSDEPARTMANPUAN.h"
-#include "ui/TFPrnSetup.h"
-#include "ui/TFProgramTarihi.h"
 #include "ui/TFPuanInd.h"
 #include "ui/TFREZPUAN.h"
-#include "ui/TFRestRezerv.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/TFProgramTarihi.h"
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
 #include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
-#include "ui/englishcaptions.h"
 #include "ui/pagelayout.h"
+#include "ui/TFProgramTarihi.h"
+#include "ui/TFRestRezerv.h"
+#include "ui/TFSifreDegistir.h"
+#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
+#include "ui/TFPrnSetup.h"
+#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
 #include "ui/rightskey.h"
+#include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -398,7 +403,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
         = [&w, points = p.moneyPoints.get()] { points->book(w.dm().fisCounter()); };
     // The member dialog: the member's discount or points spent on the current check.
     p.memberPoints = std::make_unique<MemberPoints>(g);
-    w.addOption(QStringLiteral("Üye Puan ve İndirim"), QString(), QStringLiteral("PUAN KULLAN"),
+    w.addOption(QStringLiteral("Üye Puan ve İndirim"), QStringLiteral("Üye Puan ve İndirim"), QStringLiteral("PUAN KULLAN"),
                 [&w, &g, &session, rights = p.rights.get(), members = p.memberPoints.get()] {
                     if (!w.dm().hasCheck()) {
                         g.ui().ShowPosMessage(QStringLiteral("Önce Bir Adisyon Açınız"), false, 16,

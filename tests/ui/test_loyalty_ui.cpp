@@ -1,0 +1,226 @@
+// Loyalty on the demo terminal through the real start-up: points of a member spent from
+// the options' member dialog, money points earned and spent at the close of a check paid
+// on a member card, the prepaid-credit ledger and the department rate list.
+
+#include "TFKarttanOdemeAl.h"
+#include "TFKonturTakip.h"
+#include "TFMain.h"
+#include "TFMasaIslem.h"
+#include "TFMasaMap.h"
+#include "TFOpsiyon.h"
+#include "TFPOSDEPARTMANPUAN.h"
+#include "TFPuanInd.h"
+#include "loyalty/moneypoints.h"
+#include "support/shots.h"
+#include "terminaldriver.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class TerminalLoyalty : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        makeDemoHome(home.path(), ui);
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+    }
+    void start()
+    {
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"), &clock);
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    TFDM &dm() { return w->dm(); }
+    void openTable(const QString &table)
+    {
+        modals.then<TFMasaIslem>([](TFMasaIslem *d) {
+            d->personsField()->setEditText(QStringLiteral("2"));
+            d->waiterField()->setCurrentIndex(
+                d->waiterField()->findText(QStringLiteral("02:OSMAN")));
+            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+        });
+        w->MasaGoster();
+        const QPoint at = w->map()->iconCentre(table);
+        ASSERT_FALSE(at.isNull());
+        QTest::mouseClick(w->map(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(modals.allDone());
+        ASSERT_TRUE(dm().hasCheck());
+    }
+    void addProduct(const QString &code)
+    {
+        const qint64 id
+            = g().LookupInteger(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = ?"), {code});
+        touchNamed(
+            w,
+            QStringLiteral("group_")
+                + g().LookupString(QStringLiteral("SELECT GRUP FROM STOK WHERE KODU = ?"), {code}));
+        for (QPushButton *b : w->productButtons())
+            if (b->objectName() == QStringLiteral("product_") + QString::number(id))
+                return QTest::mouseClick(b, Qt::LeftButton);
+        FAIL() << code.toStdString();
+    }
+    QAction *menuItem(const QString &text)
+    {
+        for (QAction *top : w->menuBar()->actions())
+            if (top->menu())
+                for (QAction *a : top->menu()->actions())
+                    if (a->text() == text)
+                        return a;
+        return nullptr;
+    }
+
+    ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
+    QTemporaryDir home;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(TerminalLoyalty, AMembersPointsAreSpentOnTheCheckFromTheOptions)
+{
+    start();
+    openTable(QStringLiteral("01"));
+    addProduct(QStringLiteral("4001")); // 450.00
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOpsiyon>(
+        [](TFOpsiyon *d) { touchButton(d, QStringLiteral("Üye Puan ve İndirim")); });
+    modals.then<TFPuanInd>([](TFPuanInd *d) {
+        EXPECT_EQ(d->tabs()->currentIndex(), 0);
+        for (const char *k : {"E", "L", "İ"})
+            QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
+        EXPECT_EQ(d->searchField()->echoMode(), QLineEdit::Password);
+        QTest::keyClick(d->searchField(), Qt::Key_Return);
+        ASSERT_EQ(d->grid()->rowCount(), 1);
+        EXPECT_EQ(d->grid()->item(0, 0)->text(), QStringLiteral("ELİF"));
+        EXPECT_EQ(d->grid()->item(0, 6)->text(), QStringLiteral("****")); // card numbers are masked
+        saveShot(d, QStringLiteral("loyalty_member_search"));
+        d->tabs()->setCurrentIndex(1);
+        // 20 points of the stay and 30 by hand; the check is worth more.
+        EXPECT_EQ(d->balanceLabel()->text(), QStringLiteral("50,00"));
+        EXPECT_EQ(d->pointsField()->text(), QStringLiteral("50"));
+        ASSERT_TRUE(d->useButton()->isEnabled());
+        saveShot(d, QStringLiteral("loyalty_member_points"));
+        d->pointsField()->setText(QStringLiteral("60"));
+        QTest::mouseClick(d->useButton(), Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible()); // refused, still open
+        d->pointsField()->setText(QStringLiteral("35"));
+        QTest::mouseClick(d->useButton(), Qt::LeftButton);
+    });
+    touchButton(w, QStringLiteral("&Opsiyonlar"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.saw("Bu Kadar Puan Yok !"));
+    const Rows h
+        = g().query("SELECT INDTUTAR, MID, TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+    EXPECT_DOUBLE_EQ(h.num("INDTUTAR"), 35.0);
+    EXPECT_EQ(h.integer("MID"), 7001);
+    EXPECT_EQ(g().LookupInteger("SELECT PUAN FROM REZPUAN WHERE ADISYONID = ?", {fis}), -35);
+    EXPECT_DOUBLE_EQ(g().LookupFloat("SELECT SUM(PUAN) FROM VWREZPUAN WHERE MID = 7001"), 15.0);
+}
+
+TEST_F(TerminalLoyalty, TheCloseOnAMemberCardEarnsTheRateAndBooksThePointsSpent)
+{
+    start();
+    // A rate row without dates holds for checks of the last ten days: today is the
+    // program date.
+    clock.set(QDateTime(g().ProgramDate(), QTime(12, 0)));
+    openTable(QStringLiteral("02"));
+    addProduct(QStringLiteral("4001")); // 450.00 in product group 4: 5 %
+    const qint64 fis = dm().fisCounter();
+    MoneyPoints points(g());
+    ASSERT_DOUBLE_EQ(points.balance(9001), 120.0);
+    modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *d) {
+        d->cardField()->setText(QStringLiteral("100200300"));
+        QTest::keyClick(d->cardField(), Qt::Key_Return);
+        QTest::mouseClick(d->fullButton(PayColumn::Puan), Qt::LeftButton);
+        QTest::mouseClick(d->restButton(PayColumn::Acik), Qt::LeftButton);
+        saveShot(d, QStringLiteral("loyalty_payment_points"));
+        QTest::mouseClick(d->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    ASSERT_TRUE(
+        g().LookupString("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).startsWith('Z'))
+        << ui.texts().join('|').toStdString();
+    const Rows r = g().query(
+        "SELECT PUAN, HARCAMA FROM POSPARAPUAN WHERE ADISYONFISCOUNTER = ? ORDER BY PUAN DESC",
+        {fis});
+    ASSERT_EQ(r.count(), 2);
+    EXPECT_DOUBLE_EQ(r.value(0, "PUAN").toDouble(), 22.5);
+    EXPECT_DOUBLE_EQ(r.value(1, "HARCAMA").toDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(points.balance(9001), 22.5);
+}
+
+TEST_F(TerminalLoyalty, PrepaidCreditAndTheRateListFromTheMenu)
+{
+    start();
+    QAction *credit = menuItem(QStringLiteral("Kontür Takip"));
+    ASSERT_NE(credit, nullptr);
+    modals.then<TFKonturTakip>([](TFKonturTakip *d) {
+        ASSERT_EQ(d->grid()->rowCount(), 1); // the demo's load for room 204
+        d->roomField()->setText(QStringLiteral("204"));
+        QMetaObject::invokeMethod(d->roomField(), "editingFinished");
+        EXPECT_EQ(d->nameLabel()->text(), QStringLiteral("MEHMET DEMİR"));
+        d->serviceBox()->setCurrentIndex(d->serviceBox()->findText(QStringLiteral("SPA KONTÜR")));
+        EXPECT_EQ(d->previousLabel()->text(), QStringLiteral("10,00"));
+        EXPECT_FALSE(d->save()); // no amount yet
+        d->usedField()->setText(QStringLiteral("4"));
+        EXPECT_EQ(d->remainingLabel()->text(), QStringLiteral("6,00"));
+        saveShot(d, QStringLiteral("loyalty_prepaid_credit"));
+        EXPECT_TRUE(d->save());
+        EXPECT_EQ(d->grid()->rowCount(), 2);
+        d->reject();
+    });
+    credit->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.saw("Lütfen Yükleme veya Harcama Miktarını Giriniz!"));
+    const Rows k = g().query(
+        "SELECT ONCEKI, KALAN, HARCANAN, YETKILI FROM KONTURTAKIP ORDER BY KONTURID DESC");
+    EXPECT_DOUBLE_EQ(k.num("ONCEKI"), 10.0);
+    EXPECT_DOUBLE_EQ(k.num("KALAN"), 6.0);
+    EXPECT_EQ(k.str("YETKILI"), "09");
+
+    QAction *rates = menuItem(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"));
+    ASSERT_NE(rates, nullptr);
+    const qint64 groups = g().LookupInteger("SELECT COUNT(*) FROM STOKGRUP WHERE TURU = 'URUN'");
+    modals.then<TFPOSDEPARTMANPUAN>([](TFPOSDEPARTMANPUAN *d) {
+        d->addAllGroups();
+        saveShot(d, QStringLiteral("loyalty_rate_list"));
+        d->reject();
+    });
+    ui.answers << true;
+    rates->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.saw("Tüm Ürün Grupları Seçili Olan 01 Kodlu Departman Listesine Eklenecektir"))
+        << ui.texts().join('|').toStdString();
+    // The demo's two rate rows stay; every other group got an empty row, once.
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM POSDEPARTMANPUAN WHERE DEPKODU = '01'"),
+              groups);
+    EXPECT_EQ(g().LookupInteger(
+                  "SELECT COUNT(*) FROM POSDEPARTMANPUAN WHERE DEPKODU = '01' AND ORAN IS NULL"),
+              groups - 2);
+}
