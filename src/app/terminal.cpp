@@ -8,6 +8,7 @@
 #include "db/gateway.h"
 #include "db/maintenance.h"
 #include "devices/mifarecard.h"
+#include "loyalty/membercards.h"
 #include "devices/serialcardreader.h"
 #include "login/formrights.h"
 #include "login/operationright.h"
@@ -34,6 +35,7 @@
 #include "ui/TFPOSDEPARTMANPUAN.h"
 #include "ui/TFPuanInd.h"
 #include "ui/TFREZPUAN.h"
+#include "ui/TFYenikart.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/TFProgramTarihi.h"
 #include "ui/TFSifreDegistir.h"
@@ -222,6 +224,20 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
             return;
         PrepaidCredit credit(g);
         TFKonturTakip d(credit, s.cashier, &w);
+        d.exec();
+    });
+    // A new account card; the serial Mifare reader fills its card number.
+    system->addAction(QStringLiteral("Yeni Cari Kart"), &w, [&] {
+        MemberCards cards(g);
+        TFYenikart d(cards, g.ui(), &w);
+        if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                          QStringLiteral("0"))
+            == QLatin1String("2")) {
+            MifareCardReader *mifare = MifareCardReader::fromSettings(g);
+            d.setCardReader(mifare);
+            if (!mifare->open())
+                g.ui().ShowStatus(mifare->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
+        }
         d.exec();
     });
     // The booking rack of the à-la-carte restaurants, behind its operation right.

@@ -4,6 +4,8 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 
+#include <QLocale>
+
 namespace zadu {
 
 namespace {
@@ -22,30 +24,39 @@ AccountCard MemberCards::newCard()
     return c;
 }
 
+namespace {
+// Names are compared as the staff type them, Turkish letters included ("deniz" is
+// "DENİZ"); the engines fold only ASCII, so the comparison is the program's.
+QString folded(const QString &text)
+{
+    return QLocale(QLocale::Turkish).toLower(text.trimmed());
+}
+} // namespace
+
 qint64 MemberCards::cardWithName(const QString &name, qint64 except)
 {
-    if (name.trimmed().isEmpty())
-        return 0;
-    return db_
-        .value(
-            QStringLiteral(
-                "SELECT MIN(CARIID) FROM MVX_CARI WHERE TIP = 'CARI' AND UPPER(UNVANI) = UPPER(?) "
-                "AND CARIID <> ?"),
-            {name.trimmed(), except})
-        .toLongLong();
+    return cardWith(QStringLiteral("UNVANI"), name, except);
 }
 
 qint64 MemberCards::cardWithEmail(const QString &email, qint64 except)
 {
-    if (email.trimmed().isEmpty())
+    return cardWith(QStringLiteral("EMAIL"), email, except);
+}
+
+qint64 MemberCards::cardWith(const QString &column, const QString &text, qint64 except)
+{
+    const QString wanted = folded(text);
+    if (wanted.isEmpty())
         return 0;
-    return db_
-        .value(
-            QStringLiteral(
-                "SELECT MIN(CARIID) FROM MVX_CARI WHERE TIP = 'CARI' AND UPPER(EMAIL) = UPPER(?) "
-                "AND CARIID <> ?"),
-            {email.trimmed(), except})
-        .toLongLong();
+    const Rows r = db_.query(
+        QStringLiteral("SELECT CARIID, ") + column
+            + QStringLiteral(
+                " AS V FROM MVX_CARI WHERE TIP = 'CARI' AND CARIID <> ? ORDER BY CARIID"),
+        {except});
+    for (int i = 0; i < r.count(); ++i)
+        if (folded(r.value(i, QStringLiteral("V")).toString()) == wanted)
+            return r.value(i, QStringLiteral("CARIID")).toLongLong();
+    return 0;
 }
 
 AccountCard MemberCards::load(qint64 cariId)

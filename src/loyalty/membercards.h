@@ -45,6 +45,8 @@ public:
 
 private:
     bool numberFree(const QString &number, qint64 except);
+    // column is one of this class's own names, never text from the user.
+    qint64 cardWith(const QString &column, const QString &text, qint64 except);
     Gateway &db_;
 };
 

@@ -10,12 +10,15 @@
 #include "TFOpsiyon.h"
 #include "TFPOSDEPARTMANPUAN.h"
 #include "TFPuanInd.h"
+#include "TFYenikart.h"
 #include "loyalty/moneypoints.h"
+#include "support/ptypair.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -223,4 +226,41 @@ TEST_F(TerminalLoyalty, PrepaidCreditAndTheRateListFromTheMenu)
     EXPECT_EQ(g().LookupInteger(
                   "SELECT COUNT(*) FROM POSDEPARTMANPUAN WHERE DEPKODU = '01' AND ORAN IS NULL"),
               groups - 2);
+}
+
+TEST_F(TerminalLoyalty, ANewCardTakesItsNumberFromTheMifareReaderOfTheTerminal)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start();
+    g().WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2/RfID:3", "2");
+    g().WriteTerminalSetting("MFReader", "Terminaldeki Seri Port Nosu", pty.programEnd());
+    QAction *item = menuItem(QStringLiteral("Yeni Cari Kart"));
+    ASSERT_NE(item, nullptr);
+    QString shownWhileRead;
+    modals.then<TFYenikart>([&](TFYenikart *d) {
+        QFile device(pty.deviceEnd());
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        device.write("AB5566778899\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([d] { return !d->cardField()->text().isEmpty(); }, 5000));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("5566778899"));
+        shownWhileRead = d->cardField()->displayText();
+        // A name another card has: the cashier declines to see it.
+        d->nameField()->setText(QStringLiteral("deniz arslan"));
+        QMetaObject::invokeMethod(d->nameField(), "editingFinished");
+        d->nameField()->setText(QStringLiteral("CAN YÜCEL"));
+        d->kindBox()->setCurrentText(QStringLiteral("UYE"));
+        saveShot(d, QStringLiteral("loyalty_new_card"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+    });
+    ui.answers << false;
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.saw("Ayni İsimli Bir Kart Daha Önce Açılmış Görmek İster misiniz ?"));
+    EXPECT_NE(shownWhileRead, QStringLiteral("5566778899")); // not shown in full
+    const Rows c
+        = g().query("SELECT KARTTURU, TIP, CGRUBU FROM MVX_CARI WHERE KARTNO = '5566778899'");
+    ASSERT_EQ(c.count(), 1);
+    EXPECT_EQ(c.str("KARTTURU"), "UYE");
+    EXPECT_EQ(c.str("CGRUBU"), "ALICI");
 }
