@@ -7,6 +7,7 @@
 
 #include "db/gateway.h"
 #include "db/maintenance.h"
+#include "devices/hotellockreader.h"
 #include "devices/mifarecard.h"
 #include "loyalty/membercards.h"
 #include "devices/serialcardreader.h"
@@ -151,6 +152,33 @@ bool ConnectAtStart(Gateway &g)
     return true;
 }
 
+// The reader of the card list: the hotel-lock reader when the older reader key says
+// "1", the serial Mifare reader with reader kind "2"; opened, or null.
+std::unique_ptr<CardReader> cardListReader(Gateway &g)
+{
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        std::unique_ptr<HotelLockReader> r(HotelLockReader::fromSettings(g));
+        if (!r->open()) {
+            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString(), 0);
+            return nullptr;
+        }
+        QObject::connect(r.get(), &HotelLockReader::rejected, r.get(),
+                         [&g](const QString &message) { g.ui().ShowError(message); });
+        return r;
+    }
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+        == QLatin1String("2")) {
+        std::unique_ptr<MifareCardReader> r(MifareCardReader::fromSettings(g));
+        if (!r->open()) {
+            g.ui().ShowStatus(r->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
+            return nullptr;
+        }
+        return r;
+    }
+    return nullptr;
+}
+
 // The menus of the screens that live outside the main screen.
 void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Printing &printing,
                       QMenuBar *bar, QMenu *system)
@@ -211,7 +239,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         d.exec();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
-                      [&] { OpenPersonelKart(g, w.dm().login(), &w); });
+                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g)); });
     // Money-points rates and the prepaid-credit ledger, each behind its operation right.
     system->addAction(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"), &w, [&] {
         SessionRights r(g, s);

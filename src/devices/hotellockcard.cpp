@@ -27,9 +27,12 @@ HotelLockCardBuffer::Result HotelLockCardBuffer::feed(const QString &received)
     Result r;
     if (buffer_.size() <= 24)
         return r;
-    const QString message = buffer_;
-    buffer_.clear();
+    // One message is 25 characters; what came after it waits for the next call.
+    const QString message = buffer_.left(25);
+    buffer_.remove(0, 25);
     if (!blockCheckPasses(message)) {
+        // Out of step with the reader: everything received is dropped.
+        buffer_.clear();
         r.rejected = message;
         return r;
     }

@@ -5,10 +5,11 @@
 // before it (the block check); characters 2 to 11 hold the key number, zero-padded.
 //
 //   Collecting --feed(buffer of 24 characters or fewer)--> Collecting
-//   Collecting --feed(more than 24)--> block check of the whole buffer
-//       passed, key not all zeros --> number delivered, buffer emptied
-//       failed (or a key of all zeros) --> Rejected: the buffer is handed back for the
-//                                           error message and emptied
+//   Collecting --feed(more than 24)--> block check of the first 25 characters
+//       passed, key not all zeros --> number delivered; the characters after the
+//                                     message stay (call feed({}) while more than 24)
+//       failed (or a key of all zeros) --> Rejected: the message is handed back for the
+//                                           error message and the buffer emptied
 //
 // HotelLockCardBuffer is a pure parser: bytes in, a result out, no port and no clock.
 

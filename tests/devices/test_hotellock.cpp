@@ -65,6 +65,19 @@ TEST(HotelLockCardBuffer, TheTwentyFifthCharacterTriggersTheCheck)
     EXPECT_FALSE(HotelLockCardBuffer::blockCheckPasses("ab"));
 }
 
+TEST(HotelLockCardBuffer, TwoMessagesInOneChunkAreReadOneAfterTheOther)
+{
+    HotelLockCardBuffer b;
+    const auto first = b.feed(lockMessage("0000000042") + lockMessage("0000000043").left(10));
+    EXPECT_EQ(first.number.value_or(QString()), "42");
+    EXPECT_EQ(b.buffer().size(), 10);
+    EXPECT_EQ(b.feed(lockMessage("0000000043").mid(10)).number.value_or(QString()), "43");
+    // A bad message drops whatever came with it.
+    const auto bad = b.feed(lockMessage("0000000044", false) + lockMessage("0000000045"));
+    EXPECT_TRUE(bad.rejected.has_value());
+    EXPECT_TRUE(b.buffer().isEmpty());
+}
+
 TEST(HotelLockCardBuffer, MaintenanceRepliesAndTheirLengths)
 {
     EXPECT_EQ(hotelLockReplyValue("m 6  \r\n", 'm'), QString("6"));

@@ -9,6 +9,7 @@
 #include "TFMasaMap.h"
 #include "TFOpsiyon.h"
 #include "TFPOSDEPARTMANPUAN.h"
+#include "TFPKart.h"
 #include "TFPuanInd.h"
 #include "TFYenikart.h"
 #include "loyalty/moneypoints.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -95,6 +97,16 @@ protected:
     }
 
     ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
+    // A hotel-lock message of 25 characters for key (ten digits), with its block check.
+    static QByteArray lockMessage(const QString &key)
+    {
+        QString m = QStringLiteral("K") + key + QStringLiteral("ABCDEFGHIJKL");
+        ushort x = 0;
+        for (QChar c : m)
+            x ^= c.unicode();
+        return (m + QChar(x) + QLatin1Char('\r')).toLatin1();
+    }
+
     QTemporaryDir home;
     ScriptedUi ui;
     Modals modals;
@@ -263,4 +275,51 @@ TEST_F(TerminalLoyalty, ANewCardTakesItsNumberFromTheMifareReaderOfTheTerminal)
     ASSERT_EQ(c.count(), 1);
     EXPECT_EQ(c.str("KARTTURU"), "UYE");
     EXPECT_EQ(c.str("CGRUBU"), "ALICI");
+}
+
+TEST_F(TerminalLoyalty, TheCardListWritesAHotelLockReadOnlyAfterOkuAndNeverANumberTaken)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start();
+    g().WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2", "1");
+    g().WriteSetting("Haefele Okuyucu", "Port", pty.programEnd());
+    QAction *item = menuItem(QStringLiteral("Personel ve Üye Kart"));
+    ASSERT_NE(item, nullptr);
+    const auto cardOf = [this](qint64 id) {
+        return g().LookupString("SELECT KARTNO FROM MVX_CARI WHERE CARIID = ?", {id});
+    };
+    modals.then<TFPKart>([&](TFPKart *d) {
+        ASSERT_TRUE(d->readButton()->isVisible());
+        int row = -1;
+        for (int i = 0; i < d->dataset().recordCount(); ++i) {
+            d->dataset().seek(i);
+            if (d->dataset().value("CARIID").toLongLong() == 9002)
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        d->selectDatasetRow(row);
+        QFile device(pty.deviceEnd());
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        // A card shown without "Oku" is dropped; then "Oku" and the number DENİZ ARSLAN
+        // holds: refused; then "Oku" and a free number: written.
+        CardReader *reader = d->findChild<CardReader *>();
+        ASSERT_NE(reader, nullptr);
+        QSignalSpy reads(reader, &CardReader::cardRead);
+        device.write(lockMessage("0000555000"));
+        ASSERT_TRUE(reads.wait(5000));
+        touchButton(d, QStringLiteral("Oku"));
+        device.write(lockMessage("0100200300"));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw("Bu Kart No Başka Bir Kartta Kayıtlı!"); }, 5000));
+        touchButton(d, QStringLiteral("Oku"));
+        saveShot(d, QStringLiteral("loyalty_card_list_read"));
+        device.write(lockMessage("0000777888"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cardOf(9002) == QStringLiteral("777888"); }, 5000));
+        d->reject();
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(cardOf(9001), "100200300");
+    EXPECT_EQ(cardOf(9002), "777888");
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM MVX_CARI WHERE KARTNO = '555000'"), 0);
 }
