@@ -323,3 +323,25 @@ TEST_F(TerminalLoyalty, TheCardListWritesAHotelLockReadOnlyAfterOkuAndNeverANumb
     EXPECT_EQ(cardOf(9002), "777888");
     EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM MVX_CARI WHERE KARTNO = '555000'"), 0);
 }
+
+TEST_F(TerminalLoyalty, TheTableDialogsKartNoOpensTheNewCardDialog)
+{
+    start();
+    modals.then<TFMasaIslem>([this](TFMasaIslem *d) {
+        modals.first<TFYenikart>([](TFYenikart *y) {
+            touchButton(y, QStringLiteral("&Kaydet")); // no name yet: refused, stays open
+            EXPECT_TRUE(y->isVisible());
+            y->nameField()->setText(QStringLiteral("ASLI ER"));
+            y->cardField()->setText(QStringLiteral("900900"));
+            touchButton(y, QStringLiteral("&Kaydet"));
+        });
+        touchNamed(d, QStringLiteral("newCard"));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("900900"));
+        d->reject();
+    });
+    w->MasaGoster();
+    QTest::mouseClick(w->map(), Qt::LeftButton, {}, w->map()->iconCentre(QStringLiteral("03")));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(ui.saw("Adı Soyadı Doldurulmalıdır."));
+    EXPECT_EQ(g().LookupString("SELECT UNVANI FROM MVX_CARI WHERE KARTNO = '900900'"), "ASLI ER");
+}

@@ -316,7 +316,8 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     QStringList expected = {
         "&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",   "&Masa Çağır",    "&X Raporu",
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
-        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör"};
+        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
+        "Üye Puan ve İndirim"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
@@ -386,6 +387,9 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Sistem › Yeni Veritabanı Yarat", {pw, "zadu::TFDatabase"}},
         {"Sistem › Cari Kartlar", {"zadu::TFCariKartlar"}},
         {"Sistem › Personel ve Üye Kart", {"zadu::TFPKart"}},
+        {"Sistem › Para Puan Uygulanacak Departman ve Ürün Grupları", {"zadu::TFPOSDEPARTMANPUAN"}},
+        {"Sistem › Kontür Takip", {"zadu::TFKonturTakip"}},
+        {"Sistem › Yeni Cari Kart", {"zadu::TFYenikart"}},
         {"Raporlar › XRaporu (Eski)", {"zadu::TFXRaporSaat"}},
         {"Raporlar › Toplu X Raporu (Eski)", {"zadu::TFXRaporSaat"}},
         {"Raporlar › Eski X Raporlarını Gör", {"QFileDialog"}},
