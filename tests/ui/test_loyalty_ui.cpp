@@ -345,3 +345,24 @@ TEST_F(TerminalLoyalty, TheTableDialogsKartNoOpensTheNewCardDialog)
     EXPECT_TRUE(ui.saw("Adı Soyadı Doldurulmalıdır."));
     EXPECT_EQ(g().LookupString("SELECT UNVANI FROM MVX_CARI WHERE KARTNO = '900900'"), "ASLI ER");
 }
+
+TEST_F(TerminalLoyalty, TheMagneticReaderDeliversToThePaymentDialogsCardField)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start();
+    g().WriteTerminalSetting("Manyetik", " Manyetik Okuyucu Aktif", "1");
+    g().WriteTerminalSetting("ComPort Okuyucu", "Port", pty.programEnd());
+    openTable(QStringLiteral("04"));
+    addProduct(QStringLiteral("4001"));
+    modals.then<TFKarttanOdemeAl>([&pty](TFKarttanOdemeAl *d) {
+        QFile device(pty.deviceEnd());
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        device.write("--XY0100200300;");
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->cardField()->text().isEmpty(); }, 5000));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("XY0100200300"));
+        d->reject();
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+}
