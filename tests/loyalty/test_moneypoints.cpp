@@ -201,4 +201,44 @@ TEST_P(MoneyPointsTest, CancellingAClosedCheckGivesItsPointsBackAndTheCancelling
     EXPECT_DOUBLE_EQ(points->balance(950), 25.0);
 }
 
+TEST_P(MoneyPointsTest, TwoTerminalsSpendingTheSameLastPointsCloseOnceAndTheOtherIsTold)
+{
+    run("INSERT INTO POSPARAPUAN (CARIID, PUAN, HARCAMA) VALUES (950, 30, 0)");
+    // Terminal 1: table 5, 30 points typed against a balance of 30.
+    standardCheck();
+    const qint64 first = dm->fisCounter();
+    ASSERT_TRUE(pay->readCard("P1"));
+    ASSERT_TRUE(pay->setPoints(30));
+    h().set("OACIK", h().num("TOPLAM") - 30);
+    // Terminal 2, its own connection: table 6, the same 30 points, accepted too since
+    // nothing was spent yet.
+    ScriptedUi otherUi;
+    std::unique_ptr<Gateway> g2 = otherTerminal(QStringLiteral("KASA2"), otherUi);
+    Session login2 = login;
+    TFDM dm2(*g2, login2, rights);
+    PaymentSession pay2(dm2, rights, services);
+    dm2.hooks.bookLoyaltyPoints = [&] { MoneyPoints(*g2).book(dm2.fisCounter()); };
+    TFDM::OpenTableRequest r;
+    r.tableNo = QStringLiteral("6");
+    r.persons = QStringLiteral("2");
+    r.waiterEntry = QStringLiteral("G1:Ali");
+    ASSERT_EQ(dm2.openTableCheck(r), TFDM::OpenResult::Opened);
+    dm2.setQuantityText(QStringLiteral("2"));
+    ASSERT_TRUE(dm2.AddProduct(2));
+    ASSERT_TRUE(dm2.SaveCheck());
+    pay2.open();
+    ASSERT_TRUE(pay2.readCard("P1"));
+    ASSERT_TRUE(pay2.setPoints(30));
+    dm2.header().set("OACIK", dm2.header().num("TOPLAM") - 30);
+
+    ASSERT_TRUE(pay->printAndClose()) << ui.texts().join(" / ").toStdString();
+    EXPECT_FALSE(pay2.printAndClose());
+    EXPECT_TRUE(otherUi.saw("Bu Kadar Birikmiş Puanınız Yok!")) << otherUi.texts().join(" / ").toStdString();
+    const qint64 second = dm2.fisCounter();
+    EXPECT_FALSE(g2->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {second}).toString().startsWith('Z'));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM POSPARAPUAN WHERE HARCAMA > 0"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM POSPARAPUAN WHERE ADISYONFISCOUNTER = ? AND HARCAMA = 30", {first}), 1);
+    EXPECT_DOUBLE_EQ(points->balance(950), 0.0);
+}
+
 ZADU_DB_TEST_SUITE(MoneyPointsTest);
