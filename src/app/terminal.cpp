@@ -8,7 +8,9 @@
 #include "db/gateway.h"
 #include "db/maintenance.h"
 #include "devices/callerid.h"
+#include "devices/hotellockreader.h"
 #include "devices/mifarecard.h"
+#include "loyalty/membercards.h"
 #include "devices/serialcardreader.h"
 #include "login/formrights.h"
 #include "login/machinetranslator.h"
@@ -19,6 +21,9 @@
 #include "login/programrules.h"
 #include "login/session.h"
 #include "login/usersrights.h"
+#include "loyalty/memberpoints.h"
+#include "loyalty/moneypoints.h"
+#include "loyalty/prepaidcredit.h"
 #include "printing/codepage.h"
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
@@ -30,7 +35,12 @@
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaTanim.h"
+#include "ui/TFKonturTakip.h"
 #include "ui/TFPKart.h"
+#include "ui/TFPOSDEPARTMANPUAN.h"
+#include "ui/TFPuanInd.h"
+#include "ui/TFREZPUAN.h"
+#include "ui/TFYenikart.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/TFProgramTarihi.h"
 #include "ui/TFSifreDegistir.h"
@@ -149,6 +159,33 @@ bool ConnectAtStart(Gateway &g)
     return true;
 }
 
+// The reader of the card list: the hotel-lock reader when the older reader key says
+// "1", the serial Mifare reader with reader kind "2"; opened, or null.
+std::unique_ptr<CardReader> cardListReader(Gateway &g)
+{
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        std::unique_ptr<HotelLockReader> r(HotelLockReader::fromSettings(g));
+        if (!r->open()) {
+            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString(), 0);
+            return nullptr;
+        }
+        QObject::connect(r.get(), &HotelLockReader::rejected, r.get(),
+                         [&g](const QString &message) { g.ui().ShowError(message); });
+        return r;
+    }
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+        == QLatin1String("2")) {
+        std::unique_ptr<MifareCardReader> r(MifareCardReader::fromSettings(g));
+        if (!r->open()) {
+            g.ui().ShowStatus(r->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
+            return nullptr;
+        }
+        return r;
+    }
+    return nullptr;
+}
+
 // The menus of the screens that live outside the main screen.
 void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Printing &printing,
                       QMenuBar *bar, QMenu *system)
@@ -214,7 +251,35 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         d.exec();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
-                      [&] { OpenPersonelKart(g, w.dm().login(), &w); });
+                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g)); });
+    // Money-points rates and the prepaid-credit ledger, each behind its operation right.
+    system->addAction(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"), &w, [&] {
+        SessionRights r(g, s);
+        if (r.hasOperationRight(QStringLiteral("Para Puan Oranlari")))
+            OpenParaPuanOranlari(g, s, &w);
+    });
+    system->addAction(QStringLiteral("Kontür Takip"), &w, [&] {
+        SessionRights r(g, s);
+        if (!r.hasOperationRight(QStringLiteral("Kontur Takip")))
+            return;
+        PrepaidCredit credit(g);
+        TFKonturTakip d(credit, s.cashier, &w);
+        d.exec();
+    });
+    // A new account card; the serial Mifare reader fills its card number.
+    system->addAction(QStringLiteral("Yeni Cari Kart"), &w, [&] {
+        MemberCards cards(g);
+        TFYenikart d(cards, g.ui(), &w);
+        if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                          QStringLiteral("0"))
+            == QLatin1String("2")) {
+            MifareCardReader *mifare = MifareCardReader::fromSettings(g);
+            d.setCardReader(mifare);
+            if (!mifare->open())
+                g.ui().ShowStatus(mifare->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
+        }
+        d.exec();
+    });
     // The booking rack of the à-la-carte restaurants, behind its operation right.
     QAction *bookings = bar->addAction(QStringLiteral("Rezervasyonlar"));
     QObject::connect(bookings, &QAction::triggered, &w,
@@ -292,6 +357,8 @@ struct Terminal::Parts
     // The delivery menu and the caller-ID modem, when caller ID is on.
     std::unique_ptr<DeliveryScreens> delivery;
     std::unique_ptr<CallerIdSource> callerId;
+    std::unique_ptr<MoneyPoints> moneyPoints;
+    std::unique_ptr<MemberPoints> memberPoints;
     // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
     std::unique_ptr<RightsKeyFilter> rightsKey;
 };
@@ -440,6 +507,26 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                               + QStringLiteral("\nEURO : ")
                                               + rate(w.dm().eurRate()),
                                           false, 14, QStringLiteral("blue"));
+                });
+    // The money points of a close are booked inside the close's transaction.
+    p.moneyPoints = std::make_unique<MoneyPoints>(g);
+    w.dm().hooks.bookLoyaltyPoints
+        = [&w, points = p.moneyPoints.get()] { points->book(w.dm().fisCounter()); };
+    // The member dialog: the member's discount or points spent on the current check.
+    p.memberPoints = std::make_unique<MemberPoints>(g);
+    w.addOption(QStringLiteral("Üye Puan ve İndirim"), QStringLiteral("Üye Puan ve İndirim"), QStringLiteral("PUAN KULLAN"),
+                [&w, &g, &session, rights = p.rights.get(), members = p.memberPoints.get()] {
+                    if (!w.dm().hasCheck()) {
+                        g.ui().ShowPosMessage(QStringLiteral("Önce Bir Adisyon Açınız"), false, 16,
+                                              QStringLiteral("red"));
+                        return;
+                    }
+                    TFPuanInd d(*members, w.dm(), *rights, &w);
+                    d.openPointsList = [&g, &session, &d](const Member &m) {
+                        OpenRezPuan(g, session, m.mid, &d);
+                    };
+                    d.exec();
+                    w.refreshCheck();
                 });
     p.dispatch = connectDispatch(w, g, *p.rights, printing);
     p.checkScreens = connectCheckScreens(w, *p.rights, p.dispatch->checks, p.dispatch->dispatch);

@@ -163,6 +163,11 @@ bool CheckLifecycle::KapaliAdisyonuIptalEt(CancelVariant variant)
         }
         if (!SaveCheck())
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
+        // The points the check earned and spent go back with the cancel; the cancelling
+        // check books none of its own.
+        db_.exec(QStringLiteral("DELETE FROM POSPARAPUAN WHERE ADISYONFISCOUNTER = ?"),
+                 {sourceFis});
+        db_.exec(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {sourceFis});
         tx.commit();
         if (!LoadCheck(QString(), newFis))
             StopOperation(QStringLiteral("Yeni Adisyon Bulunamadı."));
@@ -203,7 +208,6 @@ bool CheckLifecycle::KapaliAdisyonuIptalEt(CancelVariant variant)
         }
         cancelPayment->payAndPrint(facade_, cardType, limit);
     }
-    db_.RunSql(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {sourceFis});
     return true;
 }
 

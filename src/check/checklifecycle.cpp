@@ -589,6 +589,10 @@ void CheckLifecycle::FisNoVer()
                               db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
         check_.header.set(QStringLiteral("KSAATI"), db_.clock().now());
         const SaveResult r = writeCheck();
+        // The points of the close are part of it: a failing booking closes nothing.
+        if (settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))
+            && hooks.bookLoyaltyPoints)
+            hooks.bookLoyaltyPoints();
         tx.commit();
         checkSaved(r);
     } catch (const SqlFailure &e) {
@@ -600,11 +604,13 @@ void CheckLifecycle::FisNoVer()
         else
             db_.ReportError(e.message());
         return;
+    } catch (const OperationStopped &e) {
+        if (nested)
+            throw;
+        restore(before);
+        db_.ui().ShowError(e.message());
+        return;
     }
-    if (check_.header.integer(hdr::MUSTERIID) > 0
-        && settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))
-        && hooks.bookLoyaltyPoints)
-        hooks.bookLoyaltyPoints();
     afterHeaderChange();
 }
 

@@ -95,7 +95,9 @@ struct CheckHooks
     std::function<void()> checkChanged;       // header or lines changed: refresh the view
     std::function<void()> showTouchLogin;     // no department chosen yet
     std::function<void(bool)> happyHourLabel; // "Happy Hour Devrede"
-    std::function<void()> bookLoyaltyPoints;  // FisNoVer on a customer's check (loyalty on)
+    // Inside FisNoVer's transaction, after the closed check is written (loyalty on); it
+    // may throw SqlFailure or OperationStopped, which makes the close fail.
+    std::function<void()> bookLoyaltyPoints;
 };
 
 } // namespace zadu

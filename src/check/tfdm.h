@@ -75,6 +75,8 @@ public:
     const QList<Record> &lines() const { return check().lines; }
     int lineCount() const { return int(check().lines.size()); }
     const Record &line(int i) const { return check().lines.at(i); }
+    // A line to change in place (the change reaches the database with SaveCheck).
+    Record &editLine(int i) { return shared_.check.lines[i]; }
     // The current line (grid cursor); -1 when there is none.
     int currentLine() const { return check().current; }
     void setCurrentLine(int i) { shared_.check.current = (i >= 0 && i < lineCount()) ? i : -1; }

@@ -485,6 +485,7 @@ bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QS
     try {
         Transaction t(g);
         Loader(g).load(waiterPasswords, DemoPasswordSettings());
+        LoadLoyaltyDemo(g);
         t.commit();
     } catch (const SqlFailure &e) {
         if (error)

@@ -31,4 +31,8 @@ bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QS
 // "LOBI1" (Arabic) that log in in them.
 bool LoadDemoTranslations(Gateway &g, QString *error);
 
+// The loyalty part of the demo (money points, member cards, member points, prepaid
+// credit); inside LoadDemoData's transaction. Rows that exist already are left alone.
+void LoadLoyaltyDemo(Gateway &g);
+
 } // namespace zadu

@@ -1,5 +1,8 @@
 #include "TFMasaIslem.h"
 
+#include "TFYenikart.h"
+#include "loyalty/membercards.h"
+
 #include "check/session.h"
 #include "check/tablemap.h"
 #include "check/tfdm.h"
@@ -81,6 +84,16 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, S
     clearCard->setObjectName(QStringLiteral("clearCard"));
     cardRow->addWidget(find);
     cardRow->addWidget(clearCard);
+    // "Kart No": a new account card; its number comes back into the card field.
+    auto *newCard = makeTouchButton(QStringLiteral("Kart No"), this, 100, kTouch, 14);
+    newCard->setObjectName(QStringLiteral("newCard"));
+    cardRow->addWidget(newCard);
+    connect(newCard, &QPushButton::clicked, this, [this] {
+        MemberCards cards(db_);
+        TFYenikart d(cards, db_.ui(), this);
+        if (d.exec() == QDialog::Accepted && !d.card().kartNo.isEmpty())
+            card_->setText(d.card().kartNo);
+    });
     connect(find, &QPushButton::clicked, this, &TFMasaIslem::findCard);
     connect(clearCard, &QPushButton::clicked, this, [this] {
         card_->clear();

@@ -6,6 +6,7 @@
 #include "db/gateway.h"
 #include "login/passwords.h"
 #include "login/session.h"
+#include "loyalty/membercards.h"
 #include "payment/postings.h"
 #include "screenhelpers.h"
 #include "touchwidgets.h"
@@ -14,6 +15,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace zadu {
@@ -50,8 +52,15 @@ TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     quickPayment_ = makeTouchButton(QStringLiteral("Hızlı Ödeme"), this, 160);
     quickPayment_->setObjectName(QStringLiteral("HizliOdeme"));
     connect(quickPayment_, &QPushButton::clicked, this, &TFPKart::quickPayment);
+    read_ = makeTouchButton(QStringLiteral("Oku"), this, 120);
+    read_->setObjectName(QStringLiteral("Oku"));
+    read_->setVisible(false);
+    connect(read_, &QPushButton::clicked, this, &TFPKart::armReader);
+    readHint_ = new QLabel(this);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(all_);
+    bottom->addWidget(read_);
+    bottom->addWidget(readHint_);
     bottom->addStretch();
     bottom->addWidget(quickPayment_);
     static_cast<QBoxLayout *>(layout())->addLayout(bottom);
@@ -118,12 +127,50 @@ void TFPKart::quickPayment()
         StopShown::ErrorBox, SqlShown::Reported);
 }
 
-void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent)
+void TFPKart::setCardReader(CardReader *reader)
+{
+    reader_ = reader;
+    read_->setVisible(reader != nullptr);
+    if (!reader)
+        return;
+    reader->setParent(this);
+    connect(reader, &CardReader::cardRead, this, &TFPKart::cardRead);
+}
+
+void TFPKart::armReader()
+{
+    if (!reader_ || currentDatasetRow() < 0)
+        return;
+    armed_ = true;
+    readHint_->setText(QStringLiteral("Lütfen Kartı Okutunuz..."));
+}
+
+void TFPKart::cardRead(const QString &number)
+{
+    // A card shown to the reader without "Oku" changes nothing.
+    if (!armed_)
+        return;
+    armed_ = false;
+    readHint_->clear();
+    const int row = currentDatasetRow();
+    if (row < 0)
+        return;
+    dataset().seek(row);
+    const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
+    if (MemberCards(gateway()).writeCardNumber(account, number)) {
+        refreshList();
+        selectDatasetRow(row);
+    }
+}
+
+void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent, std::unique_ptr<CardReader> reader)
 {
     if (!AskNamedPassword(g, QStringLiteral("Personel Cari Kart")))
         return;
     ScreenRights rights(g);
     TFPKart screen(g, session, rights, parent);
+    if (reader)
+        screen.setCardReader(reader.release());
     OpenForm(&screen, rights, session, 0, QString());
 }
 

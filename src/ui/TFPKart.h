@@ -8,9 +8,13 @@
 // card's balance through the till ("Ödeme Al ").
 
 #include "check/session.h"
+#include "devices/cardreader.h"
 #include "TFStdList.h"
 
+#include <memory>
+
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace zadu {
@@ -23,6 +27,13 @@ public:
 
     QCheckBox *allRecordsBox() const { return all_; }
     QPushButton *quickPaymentButton() const { return quickPayment_; }
+    QPushButton *readButton() const { return read_; }
+    // The card reader of the list (it becomes the list's and closes with it). A number
+    // it delivers is written into the current card only after "Oku", once per touch,
+    // and never when another card holds that number.
+    void setCardReader(CardReader *reader);
+    // "Oku": the next card read goes into the current card.
+    void armReader();
     // "Hızlı Ödeme" for the current card: the member card settlement, modally.
     void quickPayment();
 
@@ -37,9 +48,16 @@ private:
 
     QCheckBox *all_ = nullptr;
     QPushButton *quickPayment_ = nullptr;
+    QPushButton *read_ = nullptr;
+    QLabel *readHint_ = nullptr;
+    CardReader *reader_ = nullptr;
+    bool armed_ = false;
+    void cardRead(const QString &number);
 };
 
 // Main menu "Personel ve Üye Kart": behind the named password "Personel Cari Kart".
-void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent);
+// reader: the card reader of the terminal for the list, when it has one (opened).
+void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent,
+                      std::unique_ptr<CardReader> reader = nullptr);
 
 } // namespace zadu

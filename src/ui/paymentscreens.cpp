@@ -3,6 +3,10 @@
 #include "TFFisFaturaSec.h"
 #include "TFKKSec.h"
 #include "TFKarttanOdemeAl.h"
+#include "devices/serialcardreader.h"
+
+#include <QLineEdit>
+#include <memory>
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "payment/closebutton.h"
@@ -35,6 +39,20 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
         services.dialogs = &dialogs;
     PaymentSession session(dm, rights, services);
     TFKarttanOdemeAl dialog(session, d.preloadCardNo, parent);
+    // The magnetic reader belongs to the dialog: opened with it, closed with it. A number
+    // read goes into the card field when it differs.
+    std::unique_ptr<SerialCardReader> magnetic;
+    if (dm.db().ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
+                                    QStringLiteral("0"))
+        == QLatin1String("1")) {
+        magnetic.reset(SerialCardReader::fromSettings(dm.db()));
+        if (!magnetic->open())
+            dm.db().ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + magnetic->errorString(), 0);
+        QObject::connect(magnetic.get(), &CardReader::cardRead, &dialog, [&dialog](const QString &number) {
+            if (dialog.cardField()->text() != number)
+                dialog.cardField()->setText(number);
+        });
+    }
     const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
     if (logoff)
         *logoff = closed && dialog.logoffRequested();

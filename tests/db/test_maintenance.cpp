@@ -532,9 +532,11 @@ TEST_P(MaintenanceTest, DemoRestaurantIsCompleteAndLoadsOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GKODU = '05' AND POS = 0")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE POSAKTIF = 1")), 6);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE TURU = 'Mamul' AND SFIYAT1 > 0")), 60);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GGRUP IS NULL OR POSTURU IS NULL OR HYERI IS NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE COALESCE(KONTURLU, 0) = 0 AND (GGRUP IS NULL OR POSTURU IS NULL OR HYERI IS NULL)")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK S JOIN GELIRGRUP G ON G.KODU = S.GGRUP WHERE G.KDV > 0")), 60);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT STOKID) FROM STOK")), 60);
+    // The sixty products and the prepaid-credit service of the loyalty demo.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT STOKID) FROM STOK WHERE COALESCE(KONTURLU, 0) = 0")), 60);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE KONTURLU = 1")), 1);
     // Four waiters and a cashier, each in a rights group, each with the demo login.
     Rows w = db->query(QStringLiteral("SELECT GKODU, GSIFRE, GGRUPID FROM GARSON WHERE POS = 1 ORDER BY GKODU"));
     ASSERT_EQ(w.count(), 5);

@@ -267,7 +267,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
         "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
         "Çek &Böl",       "Masa B&öl",        "Çek &Transfer", "Masa &Transfer", "Masa &Birleştir",
-        "Masa/K&işi/Grs"};
+        "Masa/K&işi/Grs", "Üye Puan ve İndirim"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
@@ -337,6 +337,9 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Sistem › Yeni Veritabanı Yarat", {pw, "zadu::TFDatabase"}},
         {"Sistem › Cari Kartlar", {"zadu::TFCariKartlar"}},
         {"Sistem › Personel ve Üye Kart", {"zadu::TFPKart"}},
+        {"Sistem › Para Puan Uygulanacak Departman ve Ürün Grupları", {"zadu::TFPOSDEPARTMANPUAN"}},
+        {"Sistem › Kontür Takip", {"zadu::TFKonturTakip"}},
+        {"Sistem › Yeni Cari Kart", {"zadu::TFYenikart"}},
         {"Raporlar › XRaporu (Eski)", {"zadu::XReportHoursDialog"}},
         {"Raporlar › Toplu X Raporu (Eski)", {"zadu::XReportHoursDialog"}},
         {"Raporlar › Eski X Raporlarını Gör", {"QFileDialog"}},
