@@ -19,6 +19,8 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDepFiyat.h"
+#include "ui/TFUrunGiris.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
 #include "ui/TFIndirimTablosu.h"
@@ -200,6 +202,21 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
             return;
         TFIndirimTablosu d(g, &w);
         d.exec();
+    });
+    // The menu the terminal sells from; the main screen reads its products again after.
+    system->addAction(QStringLiteral("Ürün Kart ve Grupları"), &w, [&] {
+        if (!HasOperationRight(g, s, QStringLiteral("Urun Kartlari Listesi")))
+            return;
+        TFUrunGiris d(g, &w);
+        d.exec();
+        w.DepAyarlari();
+    });
+    system->addAction(QStringLiteral("Departmansal Fiyat Listesi"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Departmansal Fiyat Listesi")))
+            return;
+        TFDepFiyat d(g, s.department, &w);
+        d.exec();
+        w.DepAyarlari();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w); });

@@ -365,13 +365,15 @@ void ProductCatalog::removePrice(qint64 id)
     db_.WriteAuditLog(QStringLiteral("UFIYAT"), QString::number(id), QStringLiteral("SIL"), QString());
 }
 
-QList<DepartmentChoice> ProductCatalog::salesDepartments(const QString &sdepart)
+QList<DepartmentChoice> ProductCatalog::salesDepartments(const QString &sdepart, bool allDepartments)
 {
     QList<DepartmentChoice> out;
-    const Rows r = salesOutlets();
+    const Rows r = allDepartments ? db_.query(QStringLiteral("SELECT KODU, ADI FROM DEPART ORDER BY KODU, ADI"))
+                                  : salesOutlets();
     for (int i = 0; i < r.count(); ++i) {
         const QString code = r.value(i, QStringLiteral("KODU")).toString().trimmed();
-        out.append({code, code + QStringLiteral(":") + r.value(i, QStringLiteral("ADI")).toString(),
+        out.append({code, code + (allDepartments ? QStringLiteral(" ") : QStringLiteral(":"))
+                              + r.value(i, QStringLiteral("ADI")).toString(),
                     departmentListHas(sdepart, code)});
     }
     return out;

@@ -83,8 +83,9 @@ public:
     void removePrice(qint64 id);
 
     // ---- sales departments ---------------------------------------------------------------
-    // Every sales outlet, ticked when sdepart holds its code.
-    QList<DepartmentChoice> salesDepartments(const QString &sdepart);
+    // Every sales outlet (KODU + ":" + ADI), ticked when sdepart holds its code; with
+    // allDepartments every department row, shown as KODU, a blank and ADI.
+    QList<DepartmentChoice> salesDepartments(const QString &sdepart, bool allDepartments = false);
     // Copies the product's stored SDEPART to every other product of its group, in one
     // transaction; the number of products changed.
     int applyDepartmentsToGroup(qint64 stokId);
