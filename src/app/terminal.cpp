@@ -27,6 +27,7 @@
 #include "ui/TFIndSor.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
+#include "ui/TFPOSANALIZ.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFPKart.h"
 #include "ui/TFPrnSetup.h"
@@ -232,6 +233,13 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                        [&] { OpenOldXReports(g, printing, &w); });
     reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
                        [&] { ArchiveOldChecksCommand(g); });
+    // The pivot analysis of the sold lines, behind its operation right.
+    reports->addAction(QStringLiteral("Tarih Aralıklı Tasarlanabilir Analizler"), &w, [&] {
+        if (!HasOperationRight(g, s, QStringLiteral("POS Analiz")))
+            return;
+        TFPOSANALIZ d(g, s.cashier, &w);
+        d.exec();
+    });
 }
 
 QString terminalHome(const QStringList &args)
