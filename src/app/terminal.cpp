@@ -28,6 +28,7 @@
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFPOSANALIZ.h"
+#include "ui/TFTAdisyonL.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFPKart.h"
 #include "ui/TFPrnSetup.h"
@@ -233,6 +234,15 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                        [&] { OpenOldXReports(g, printing, &w); });
     reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
                        [&] { ArchiveOldChecksCommand(g); });
+    // The checks of the day and of the archive, behind their named password; deleting an
+    // open check needs its operation right.
+    reports->addAction(QStringLiteral("Adisyon Arşivi"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Adisyon Arsivi Giris")))
+            return;
+        TFTAdisyonL d(g, [&] { return HasOperationRight(g, s, QStringLiteral("ADISYON SIL")); }, &w);
+        d.exec();
+        w.refreshCheck();
+    });
     // The pivot analysis of the sold lines, behind its operation right.
     reports->addAction(QStringLiteral("Tarih Aralıklı Tasarlanabilir Analizler"), &w, [&] {
         if (!HasOperationRight(g, s, QStringLiteral("POS Analiz")))

@@ -4,13 +4,17 @@
 #include "TFAListe.h"
 #include "TFMain.h"
 #include "TFOpsiyon.h"
+#include "TFTAdisyonL.h"
 #include "check/checkpicker.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace zadu;
@@ -155,6 +159,49 @@ TEST_F(TerminalCheckLists, ClosingTheListPicksNothing)
     option(QStringLiteral("Kap. Çek &Çağır"));
     ASSERT_TRUE(modals.allDone());
     EXPECT_FALSE(w->dm().hasCheck());
+}
+
+TEST_F(TerminalCheckLists, CheckListFromTheMenuDeletesAnOpenCheckOnly)
+{
+    start();
+    const QDate day = g().ProgramDate();
+    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, OACIK, TARIH, VERSIYON) "
+             "VALUES (1000001, '01', '05', 30, 30, ?, 0), (1000002, '01', 'Z06', 12, 0, ?, 0)",
+             {day, day});
+    g().exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (1000001, 1, 3, 10), (1000002, 1, 1, 12)");
+    QAction *item = nullptr;
+    for (QAction *top : w->menuBar()->actions())
+        if (top->menu())
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == QStringLiteral("Adisyon Arşivi"))
+                    item = a;
+    ASSERT_NE(item, nullptr);
+    modals.then<TFTAdisyonL>([this](TFTAdisyonL *d) {
+        ASSERT_EQ(d->checkGrid()->rowCount(), 1); // "Günlük Açık"
+        EXPECT_TRUE(d->checkFooter()->text().startsWith(QStringLiteral("1 Adisyon   Toplam 30,00")))
+            << d->checkFooter()->text().toStdString();
+        EXPECT_EQ(d->lineGrid()->rowCount(), 1);
+        EXPECT_TRUE(d->lineFooter()->text().contains(QStringLiteral("Tutar 30,00")));
+        d->mode()->setCurrentIndex(1);
+        ASSERT_EQ(d->checkGrid()->rowCount(), 2);
+        // The closed check is refused before anything is asked.
+        d->checkGrid()->setCurrentCell(1, 0);
+        ASSERT_EQ(d->currentCheck(), 1000002);
+        touchButton(d, QStringLiteral("Sil"));
+        EXPECT_TRUE(ui.texts("warning").contains(QStringLiteral("Kapalı adisyon silinemez.")));
+        EXPECT_TRUE(ui.texts("confirm").isEmpty());
+        d->checkGrid()->setCurrentCell(0, 0);
+        saveShot(d, QStringLiteral("adisyon_listesi"));
+        ui.answers << true;
+        touchButton(d, QStringLiteral("Sil"));
+        EXPECT_EQ(ui.texts("confirm").value(0), QStringLiteral("1000001 Nolu Adisyon Silinecek ; Emin misiniz ?"));
+        EXPECT_EQ(d->checkGrid()->rowCount(), 1);
+        touchButton(d, QStringLiteral("Kapat"));
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = 1000001"), 0);
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = 1000002"), 1);
 }
 
 } // namespace
