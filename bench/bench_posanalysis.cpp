@@ -33,20 +33,26 @@ void fillArchive(Gateway &g, int checks, int days)
         const QString ymd = day.toString(QStringLiteral("yyyy-MM-dd"));
         const QString opened = g.dialect().isSqlite()
             ? QStringLiteral("'%1 ' || printf('%02d', 10 + I % 13) || ':15:00'").arg(ymd)
-            : QStringLiteral("CAST('%1' AS TIMESTAMP) + (10 + I % 13) * INTERVAL '1 hour'").arg(ymd);
-        g.exec(QStringLiteral("INSERT INTO FISARSIV (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, TUR, GARSONKODU, "
-                              "KISI, STOPLAM, TOPLAM, ONAKIT, FISLI) "
-                              "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
-                              "SELECT ? + I, CASE WHEN I % 3 = 0 THEN '2' ELSE '1' END, 'Z' || CAST(I AS VARCHAR(10)), "
-                              "%1, %2, %2, 'SATIS', '01', 2, 225, 225, 225, 1 FROM N")
+            : QStringLiteral("CAST('%1' AS TIMESTAMP) + (10 + I % 13) * INTERVAL '1 hour'")
+                  .arg(ymd);
+        g.exec(QStringLiteral(
+                   "INSERT INTO FISARSIV (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, TUR, "
+                   "GARSONKODU, "
+                   "KISI, STOPLAM, TOPLAM, ONAKIT, FISLI) "
+                   "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "
+                   "SELECT ? + I, CASE WHEN I % 3 = 0 THEN '2' ELSE '1' END, 'Z' || CAST(I AS "
+                   "VARCHAR(10)), "
+                   "%1, %2, %2, 'SATIS', '01', 2, 225, 225, 225, 1 FROM N")
                    .arg(dateLiteral(g, QStringLiteral("'%1 00:00:00'").arg(ymd)), opened),
                {checks - 1, base});
-        g.exec(QStringLiteral("INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, TUTAR, INDORAN, GGRUP, YAZ, SIP, H) "
-                              "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?), "
-                              "L(J) AS (SELECT 0 UNION ALL SELECT J + 1 FROM L WHERE J < 9) "
-                              "SELECT ? + I, CASE WHEN J < 5 THEN 1 ELSE 2 END, 1, "
-                              "CASE WHEN J < 5 THEN 40 ELSE 5 END, CASE WHEN J < 5 THEN 40 ELSE 5 END, 0, "
-                              "CASE WHEN J < 5 THEN 'Y' ELSE 'I' END, 1, 1, 0 FROM N CROSS JOIN L"),
+        g.exec(QStringLiteral(
+                   "INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, TUTAR, INDORAN, "
+                   "GGRUP, YAZ, SIP, H) "
+                   "WITH RECURSIVE N(I) AS (SELECT 0 UNION ALL SELECT I + 1 FROM N WHERE I < ?), "
+                   "L(J) AS (SELECT 0 UNION ALL SELECT J + 1 FROM L WHERE J < 9) "
+                   "SELECT ? + I, CASE WHEN J < 5 THEN 1 ELSE 2 END, 1, "
+                   "CASE WHEN J < 5 THEN 40 ELSE 5 END, CASE WHEN J < 5 THEN 40 ELSE 5 END, 0, "
+                   "CASE WHEN J < 5 THEN 'Y' ELSE 'I' END, 1, 1, 0 FROM N CROSS JOIN L"),
                {checks - 1, base});
         tx.commit();
     }

@@ -12,8 +12,9 @@ CheckPicker::CheckPicker(Gateway &db)
 
 QList<PickerRow> CheckPicker::rows(const QString &department, PickerScope scope, bool fiscalOnly)
 {
-    QString sql = QStringLiteral("SELECT FISCOUNTER, MASANO, TOPLAM, MODANO, ADISYONNO, MUSKARTNO FROM ADISYON "
-                                 "WHERE DEPKODU = ?");
+    QString sql = QStringLiteral(
+        "SELECT FISCOUNTER, MASANO, TOPLAM, MODANO, ADISYONNO, MUSKARTNO FROM ADISYON "
+        "WHERE DEPKODU = ?");
     if (scope == PickerScope::Open)
         sql += QStringLiteral(" AND UPPER(MASANO) NOT LIKE 'Z%'");
     else if (scope == PickerScope::OnlyClosed)
@@ -26,8 +27,10 @@ QList<PickerRow> CheckPicker::rows(const QString &department, PickerScope scope,
     const Rows r = db_.query(sql, {department});
     QList<PickerRow> out;
     for (int i = 0; i < r.count(); ++i)
-        out.append({r.value(i, QStringLiteral("FISCOUNTER")).toLongLong(), r.value(i, QStringLiteral("MASANO")).toString(),
-                    r.value(i, QStringLiteral("TOPLAM")).toDouble(), r.value(i, QStringLiteral("MODANO")).toString(),
+        out.append({r.value(i, QStringLiteral("FISCOUNTER")).toLongLong(),
+                    r.value(i, QStringLiteral("MASANO")).toString(),
+                    r.value(i, QStringLiteral("TOPLAM")).toDouble(),
+                    r.value(i, QStringLiteral("MODANO")).toString(),
                     r.value(i, QStringLiteral("ADISYONNO")).toString(),
                     r.value(i, QStringLiteral("MUSKARTNO")).toString()});
     return out;
@@ -35,11 +38,12 @@ QList<PickerRow> CheckPicker::rows(const QString &department, PickerScope scope,
 
 QString CheckPicker::startLabel(bool tableList)
 {
-    if (db_.ReadSetting(QStringLiteral("Kapali Adisyon Listesi"), QStringLiteral("2.Satirda ADISYONNO goster"),
-                        QStringLiteral("0"))
+    if (db_.ReadSetting(QStringLiteral("Kapali Adisyon Listesi"),
+                        QStringLiteral("2.Satirda ADISYONNO goster"), QStringLiteral("0"))
         == QLatin1String("1"))
         return QStringLiteral("AdisyonNo");
-    if (db_.ReadSetting(QStringLiteral("Adisyon Listesi"), QStringLiteral("KartNo Ile Ara"), QStringLiteral("0"))
+    if (db_.ReadSetting(QStringLiteral("Adisyon Listesi"), QStringLiteral("KartNo Ile Ara"),
+                        QStringLiteral("0"))
         == QLatin1String("1"))
         return QStringLiteral("Kart No");
     return tableList ? QStringLiteral("MasaNo") : QStringLiteral("ÇekNo");
@@ -54,7 +58,8 @@ QString CheckPicker::secondLine(const PickerRow &r, const QString &label)
     return QString::number(r.fisCounter);
 }
 
-int CheckPicker::find(const QList<PickerRow> &rows, const QString &label, const QString &text, int current)
+int CheckPicker::find(const QList<PickerRow> &rows, const QString &label, const QString &text,
+                      int current)
 {
     for (int i = 0; i < rows.size(); ++i) {
         const PickerRow &r = rows[i];

@@ -18,11 +18,11 @@ class Gateway;
 struct PickerRow
 {
     qint64 fisCounter = 0;
-    QString tableNo;  // MASANO
+    QString tableNo; // MASANO
     double total = 0; // TOPLAM
-    QString room;     // MODANO
-    QString name;     // ADISYONNO
-    QString cardNo;   // MUSKARTNO
+    QString room; // MODANO
+    QString name; // ADISYONNO
+    QString cardNo; // MUSKARTNO
 };
 
 enum class PickerScope { Open, WithClosed, OnlyClosed };
@@ -41,7 +41,8 @@ public:
     // The first row matching text for the label, or current when none matches:
     // "ÇekNo" a part of FISCOUNTER, "AdisyonNo" the whole ADISYONNO, "Kart No" the whole
     // MUSKARTNO, any other label a part of MASANO; all without regard to case.
-    static int find(const QList<PickerRow> &rows, const QString &label, const QString &text, int current);
+    static int find(const QList<PickerRow> &rows, const QString &label, const QString &text,
+                    int current);
 
 private:
     Gateway &db_;

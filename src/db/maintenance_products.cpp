@@ -9,9 +9,9 @@ void SchemaMaintenance::RunProductSteps()
     for (const char *c : {"OZELKOD1", "SAKLA", "MUHNHESAPID", "MUHSHESAPID", "MUHGHESAPID"}) {
         const QString col = QString::fromLatin1(c);
         AddColumnOnce(QStringLiteral("STOKGRUP"), col,
-                      col == QLatin1String("OZELKOD1") ? QStringLiteral("NVARCHAR(50)")
-                      : col == QLatin1String("SAKLA")  ? QStringLiteral("BIT")
-                                                       : QStringLiteral("INT"));
+                      col == QLatin1String("OZELKOD1")    ? QStringLiteral("NVARCHAR(50)")
+                          : col == QLatin1String("SAKLA") ? QStringLiteral("BIT")
+                                                          : QStringLiteral("INT"));
     }
     AddColumnOnce(QStringLiteral("STOK"), QStringLiteral("ALISKDV"), QStringLiteral("FLOAT"));
     AddColumnOnce(QStringLiteral("STOK"), QStringLiteral("KDV"), QStringLiteral("FLOAT"));
@@ -22,9 +22,10 @@ void SchemaMaintenance::RunProductSteps()
     // holds are folded into the first row (the lowest key) before the key is made.
     const QString key = QStringLiteral("UFIYAT STOKID DEPART Tekil Anahtar");
     if (stepTodo(QStringLiteral("Sistem"), key)) {
-        const bool folded = runSchema(QStringLiteral(
-            "DELETE FROM UFIYAT WHERE EXISTS (SELECT 1 FROM UFIYAT U2 WHERE U2.STOKID = UFIYAT.STOKID "
-            "AND U2.DEPART = UFIYAT.DEPART AND U2.UFIYATID < UFIYAT.UFIYATID)"));
+        const bool folded = runSchema(
+            QStringLiteral("DELETE FROM UFIYAT WHERE EXISTS (SELECT 1 FROM UFIYAT U2 WHERE "
+                           "U2.STOKID = UFIYAT.STOKID "
+                           "AND U2.DEPART = UFIYAT.DEPART AND U2.UFIYATID < UFIYAT.UFIYATID)"));
         if (folded
             && runSchema(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS UX_UFIYAT_STOKID_DEPART "
                                         "ON UFIYAT (STOKID, DEPART)"),

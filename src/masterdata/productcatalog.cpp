@@ -136,26 +136,30 @@ ProductCatalog::ProductCatalog(Gateway &db)
 
 Rows ProductCatalog::groups()
 {
-    return db_.query(QStringLiteral("SELECT * FROM STOKGRUP WHERE UPPER(TURU) = ? ORDER BY KODU"), {kGroupType});
+    return db_.query(QStringLiteral("SELECT * FROM STOKGRUP WHERE UPPER(TURU) = ? ORDER BY KODU"),
+                     {kGroupType});
 }
 
 Rows ProductCatalog::products(const QString &groupCode)
 {
-    return db_.query(QStringLiteral("SELECT * FROM STOK WHERE GRUP = ? ORDER BY KODU, STOKID"), {groupCode});
+    return db_.query(QStringLiteral("SELECT * FROM STOK WHERE GRUP = ? ORDER BY KODU, STOKID"),
+                     {groupCode});
 }
 
 Rows ProductCatalog::extras(qint64 stokId)
 {
-    return db_.query(QStringLiteral("SELECT * FROM OZELLIK WHERE STOKID = ? ORDER BY OZELLIKID"), {stokId});
+    return db_.query(QStringLiteral("SELECT * FROM OZELLIK WHERE STOKID = ? ORDER BY OZELLIKID"),
+                     {stokId});
 }
 
 Rows ProductCatalog::prices(qint64 stokId)
 {
-    return db_.query(QStringLiteral("SELECT U.UFIYATID, U.DEPART, "
-                                    "(SELECT D.ADI FROM DEPART D WHERE D.KODU = U.DEPART) AS DEPARTMAN, "
-                                    "U.FIYAT, U.DOVIZK, U.GGRUP, U.SUBEID, U.STOKID "
-                                    "FROM UFIYAT U WHERE U.STOKID = ? ORDER BY U.DEPART, U.UFIYATID"),
-                     {stokId});
+    return db_.query(
+        QStringLiteral("SELECT U.UFIYATID, U.DEPART, "
+                       "(SELECT D.ADI FROM DEPART D WHERE D.KODU = U.DEPART) AS DEPARTMAN, "
+                       "U.FIYAT, U.DOVIZK, U.GGRUP, U.SUBEID, U.STOKID "
+                       "FROM UFIYAT U WHERE U.STOKID = ? ORDER BY U.DEPART, U.UFIYATID"),
+        {stokId});
 }
 
 Rows ProductCatalog::departmentPrices(const QString &department)
@@ -163,7 +167,8 @@ Rows ProductCatalog::departmentPrices(const QString &department)
     QString sql = QStringLiteral(
         "SELECT U.UFIYATID, U.DEPART, "
         "(SELECT D.ADI FROM DEPART D WHERE D.KODU = U.DEPART AND D.TUR = 'B') AS DEPARTMAN, "
-        "U.FIYAT, U.STOKID, U.DOVIZK, S.ADI AS URUNADI, S.SFIYAT1 AS KARTFIYATI, U.SUBEID, U.GGRUP, "
+        "U.FIYAT, U.STOKID, U.DOVIZK, S.ADI AS URUNADI, S.SFIYAT1 AS KARTFIYATI, U.SUBEID, "
+        "U.GGRUP, "
         "(SELECT MAX(G.ADI) FROM GELIRGRUP G WHERE G.KODU = U.GGRUP) AS GGRUPADI "
         "FROM UFIYAT U LEFT JOIN STOK S ON S.STOKID = U.STOKID");
     QVariantList params;
@@ -177,7 +182,8 @@ Rows ProductCatalog::departmentPrices(const QString &department)
 
 Rows ProductCatalog::salesOutlets()
 {
-    return db_.query(QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE TUR = 'B' ORDER BY KODU, ADI"));
+    return db_.query(
+        QStringLiteral("SELECT KODU, ADI FROM DEPART WHERE TUR = 'B' ORDER BY KODU, ADI"));
 }
 
 void ProductCatalog::addGroup(const QString &code, const QString &name)
@@ -201,7 +207,8 @@ QString ProductCatalog::proposeCode(const QString &groupCode)
 {
     QString best;
     try {
-        const Rows r = db_.query(QStringLiteral("SELECT KODU FROM STOK WHERE GRUP = ?"), {groupCode});
+        const Rows r
+            = db_.query(QStringLiteral("SELECT KODU FROM STOK WHERE GRUP = ?"), {groupCode});
         for (int i = 0; i < r.count(); ++i) {
             const QString k = r.value(i, QStringLiteral("KODU")).toString().trimmed();
             if (allDigits(k) && (best.isEmpty() || numericLess(best, k)))
@@ -213,7 +220,8 @@ QString ProductCatalog::proposeCode(const QString &groupCode)
     QString code = best.isEmpty() ? groupCode.trimmed() + QStringLiteral("01") : plusOne(best);
     // The proposal must be free in the whole STOK table, not only in the group.
     for (int guard = 0; guard < 10000; ++guard) {
-        const QVariant used = db_.value(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE UPPER(KODU) = UPPER(?)"), {code});
+        const QVariant used = db_.value(
+            QStringLiteral("SELECT COUNT(*) FROM STOK WHERE UPPER(KODU) = UPPER(?)"), {code});
         if (used.toLongLong() == 0)
             return code;
         code = allDigits(code) ? plusOne(code) : code + QStringLiteral("1");
@@ -221,12 +229,17 @@ QString ProductCatalog::proposeCode(const QString &groupCode)
     return QString();
 }
 
-qint64 ProductCatalog::addProduct(const QString &groupCode, const QString &name, const QString &code)
+qint64 ProductCatalog::addProduct(const QString &groupCode, const QString &name,
+                                  const QString &code)
 {
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"), {groupCode}).toLongLong() == 0)
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = ?"), {groupCode})
+            .toLongLong()
+        == 0)
         StopOperation(QStringLiteral("Önce bir ürün grubu seçiniz."));
     const QString kodu = code.trimmed().isEmpty() ? proposeCode(groupCode) : code.trimmed();
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE UPPER(KODU) = UPPER(?)"), {kodu}).toLongLong() != 0)
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE UPPER(KODU) = UPPER(?)"), {kodu})
+            .toLongLong()
+        != 0)
         StopOperation(kodu + QStringLiteral(" kodlu ürün zaten var."));
     // Through the dataset component: the key comes from the counter "STOK" and the
     // insert is audited.
@@ -247,8 +260,9 @@ qint64 ProductCatalog::addExtra(qint64 stokId, const QString &name)
 {
     if (stokId <= 0)
         StopOperation(QStringLiteral("Önce bir ürün seçiniz."));
-    const Rows r = db_.query(QStringLiteral("INSERT INTO OZELLIK (STOKID, ADI) VALUES (?, ?) RETURNING OZELLIKID"),
-                             {stokId, name});
+    const Rows r = db_.query(
+        QStringLiteral("INSERT INTO OZELLIK (STOKID, ADI) VALUES (?, ?) RETURNING OZELLIKID"),
+        {stokId, name});
     return r.isEmpty() ? 0 : r.value(0, QStringLiteral("OZELLIKID")).toLongLong();
 }
 
@@ -258,13 +272,14 @@ qint64 ProductCatalog::addPrice(qint64 stokId, const QString &department, double
         StopOperation(QStringLiteral("Önce bir ürün seçiniz."));
     try {
         const Dialect d = db_.dialect();
-        const Rows r = db_.query(QStringLiteral("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
-                                                "SELECT STOKID, %1, %2, SDOVIZ FROM STOK WHERE STOKID = ? "
-                                                "AND NOT EXISTS (SELECT 1 FROM UFIYAT WHERE STOKID = ? AND DEPART = ?) "
-                                                "RETURNING UFIYATID")
-                                     .arg(d.typedParam(QStringLiteral("VARCHAR")),
-                                          d.typedParam(QStringLiteral("DOUBLE PRECISION"))),
-                                 {department, price, stokId, stokId, department});
+        const Rows r = db_.query(
+            QStringLiteral("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
+                           "SELECT STOKID, %1, %2, SDOVIZ FROM STOK WHERE STOKID = ? "
+                           "AND NOT EXISTS (SELECT 1 FROM UFIYAT WHERE STOKID = ? AND DEPART = ?) "
+                           "RETURNING UFIYATID")
+                .arg(d.typedParam(QStringLiteral("VARCHAR")),
+                     d.typedParam(QStringLiteral("DOUBLE PRECISION"))),
+            {department, price, stokId, stokId, department});
         if (!r.isEmpty())
             return r.value(0, QStringLiteral("UFIYATID")).toLongLong();
     } catch (const SqlFailure &) {
@@ -273,12 +288,12 @@ qint64 ProductCatalog::addPrice(qint64 stokId, const QString &department, double
     StopOperation(department + QStringLiteral(" departmanı için bu ürünün fiyatı zaten var."));
 }
 
-void ProductCatalog::save(const QString &table, const QString &keyColumn, const QVariantMap &original,
-                          const QVariantMap &values)
+void ProductCatalog::save(const QString &table, const QString &keyColumn,
+                          const QVariantMap &original, const QVariantMap &values)
 {
     QStringList sets, changedNames;
     QVariantList setParams, whereParams;
-    QStringList where{SchemaRegistry::ident(keyColumn) + QStringLiteral(" = ?")};
+    QStringList where {SchemaRegistry::ident(keyColumn) + QStringLiteral(" = ?")};
     whereParams << original.value(keyColumn);
     for (auto it = values.begin(); it != values.end(); ++it) {
         const QString col = it.key().toUpper();
@@ -309,14 +324,17 @@ void ProductCatalog::save(const QString &table, const QString &keyColumn, const 
                           changedNames.join(QLatin1Char(',')));
         return;
     }
-    const bool exists = db_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
-                                      .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(keyColumn)),
-                                  {original.value(keyColumn)})
-                            .toLongLong()
+    const bool exists
+        = db_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                        .arg(SchemaRegistry::ident(table), SchemaRegistry::ident(keyColumn)),
+                    {original.value(keyColumn)})
+              .toLongLong()
         > 0;
     if (!exists)
-        StopOperation(QStringLiteral("Kayıt başka bir terminalde silinmiş; değişiklik kaydedilmedi."));
-    StopOperation(QStringLiteral("Kayıt başka bir terminalde değiştirilmiş (") + changedNames.join(QStringLiteral(", "))
+        StopOperation(
+            QStringLiteral("Kayıt başka bir terminalde silinmiş; değişiklik kaydedilmedi."));
+    StopOperation(QStringLiteral("Kayıt başka bir terminalde değiştirilmiş (")
+                  + changedNames.join(QStringLiteral(", "))
                   + QStringLiteral("); değişiklik kaydedilmedi. Liste yeniden okundu."));
 }
 
@@ -329,51 +347,66 @@ void ProductCatalog::removeGroup(const QString &code)
         db_.WriteAuditLog(QStringLiteral("STOKGRUP"), code, QStringLiteral("SIL"), QString());
         return;
     }
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GRUP = ?"), {code}).toLongLong() > 0)
-        StopOperation(QStringLiteral("Bu grupta ürünler var; grup silinemez. Önce ürünleri siliniz ya da "
-                                     "başka gruba taşıyınız."));
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM STOK WHERE GRUP = ?"), {code}).toLongLong()
+        > 0)
+        StopOperation(
+            QStringLiteral("Bu grupta ürünler var; grup silinemez. Önce ürünleri siliniz ya da "
+                           "başka gruba taşıyınız."));
     StopOperation(QStringLiteral("Grup bulunamadı; başka bir terminalde silinmiş olabilir."));
 }
 
 void ProductCatalog::removeProduct(qint64 stokId)
 {
-    const int n = db_.exec(QStringLiteral("DELETE FROM STOK WHERE STOKID = ? "
-                                          "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = STOK.STOKID) "
-                                          "AND NOT EXISTS (SELECT 1 FROM OZELLIK O WHERE O.STOKID = STOK.STOKID)"),
-                           {stokId});
+    const int n = db_.exec(
+        QStringLiteral("DELETE FROM STOK WHERE STOKID = ? "
+                       "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = STOK.STOKID) "
+                       "AND NOT EXISTS (SELECT 1 FROM OZELLIK O WHERE O.STOKID = STOK.STOKID)"),
+        {stokId});
     if (n > 0) {
-        db_.WriteAuditLog(QStringLiteral("STOK"), QString::number(stokId), QStringLiteral("SIL"), QString());
+        db_.WriteAuditLog(QStringLiteral("STOK"), QString::number(stokId), QStringLiteral("SIL"),
+                          QString());
         return;
     }
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM UFIYAT WHERE STOKID = ?"), {stokId}).toLongLong() > 0)
-        StopOperation(QStringLiteral("Ürünün departman fiyatları var; ürün silinemez. Önce fiyatlarını siliniz."));
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM OZELLIK WHERE STOKID = ?"), {stokId}).toLongLong() > 0)
-        StopOperation(QStringLiteral("Ürünün özellikleri var; ürün silinemez. Önce özelliklerini siliniz."));
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM UFIYAT WHERE STOKID = ?"), {stokId})
+            .toLongLong()
+        > 0)
+        StopOperation(QStringLiteral(
+            "Ürünün departman fiyatları var; ürün silinemez. Önce fiyatlarını siliniz."));
+    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM OZELLIK WHERE STOKID = ?"), {stokId})
+            .toLongLong()
+        > 0)
+        StopOperation(
+            QStringLiteral("Ürünün özellikleri var; ürün silinemez. Önce özelliklerini siliniz."));
     StopOperation(QStringLiteral("Ürün bulunamadı; başka bir terminalde silinmiş olabilir."));
 }
 
 void ProductCatalog::removeExtra(qint64 id)
 {
     if (db_.exec(QStringLiteral("DELETE FROM OZELLIK WHERE OZELLIKID = ?"), {id}) == 0)
-        StopOperation(QStringLiteral("Özellik bulunamadı; başka bir terminalde silinmiş olabilir."));
+        StopOperation(
+            QStringLiteral("Özellik bulunamadı; başka bir terminalde silinmiş olabilir."));
 }
 
 void ProductCatalog::removePrice(qint64 id)
 {
     if (db_.exec(QStringLiteral("DELETE FROM UFIYAT WHERE UFIYATID = ?"), {id}) == 0)
         StopOperation(QStringLiteral("Fiyat bulunamadı; başka bir terminalde silinmiş olabilir."));
-    db_.WriteAuditLog(QStringLiteral("UFIYAT"), QString::number(id), QStringLiteral("SIL"), QString());
+    db_.WriteAuditLog(QStringLiteral("UFIYAT"), QString::number(id), QStringLiteral("SIL"),
+                      QString());
 }
 
-QList<DepartmentChoice> ProductCatalog::salesDepartments(const QString &sdepart, bool allDepartments)
+QList<DepartmentChoice> ProductCatalog::salesDepartments(const QString &sdepart,
+                                                         bool allDepartments)
 {
     QList<DepartmentChoice> out;
-    const Rows r = allDepartments ? db_.query(QStringLiteral("SELECT KODU, ADI FROM DEPART ORDER BY KODU, ADI"))
-                                  : salesOutlets();
+    const Rows r = allDepartments
+        ? db_.query(QStringLiteral("SELECT KODU, ADI FROM DEPART ORDER BY KODU, ADI"))
+        : salesOutlets();
     for (int i = 0; i < r.count(); ++i) {
         const QString code = r.value(i, QStringLiteral("KODU")).toString().trimmed();
-        out.append({code, code + (allDepartments ? QStringLiteral(" ") : QStringLiteral(":"))
-                              + r.value(i, QStringLiteral("ADI")).toString(),
+        out.append({code,
+                    code + (allDepartments ? QStringLiteral(" ") : QStringLiteral(":"))
+                        + r.value(i, QStringLiteral("ADI")).toString(),
                     departmentListHas(sdepart, code)});
     }
     return out;
@@ -382,15 +415,17 @@ QList<DepartmentChoice> ProductCatalog::salesDepartments(const QString &sdepart,
 int ProductCatalog::applyDepartmentsToGroup(qint64 stokId)
 {
     Transaction tr(db_);
-    const Rows p = db_.query(QStringLiteral("SELECT GRUP, SDEPART FROM STOK WHERE STOKID = ?"), {stokId});
+    const Rows p
+        = db_.query(QStringLiteral("SELECT GRUP, SDEPART FROM STOK WHERE STOKID = ?"), {stokId});
     if (p.isEmpty())
         StopOperation(QStringLiteral("Ürün bulunamadı; başka bir terminalde silinmiş olabilir."));
     const QVariant sdepart = p.value(0, QStringLiteral("SDEPART"));
-    const int n = db_.exec(QStringLiteral("UPDATE STOK SET SDEPART = ? WHERE GRUP = ? AND STOKID <> ?"),
-                           {sdepart.isNull() ? QVariant(QString()) : sdepart, p.value(0, QStringLiteral("GRUP")),
-                            stokId});
-    db_.WriteAuditLog(QStringLiteral("STOK"), p.value(0, QStringLiteral("GRUP")).toString(), QStringLiteral("YENILE"),
-                      QStringLiteral("SDEPART=") + sdepart.toString());
+    const int n
+        = db_.exec(QStringLiteral("UPDATE STOK SET SDEPART = ? WHERE GRUP = ? AND STOKID <> ?"),
+                   {sdepart.isNull() ? QVariant(QString()) : sdepart,
+                    p.value(0, QStringLiteral("GRUP")), stokId});
+    db_.WriteAuditLog(QStringLiteral("STOK"), p.value(0, QStringLiteral("GRUP")).toString(),
+                      QStringLiteral("YENILE"), QStringLiteral("SDEPART=") + sdepart.toString());
     tr.commit();
     return n;
 }
@@ -412,10 +447,12 @@ int ProductCatalog::insertMissingPrices(const QString &sql, const QVariantList &
 int ProductCatalog::addAllDepartments(qint64 stokId)
 {
     return insertMissingPrices(
-        QStringLiteral("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
-                       "SELECT S.STOKID, D.KODU, S.SFIYAT1, S.SDOVIZ FROM STOK S, DEPART D "
-                       "WHERE S.STOKID = ? AND D.TUR = 'B' AND D.ISLEMTURU > 0 AND D.ISLEMTURU <= 3 "
-                       "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = D.KODU)"),
+        QStringLiteral(
+            "INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
+            "SELECT S.STOKID, D.KODU, S.SFIYAT1, S.SDOVIZ FROM STOK S, DEPART D "
+            "WHERE S.STOKID = ? AND D.TUR = 'B' AND D.ISLEMTURU > 0 AND D.ISLEMTURU <= 3 "
+            "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = "
+            "D.KODU)"),
         {stokId});
 }
 
@@ -427,9 +464,10 @@ int ProductCatalog::addAllProducts(const QString &department)
                              + QStringLiteral(" Kodlu Departmana Listesine Eklenecektir")))
         return 0;
     return insertMissingPrices(
-        QStringLiteral("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
-                       "SELECT S.STOKID, %1, S.SFIYAT1, S.SDOVIZ FROM STOK S WHERE UPPER(S.TURU) = 'MAMUL' "
-                       "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?)")
+        QStringLiteral(
+            "INSERT INTO UFIYAT (STOKID, DEPART, FIYAT, DOVIZK) "
+            "SELECT S.STOKID, %1, S.SFIYAT1, S.SDOVIZ FROM STOK S WHERE UPPER(S.TURU) = 'MAMUL' "
+            "AND NOT EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?)")
             .arg(db_.dialect().typedParam(QStringLiteral("VARCHAR"))),
         {department, department});
 }

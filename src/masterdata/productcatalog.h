@@ -65,7 +65,8 @@ public:
     QString proposeCode(const QString &groupCode);
     // Inserts a product of the group (GRUP, TURU "Mamul", the proposed code when code
     // is empty); its STOKID.
-    qint64 addProduct(const QString &groupCode, const QString &name, const QString &code = QString());
+    qint64 addProduct(const QString &groupCode, const QString &name,
+                      const QString &code = QString());
     qint64 addExtra(qint64 stokId, const QString &name);
     qint64 addPrice(qint64 stokId, const QString &department, double price);
 

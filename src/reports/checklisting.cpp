@@ -13,12 +13,14 @@ CheckListing::CheckListing(Gateway &db)
 
 Rows CheckListing::checks(Mode mode, const Filters &f)
 {
-    QString sql = QStringLiteral("SELECT A.* FROM %1 A WHERE 1 = 1")
-                      .arg(mode == Mode::Archive ? QStringLiteral("TUMADS") : QStringLiteral("ADISYON"));
+    QString sql
+        = QStringLiteral("SELECT A.* FROM %1 A WHERE 1 = 1")
+              .arg(mode == Mode::Archive ? QStringLiteral("TUMADS") : QStringLiteral("ADISYON"));
     if (mode == Mode::DailyOpen)
         sql += QStringLiteral(" AND UPPER(A.MASANO) NOT LIKE 'Z%'");
     if (f.withReturns)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM TUMADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND S.ADET < 0)");
+        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM TUMADSSATIR S WHERE S.FISCOUNTER = "
+                              "A.FISCOUNTER AND S.ADET < 0)");
     if (f.openAccount)
         sql += QStringLiteral(" AND COALESCE(A.OACIK, 0) <> 0");
     if (f.discounted)
@@ -29,10 +31,12 @@ Rows CheckListing::checks(Mode mode, const Filters &f)
 
 Rows CheckListing::lines(Mode mode, qint64 fisCounter)
 {
-    return db_.query(QStringLiteral("SELECT S.*, S.ADET * S.BIRIMFIYAT AS TTUTAR FROM %1 S WHERE S.FISCOUNTER = ? "
-                                    "ORDER BY S.COUNTER")
-                         .arg(mode == Mode::Archive ? QStringLiteral("TUMADSSTR") : QStringLiteral("ADSSATIR")),
-                     {fisCounter});
+    return db_.query(
+        QStringLiteral(
+            "SELECT S.*, S.ADET * S.BIRIMFIYAT AS TTUTAR FROM %1 S WHERE S.FISCOUNTER = ? "
+            "ORDER BY S.COUNTER")
+            .arg(mode == Mode::Archive ? QStringLiteral("TUMADSSTR") : QStringLiteral("ADSSATIR")),
+        {fisCounter});
 }
 
 CheckListing::Totals CheckListing::totals(const Rows &r)
@@ -64,18 +68,27 @@ void CheckListing::deleteOpenCheck(Mode mode, qint64 fisCounter, int versionRead
     if (mode == Mode::Archive)
         StopOperation(QStringLiteral("Arşivdeki adisyonlar silinemez."));
     Transaction tr(db_);
-    const QString open = QStringLiteral("FISCOUNTER = ? AND UPPER(MASANO) NOT LIKE 'Z%' AND COALESCE(VERSIYON, 0) = ?");
-    const Rows h = db_.query(QStringLiteral("SELECT MASANO, TOPLAM FROM ADISYON WHERE ") + open, {fisCounter, versionRead});
+    const QString open = QStringLiteral(
+        "FISCOUNTER = ? AND UPPER(MASANO) NOT LIKE 'Z%' AND COALESCE(VERSIYON, 0) = ?");
+    const Rows h = db_.query(QStringLiteral("SELECT MASANO, TOPLAM FROM ADISYON WHERE ") + open,
+                             {fisCounter, versionRead});
     if (h.isEmpty()) {
-        const Rows now = db_.query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter});
+        const Rows now = db_.query(
+            QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fisCounter});
         if (now.isEmpty())
-            StopOperation(QStringLiteral("Adisyon bulunamadı; başka bir terminalde silinmiş olabilir."));
-        if (now.value(0, QStringLiteral("MASANO")).toString().startsWith(QLatin1Char('Z'), Qt::CaseInsensitive))
+            StopOperation(
+                QStringLiteral("Adisyon bulunamadı; başka bir terminalde silinmiş olabilir."));
+        if (now.value(0, QStringLiteral("MASANO"))
+                .toString()
+                .startsWith(QLatin1Char('Z'), Qt::CaseInsensitive))
             StopOperation(QStringLiteral("Kapalı adisyon silinemez."));
-        StopOperation(QStringLiteral("Adisyon başka bir terminalde değiştirilmiş; liste yeniden okundu, silinmedi."));
+        StopOperation(QStringLiteral(
+            "Adisyon başka bir terminalde değiştirilmiş; liste yeniden okundu, silinmedi."));
     }
-    const int lines = db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter});
-    if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE ") + open, {fisCounter, versionRead}) != 1)
+    const int lines
+        = db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"), {fisCounter});
+    if (db_.exec(QStringLiteral("DELETE FROM ADISYON WHERE ") + open, {fisCounter, versionRead})
+        != 1)
         StopOperation(QStringLiteral("Adisyon silinemedi."));
     db_.WriteAuditLog(QStringLiteral("ADISYON"), QString::number(fisCounter), QStringLiteral("SIL"),
                       QStringLiteral("Masa %1, Toplam %2, %3 satır")

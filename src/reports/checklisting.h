@@ -28,7 +28,7 @@ public:
     {
         bool withReturns = false; // "İçinde İade Bulunanlar"
         bool openAccount = false; // "Cari Hesaplar"
-        bool discounted = false;  // "İndirimliler"
+        bool discounted = false; // "İndirimliler"
     };
     struct Totals
     {

@@ -12,10 +12,11 @@ namespace zadu {
 
 namespace {
 
-const char *const kDimensions[] = {"TARIH",      "SAAT",       "HAFTANINGUNU", "AYINGUNU",   "AY",        "DEPTKODU",
-                                   "DEPTADI",    "TUR",        "STOKID",       "KODU",       "SGRUPKODU", "SGRUPADI",
-                                   "STOKADI",    "BIRIM",      "GARSONKODU",   "GARSONADI",  "POSTURU",   "CARIKODU",
-                                   "CARIUNVANI", "ODEMETURU",  "MODANO",       "MODAADI"};
+const char *const kDimensions[]
+    = {"TARIH",      "SAAT",      "HAFTANINGUNU", "AYINGUNU",  "AY",        "DEPTKODU",
+       "DEPTADI",    "TUR",       "STOKID",       "KODU",      "SGRUPKODU", "SGRUPADI",
+       "STOKADI",    "BIRIM",     "GARSONKODU",   "GARSONADI", "POSTURU",   "CARIKODU",
+       "CARIUNVANI", "ODEMETURU", "MODANO",       "MODAADI"};
 
 QString keyText(const QVariant &v)
 {
@@ -33,7 +34,7 @@ QString keyText(const QVariant &v)
 // Numbers sort as numbers (hours 9 before 10), everything else as Turkish text.
 bool keyLess(const QStringList &a, const QStringList &b)
 {
-    static const QCollator turkish{QLocale(QLocale::Turkish)};
+    static const QCollator turkish {QLocale(QLocale::Turkish)};
     for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
         bool okA = false, okB = false;
         const double x = a[i].toDouble(&okA), y = b[i].toDouble(&okB);
@@ -124,11 +125,14 @@ Rows PosAnalysis::prepare(const QDate &from, const QDate &to, const QString &cas
         none.setOpen(true);
         return none;
     }
-    if (db_.ReadSetting(QStringLiteral("POS Analiz"), QStringLiteral("Kasiyer Sadece Kendi Departmanlarini Gorsun"),
+    if (db_.ReadSetting(QStringLiteral("POS Analiz"),
+                        QStringLiteral("Kasiyer Sadece Kendi Departmanlarini Gorsun"),
                         QStringLiteral("0"))
         == QLatin1String("1")) {
         ++statements_;
-        const QString deps = db_.value(QStringLiteral("SELECT DEPKODU FROM GARSON WHERE GKODU = ?"), {cashier}).toString();
+        const QString deps
+            = db_.value(QStringLiteral("SELECT DEPKODU FROM GARSON WHERE GKODU = ?"), {cashier})
+                  .toString();
         // Whole codes of the cashier's list.
         where << QStringLiteral("(',' || ? || ',') LIKE ('%,' || DEPTKODU || ',%')");
         params << QString(deps).remove(QLatin1Char(' '));
@@ -137,22 +141,26 @@ Rows PosAnalysis::prepare(const QDate &from, const QDate &to, const QString &cas
     for (const char *d : kDimensions)
         dims << QString::fromLatin1(d);
     const QString kdv = QStringLiteral("TSATIS * COALESCE(KDV, 0) / (100 + COALESCE(KDV, 0))");
-    const QString sql = QStringLiteral(
-                            "SELECT %1, CASE WHEN POSTURU = '1' THEN 'Yiyecek' WHEN POSTURU = '2' THEN 'İçecek' "
-                            "ELSE 'Diğer' END AS YIYIC, SUM(ADET) AS MIKTAR, SUM(TSATIS) AS TUTAR, "
-                            "SUM(AINDTOPLAM) AS AINDTOPLAM, SUM(TMALIYET) AS MALIYET, SUM(TSMALIYET) AS SMALIYET, "
-                            "SUM(TSATIS) - SUM(TMALIYET) AS KAR, SUM(THEDEFSATIS) AS THEDEFSATIS, "
-                            "SUM(THEDEFSATISSONALIS) AS THEDEFSATISSONALIS, SUM(%2) AS KDVTUTAR, "
-                            "SUM(TSATIS - %2) AS KDVSIZTUTAR, SUM(TSATIS - %2) - SUM(TMALIYET) AS KARKDVSIZ "
-                            "FROM QMVX_ADISYONISLEM WHERE %3 GROUP BY %1")
-                            .arg(dims.join(QStringLiteral(", ")), kdv, where.join(QStringLiteral(" AND ")));
+    const QString sql
+        = QStringLiteral(
+              "SELECT %1, CASE WHEN POSTURU = '1' THEN 'Yiyecek' WHEN POSTURU = '2' THEN 'İçecek' "
+              "ELSE 'Diğer' END AS YIYIC, SUM(ADET) AS MIKTAR, SUM(TSATIS) AS TUTAR, "
+              "SUM(AINDTOPLAM) AS AINDTOPLAM, SUM(TMALIYET) AS MALIYET, SUM(TSMALIYET) AS "
+              "SMALIYET, "
+              "SUM(TSATIS) - SUM(TMALIYET) AS KAR, SUM(THEDEFSATIS) AS THEDEFSATIS, "
+              "SUM(THEDEFSATISSONALIS) AS THEDEFSATISSONALIS, SUM(%2) AS KDVTUTAR, "
+              "SUM(TSATIS - %2) AS KDVSIZTUTAR, SUM(TSATIS - %2) - SUM(TMALIYET) AS KARKDVSIZ "
+              "FROM QMVX_ADISYONISLEM WHERE %3 GROUP BY %1")
+              .arg(dims.join(QStringLiteral(", ")), kdv, where.join(QStringLiteral(" AND ")));
     ++statements_;
     return db_.query(sql, params);
 }
 
 PivotLayout PivotLayout::standard()
 {
-    return {{QStringLiteral("SGRUPADI"), QStringLiteral("STOKADI")}, {QStringLiteral("SAAT")}, QStringLiteral("TUTAR")};
+    return {{QStringLiteral("SGRUPADI"), QStringLiteral("STOKADI")},
+            {QStringLiteral("SAAT")},
+            QStringLiteral("TUTAR")};
 }
 
 Pivot buildPivot(const Rows &rows, const PivotLayout &layout)
@@ -202,7 +210,8 @@ Rows pivotTable(const Pivot &pivot, const PivotLayout &layout)
     for (const QString &f : layout.rows)
         cols << analysisCaption(f);
     for (const QStringList &k : pivot.columnKeys)
-        cols << (k.join(QStringLiteral(" / ")).isEmpty() ? QStringLiteral("-") : k.join(QStringLiteral(" / ")));
+        cols << (k.join(QStringLiteral(" / ")).isEmpty() ? QStringLiteral("-")
+                                                         : k.join(QStringLiteral(" / ")));
     cols << QStringLiteral("Toplam");
     t.setColumns(cols);
     for (int r = 0; r < pivot.rowKeys.size(); ++r) {
@@ -255,7 +264,9 @@ bool loadPivotLayout(PivotLayout *layout, const QString &path, QString *error)
     PivotLayout l;
     const auto fields = [&](const char *key) {
         QStringList out;
-        for (const QString &f : ini.value(QString::fromLatin1(key)).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &f : ini.value(QString::fromLatin1(key))
+                                    .toString()
+                                    .split(QLatin1Char(','), Qt::SkipEmptyParts))
             if (!analysisCaption(f).isEmpty())
                 out << f;
         return out;

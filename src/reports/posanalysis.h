@@ -22,9 +22,9 @@ class Gateway;
 
 struct AnalysisField
 {
-    const char *column;  // column of the analysis rows
+    const char *column; // column of the analysis rows
     const char *caption; // the field's caption in the pivot
-    bool measure;        // summed in the data area
+    bool measure; // summed in the data area
 };
 
 // The 26 fields of the pivot in their order.
@@ -70,7 +70,10 @@ struct Pivot
     QList<double> rowTotals;
     QList<double> columnTotals;
     double total = 0;
-    double cell(int row, int column) const { return cells.value(QStringLiteral("%1|%2").arg(row).arg(column)); }
+    double cell(int row, int column) const
+    {
+        return cells.value(QStringLiteral("%1|%2").arg(row).arg(column));
+    }
 };
 
 Pivot buildPivot(const Rows &rows, const PivotLayout &layout);

@@ -33,8 +33,10 @@ TFAListe::TFAListe(Gateway &db, const QString &department, PickerScope scope, bo
         b->setObjectName(QStringLiteral("tile%1").arg(i));
         b->setCheckable(true);
         // The current check stands out from across the counter.
-        b->setStyleSheet(QStringLiteral("QPushButton:checked { background: #2f7dd1; color: white; }"));
-        connect(b, &QPushButton::clicked, this, [this, i] { moveTo((current_ < 0 ? 0 : current_ / kPage * kPage) + i); });
+        b->setStyleSheet(
+            QStringLiteral("QPushButton:checked { background: #2f7dd1; color: white; }"));
+        connect(b, &QPushButton::clicked, this,
+                [this, i] { moveTo((current_ < 0 ? 0 : current_ / kPage * kPage) + i); });
         grid->addWidget(b, i / 6, i % 6);
         tiles_ << b;
     }
@@ -50,7 +52,8 @@ TFAListe::TFAListe(Gateway &db, const QString &department, PickerScope scope, bo
     search_->setMinimumHeight(kTouch);
     side->addWidget(search_);
     auto *keys = new QGridLayout;
-    const QStringList captions = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "Z", "0", QStringLiteral("SİL")};
+    const QStringList captions
+        = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "Z", "0", QStringLiteral("SİL")};
     for (int i = 0; i < captions.size(); ++i) {
         const QString c = captions[i];
         QPushButton *k = makeTouchButton(c, this, kTouch, kTouch, 14);
@@ -90,8 +93,9 @@ TFAListe::TFAListe(Gateway &db, const QString &department, PickerScope scope, bo
     side->addLayout(ends);
     h->addLayout(side, 1);
 
-    connect(search_, &QLineEdit::textChanged, this,
-            [this](const QString &text) { moveTo(CheckPicker::find(rows_, label_->text(), text, current_)); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        moveTo(CheckPicker::find(rows_, label_->text(), text, current_));
+    });
     for (QCheckBox *c : {fiscal_, withClosed_, onlyClosed_})
         connect(c, &QCheckBox::toggled, this, [this] { reload(); });
     connect(prev, &QPushButton::clicked, this, [this] { moveTo(std::max(0, current_ - kPage)); });
@@ -112,7 +116,8 @@ PickerScope TFAListe::scope() const
 
 void TFAListe::reload()
 {
-    runShowingErrors(db_, [this] { rows_ = picker_.rows(department_, scope(), fiscal_->isChecked()); });
+    runShowingErrors(db_,
+                     [this] { rows_ = picker_.rows(department_, scope(), fiscal_->isChecked()); });
     current_ = rows_.isEmpty() ? -1 : 0;
     showPage();
 }
@@ -139,8 +144,8 @@ void TFAListe::showPage()
             continue;
         }
         const PickerRow &r = rows_[row];
-        QString text = r.tableNo + QLatin1Char('\n') + CheckPicker::secondLine(r, label_->text()) + QLatin1Char('\n')
-            + tr.toString(r.total, 'f', 2);
+        QString text = r.tableNo + QLatin1Char('\n') + CheckPicker::secondLine(r, label_->text())
+            + QLatin1Char('\n') + tr.toString(r.total, 'f', 2);
         if (!r.room.isEmpty())
             text += QLatin1Char('\n') + r.room;
         b->setText(text);

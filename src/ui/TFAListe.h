@@ -38,7 +38,10 @@ public:
     QPushButton *tile(int i) const { return tiles_.value(i); }
     const QList<PickerRow> &rows() const { return rows_; }
     int current() const { return current_; }
-    qint64 currentCheck() const { return current_ >= 0 && current_ < rows_.size() ? rows_[current_].fisCounter : 0; }
+    qint64 currentCheck() const
+    {
+        return current_ >= 0 && current_ < rows_.size() ? rows_[current_].fisCounter : 0;
+    }
 
     void reload();
     void moveTo(int row);

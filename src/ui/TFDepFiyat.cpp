@@ -23,7 +23,8 @@ TFDepFiyat::TFDepFiyat(Gateway &db, const QString &department, QWidget *parent)
     setObjectName(QStringLiteral("TFDepFiyat"));
     auto *v = new QVBoxLayout(this);
     menus_ = new QMenuBar(this);
-    menus_->addAction(QStringLiteral("Bu Departmana Tüm Ürünleri Ekle"), this, &TFDepFiyat::addAllProducts);
+    menus_->addAction(QStringLiteral("Bu Departmana Tüm Ürünleri Ekle"), this,
+                      &TFDepFiyat::addAllProducts);
     v->setMenuBar(menus_);
     auto *top = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("Departman"), this);
@@ -37,7 +38,9 @@ TFDepFiyat::TFDepFiyat(Gateway &db, const QString &department, QWidget *parent)
         const Rows outlets = catalog_->salesOutlets();
         for (int i = 0; i < outlets.count(); ++i) {
             const QString code = outlets.value(i, QStringLiteral("KODU")).toString();
-            department_->addItem(code + QStringLiteral(" ") + outlets.value(i, QStringLiteral("ADI")).toString(), code);
+            department_->addItem(code + QStringLiteral(" ")
+                                     + outlets.value(i, QStringLiteral("ADI")).toString(),
+                                 code);
         }
     });
     const int at = department_->findData(department);
@@ -46,7 +49,8 @@ TFDepFiyat::TFDepFiyat(Gateway &db, const QString &department, QWidget *parent)
     top->addWidget(department_, 1);
     top->addStretch(2);
     v->addLayout(top);
-    list_ = new RecordGrid(db, QStringLiteral("Departman Fiyatları"), QStringLiteral("UFIYATID"), this);
+    list_ = new RecordGrid(db, QStringLiteral("Departman Fiyatları"), QStringLiteral("UFIYATID"),
+                           this);
     list_->setObjectName(QStringLiteral("list"));
     list_->setFields({{"UFIYATID", QStringLiteral("UFIYATID"), false},
                       {"DEPART", QStringLiteral("Dep Kodu"), false},
@@ -65,7 +69,8 @@ TFDepFiyat::TFDepFiyat(Gateway &db, const QString &department, QWidget *parent)
     list_->save = [this](const QVariantMap &o, const QVariantMap &n) {
         catalog_->save(QStringLiteral("UFIYAT"), QStringLiteral("UFIYATID"), o, n);
     };
-    list_->remove = [this](const QVariantMap &o) { catalog_->removePrice(o.value("UFIYATID").toLongLong()); };
+    list_->remove
+        = [this](const QVariantMap &o) { catalog_->removePrice(o.value("UFIYATID").toLongLong()); };
     v->addWidget(list_, 1);
     auto *foot = new QHBoxLayout;
     foot->addStretch();
@@ -73,7 +78,8 @@ TFDepFiyat::TFDepFiyat(Gateway &db, const QString &department, QWidget *parent)
     foot->addWidget(close);
     v->addLayout(foot);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(department_, &QComboBox::currentIndexChanged, this, [this] { runShowingErrors(db_, [this] { reload(); }); });
+    connect(department_, &QComboBox::currentIndexChanged, this,
+            [this] { runShowingErrors(db_, [this] { reload(); }); });
     runShowingErrors(db_, [this] { reload(); });
     resize(1000, 640);
 }

@@ -55,7 +55,8 @@ TFPOSANALIZ::TFPOSANALIZ(Gateway &db, const QString &cashier, QWidget *parent)
     const QDate today = db_.clock().now().date();
     from_ = new QLineEdit(QDate(today.year(), today.month(), 1).toString(kDateFormat), this);
     from_->setObjectName(QStringLiteral("from"));
-    to_ = new QLineEdit(QDate(today.year(), today.month(), today.daysInMonth()).toString(kDateFormat), this);
+    to_ = new QLineEdit(
+        QDate(today.year(), today.month(), today.daysInMonth()).toString(kDateFormat), this);
     to_->setObjectName(QStringLiteral("to"));
     for (QLineEdit *e : {from_, to_}) {
         setTouchFont(e, 12);
@@ -65,16 +66,20 @@ TFPOSANALIZ::TFPOSANALIZ(Gateway &db, const QString &cashier, QWidget *parent)
     }
     QPushButton *copy = makeTouchButton(QStringLiteral("=>"), this, 50, kTouchCompact, 12);
     copy->setObjectName(QStringLiteral("copyDate"));
-    QPushButton *prepareButton = makeTouchButton(QStringLiteral("Hazırla"), this, 110, kTouchCompact, 12);
+    QPushButton *prepareButton
+        = makeTouchButton(QStringLiteral("Hazırla"), this, 110, kTouchCompact, 12);
     top->addWidget(new QLabel(QStringLiteral("Tarih"), this));
     top->addWidget(from_);
     top->addWidget(copy);
     top->addWidget(to_);
     top->addWidget(prepareButton);
     top->addStretch();
-    QPushButton *save = makeTouchButton(QStringLiteral("Tasarımı Kaydet"), this, 130, kTouchCompact, 11);
-    QPushButton *load = makeTouchButton(QStringLiteral("Tasarımı Yukle"), this, 130, kTouchCompact, 11);
-    QPushButton *excel = makeTouchButton(QStringLiteral("Ekran -> Excel"), this, 130, kTouchCompact, 11);
+    QPushButton *save
+        = makeTouchButton(QStringLiteral("Tasarımı Kaydet"), this, 130, kTouchCompact, 11);
+    QPushButton *load
+        = makeTouchButton(QStringLiteral("Tasarımı Yukle"), this, 130, kTouchCompact, 11);
+    QPushButton *excel
+        = makeTouchButton(QStringLiteral("Ekran -> Excel"), this, 130, kTouchCompact, 11);
     top->addWidget(save);
     top->addWidget(load);
     top->addWidget(excel);
@@ -98,7 +103,8 @@ TFPOSANALIZ::TFPOSANALIZ(Gateway &db, const QString &cashier, QWidget *parent)
     dataField_->setObjectName(QStringLiteral("dataField"));
     f->addWidget(dataField_);
     for (const AnalysisField &a : analysisFields()) {
-        const QString caption = QString::fromUtf8(a.caption), column = QString::fromLatin1(a.column);
+        const QString caption = QString::fromUtf8(a.caption),
+                      column = QString::fromLatin1(a.column);
         if (a.measure) {
             dataField_->addItem(caption, column);
             continue;
@@ -119,7 +125,8 @@ TFPOSANALIZ::TFPOSANALIZ(Gateway &db, const QString &cashier, QWidget *parent)
     chartKind_ = new QComboBox(chartBox);
     chartKind_->setObjectName(QStringLiteral("chartKind"));
     chartKind_->addItem(QStringLiteral("Saatlere Göre Satış"), QStringLiteral("SAAT"));
-    chartKind_->addItem(QStringLiteral("Haftanın Günlerine Göre Satış"), QStringLiteral("HAFTANINGUNU"));
+    chartKind_->addItem(QStringLiteral("Haftanın Günlerine Göre Satış"),
+                        QStringLiteral("HAFTANINGUNU"));
     chartKind_->addItem(QStringLiteral("Grupların Payı"), QStringLiteral("SGRUPADI"));
     c->addWidget(chartKind_);
     chart_ = new QChartView(chartBox);
@@ -233,7 +240,8 @@ void TFPOSANALIZ::refresh()
     for (const QString &f : l.rows)
         headers << analysisCaption(f);
     for (const QStringList &k : pivot_.columnKeys)
-        headers << (k.join(QStringLiteral(" / ")).isEmpty() ? QStringLiteral("-") : k.join(QStringLiteral(" / ")));
+        headers << (k.join(QStringLiteral(" / ")).isEmpty() ? QStringLiteral("-")
+                                                            : k.join(QStringLiteral(" / ")));
     headers << QStringLiteral("Toplam");
     grid_->setHorizontalHeaderLabels(headers);
     grid_->setRowCount(t.count());
@@ -242,7 +250,8 @@ void TFPOSANALIZ::refresh()
     for (int r = 0; r < t.count(); ++r)
         for (int c = 0; c < t.columns().size(); ++c) {
             const QVariant v = t.row(r).value(c);
-            auto *item = new QTableWidgetItem(c < keys ? v.toString() : tr.toString(v.toDouble(), 'f', 2));
+            auto *item
+                = new QTableWidgetItem(c < keys ? v.toString() : tr.toString(v.toDouble(), 'f', 2));
             if (c >= keys)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (r == t.count() - 1 || c == t.columns().size() - 1) {
@@ -260,7 +269,8 @@ void TFPOSANALIZ::drawChart()
     auto *chart = new QChart;
     const QString by = chartKind_->currentData().toString();
     const QString data = dataField_->currentData().toString();
-    chart->setTitle(chartKind_->currentText() + QStringLiteral(" (") + dataField_->currentText() + QLatin1Char(')'));
+    chart->setTitle(chartKind_->currentText() + QStringLiteral(" (") + dataField_->currentText()
+                    + QLatin1Char(')'));
     if (by == QLatin1String("SGRUPADI")) {
         const Pivot p = buildPivot(rows_, {{by}, {}, data});
         auto *pie = new QPieSeries(chart);
@@ -305,7 +315,8 @@ void TFPOSANALIZ::saveLayoutAs()
         return;
     QDir().mkpath(layoutFolder());
     // A name inside the layout folder (typed on the touch keyboard), never a path.
-    const auto typed = db_.ui().AskText(QStringLiteral("Tasarımı Kaydet"), QStringLiteral("Tasarım Adı"));
+    const auto typed
+        = db_.ui().AskText(QStringLiteral("Tasarımı Kaydet"), QStringLiteral("Tasarım Adı"));
     if (!typed)
         return;
     QString name = QFileInfo(typed->trimmed()).fileName();
@@ -315,7 +326,8 @@ void TFPOSANALIZ::saveLayoutAs()
         name += QStringLiteral(".ini");
     const QString path = layoutFolder() + QLatin1Char('/') + name;
     if (QFileInfo::exists(path)
-        && !db_.ui().AskConfirm(name + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
+        && !db_.ui().AskConfirm(
+            name + QStringLiteral(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
         return;
     QString error;
     if (!savePivotLayout(layout(), path, &error))
@@ -325,7 +337,8 @@ void TFPOSANALIZ::saveLayoutAs()
 void TFPOSANALIZ::loadLayout()
 {
     QDir().mkpath(layoutFolder());
-    const QStringList files = QDir(layoutFolder()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList files
+        = QDir(layoutFolder()).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     if (files.isEmpty()) {
         db_.ui().ShowInfo(QStringLiteral("Kayıtlı Tasarım Yok"));
         return;
@@ -353,7 +366,8 @@ QString TFPOSANALIZ::exportExcel()
         return QString();
     }
     if (openAfterExport)
-        QTimer::singleShot(1000, this, [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+        QTimer::singleShot(1000, this,
+                           [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     return path;
 }
 

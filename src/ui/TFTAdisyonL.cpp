@@ -25,11 +25,13 @@ struct Col
     bool money;
 };
 
-const Col kCheckCols[] = {{"FISCOUNTER", "Çek No", false}, {"MASANO", "Masa", false},   {"TARIH", "Tarih", false},
-                          {"GARSONKODU", "Garson", false}, {"TOPLAM", "Toplam", true},  {"ONAKIT", "Nakit", true},
-                          {"OKK", "Kredi Kartı", true},    {"OACIK", "Açık Hesap", true}, {"MODANO", "Oda No", false}};
-const Col kLineCols[] = {{"STOKID", "Stok", false},      {"ACIKLAMA", "Açıklama", false}, {"ADET", "Adet", true},
-                         {"BIRIMFIYAT", "Fiyat", true},  {"TTUTAR", "Tutar", true},       {"GARSONKODU", "Garson", false}};
+const Col kCheckCols[]
+    = {{"FISCOUNTER", "Çek No", false}, {"MASANO", "Masa", false},     {"TARIH", "Tarih", false},
+       {"GARSONKODU", "Garson", false}, {"TOPLAM", "Toplam", true},    {"ONAKIT", "Nakit", true},
+       {"OKK", "Kredi Kartı", true},    {"OACIK", "Açık Hesap", true}, {"MODANO", "Oda No", false}};
+const Col kLineCols[] = {{"STOKID", "Stok", false}, {"ACIKLAMA", "Açıklama", false},
+                         {"ADET", "Adet", true},    {"BIRIMFIYAT", "Fiyat", true},
+                         {"TTUTAR", "Tutar", true}, {"GARSONKODU", "Garson", false}};
 
 template<size_t N> void fill(QTableWidget *t, const Col (&cols)[N], const Rows &r)
 {
@@ -71,7 +73,8 @@ TFTAdisyonL::TFTAdisyonL(Gateway &db, std::function<bool()> mayDelete, QWidget *
     top->addWidget(new QLabel(QStringLiteral("Liste"), this));
     mode_ = new QComboBox(this);
     mode_->setObjectName(QStringLiteral("mode"));
-    mode_->addItems({QStringLiteral("Günlük Açık"), QStringLiteral("Günlük Hepsi"), QStringLiteral("Arşiv")});
+    mode_->addItems(
+        {QStringLiteral("Günlük Açık"), QStringLiteral("Günlük Hepsi"), QStringLiteral("Arşiv")});
     mode_->setMinimumHeight(kTouchCompact);
     setTouchFont(mode_, 12);
     top->addWidget(mode_);
@@ -137,23 +140,27 @@ CheckListing::Mode TFTAdisyonL::currentMode() const
 qint64 TFTAdisyonL::currentCheck() const
 {
     const int r = checks_->currentRow();
-    return r >= 0 && r < rows_.count() ? rows_.value(r, QStringLiteral("FISCOUNTER")).toLongLong() : 0;
+    return r >= 0 && r < rows_.count() ? rows_.value(r, QStringLiteral("FISCOUNTER")).toLongLong()
+                                       : 0;
 }
 
 void TFTAdisyonL::reload()
 {
     runShowingErrors(db_, [this] {
-        rows_ = listing_.checks(currentMode(), {returns_->isChecked(), account_->isChecked(), discounted_->isChecked()});
+        rows_ = listing_.checks(
+            currentMode(),
+            {returns_->isChecked(), account_->isChecked(), discounted_->isChecked()});
     });
     checks_->blockSignals(true);
     fill(checks_, kCheckCols, rows_);
     checks_->blockSignals(false);
     const QLocale tr(QLocale::Turkish);
     const CheckListing::Totals t = CheckListing::totals(rows_);
-    checkFooter_->setText(QStringLiteral("%1 Adisyon   Toplam %2   Nakit %3   Kredi Kartı %4   Açık Hesap %5")
-                              .arg(t.checks)
-                              .arg(tr.toString(t.toplam, 'f', 2), tr.toString(t.nakit, 'f', 2),
-                                   tr.toString(t.kk, 'f', 2), tr.toString(t.acik, 'f', 2)));
+    checkFooter_->setText(
+        QStringLiteral("%1 Adisyon   Toplam %2   Nakit %3   Kredi Kartı %4   Açık Hesap %5")
+            .arg(t.checks)
+            .arg(tr.toString(t.toplam, 'f', 2), tr.toString(t.nakit, 'f', 2),
+                 tr.toString(t.kk, 'f', 2), tr.toString(t.acik, 'f', 2)));
     if (rows_.count() > 0)
         checks_->setCurrentCell(0, 0);
     showLines();
@@ -182,13 +189,16 @@ void TFTAdisyonL::deleteCurrent()
         return;
     }
     const int r = checks_->currentRow();
-    if (rows_.value(r, QStringLiteral("MASANO")).toString().startsWith(QLatin1Char('Z'), Qt::CaseInsensitive)) {
+    if (rows_.value(r, QStringLiteral("MASANO"))
+            .toString()
+            .startsWith(QLatin1Char('Z'), Qt::CaseInsensitive)) {
         db_.ui().ShowWarning(QStringLiteral("Kapalı adisyon silinemez."));
         return;
     }
     if (mayDelete_ && !mayDelete_())
         return;
-    if (!db_.ui().AskConfirm(QString::number(fis) + QStringLiteral(" Nolu Adisyon Silinecek ; Emin misiniz ?")))
+    if (!db_.ui().AskConfirm(QString::number(fis)
+                             + QStringLiteral(" Nolu Adisyon Silinecek ; Emin misiniz ?")))
         return;
     const int version = rows_.value(r, QStringLiteral("VERSIYON")).toInt();
     runShowingErrors(db_, [&] { listing_.deleteOpenCheck(currentMode(), fis, version); });

@@ -64,21 +64,24 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     setTouchFont(sdepart_, 12);
     QPushButton *choose = makeTouchButton(QStringLiteral("..."), bottom, 44, kTouchCompact, 12);
     choose->setObjectName(QStringLiteral("chooseSales"));
-    QPushButton *chooseAll = makeTouchButton(QStringLiteral("Liste"), bottom, 60, kTouchCompact, 11);
+    QPushButton *chooseAll
+        = makeTouchButton(QStringLiteral("Liste"), bottom, 60, kTouchCompact, 11);
     chooseAll->setObjectName(QStringLiteral("chooseAll"));
     deptRow->addWidget(sdepart_, 1);
     deptRow->addWidget(choose);
     deptRow->addWidget(chooseAll);
     deptBox->addLayout(deptRow);
-    QPushButton *apply = makeTouchButton(QStringLiteral("Satış Departmanlarını Gruptaki Tüm Ürünlere Uygula"),
-                                         bottom, 200, kTouchCompact, 11, TouchCaption::Wrap);
+    QPushButton *apply
+        = makeTouchButton(QStringLiteral("Satış Departmanlarını Gruptaki Tüm Ürünlere Uygula"),
+                          bottom, 200, kTouchCompact, 11, TouchCaption::Wrap);
     deptBox->addWidget(apply);
     // The chooser panel, hidden until asked for.
     chooser_ = new QFrame(bottom);
     chooser_->setObjectName(QStringLiteral("chooser"));
     chooser_->setFrameShape(QFrame::StyledPanel);
     auto *c = new QVBoxLayout(chooser_);
-    auto *hint = new QLabel(QStringLiteral("      \"Boşluk\" tuşu ile seçebilirsiniz.       "), chooser_);
+    auto *hint
+        = new QLabel(QStringLiteral("      \"Boşluk\" tuşu ile seçebilirsiniz.       "), chooser_);
     c->addWidget(hint);
     auto *chooserLabel = new QLabel(QStringLiteral("Satış Departmanlar"), chooser_);
     setTouchFont(chooserLabel, 12, true);
@@ -88,8 +91,10 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     setTouchFont(chooserList_, 12);
     c->addWidget(chooserList_, 1);
     auto *cb = new QHBoxLayout;
-    QPushButton *transfer = makeTouchButton(QStringLiteral("Aktar (Enter)"), chooser_, 110, kTouchCompact, 11);
-    QPushButton *cancel = makeTouchButton(QStringLiteral("Vazgeç (ESC)"), chooser_, 110, kTouchCompact, 11);
+    QPushButton *transfer
+        = makeTouchButton(QStringLiteral("Aktar (Enter)"), chooser_, 110, kTouchCompact, 11);
+    QPushButton *cancel
+        = makeTouchButton(QStringLiteral("Vazgeç (ESC)"), chooser_, 110, kTouchCompact, 11);
     cb->addWidget(transfer);
     cb->addWidget(cancel);
     c->addLayout(cb);
@@ -97,7 +102,8 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     deptBox->addWidget(chooser_, 1);
     deptBox->addStretch();
     b->addLayout(deptBox, 2);
-    extras_ = new RecordGrid(db, QStringLiteral("Özellikleri"), QStringLiteral("OZELLIKID"), bottom);
+    extras_
+        = new RecordGrid(db, QStringLiteral("Özellikleri"), QStringLiteral("OZELLIKID"), bottom);
     extras_->setObjectName(QStringLiteral("extras"));
     extras_->setFields({{"ADI", QStringLiteral("Özellik")}, {"FIYATI", QStringLiteral("Fiyatı")}});
     b->addWidget(extras_, 3);
@@ -109,7 +115,8 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
                         {"FIYAT", QStringLiteral("Fiyat")},
                         {"DOVIZK", QStringLiteral("Döviz Kodu")}});
     priceBox->addWidget(prices_, 1);
-    QPushButton *allDeps = makeTouchButton(QStringLiteral("Tüm Departmanları Ekle"), bottom, 200, kTouchCompact, 11);
+    QPushButton *allDeps
+        = makeTouchButton(QStringLiteral("Tüm Departmanları Ekle"), bottom, 200, kTouchCompact, 11);
     priceBox->addWidget(allDeps);
     b->addLayout(priceBox, 3);
     split->addWidget(top);
@@ -129,7 +136,8 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
         catalog_->save(QStringLiteral("STOKGRUP"), QStringLiteral("KODU"), o, n);
     };
     groups_->add = [this] {
-        const auto code = db_.ui().AskText(QStringLiteral("Yeni Grup"), QStringLiteral("Grup Kodu"));
+        const auto code
+            = db_.ui().AskText(QStringLiteral("Yeni Grup"), QStringLiteral("Grup Kodu"));
         if (!code || code->trimmed().isEmpty())
             return;
         const auto name = db_.ui().AskText(QStringLiteral("Yeni Grup"), QStringLiteral("Grup Adı"));
@@ -139,8 +147,10 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
         reloadGroups();
         groups_->selectKey(code->trimmed());
     };
-    groups_->remove = [this](const QVariantMap &o) { catalog_->removeGroup(o.value("KODU").toString()); };
-    connect(groups_, &RecordGrid::currentChanged, this, [this] { runShowingErrors(db_, [this] { reloadProducts(); }); });
+    groups_->remove
+        = [this](const QVariantMap &o) { catalog_->removeGroup(o.value("KODU").toString()); };
+    connect(groups_, &RecordGrid::currentChanged, this,
+            [this] { runShowingErrors(db_, [this] { reloadProducts(); }); });
     // Products.
     products_->reload = [this] { reloadProducts(); };
     products_->save = [this](const QVariantMap &o, const QVariantMap &n) {
@@ -151,15 +161,19 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
         if (group.isEmpty())
             return;
         const QString code = catalog_->proposeCode(group);
-        const auto name = db_.ui().AskText(QStringLiteral("Yeni Ürün"), QStringLiteral("Ürün Adı (Kodu ") + code + QLatin1Char(')'));
+        const auto name
+            = db_.ui().AskText(QStringLiteral("Yeni Ürün"),
+                               QStringLiteral("Ürün Adı (Kodu ") + code + QLatin1Char(')'));
         if (!name)
             return;
         const qint64 id = catalog_->addProduct(group, *name, code);
         reloadProducts();
         products_->selectKey(id);
     };
-    products_->remove = [this](const QVariantMap &o) { catalog_->removeProduct(o.value("STOKID").toLongLong()); };
-    connect(products_, &RecordGrid::currentChanged, this, [this] { runShowingErrors(db_, [this] { reloadDetails(); }); });
+    products_->remove
+        = [this](const QVariantMap &o) { catalog_->removeProduct(o.value("STOKID").toLongLong()); };
+    connect(products_, &RecordGrid::currentChanged, this,
+            [this] { runShowingErrors(db_, [this] { reloadDetails(); }); });
     // Extra requests.
     extras_->reload = [this] { extras_->setRows(catalog_->extras(currentProduct())); };
     extras_->save = [this](const QVariantMap &o, const QVariantMap &n) {
@@ -168,11 +182,14 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     extras_->add = [this] {
         if (currentProduct() <= 0)
             return;
-        const auto name = db_.ui().AskText(QStringLiteral("Yeni Özellik"), QStringLiteral("Özellik"));
+        const auto name
+            = db_.ui().AskText(QStringLiteral("Yeni Özellik"), QStringLiteral("Özellik"));
         if (name && !name->trimmed().isEmpty())
             catalog_->addExtra(currentProduct(), name->trimmed());
     };
-    extras_->remove = [this](const QVariantMap &o) { catalog_->removeExtra(o.value("OZELLIKID").toLongLong()); };
+    extras_->remove = [this](const QVariantMap &o) {
+        catalog_->removeExtra(o.value("OZELLIKID").toLongLong());
+    };
     // Department prices.
     prices_->reload = [this] { prices_->setRows(catalog_->prices(currentProduct())); };
     prices_->save = [this](const QVariantMap &o, const QVariantMap &n) {
@@ -192,7 +209,8 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
         catalog_->addPrice(currentProduct(), outlets.value(i, QStringLiteral("KODU")).toString(),
                            products_->currentValue(QStringLiteral("SFIYAT1")).toDouble());
     };
-    prices_->remove = [this](const QVariantMap &o) { catalog_->removePrice(o.value("UFIYATID").toLongLong()); };
+    prices_->remove
+        = [this](const QVariantMap &o) { catalog_->removePrice(o.value("UFIYATID").toLongLong()); };
 
     connect(choose, &QPushButton::clicked, this, [this] { openChooser(false); });
     connect(chooseAll, &QPushButton::clicked, this, [this] { openChooser(true); });

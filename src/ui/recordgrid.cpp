@@ -52,10 +52,11 @@ RecordGrid::RecordGrid(Gateway &db, const QString &title, const QString &keyColu
     table_->verticalHeader()->setDefaultSectionSize(30);
     v->addWidget(table_, 1);
     connect(table_, &QTableWidget::cellChanged, this, &RecordGrid::cellEdited);
-    connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!filling_ && row != previous)
-            emit currentChanged();
-    });
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previous, int) {
+                if (!filling_ && row != previous)
+                    emit currentChanged();
+            });
     connect(add_, &QPushButton::clicked, this, [this] {
         if (add)
             runShowingErrors(db_, add);

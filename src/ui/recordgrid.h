@@ -36,7 +36,8 @@ public:
         bool editable = true;
     };
 
-    RecordGrid(Gateway &db, const QString &title, const QString &keyColumn, QWidget *parent = nullptr);
+    RecordGrid(Gateway &db, const QString &title, const QString &keyColumn,
+               QWidget *parent = nullptr);
 
     // The columns shown; without fields every column of the rows is shown, editable
     // except the key and those in readOnly.

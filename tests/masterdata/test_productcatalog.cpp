@@ -11,7 +11,10 @@
 using namespace zadu;
 using namespace zadu::test;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 TEST(DepartmentLists, WholeCodesOnly)
 {
@@ -20,11 +23,12 @@ TEST(DepartmentLists, WholeCodesOnly)
         const char *list, *code;
         bool has;
     };
-    const Case cases[] = {{"01,10", "1", false}, {"01,10", "10", true}, {"10", "1", false},
-                          {"", "01", false},     {"01,03", "03", true}, {",01,", "01", true},
-                          {"01,03", "", false}};
+    const Case cases[]
+        = {{"01,10", "1", false}, {"01,10", "10", true}, {"10", "1", false},  {"", "01", false},
+           {"01,03", "03", true}, {",01,", "01", true},  {"01,03", "", false}};
     for (const Case &c : cases)
-        EXPECT_EQ(departmentListHas(QString::fromLatin1(c.list), QString::fromLatin1(c.code)), c.has)
+        EXPECT_EQ(departmentListHas(QString::fromLatin1(c.list), QString::fromLatin1(c.code)),
+                  c.has)
             << c.list << " / " << c.code;
     EXPECT_EQ(departmentListJoin({"01", "", "03"}), QStringLiteral("01,03"));
     EXPECT_EQ(departmentListJoin({}), QString());
@@ -40,19 +44,21 @@ protected:
             return;
         // Outlets "01", "03", "1" and "10" sell; "04" has no operation kind, "05" one above 3;
         // "K" is a kitchen, not an outlet.
-        db->exec("INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'RESTORAN', 'B', 1), "
-                 "('03', 'BAR', 'B', 3), ('1', 'TERAS', 'B', 2), ('10', 'HAVUZ', 'B', 1), "
-                 "('04', 'DEPO', 'B', 0), ('05', 'SPA', 'B', 4), ('K', 'MUTFAK', 'M', 1)");
-        db->exec("INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES ('12', 'ICECEK', 'URUN', 1), "
-                 "('05', 'TATLI', 'URUN', 1), ('99', 'DIGER', 'URUN', 1)");
+        db->exec(
+            "INSERT INTO DEPART (KODU, ADI, TUR, ISLEMTURU) VALUES ('01', 'RESTORAN', 'B', 1), "
+            "('03', 'BAR', 'B', 3), ('1', 'TERAS', 'B', 2), ('10', 'HAVUZ', 'B', 1), "
+            "('04', 'DEPO', 'B', 0), ('05', 'SPA', 'B', 4), ('K', 'MUTFAK', 'M', 1)");
+        db->exec(
+            "INSERT INTO STOKGRUP (KODU, ADI, TURU, POSAKTIF) VALUES ('12', 'ICECEK', 'URUN', 1), "
+            "('05', 'TATLI', 'URUN', 1), ('99', 'DIGER', 'URUN', 1)");
     }
     qint64 product(const char *group, const char *code, double price = 10, const char *sdepart = "")
     {
         const qint64 id = ++nextId_;
         db->exec("INSERT INTO STOK (STOKID, GRUP, KODU, ADI, TURU, SFIYAT1, SDOVIZ, SDEPART) "
                  "VALUES (?, ?, ?, ?, 'Mamul', ?, 'TL', ?)",
-                 {id, QString::fromLatin1(group), QString::fromLatin1(code), QStringLiteral("U") + code, price,
-                  QString::fromLatin1(sdepart)});
+                 {id, QString::fromLatin1(group), QString::fromLatin1(code),
+                  QStringLiteral("U") + code, price, QString::fromLatin1(sdepart)});
         return id;
     }
     qint64 count(const QString &sql, const QVariantList &p = {})
@@ -102,7 +108,7 @@ TEST_P(ProductCatalogTest, ChooserTicksWholeCodesAndGroupApply)
     for (const DepartmentChoice &c : cat.salesDepartments(row(a).value("SDEPART").toString()))
         if (c.ticked)
             ticked << c.shown;
-    EXPECT_EQ(ticked, QStringList{"10:HAVUZ"});
+    EXPECT_EQ(ticked, QStringList {"10:HAVUZ"});
     const QList<DepartmentChoice> all = cat.salesDepartments(QString());
     ASSERT_EQ(all.size(), 6); // the kitchen is no outlet
     EXPECT_EQ(all.first().shown, QStringLiteral("01:RESTORAN"));
@@ -127,14 +133,15 @@ TEST_P(ProductCatalogTest, AllDepartmentsTwiceAddsNothingMore)
     QStringList deps;
     for (int i = 0; i < p.count(); ++i)
         deps << p.value(i, QStringLiteral("DEPART")).toString();
-    EXPECT_EQ(deps, (QStringList{"01", "03", "1", "10"}));
+    EXPECT_EQ(deps, (QStringList {"01", "03", "1", "10"}));
     EXPECT_EQ(p.value(0, QStringLiteral("DEPARTMAN")).toString(), QStringLiteral("RESTORAN"));
     EXPECT_DOUBLE_EQ(p.value(0, QStringLiteral("FIYAT")).toDouble(), 7.5);
     EXPECT_EQ(p.value(0, QStringLiteral("DOVIZK")).toString(), QStringLiteral("TL"));
     EXPECT_DOUBLE_EQ(p.value(1, QStringLiteral("FIYAT")).toDouble(), 9);
     // A second price for one pair is refused, by the statement and by the key.
     EXPECT_THROW(cat.addPrice(a, "01", 1), OperationStopped);
-    EXPECT_THROW(db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '01', 1)", {a}), SqlFailure);
+    EXPECT_THROW(db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '01', 1)", {a}),
+                 SqlFailure);
 }
 
 TEST_P(ProductCatalogTest, AllProductsToOneDepartmentAsksFirst)
@@ -142,17 +149,22 @@ TEST_P(ProductCatalogTest, AllProductsToOneDepartmentAsksFirst)
     ProductCatalog cat(*db);
     const qint64 a = product("12", "1201", 3);
     const qint64 b = product("12", "1202", 4);
-    db->exec("INSERT INTO STOK (STOKID, GRUP, KODU, ADI, TURU, SFIYAT1) VALUES (900, '12', 'H1', 'HAM', 'Hammadde', 1)");
+    db->exec("INSERT INTO STOK (STOKID, GRUP, KODU, ADI, TURU, SFIYAT1) VALUES (900, '12', 'H1', "
+             "'HAM', 'Hammadde', 1)");
     cat.addPrice(b, "01", 6);
     ui.answers << false;
     EXPECT_EQ(cat.addAllProducts("01"), 0);
     EXPECT_EQ(ui.texts("confirm"),
-              QStringList{"Tüm Ürünler Seçili Olan 01 Kodlu Departmana Listesine Eklenecektir"});
+              QStringList {"Tüm Ürünler Seçili Olan 01 Kodlu Departmana Listesine Eklenecektir"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM UFIYAT"), 1);
     ui.answers << true;
     EXPECT_EQ(cat.addAllProducts("01"), 1);
-    EXPECT_DOUBLE_EQ(db->value("SELECT FIYAT FROM UFIYAT WHERE STOKID = ? AND DEPART = '01'", {a}).toDouble(), 3);
-    EXPECT_DOUBLE_EQ(db->value("SELECT FIYAT FROM UFIYAT WHERE STOKID = ? AND DEPART = '01'", {b}).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT FIYAT FROM UFIYAT WHERE STOKID = ? AND DEPART = '01'", {a}).toDouble(),
+        3);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT FIYAT FROM UFIYAT WHERE STOKID = ? AND DEPART = '01'", {b}).toDouble(),
+        6);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UFIYAT WHERE STOKID = 900"), 0);
     const Rows list = cat.departmentPrices("01");
     ASSERT_EQ(list.count(), 2);
@@ -170,7 +182,8 @@ TEST_P(ProductCatalogTest, DeletionsThatWouldOrphanRowsAreRefused)
         cat.removeProduct(a);
         FAIL() << "a product with an extra request was deleted";
     } catch (const OperationStopped &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("özellikleri"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("özellikleri")))
+            << e.message().toStdString();
     }
     cat.removeExtra(extra);
     const qint64 price = cat.addPrice(a, "01", 2);
@@ -182,7 +195,9 @@ TEST_P(ProductCatalogTest, DeletionsThatWouldOrphanRowsAreRefused)
     EXPECT_EQ(count("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = '12'"), 0);
     // A new group gets its type and is shown on the terminal; its code stays unique.
     cat.addGroup("12", "YENI");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = '12' AND TURU = 'URUN' AND POSAKTIF = 1"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM STOKGRUP WHERE KODU = '12' AND TURU = 'URUN' AND POSAKTIF = 1"),
+        1);
     EXPECT_THROW(cat.addGroup("12", "IKINCI"), OperationStopped);
 }
 
@@ -219,15 +234,19 @@ TEST_P(ProductCatalogTest, MaintenanceFoldsDuplicatePricesIntoTheFirst)
 {
     const qint64 a = product("12", "1201");
     db->exec("DROP INDEX UX_UFIYAT_STOKID_DEPART");
-    db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '01', 5), (?, '01', 6), (?, '03', 7)", {a, a, a});
+    db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '01', 5), (?, '01', 6), (?, "
+             "'03', 7)",
+             {a, a, a});
     SchemaMaintenance m(*db);
     m.RunProductSteps();
     const Rows r = db->query("SELECT DEPART, FIYAT FROM UFIYAT ORDER BY DEPART");
     ASSERT_EQ(r.count(), 2);
     EXPECT_DOUBLE_EQ(r.value(0, QStringLiteral("FIYAT")).toDouble(), 5);
-    EXPECT_THROW(db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '03', 1)", {a}), SqlFailure);
+    EXPECT_THROW(db->exec("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (?, '03', 1)", {a}),
+                 SqlFailure);
     // The group and card columns the screens edit are there.
-    db->exec("UPDATE STOKGRUP SET OZELKOD1 = 'A', SAKLA = 1, MUHNHESAPID = 1, MUHSHESAPID = 2, MUHGHESAPID = 3");
+    db->exec("UPDATE STOKGRUP SET OZELKOD1 = 'A', SAKLA = 1, MUHNHESAPID = 1, MUHSHESAPID = 2, "
+             "MUHGHESAPID = 3");
     db->exec("UPDATE STOK SET ALISKDV = 8, KDV = 10, EKKOD = 'E', HEDEFCOST = 2");
 }
 

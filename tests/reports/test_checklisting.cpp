@@ -36,10 +36,12 @@ protected:
         closed.masano = "Z7";
         closed.lines = {{1, 2, 40}};
         insertCheck(*db, closed);
-        db->exec("INSERT INTO FISARSIV (FISCOUNTER, DEPKODU, MASANO, TARIH, TOPLAM, ONAKIT, INDTOPLAM) "
-                 "VALUES (900001, '1', 'Z1', ?, 50, 50, 5)",
-                 {day.addDays(-10)});
-        db->exec("INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (900001, 1, 1, 50)");
+        db->exec(
+            "INSERT INTO FISARSIV (FISCOUNTER, DEPKODU, MASANO, TARIH, TOPLAM, ONAKIT, INDTOPLAM) "
+            "VALUES (900001, '1', 'Z1', ?, 50, 50, 5)",
+            {day.addDays(-10)});
+        db->exec("INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (900001, 1, "
+                 "1, 50)");
     }
     static QList<qint64> keys(const Rows &r)
     {

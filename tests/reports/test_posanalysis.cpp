@@ -22,7 +22,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         db->exec("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES ('T', 'TATLI', 10)");
-        db->exec("INSERT INTO STOK (STOKID, KODU, ADI, POSTURU, GGRUP) VALUES (5, '500', 'REVANI', '3', 'T')");
+        db->exec("INSERT INTO STOK (STOKID, KODU, ADI, POSTURU, GGRUP) VALUES (5, '500', 'REVANI', "
+                 "'3', 'T')");
         CheckSpec a;
         a.fc = 1000001;
         a.tarih = d1;
@@ -46,10 +47,11 @@ protected:
     {
         QMap<QDate, double> m;
         for (int i = 0; i < r.count(); ++i)
-            m[r.value(i, QStringLiteral("TARIH")).toDate()] += r.value(i, QStringLiteral("TUTAR")).toDouble();
+            m[r.value(i, QStringLiteral("TARIH")).toDate()]
+                += r.value(i, QStringLiteral("TUTAR")).toDouble();
         return m;
     }
-    const QDate d1{2026, 12, 5}, d2{2026, 12, 10}, d3{2026, 12, 20};
+    const QDate d1 {2026, 12, 5}, d2 {2026, 12, 10}, d3 {2026, 12, 20};
 };
 
 TEST_P(PosAnalysisTest, DateRule)
@@ -60,8 +62,11 @@ TEST_P(PosAnalysisTest, DateRule)
         QDate from, to;
         QList<QDate> dates;
     };
-    const Case cases[] = {{d1, d3, {d1, d2, d3}}, {QDate(), d2, {d1, d2}}, {d2, QDate(), {d2, d3}},
-                          {d2, d2, {d2}},         {QDate(), QDate(), {}}};
+    const Case cases[] = {{d1, d3, {d1, d2, d3}},
+                          {QDate(), d2, {d1, d2}},
+                          {d2, QDate(), {d2, d3}},
+                          {d2, d2, {d2}},
+                          {QDate(), QDate(), {}}};
     for (const Case &c : cases)
         EXPECT_EQ(perDate(a.prepare(c.from, c.to, "01")).keys(), c.dates)
             << c.from.toString().toStdString() << " - " << c.to.toString().toStdString();
@@ -73,7 +78,8 @@ TEST_P(PosAnalysisTest, BucketsTaxSplitAndCashierDepartments)
     const Rows r = a.prepare(d1, d3, "01");
     QMap<QString, double> bucket;
     for (int i = 0; i < r.count(); ++i)
-        bucket[r.value(i, QStringLiteral("YIYIC")).toString()] += r.value(i, QStringLiteral("TUTAR")).toDouble();
+        bucket[r.value(i, QStringLiteral("YIYIC")).toString()]
+            += r.value(i, QStringLiteral("TUTAR")).toDouble();
     // KOFTE is food, AYRAN drink; REVANI (type 3) and CAY (no type) are "Diğer".
     EXPECT_DOUBLE_EQ(bucket.value(QStringLiteral("Yiyecek")), 80);
     EXPECT_DOUBLE_EQ(bucket.value(QStringLiteral("İçecek")), 30);
@@ -88,7 +94,7 @@ TEST_P(PosAnalysisTest, BucketsTaxSplitAndCashierDepartments)
     // The cashier sees only the departments of his list, as whole codes.
     db->WriteSetting("POS Analiz", "Kasiyer Sadece Kendi Departmanlarini Gorsun", "1");
     db->exec("UPDATE GARSON SET DEPKODU = '1,12' WHERE GKODU = '01'");
-    EXPECT_EQ(perDate(a.prepare(d1, d3, "01")).keys(), (QList<QDate>{d1, d2}));
+    EXPECT_EQ(perDate(a.prepare(d1, d3, "01")).keys(), (QList<QDate> {d1, d2}));
     db->exec("UPDATE GARSON SET DEPKODU = '12' WHERE GKODU = '01'");
     EXPECT_TRUE(a.prepare(d1, d3, "01").isEmpty());
 }
@@ -97,11 +103,11 @@ TEST_P(PosAnalysisTest, PivotLayoutFileAndExport)
 {
     PosAnalysis a(*db);
     const Rows r = a.prepare(d1, d3, "01");
-    PivotLayout layout{{"YIYIC"}, {"DEPTKODU"}, "TUTAR"};
+    PivotLayout layout {{"YIYIC"}, {"DEPTKODU"}, "TUTAR"};
     const Pivot p = buildPivot(r, layout);
     ASSERT_EQ(p.rowKeys.size(), 3);
     ASSERT_EQ(p.columnKeys.size(), 2);
-    EXPECT_EQ(p.rowKeys[0], QStringList{"Diğer"});
+    EXPECT_EQ(p.rowKeys[0], QStringList {"Diğer"});
     EXPECT_DOUBLE_EQ(p.cell(0, 0), 115);
     EXPECT_DOUBLE_EQ(p.cell(1, 1), 30);
     EXPECT_DOUBLE_EQ(p.cell(1, 0), 0);
@@ -124,10 +130,12 @@ TEST_P(PosAnalysisTest, PivotLayoutFileAndExport)
     QString error;
     ASSERT_TRUE(exportRowsXlsx(pivotTable(p, layout), xlsx, &error)) << error.toStdString();
     QProcess py;
-    py.start("python3", {"-c",
-                         "import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
-                         "print(z.read('xl/sharedStrings.xml').decode());print(z.read('xl/worksheets/sheet1.xml').decode())",
-                         xlsx});
+    py.start("python3",
+             {"-c",
+              "import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
+              "print(z.read('xl/sharedStrings.xml').decode());print(z.read('xl/worksheets/"
+              "sheet1.xml').decode())",
+              xlsx});
     ASSERT_TRUE(py.waitForFinished(20000));
     const QString xml = QString::fromUtf8(py.readAllStandardOutput());
     QStringList numbers;
@@ -136,7 +144,8 @@ TEST_P(PosAnalysisTest, PivotLayoutFileAndExport)
         numbers << it.next().captured(1);
     // Shared-string indexes and values interleave; the sums of the pivot are all there.
     for (const char *n : {"115", "30", "80", "195", "225"})
-        EXPECT_TRUE(numbers.contains(QString::fromLatin1(n))) << n << " in " << numbers.join(' ').toStdString();
+        EXPECT_TRUE(numbers.contains(QString::fromLatin1(n)))
+            << n << " in " << numbers.join(' ').toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("Yiyecek"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("Toplam")));
 }

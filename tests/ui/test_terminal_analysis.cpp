@@ -48,16 +48,20 @@ protected:
     Gateway &g() { return t->gateway(); }
     // A closed check of department 01 on the day, closed at the hour, with lines
     // (product code, quantity, price).
-    void sold(qint64 fis, const QDate &day, int hour, const QList<std::tuple<const char *, double, double>> &lines)
+    void sold(qint64 fis, const QDate &day, int hour,
+              const QList<std::tuple<const char *, double, double>> &lines)
     {
         double total = 0;
         for (const auto &[code, qty, price] : lines)
             total += qty * price;
-        g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, TOPLAM, ONAKIT, GARSONKODU, "
+        g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, KSAATI, TOPLAM, "
+                 "ONAKIT, GARSONKODU, "
                  "VERSIYON) VALUES (?, '01', 'Z01', ?, ?, ?, ?, ?, '01', 0)",
-                 {fis, day, QDateTime(day, QTime(hour, 15)), QDateTime(day, QTime(hour, 45)), total, total});
+                 {fis, day, QDateTime(day, QTime(hour, 15)), QDateTime(day, QTime(hour, 45)), total,
+                  total});
         for (const auto &[code, qty, price] : lines)
-            g().exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, GARSONKODU, YAZ, SIP) "
+            g().exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, GGRUP, "
+                     "GARSONKODU, YAZ, SIP) "
                      "SELECT ?, STOKID, ?, ?, GGRUP, '01', 1, 1 FROM STOK WHERE KODU = ?",
                      {fis, qty, price, QString::fromLatin1(code)});
     }
@@ -91,7 +95,7 @@ TEST_F(TerminalAnalysis, PivotChartLayoutAndSpreadsheet)
         // Rows: group then product; columns: the hours; the month's sales only.
         EXPECT_EQ(d->layout(), PivotLayout::standard());
         ASSERT_EQ(d->pivot().columnKeys.size(), 2);
-        EXPECT_EQ(d->pivot().columnKeys[0], QStringList{"12"});
+        EXPECT_EQ(d->pivot().columnKeys[0], QStringList {"12"});
         EXPECT_DOUBLE_EQ(d->pivot().total, 440 + 120 + 240 + 40);
         QTableWidget *grid = d->pivotGrid();
         ASSERT_EQ(grid->rowCount(), 4); // AYRAN, BAKLAVA, KÜNEFE and the totals
@@ -105,19 +109,21 @@ TEST_F(TerminalAnalysis, PivotChartLayoutAndSpreadsheet)
         saveShot(d, QStringLiteral("pos_analiz_grup"));
 
         // Only the food buckets as rows: saved, changed, loaded back.
-        PivotLayout buckets{{"YIYIC"}, {"SAAT"}, "KDVSIZTUTAR"};
+        PivotLayout buckets {{"YIYIC"}, {"SAAT"}, "KDVSIZTUTAR"};
         d->setLayout(buckets);
         ASSERT_EQ(d->pivot().rowKeys.size(), 2);
         ui.answers << true << QStringLiteral("gruplar");
         touchButton(d, QStringLiteral("Tasarımı Kaydet"));
         EXPECT_TRUE(QFileInfo::exists(layoutFile));
-        EXPECT_EQ(ui.texts("confirm").value(0), QStringLiteral("Rapor Tasarımı Saklanacak ; Emin misiniz ?"));
+        EXPECT_EQ(ui.texts("confirm").value(0),
+                  QStringLiteral("Rapor Tasarımı Saklanacak ; Emin misiniz ?"));
         // Overwriting asks again; "no" keeps the old file.
         d->setLayout(PivotLayout::standard());
         ui.answers << true << QStringLiteral("gruplar.ini") << false;
         touchButton(d, QStringLiteral("Tasarımı Kaydet"));
-        EXPECT_EQ(ui.texts("confirm").value(2),
-                  QStringLiteral("gruplar.ini Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?"));
+        EXPECT_EQ(
+            ui.texts("confirm").value(2),
+            QStringLiteral("gruplar.ini Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?"));
         ui.answers << 0;
         touchButton(d, QStringLiteral("Tasarımı Yukle"));
         EXPECT_EQ(d->layout(), buckets);
@@ -127,16 +133,18 @@ TEST_F(TerminalAnalysis, PivotChartLayoutAndSpreadsheet)
         ASSERT_FALSE(path.isEmpty()) << ui.texts("error").join('|').toStdString();
         EXPECT_TRUE(path.endsWith(QStringLiteral("Export/Pos Satis Analiz.xlsx")));
         QProcess py;
-        py.start("python3", {"-c",
-                             "import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
-                             "print(z.read('xl/sharedStrings.xml').decode());"
-                             "print(z.read('xl/worksheets/sheet1.xml').decode())",
-                             path});
+        py.start("python3",
+                 {"-c",
+                  "import sys,zipfile;z=zipfile.ZipFile(sys.argv[1]);"
+                  "print(z.read('xl/sharedStrings.xml').decode());"
+                  "print(z.read('xl/worksheets/sheet1.xml').decode())",
+                  path});
         ASSERT_TRUE(py.waitForFinished(20000));
         const QString xml = QString::fromUtf8(py.readAllStandardOutput());
         const Pivot &p = d->pivot();
         QList<double> numbers;
-        const QRegularExpression v(QStringLiteral("<c [^>]*r=\"([A-Z]+)([0-9]+)\"[^>]*><v>([-0-9.eE]+)</v>"));
+        const QRegularExpression v(
+            QStringLiteral("<c [^>]*r=\"([A-Z]+)([0-9]+)\"[^>]*><v>([-0-9.eE]+)</v>"));
         QHash<QString, double> cells;
         for (auto it = v.globalMatch(xml); it.hasNext();) {
             const auto m = it.next();

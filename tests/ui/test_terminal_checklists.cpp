@@ -33,16 +33,17 @@ TEST(CheckPickerSearch, EachLabelMatchesItsColumn)
         int current, expected;
     };
     const Case cases[] = {
-        {"ÇekNo", "011", 0, 1},     // a part of the check number
-        {"ÇekNo", "99", 2, 2},      // nothing matches: the row stays
+        {"ÇekNo", "011", 0, 1}, // a part of the check number
+        {"ÇekNo", "99", 2, 2}, // nothing matches: the row stays
         {"AdisyonNo", "AB1", 0, 1}, // whole, without regard to case; "AB12" is no match
-        {"AdisyonNo", "A", 2, 2},
-        {"Kart No", "K-7", 0, 1},
-        {"MasaNo", "z1", 0, 2},     // a part of the table number, any case
+        {"AdisyonNo", "A", 2, 2},   {"Kart No", "K-7", 0, 1},
+        {"MasaNo", "z1", 0, 2}, // a part of the table number, any case
         {"MasaNo", "05", 2, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CheckPicker::find(rows, QString::fromUtf8(c.label), QString::fromUtf8(c.text), c.current), c.expected)
+        EXPECT_EQ(CheckPicker::find(rows, QString::fromUtf8(c.label), QString::fromUtf8(c.text),
+                                    c.current),
+                  c.expected)
             << c.label << " " << c.text;
 }
 
@@ -91,13 +92,17 @@ TEST_F(TerminalCheckLists, ClosedCheckFoundByNumberAndLoaded)
     // closed one of another department.
     const QDate day = g().ProgramDate();
     for (int i = 1; i <= 30; ++i)
-        g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, FISLI, TARIH, VERSIYON) "
-                 "VALUES (?, '01', ?, ?, ?, ?, 0)",
-                 {1000100 + i, QStringLiteral("Z%1").arg(i, 2, 10, QLatin1Char('0')), 10.0 * i, i % 3 == 0 ? 1 : 0, day});
+        g().exec(
+            "INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, FISLI, TARIH, VERSIYON) "
+            "VALUES (?, '01', ?, ?, ?, ?, 0)",
+            {1000100 + i, QStringLiteral("Z%1").arg(i, 2, 10, QLatin1Char('0')), 10.0 * i,
+             i % 3 == 0 ? 1 : 0, day});
     for (int i = 1; i <= 2; ++i)
-        g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) VALUES (?, '01', ?, 5, ?, 0)",
+        g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) "
+                 "VALUES (?, '01', ?, 5, ?, 0)",
                  {1000200 + i, QStringLiteral("4%1").arg(i), day});
-    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) VALUES (2000001, '02', 'Z01', 5, ?, 0)",
+    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) VALUES "
+             "(2000001, '02', 'Z01', 5, ?, 0)",
              {day});
     modals.then<TFAListe>([](TFAListe *l) {
         ASSERT_EQ(l->rows().size(), 30);
@@ -150,7 +155,8 @@ TEST_F(TerminalCheckLists, ClosedCheckFoundByNumberAndLoaded)
 TEST_F(TerminalCheckLists, ClosingTheListPicksNothing)
 {
     start();
-    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) VALUES (1000001, '01', 'Z01', 5, ?, 0)",
+    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, TARIH, VERSIYON) VALUES "
+             "(1000001, '01', 'Z01', 5, ?, 0)",
              {g().ProgramDate()});
     modals.then<TFAListe>([](TFAListe *l) {
         ASSERT_EQ(l->rows().size(), 1);
@@ -168,7 +174,8 @@ TEST_F(TerminalCheckLists, CheckListFromTheMenuDeletesAnOpenCheckOnly)
     g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, OACIK, TARIH, VERSIYON) "
              "VALUES (1000001, '01', '05', 30, 30, ?, 0), (1000002, '01', 'Z06', 12, 0, ?, 0)",
              {day, day});
-    g().exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (1000001, 1, 3, 10), (1000002, 1, 1, 12)");
+    g().exec("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (1000001, 1, 3, "
+             "10), (1000002, 1, 1, 12)");
     QAction *item = nullptr;
     for (QAction *top : w->menuBar()->actions())
         if (top->menu())
@@ -194,7 +201,8 @@ TEST_F(TerminalCheckLists, CheckListFromTheMenuDeletesAnOpenCheckOnly)
         saveShot(d, QStringLiteral("adisyon_listesi"));
         ui.answers << true;
         touchButton(d, QStringLiteral("Sil"));
-        EXPECT_EQ(ui.texts("confirm").value(0), QStringLiteral("1000001 Nolu Adisyon Silinecek ; Emin misiniz ?"));
+        EXPECT_EQ(ui.texts("confirm").value(0),
+                  QStringLiteral("1000001 Nolu Adisyon Silinecek ; Emin misiniz ?"));
         EXPECT_EQ(d->checkGrid()->rowCount(), 1);
         touchButton(d, QStringLiteral("Kapat"));
     });

@@ -144,7 +144,8 @@ TEST_F(TerminalProducts, NewProductWithDepartmentPriceIsSoldAtThatPrice)
     item->trigger();
     ASSERT_TRUE(modals.allDone());
     EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts("error").join('|').toStdString();
-    EXPECT_EQ(g().LookupString("SELECT SDEPART FROM STOK WHERE KODU = '5010'"), QStringLiteral("01"));
+    EXPECT_EQ(g().LookupString("SELECT SDEPART FROM STOK WHERE KODU = '5010'"),
+              QStringLiteral("01"));
 
     // The main screen read its products again: the new card is sold at its department
     // price, the card of "010" is not on the page.
@@ -176,11 +177,15 @@ TEST_F(TerminalProducts, StaleEditAndGroupWithProductsAreRefusedOnScreen)
         editCell(d->products(), su, "SFIYAT1", "22");
         EXPECT_EQ(g().LookupFloat("SELECT SFIYAT1 FROM STOK WHERE KODU = '2003'"), 25);
         ASSERT_EQ(ui.texts("error").size(), 1);
-        EXPECT_TRUE(ui.texts("error")[0].contains(QStringLiteral("başka bir terminalde değiştirilmiş")));
+        EXPECT_TRUE(
+            ui.texts("error")[0].contains(QStringLiteral("başka bir terminalde değiştirilmiş")));
         // The grid shows what the database holds now.
-        EXPECT_EQ(d->products()->table()->item(rowOf(d->products(), "KODU", "2003"),
-                                               d->products()->columnIndex("SFIYAT1"))->text(),
-                  QStringLiteral("25"));
+        EXPECT_EQ(
+            d->products()
+                ->table()
+                ->item(rowOf(d->products(), "KODU", "2003"), d->products()->columnIndex("SFIYAT1"))
+                ->text(),
+            QStringLiteral("25"));
         ui.clear();
         ui.answers << true;
         QTest::mouseClick(groups->removeButton(), Qt::LeftButton);
@@ -196,7 +201,8 @@ TEST_F(TerminalProducts, StaleEditAndGroupWithProductsAreRefusedOnScreen)
 TEST_F(TerminalProducts, DepartmentPriceListAddsEveryProductOnce)
 {
     start();
-    const qint64 products = g().LookupInteger("SELECT COUNT(*) FROM STOK WHERE UPPER(TURU) = 'MAMUL'");
+    const qint64 products
+        = g().LookupInteger("SELECT COUNT(*) FROM STOK WHERE UPPER(TURU) = 'MAMUL'");
     ASSERT_GT(products, 0);
     QAction *item = menuItem(QStringLiteral("Departmansal Fiyat Listesi"));
     ASSERT_NE(item, nullptr);
@@ -212,11 +218,13 @@ TEST_F(TerminalProducts, DepartmentPriceListAddsEveryProductOnce)
         ui.answers << true;
         d->addAllProducts();
         EXPECT_EQ(d->list()->rowCount(), int(products));
-        EXPECT_EQ(ui.texts("confirm").value(0),
-                  QStringLiteral("Tüm Ürünler Seçili Olan 01 Kodlu Departmana Listesine Eklenecektir"));
+        EXPECT_EQ(
+            ui.texts("confirm").value(0),
+            QStringLiteral("Tüm Ürünler Seçili Olan 01 Kodlu Departmana Listesine Eklenecektir"));
         const int ayran = rowOf(d->list(), "URUNADI", "AYRAN");
         ASSERT_GE(ayran, 0);
-        EXPECT_EQ(d->list()->table()->item(ayran, d->list()->columnIndex("KARTFIYATI"))->text(), "40");
+        EXPECT_EQ(d->list()->table()->item(ayran, d->list()->columnIndex("KARTFIYATI"))->text(),
+                  "40");
         editCell(d->list(), ayran, "FIYAT", "45");
         saveShot(d, QStringLiteral("departman_fiyat"));
         touchButton(d, QStringLiteral("Kapat"));
