@@ -33,7 +33,7 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     auto *top = new QSplitter(Qt::Horizontal, split);
     groups_ = new RecordGrid(db, QStringLiteral("Ürün Grupları"), QStringLiteral("KODU"), top);
     groups_->setObjectName(QStringLiteral("groups"));
-    groups_->setFields({{"KODU", QStringLiteral("Kodu")},
+    groups_->setFields({{"KODU", QStringLiteral("Kodu"), false}, // the products point at it
                         {"ADI", QStringLiteral("Adı")},
                         {"MUHKODU", QStringLiteral("Muh. Kodu")},
                         {"OZELKOD1", QStringLiteral("Özel Kod")},
