@@ -28,12 +28,16 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/TFDepFiyat.h"
+#include "ui/TFUrunGiris.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
 #include "ui/TFIndirimTablosu.h"
 #include "ui/TFIndSor.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
+#include "ui/TFPOSANALIZ.h"
+#include "ui/TFTAdisyonL.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFKonturTakip.h"
 #include "ui/TFPKart.h"
@@ -250,6 +254,21 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         TFIndirimTablosu d(g, &w);
         d.exec();
     });
+    // The menu the terminal sells from; the main screen reads its products again after.
+    system->addAction(QStringLiteral("Ürün Kart ve Grupları"), &w, [&] {
+        if (!HasOperationRight(g, s, QStringLiteral("Urun Kartlari Listesi")))
+            return;
+        TFUrunGiris d(g, &w);
+        d.exec();
+        w.DepAyarlari();
+    });
+    system->addAction(QStringLiteral("Departmansal Fiyat Listesi"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Departmansal Fiyat Listesi")))
+            return;
+        TFDepFiyat d(g, s.department, &w);
+        d.exec();
+        w.DepAyarlari();
+    });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
                       [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g)); });
     // Money-points rates and the prepaid-credit ledger, each behind its operation right.
@@ -292,6 +311,22 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
                        [&] { OpenOldXReports(g, printing, &w); });
     reports->addAction(QStringLiteral("Eski Tarihli Adisyonları Arşivle"), &w,
                        [&] { ArchiveOldChecksCommand(g); });
+    // The checks of the day and of the archive, behind their named password; deleting an
+    // open check needs its operation right.
+    reports->addAction(QStringLiteral("Adisyon Arşivi"), &w, [&] {
+        if (!AskNamedPassword(g, QStringLiteral("Adisyon Arsivi Giris")))
+            return;
+        TFTAdisyonL d(g, [&] { return HasOperationRight(g, s, QStringLiteral("ADISYON SIL")); }, &w);
+        d.exec();
+        w.refreshCheck();
+    });
+    // The pivot analysis of the sold lines, behind its operation right.
+    reports->addAction(QStringLiteral("Tarih Aralıklı Tasarlanabilir Analizler"), &w, [&] {
+        if (!HasOperationRight(g, s, QStringLiteral("POS Analiz")))
+            return;
+        TFPOSANALIZ d(g, s.cashier, &w);
+        d.exec();
+    });
 }
 
 // The caller-ID modem of this terminal, its calls going to the delivery screens. No port

@@ -319,8 +319,9 @@ bool LineOperations::AddBarcode(const QString &typed)
     }
     if (settingIs1(QStringLiteral("Adisyon"),
                    QStringLiteral("Urunler Satildigi Departmanlara Gore Gelsin"))) {
-        sql += QStringLiteral(" AND SDEPART LIKE ?");
-        params << QStringLiteral("%") + dep + QStringLiteral("%");
+        // Whole codes: department "1" is not sold where SDEPART reads "10".
+        sql += QStringLiteral(" AND (',' || COALESCE(SDEPART, '') || ',') LIKE ?");
+        params << QStringLiteral("%,") + dep + QStringLiteral(",%");
     }
     std::unique_ptr<Rows> r = db_.OpenQueryOn(sql, params);
     const int found = r ? r->count() : 0;

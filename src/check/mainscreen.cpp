@@ -202,8 +202,8 @@ QList<MenuGroup> MainScreenLogic::readGroups(int typeTab)
         QString inner = QStringLiteral("SELECT 1 FROM STOK S WHERE S.GRUP = G.KODU AND UPPER(S.TURU) = 'MAMUL'")
             + productFilter(typeTab, params, QStringLiteral("S."));
         if (db_.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Urunler Satildigi Departmanlara Gore Gelsin"))) {
-            inner += QStringLiteral(" AND S.SDEPART LIKE ?");
-            params << QStringLiteral("%") + dep + QStringLiteral("%");
+            inner += QStringLiteral(" AND (',' || COALESCE(S.SDEPART, '') || ',') LIKE ?");
+            params << QStringLiteral("%,") + dep + QStringLiteral(",%");
         }
         sql = QStringLiteral("SELECT G.KODU, G.ADI FROM STOKGRUP G WHERE (G.POSAKTIF IS NULL OR G.POSAKTIF = 1) AND EXISTS (")
             + inner + QLatin1Char(')');
@@ -239,8 +239,9 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
         params << groupCode;
     }
     if (db_.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Urunler Satildigi Departmanlara Gore Gelsin"))) {
-        sql += QStringLiteral(" AND S.SDEPART LIKE ?");
-        params << QStringLiteral("%") + dep + QStringLiteral("%");
+        // Whole codes of the list: department "1" does not sell what "10" sells.
+        sql += QStringLiteral(" AND (',' || COALESCE(S.SDEPART, '') || ',') LIKE ?");
+        params << QStringLiteral("%,") + dep + QStringLiteral(",%");
     } else if (db_.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Urunler Sadece Fiyat Tanımlanalan Departmanlara Gore Gelsin"))) {
         sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?)");
         params << dep;

@@ -65,6 +65,9 @@ public:
     // The journalled steps every write to a shared check relies on (the check version,
     // the key from the lines to their check); run by RunPosMaintenance on every start.
     void RunSharedCheckSteps();
+    // The product tables' columns and the one price per product and department; run
+    // by RunPosMaintenance on every start.
+    void RunProductSteps();
     // True (and the key set to "1") when the key name + " " + version read "0": the
     // caller then runs the step.
     bool StepOnce(const QString &section, const QString &version, const QString &name);

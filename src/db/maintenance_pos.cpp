@@ -26,6 +26,7 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     // The steps several terminals on one check rely on run also on a database whose
     // pass was done by an earlier version: every write to a check depends on them.
     RunSharedCheckSteps();
+    RunProductSteps();
     if (done(kGuncelleme, kPassKey))
         return;
     const QString hdr[] = {QStringLiteral("ADISYON"), QStringLiteral("FISARSIV")};

@@ -86,7 +86,8 @@ void registerReferenceTables(SchemaRegistry &r)
          << Column{"AI", T::Bit} << Column{"UAI", T::Bit} << Column{"HLISTE", T::Bit}
          << Column{"ACKZORUNLU", T::SmallInt} << Column{"INDGRUP", T::SmallInt} << Column{"KONTURLU", T::SmallInt}
          << Column{"MALIYET", T::Float} << Column{"SONMALIYET", T::Float} << Column{"SALISFIYAT", T::Float}
-         << Column{"BIRIM", T::Text, 15} << Column{"OZELKOD1", T::Text, 50};
+         << Column{"BIRIM", T::Text, 15} << Column{"OZELKOD1", T::Text, 50} << Column{"ALISKDV", T::Float}
+         << Column{"KDV", T::Float} << Column{"EKKOD", T::Text, 20} << Column{"HEDEFCOST", T::Float};
     r.add({QStringLiteral("STOK"),
            stok,
            {"STOKID"},
@@ -96,7 +97,12 @@ void registerReferenceTables(SchemaRegistry &r)
             {"ADI", T::Text, 50},
             {"TURU", T::Text, 10},
             {"POSAKTIF", T::Int},
-            {"MUHKODU", T::Text, 50}},
+            {"MUHKODU", T::Text, 50},
+            {"OZELKOD1", T::Text, 50},
+            {"SAKLA", T::Bit},
+            {"MUHNHESAPID", T::Int},
+            {"MUHSHESAPID", T::Int},
+            {"MUHGHESAPID", T::Int}},
            {"KODU"},
            {}});
     r.add({QStringLiteral("GELIRGRUP"),
@@ -116,7 +122,7 @@ void registerReferenceTables(SchemaRegistry &r)
             {"GGRUP", T::Text, 20},
             {"SUBEID", T::Text, 20}},
            {"UFIYATID"},
-           {{"IX_UFIYAT_STOKID", {"STOKID", "DEPART"}}}});
+           {{"UX_UFIYAT_STOKID_DEPART", {"STOKID", "DEPART"}, true}}});
     r.add({QStringLiteral("OZELLIK"),
            {{"OZELLIKID", T::Identity}, {"STOKID", T::Int}, {"ADI", T::Text, 30}, {"FIYATI", T::Float}},
            {"OZELLIKID"},

@@ -1,5 +1,6 @@
 #include "mainoptions.h"
 
+#include "TFAListe.h"
 #include "TFDilTanimlari.h"
 
 #include "TFMain.h"
@@ -91,22 +92,38 @@ bool MainOptions::loadPickedCheck(const QString &title, const QList<TableCheck> 
     const int i = db_.ui().AskChoice(title, items);
     if (i < 0 || i >= checks.size())
         return false;
+    return loadCheck(checks[i].fisCounter);
+}
+
+bool MainOptions::loadCheck(qint64 fisCounter)
+{
     // Loading drops the current check: what the waiter did on it is kept first.
     if (dm_.hasCheck() && !dm_.isClosed() && !dm_.SaveCheck())
         return false;
     dm_.UnloadCheck();
-    const bool loaded = dm_.LoadCheck(QString(), checks[i].fisCounter);
+    const bool loaded = dm_.LoadCheck(QString(), fisCounter);
+    if (!loaded)
+        dm_.UnloadCheck();
     w_.syncSessionWaiter();
     dm_.MRPageDuzenle();
     refreshCheck();
     return loaded;
 }
 
+bool MainOptions::pickFromList(PickerScope scope, bool tableList)
+{
+    TFAListe list(db_, session_.department, scope, tableList,
+                  [this](qint64 fis) { return loadCheck(fis); }, &w_);
+    const bool picked = list.exec() == QDialog::Accepted;
+    refreshCheck();
+    return picked && dm_.hasCheck();
+}
+
 bool MainOptions::pickClosedCheck()
 {
     if (dm_.isClosed())
         return true;
-    return loadPickedCheck(QStringLiteral("Kapalı Adisyon Listesi"), map_.departmentChecks(true));
+    return pickFromList(PickerScope::OnlyClosed, false);
 }
 
 void MainOptions::builtInOptions()
@@ -236,7 +253,7 @@ void MainOptions::fillMainMenu()
         });
         tables->addAction(QStringLiteral("Masa Listesi"), &w_, [this] {
             if (rights_.hasOperationRight(QStringLiteral("CEK CAGIR")))
-                loadPickedCheck(QStringLiteral("Açık Masalar"), map_.departmentChecks(false));
+                pickFromList(PickerScope::Open, true);
         });
     }
     if (w_.extendMenuBar)

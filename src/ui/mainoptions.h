@@ -12,6 +12,7 @@
 // Caller duty: the window outlives its MainOptions and is the parent of every dialog
 // and the context of every menu action it makes.
 
+#include "check/checkpicker.h"
 #include "check/tablemap.h"
 #include "mainpanes.h"
 
@@ -41,8 +42,9 @@ public:
     bool hasTillSummary() const { return tillSummaryOption() != nullptr; }
     void runTillSummary();
     // Makes a closed check of the department current: the current check when it is
-    // closed, else the one picked from "Kapalı Adisyon Listesi" (an open current check is
-    // saved and put away first). False when none was picked.
+    // closed, else the one picked from "Açık Adisyon Listesi" with "Sadece Kapalılar"
+    // ticked (an open current check is saved and put away first). False when none was
+    // picked.
     bool pickClosedCheck();
     void fillMainMenu();
     // "Log Listesi": the audit rows, newest first, read only. drive, when given, gets the
@@ -59,6 +61,12 @@ private:
     // Picks one of checks (title over the list) and makes it the current check; an open
     // current check is saved and put away first. False when none was loaded.
     bool loadPickedCheck(const QString &title, const QList<TableCheck> &checks);
+    // Makes the check current (an open current check is saved and put away first);
+    // false, with no check current, when it could not be loaded.
+    bool loadCheck(qint64 fisCounter);
+    // The check picker "Açık Adisyon Listesi" over the department's checks; true when
+    // a check was loaded from it.
+    bool pickFromList(PickerScope scope, bool tableList);
     // The option that shows the till summary ("KASA TOPLAM"), when one was added.
     const Option *tillSummaryOption() const;
 

@@ -3,6 +3,7 @@
 // the window and on the dialogs it opens. A waiter (01 ALI) and the cashier (09) of the
 // demo differ in their rights.
 
+#include "TFAListe.h"
 #include "TFANoVer.h"
 #include "TFAdetGir.h"
 #include "TFEk.h"
@@ -19,6 +20,7 @@
 #include "terminaldriver.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -128,6 +130,19 @@ protected:
     }
     // Pays the current check in cash through the payment dialog of "&Kapat".
     void payCash() { payCashOnClose(w, modals); }
+    // The next check picker takes its first (newest) check; table, when given, is the
+    // table number its tile must show.
+    void pickFirstInList(const QString &table = QString())
+    {
+        modals.then<TFAListe>([table](TFAListe *l) {
+            ASSERT_FALSE(l->rows().isEmpty());
+            EXPECT_TRUE(l->onlyClosed()->isChecked());
+            if (!table.isEmpty()) {
+                EXPECT_TRUE(l->tile(0)->text().startsWith(table + QLatin1Char('\n'))) << l->tile(0)->text().toStdString();
+            }
+            QTest::mouseClick(namedButton(l, QStringLiteral("choose")), Qt::LeftButton);
+        });
+    }
     // The options dialog, its captions read and one pressed (empty = "Vazgeç").
     QStringList options(const QString &press)
     {
@@ -457,18 +472,17 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
         "Z05");
 
     // "Kap. Çek Çağır": the closed check back on the screen, picked from the list.
-    ui.answers = {0};
+    pickFirstInList(QStringLiteral("Z05"));
     options(QStringLiteral("Kap. Çek &Çağır"));
     ASSERT_TRUE(dm().hasCheck());
     EXPECT_EQ(dm().fisCounter(), fis);
-    EXPECT_TRUE(ui.sawContaining(QStringLiteral("Kapalı Adisyon Listesi: Z05  ")));
     // "Kap. Çek Yaz" prints it again as it was closed.
     unprint(QStringLiteral("adisyon.txt"));
     options(QStringLiteral("Kap. Çek &Yaz"));
     EXPECT_FALSE(printed(QStringLiteral("adisyon.txt")).isEmpty());
     EXPECT_FALSE(dm().hasCheck());
     // "Fatura Kes" prints the invoice of a closed check picked from the list.
-    ui.answers = {0};
+    pickFirstInList();
     unprint(QStringLiteral("adisyon.txt"));
     options(QStringLiteral("&Fatura Kes"));
     EXPECT_TRUE(
@@ -478,8 +492,8 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
     // "Kap Çek İptal" of the second dialog: the cancelling check stays open on the table,
     // with the negated lines and payments; "&Kapat" closes it through the payment.
     ui.clear();
-    ui.answers
-        = {0, true}; // the list, then " Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"
+    ui.answers = {true}; // " Masa Nolu Kapanmış Çek İptal Edilecektir.Emin misiniz?"
+    pickFirstInList();
     modals.then<TFIptal>([](TFIptal *d) {
         EXPECT_EQ(d->reason(), QStringLiteral("Misafir Itirazı"));
         QTest::mouseClick(namedButton(d, QStringLiteral("ok")), Qt::LeftButton);
@@ -506,7 +520,7 @@ TEST_F(TerminalCheckOps, OptionsRecallReprintInvoiceAndCancelAClosedCheck)
         0, 0.001);
     // Cancelling the cancelled check again is refused.
     ui.clear();
-    ui.answers = {0};
+    pickFirstInList();
     options(QStringLiteral("Ka&p Çek İptal"));
     EXPECT_TRUE(ui.saw(QStringLiteral("Bu Çek Başka Bir Çekin İptal Edilmiş Hali")));
     EXPECT_FALSE(dm().hasCheck());
@@ -564,7 +578,8 @@ TEST_F(TerminalFirstOptions, CancellingACheckClosesTheCancellingCheckThroughTheP
     unprint(QStringLiteral("adisyon.txt"));
 
     ui.clear();
-    ui.answers = {0, true};
+    ui.answers = {true};
+    pickFirstInList();
     modals.then<TFIptal>([](TFIptal *d) {
         QTest::mouseClick(namedButton(d, QStringLiteral("ok")), Qt::LeftButton);
     });

@@ -304,10 +304,10 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     ASSERT_FALSE(dm().hasCheck());
     const Expect withoutCheck[] = {
         {"&Yeni Çek Aç", {"zadu::TFMasaIslem"}},
-        {"Kap. Çek &Çağır", {}, "Kapalı Adisyon Listesi: Z02"},
-        {"Kap. Çek &Yaz", {}, "Kapalı Adisyon Listesi: Z02"},
-        {"Ka&p Çek İptal", {}, "Kapalı Adisyon Listesi: Z02"},
-        {"&Fatura Kes", {}, "Z02"},
+        {"Kap. Çek &Çağır", {"zadu::TFAListe"}},
+        {"Kap. Çek &Yaz", {"zadu::TFAListe"}},
+        {"Ka&p Çek İptal", {"zadu::TFAListe"}},
+        {"&Fatura Kes", {"zadu::TFAListe"}},
         {"&X Raporu", {"zadu::XReportHoursDialog"}},
         {"&Depart Değiştir", {"zadu::TFLogin"}},
     };

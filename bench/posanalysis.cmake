@@ -1,0 +1,5 @@
+if(TARGET zadu_dayend_fixture)
+  add_executable(bench_posanalysis ${CMAKE_CURRENT_LIST_DIR}/bench_posanalysis.cpp ${CMAKE_CURRENT_LIST_DIR}/benchdb.h)
+  target_include_directories(bench_posanalysis PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(bench_posanalysis PRIVATE zadu_testsupport zadu_reports zadu_dayend_fixture zadu_db benchmark::benchmark)
+endif()
