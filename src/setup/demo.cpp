@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_hotel.h"
 
 #include "db/ddset.h"
 #include "db/gateway.h"
@@ -432,6 +433,7 @@ bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QS
     try {
         Transaction t(g);
         Loader(g).load(waiterPasswords, DemoPasswordSettings());
+        LoadHotelDemoData(g, g.ProgramDate());
         t.commit();
     } catch (const SqlFailure &e) {
         if (error)

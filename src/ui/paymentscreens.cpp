@@ -3,6 +3,7 @@
 #include "TFFisFaturaSec.h"
 #include "TFKKSec.h"
 #include "TFKarttanOdemeAl.h"
+#include "TFOdaNo.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "payment/closebutton.h"
@@ -24,6 +25,24 @@ ReceiptChoice QtPaymentDialogs::receiptOrInvoice(bool cancelShown)
     return d.choice();
 }
 
+namespace {
+// Hotel mode: the room payment dialog with the check's room and card preloaded.
+bool runRoomDialog(TFDM &dm, Rights &rights, const PaymentServices &services, QWidget *parent,
+                   const CloseButtonDecision &d, bool *logoff)
+{
+    RoomCharge charge(dm, rights, services);
+    TFOdaNo dialog(charge, d.preloadRoom, d.preloadCardNo, parent);
+    const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
+    if (logoff)
+        *logoff = closed && dialog.logoffRequested();
+    if (dm.hooks.checkChanged)
+        dm.hooks.checkChanged();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return closed;
+}
+} // namespace
+
 bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
                       const std::function<void()> &printCheck, bool *logoff)
 {
@@ -33,6 +52,8 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
     QtPaymentDialogs dialogs(dm.db().ui(), parent);
     if (!services.dialogs)
         services.dialogs = &dialogs;
+    if (d.hotelMode)
+        return runRoomDialog(dm, rights, services, parent, d, logoff);
     PaymentSession session(dm, rights, services);
     TFKarttanOdemeAl dialog(session, d.preloadCardNo, parent);
     const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
