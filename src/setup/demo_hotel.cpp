@@ -93,7 +93,7 @@ void LoadHotelDemoData(Gateway &g, const QDate &today)
         const char *code, *name, *card, *kind;
         double limit, overrun;
     };
-    const Account accounts[] = {{801, "P801", "ZEYNEP PERSONEL", "P801", "PERSONEL", 300, 10},
+    const Account accounts[] = {{801, "P801", "ZEYNEP PERSONEL", "P801", "PERSONEL", 1000, 10},
                                 {802, "U802", "CAN ÜYE", "U802", "UYE", 1000, 0}};
     for (const Account &a : accounts)
         if (count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARI WHERE CARIID = ?"), {a.id}) == 0)

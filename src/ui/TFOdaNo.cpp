@@ -96,13 +96,14 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     }
     entry_->watch(room_);
     entry_->watch(card_);
+    // Typing only changes the close buttons: the fields keep what is being typed.
     connect(room_, &QLineEdit::textEdited, this, [this] {
         c_.roomEdited();
-        refresh();
+        updateButtons();
     });
     connect(card_, &QLineEdit::textEdited, this, [this] {
         c_.cardEdited();
-        refresh();
+        updateButtons();
     });
     connect(room_, &QLineEdit::returnPressed, this, [this] { act([this] { runFind(); }); });
     connect(card_, &QLineEdit::returnPressed, this, [this] {
@@ -390,6 +391,11 @@ void TFOdaNo::refresh()
         it.value()->setText(formatAmount(h.num(payColumnName(PayColumn(it.key())))));
     entry_->filled();
     total_->setText(QStringLiteral("Net: ") + formatAmount(h.num(QStringLiteral("TOPLAM"))));
+    updateButtons();
+}
+
+void TFOdaNo::updateButtons()
+{
     buttons_.value(QStringLiteral("YazdirKapat"))->setEnabled(c_.found());
     buttons_.value(QStringLiteral("YazdirCik"))->setEnabled(c_.exitAllowed());
     // The cash room takes no folio amount.

@@ -44,6 +44,7 @@ private:
     QPushButton *addButton(const QString &name, const QString &text,
                            const std::function<void()> &fn);
     void runFind();
+    void updateButtons();
     void readPending();
     void readField(QLineEdit *e);
     void closeEvent(QCloseEvent *e) override;

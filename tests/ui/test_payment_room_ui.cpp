@@ -1,0 +1,170 @@
+// Charging a room on the demo hotel terminal ("zadu init --demo --hotel") through the
+// real start-up: "&Kapat" opens the room payment dialog, the cashier types the room or a
+// card, "Oda &Bul" shows the stay, and "&Yazdır+Kapat" posts the check to the folio.
+
+#include "TFMain.h"
+#include "TFMasaIslem.h"
+#include "TFOdaNo.h"
+#include "support/shots.h"
+#include "terminaldriver.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class RoomOnTheTerminal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ManualClock c;
+        Gateway init(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, c, ui);
+        ASSERT_TRUE(init.readConfiguration());
+        InitOptions o;
+        o.demo = true;
+        o.hotel = true;
+        QString error;
+        ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+    }
+    void start()
+    {
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    double num(const QString &sql, const QVariantList &p = {}) { return g().value(sql, p).toDouble(); }
+    TFDM &dm() { return w->dm(); }
+    void openTable(const QString &table)
+    {
+        modals.then<TFMasaIslem>([](TFMasaIslem *d) {
+            d->personsField()->setEditText(QStringLiteral("2"));
+            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+        });
+        touchTableIcon(w, table);
+        ASSERT_TRUE(modals.allDone());
+        ASSERT_TRUE(dm().hasCheck());
+    }
+    // Types into a field as the keyboard would and presses "Oda &Bul".
+    static void typeAndFind(TFOdaNo *d, QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        touchNamed(d, QStringLiteral("OdaBul"));
+    }
+    double folioOfCheck(qint64 fis, double stay)
+    {
+        return num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?"),
+                   {fis, stay});
+    }
+
+    QTemporaryDir home;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(RoomOnTheTerminal, AGuestsCheckGoesToTheRoomFolioWithinTheLimit)
+{
+    start();
+    openTable(QStringLiteral("01"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    touchProductByCode(w, g(), QStringLiteral("6002")); // beer 140
+    const qint64 fis = dm().fisCounter();
+    bool seen = false;
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        seen = true;
+        // Nobody found yet: the close buttons wait for the search.
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        typeAndFind(d, d->roomField(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("Rez.Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("VIP Durumu"))->text(), QStringLiteral("VIP"));
+        EXPECT_EQ(d->info(QStringLiteral("KNo"))->text(), QStringLiteral("7101"));
+        // Limit 500, spent 120 before this check.
+        EXPECT_EQ(d->info(QStringLiteral("Kalan Kredi"))->text(), QStringLiteral("380,00"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("180,00"));
+        EXPECT_EQ(d->amountField(PayColumn::Nakit)->text(), QStringLiteral("0,00"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        saveShot(d, QStringLiteral("room_TFOdaNo_found"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7101), 180.0);
+    EXPECT_TRUE(g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).startsWith('Z'));
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 200.0);
+    EXPECT_EQ(g().LookupString(QStringLiteral("SELECT MODANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), QStringLiteral("101"));
+}
+
+TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
+{
+    start();
+    openTable(QStringLiteral("02"));
+    for (int i = 0; i < 3; ++i)
+        touchProductByCode(w, g(), QStringLiteral("6002")); // 3 x 140 = 420
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        // A locked folio is refused at the search.
+        typeAndFind(d, d->roomField(), QStringLiteral("103"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("İşlem Durduruldu.\rKilitlenmiş Folyoya İşlem Girilemez")))
+            << ui.texts().join('|').toStdString();
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        EXPECT_TRUE(d->info(QStringLiteral("Kart Sahibi"))->text().isEmpty());
+
+        // Room 102: limit 300, ceiling 360; 420 is refused at the close.
+        ui.clear();
+        typeAndFind(d, d->roomField(), QStringLiteral("102"));
+        ASSERT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled()) << ui.texts().join('|').toStdString();
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem Iptal Edildi...")))
+            << ui.texts().join('|').toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        saveShot(d, QStringLiteral("room_TFOdaNo_refused"));
+
+        // The staff card (limit 1000): the cashier types 120 in cash on the keypad and
+        // the rest goes to the account.
+        ui.clear();
+        typeAndFind(d, d->cardField(), QStringLiteral("P801"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ZEYNEP PERSONEL"));
+        EXPECT_EQ(d->info(QStringLiteral("Adisyon Türü"))->text(), QStringLiteral("PERSONEL"));
+        EXPECT_TRUE(d->roomField()->text().isEmpty());
+        QLineEdit *cash = d->amountField(PayColumn::Nakit);
+        cash->setFocus();
+        for (const char *k : {"1", "2", "0"})
+            touchNamed(d, QStringLiteral("key_") + QLatin1String(k));
+        touchNamed(d, QStringLiteral("rest_Folyo"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("300,00"));
+        saveShot(d, QStringLiteral("room_TFOdaNo_staff"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    // Nothing reached room 102; the account carries the folio part.
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7102), 0.0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 801")), 300.0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 120.0);
+}
