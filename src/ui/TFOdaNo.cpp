@@ -362,10 +362,11 @@ void TFOdaNo::refresh()
         return;
     const Record &h = c_.header();
     const RoomPayerView &v = c_.view();
+    // The payer's fields stay shown until the next search clears them.
+    const bool payer = !v.cardHolder.isEmpty() || !v.stayKey.isEmpty();
     const QHash<QString, QString> values = {
         {QStringLiteral("OdaNo"), v.room},
-        {QStringLiteral("KişiNo"),
-         c_.found() || c_.exitAllowed() ? h.str(QStringLiteral("FKISINO")) : QString()},
+        {QStringLiteral("KişiNo"), payer ? h.str(QStringLiteral("FKISINO")) : QString()},
         {QStringLiteral("Rez.Sahibi"), v.stayHolder},
         {QStringLiteral("Kart Sahibi"), v.cardHolder},
         {QStringLiteral("VIP Durumu"), v.vip},
@@ -375,9 +376,7 @@ void TFOdaNo::refresh()
         {QStringLiteral("Uyruğu"), v.nationality},
         {QStringLiteral("CIn / Cout "), v.stayDates},
         {QStringLiteral("Cout Saati"), v.checkOutTime},
-        {QStringLiteral("Kalan Kredi"),
-         c_.found() || c_.exitAllowed() ? formatAmount(h.num(QStringLiteral("KALANKREDI")))
-                                        : QString()},
+        {QStringLiteral("Kalan Kredi"), payer ? formatAmount(h.num(QStringLiteral("KALANKREDI"))) : QString()},
         {QStringLiteral("Adisyon Türü"), h.str(QStringLiteral("TUR"))},
         {QStringLiteral("Pansiyon"), v.board},
         {QStringLiteral("Cari Hesap Adı"), v.accountName},

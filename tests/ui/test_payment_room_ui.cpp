@@ -40,7 +40,7 @@ protected:
     }
     void start()
     {
-        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"), &clock);
         ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
         w = qobject_cast<TFMain *>(t->window());
         ASSERT_NE(w, nullptr);
@@ -74,6 +74,8 @@ protected:
                    {fis, stay});
     }
 
+    // Noon: no all-inclusive window is open.
+    ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
     QTemporaryDir home;
     ScriptedUi ui;
     Modals modals;
