@@ -114,6 +114,16 @@ void RoomCharge::open()
         h.set(QString::fromLatin1(c), 0.0);
 }
 
+void RoomCharge::checkPreloads(QString *room, QString *card)
+{
+    const Record &h = header();
+    if (h.num(QStringLiteral("MKNO")) > 0)
+        *room = db().LookupString(QStringLiteral("SELECT ODANO FROM CIN WHERE KNO = ?"), {h.num(QStringLiteral("MKNO"))});
+    if (h.integer(QStringLiteral("MUSTERIID")) > 0)
+        *card = db().LookupString(QStringLiteral("SELECT KARTNO FROM CARI WHERE CARIID = ?"),
+                                  {h.integer(QStringLiteral("MUSTERIID"))});
+}
+
 QString RoomCharge::cleanCardNumber(const QString &typed)
 {
     QString card = typed;

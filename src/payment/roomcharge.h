@@ -69,6 +69,9 @@ public:
     // The check goes into edit with everything on the folio; the chosen card type is
     // cleared.
     void open();
+    // The room of the check's stay and the card of its account, for a dialog opened
+    // from the main screen's account label.
+    void checkPreloads(QString *room, QString *card);
     // "Oda &Bul" (right "ODA BUL"): by card first, then by room. False, with "İşlem
     // Durduruldu." and the reason shown, when nobody may be charged; the payer is then
     // cleared. A card found clears *room.

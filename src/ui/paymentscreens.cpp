@@ -126,6 +126,21 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             db.ReportError(e.message());
         }
     });
+    // "Hesap" and the customer code of the check: in hotel mode the room payment dialog
+    // on the current check (its "Oda &Bul" looks up rooms and cards).
+    w.roomDialog = [&w, &dm, &rights, p](TFMain::RoomDialog) {
+        if (!dm.hasCheck() || integrationMode(dm.db(), dm.login().department) != QLatin1String("0"))
+            return;
+        PaymentServices s;
+        s.printer = &p->printer;
+        s.orders = &p->orders;
+        QtPaymentDialogs dialogs(dm.db().ui(), &w);
+        s.dialogs = &dialogs;
+        CloseButtonDecision d;
+        RoomCharge(dm, rights, s).checkPreloads(&d.preloadRoom, &d.preloadCardNo);
+        runRoomDialog(dm, rights, s, &w, d, nullptr);
+        w.refreshCheck();
+    };
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())
             return;

@@ -170,3 +170,36 @@ TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 801")), 300.0);
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 120.0);
 }
+
+TEST_F(RoomOnTheTerminal, TheAccountLabelFindsTheGuestAndTheCloseStartsWithThatRoom)
+{
+    start();
+    openTable(QStringLiteral("03"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        typeAndFind(d, d->cardField(), QStringLiteral("M101B"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("KişiNo"))->text(), QStringLiteral("2"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QPushButton *account = namedButton(w, QStringLiteral("account"));
+    ASSERT_NE(account, nullptr);
+    QTest::mouseClick(account, Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    // "&Vazgeç" leaves the payer on the open check.
+    ASSERT_TRUE(dm().hasCheck());
+    EXPECT_EQ(account->text(), QStringLiteral("101"));
+
+    // "&Kapat" starts with the check's room, finds it at once and keeps its person.
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND KISINO = '2'"), {fis}), 40.0);
+}
