@@ -525,7 +525,29 @@ bool RoomCharge::close(bool exitAfter)
     }
     // The buttons come back only with a new successful search.
     found_ = exitAllowed_ = false;
+    return finishClose();
+}
 
+bool RoomCharge::closeCancelling(const QString &cardType, std::optional<double> ceiling)
+{
+    afterClose_.clear();
+    cardType_ = cardType;
+    Record &h = header();
+    if (h.str(QStringLiteral("TUR")) != QLatin1String("SATIS") && ceiling) {
+        limit_ = db().value(QStringLiteral("SELECT COALESCE(KLIMITI, 0) FROM CARI WHERE CARIID = ?"),
+                            {h.integer(QStringLiteral("MUSTERIID"))})
+                     .toDouble();
+        ceiling_ = *ceiling;
+    } else if (h.num(QStringLiteral("MKNO")) > 0) {
+        limit_ = Postings(db(), dm_.login()).OdaKartLimitBul(h);
+        ceiling_ = limit_ * (overrun_ / 100.0 + 1.0);
+    }
+    return finishClose();
+}
+
+bool RoomCharge::finishClose()
+{
+    Record &h = header();
     const QString docNo = h.str(QStringLiteral("ADISYONNO")).trimmed();
     if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"))
         && docNo.isEmpty()) {

@@ -31,6 +31,7 @@
 #include "postings.h"
 
 #include <QString>
+#include <optional>
 
 namespace zadu {
 
@@ -120,6 +121,10 @@ public:
     // "&Yazdır+Kapat" (exitAfter false) or "&Yazdır && Çık" (true): OdemeAlveYazdir.
     // True when the check was closed (and unloaded).
     bool close(bool exitAfter);
+    // The payment step of cancelling a closed check in hotel mode: the close of the
+    // cancelling check (postings, closing copy) without the dialog, with the card type of
+    // the cancelled check and, for an account, its ceiling. True when closed.
+    bool closeCancelling(const QString &cardType, std::optional<double> ceiling);
     // "&Vazgeç": the dialog's edits stay in the check's open edit.
     void cancel() { }
     const QStringList &afterCloseProblems() const { return afterClose_; }
@@ -141,6 +146,7 @@ private:
     void readGuest();
     void allInclusivePrices(const QString &board);
     QString chargeableStayWhere() const;
+    bool finishClose();
     bool closeInTransaction(const PaymentShares &shares);
     void afterCommit(const PaymentShares &shares);
 

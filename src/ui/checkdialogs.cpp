@@ -5,6 +5,8 @@
 #include "TFEk.h"
 #include "TFIptal.h"
 #include "TFKarttanOdemeAl.h"
+#include "payment/closebutton.h"
+#include "payment/roomcharge.h"
 #include "TFMain.h"
 #include "TFSatirSil.h"
 #include "checkdialogkeys.h"
@@ -75,8 +77,15 @@ bool QtCheckDialogs::checkName(TFDM &dm)
 
 // ---- the payment step of a closed check's cancel --------------------------------------
 
-void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::optional<double>)
+void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::optional<double> creditLimit)
 {
+    // Hotel mode: the room close on the cancelling check, without a dialog (the room
+    // dialog would put the whole amount on the folio again). When it stops, the cashier
+    // has seen why and the cancelling check stays open.
+    if (integrationMode(dm.db(), dm.login().department) == QLatin1String("0")) {
+        RoomCharge(dm, rights_, services_).closeCancelling(cardType, creditLimit);
+        return;
+    }
     // The credit limit serves the hotel room payment; the restaurant close checks an
     // account's limit itself ("Harcama Limitini Kontrol Et").
     PaymentSession session(dm, rights_, services_);

@@ -407,4 +407,72 @@ TEST_P(RoomChargeTest, ASecondTerminalChargingTheSameCheckLosesAndIsTold)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO = 'Z5'", {fis}), 1);
 }
 
+namespace {
+// The check screen's dialogs as the cancel of a closed check needs them: a reason.
+struct ReasonOnly : CheckDialogs
+{
+    bool lineCancel(const QString &, double, const QStringList &,
+                    const std::function<bool(LineCancelKind, double, const QString &)> &) override
+    {
+        return false;
+    }
+    bool returnQuantity(const QString &, double, const std::function<bool(const QString &)> &) override { return false; }
+    bool complimentaryQuantity(const QString &, int, const std::function<bool(const QString &)> &) override
+    {
+        return false;
+    }
+    bool unitPrice(const QString &, double, const std::function<bool(const QString &)> &) override { return false; }
+    std::optional<QString> cancelReason(const QStringList &reasons) override
+    {
+        return reasons.isEmpty() ? QStringLiteral("Misafir Itirazı") : reasons.first();
+    }
+    void extraRequests(TFDM &) override {}
+    bool checkName(TFDM &) override { return false; }
+};
+
+// The hotel-mode payment step of the cancel, as the terminal binds it.
+struct RoomCancelPayment : CancelPayment
+{
+    RoomCancelPayment(Rights &r, PaymentServices s)
+        : rights(r)
+        , services(s)
+    {
+    }
+    void payAndPrint(TFDM &dm, const QString &cardType, std::optional<double> ceiling) override
+    {
+        closed = RoomCharge(dm, rights, services).closeCancelling(cardType, ceiling);
+    }
+    Rights &rights;
+    PaymentServices services;
+    bool closed = false;
+};
+} // namespace
+
+TEST_P(RoomChargeTest, CancellingAClosedRoomCheckReversesItsFolioRowsWithoutTheDialog)
+{
+    roomCheck();
+    const qint64 fis = dm->fisCounter();
+    ASSERT_TRUE(findRoom("101"));
+    h().set("OACIK", 40.0);
+    h().set("ONAKIT", 10.0);
+    ASSERT_TRUE(charge->close(false));
+    ASSERT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 40.0);
+
+    ReasonOnly reasons;
+    RoomCancelPayment payment(rights, services);
+    dm->dialogs = &reasons;
+    dm->cancelPayment = &payment;
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ui.answers << true; // "... İptal Edilecektir.Emin misiniz?"
+    ASSERT_TRUE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar)) << ui.texts().join(" / ").toStdString();
+    EXPECT_TRUE(payment.closed) << ui.texts().join(" / ").toStdString();
+    // The room's folio is back to nothing; the cash folio's rows cancel out too.
+    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 0.0, 1e-9);
+    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001 AND ADISYON <> ?", {fis}).toDouble(), -40.0,
+                1e-9);
+    const double cashFolio = Postings(*db, login).stayOfRoom("T9999");
+    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = ?", {cashFolio}).toDouble(), 0.0, 1e-9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER <> ? AND TOPLAM = -50", {fis}), 1);
+}
+
 ZADU_DB_TEST_SUITE(RoomChargeTest);
