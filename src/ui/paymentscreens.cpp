@@ -71,6 +71,7 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "TFCariKartlar.h"
 #include "TFKasaHesap.h"
 #include "TFMain.h"
+#include "TFOdaNoSorgu.h"
 #include "TFOnOdeme.h"
 #include "db/errors.h"
 #include "payment/postings.h"
@@ -141,6 +142,12 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
         runRoomDialog(dm, rights, s, &w, d, nullptr);
         w.refreshCheck();
     };
+    // The room and card inquiry.
+    w.addOption(QStringLiteral("Oda &Sorgula"), QStringLiteral("Oda &Sorgula"), QStringLiteral("ODA SORGULA"), [&w, &dm, &rights] {
+        TFOdaNoSorgu d(dm.db(), dm.login(), rights,
+                       integrationMode(dm.db(), dm.login().department) == QLatin1String("0"), &w);
+        d.exec();
+    });
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())
             return;

@@ -5,6 +5,9 @@
 #include "TFMain.h"
 #include "TFMasaIslem.h"
 #include "TFOdaNo.h"
+#include "TFOdaNoSorgu.h"
+#include "TFOpsiyon.h"
+#include "TFUyeOdemeAl.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
@@ -202,4 +205,47 @@ TEST_F(RoomOnTheTerminal, TheAccountLabelFindsTheGuestAndTheCloseStartsWithThatR
     ASSERT_TRUE(modals.allDone());
     EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND KISINO = '2'"), {fis}), 40.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheInquiryShowsRoomsAndCardsAndLoadsMoneyOnlyOntoAnAccount)
+{
+    start();
+    bool loaded = false;
+    modals.then<TFOpsiyon>([](TFOpsiyon *d) { touchButton(d, QStringLiteral("Oda &Sorgula")); });
+    modals.then<TFOdaNoSorgu>([&](TFOdaNoSorgu *d) {
+        QTest::keyClicks(d->roomField(), QStringLiteral("101"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Adı"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->value(QStringLiteral("Pax"))->text(), QStringLiteral("2 + 0 + 0"));
+        EXPECT_EQ(d->value(QStringLiteral("Limit"))->text(), QStringLiteral("500,00"));
+        saveShot(d, QStringLiteral("room_TFOdaNoSorgu_room"));
+
+        // A room not in house: the message, and the field is cleared.
+        d->roomField()->setText(QStringLiteral("999"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("Oda Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz...")));
+        EXPECT_TRUE(d->roomField()->text().isEmpty());
+
+        // A guest's card shows the person; money goes onto accounts only.
+        d->cardField()->setText(QStringLiteral("M101B"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Kişi No"))->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->value(QStringLiteral("Tür"))->text(), QStringLiteral("MISAFIR"));
+        touchNamed(d, QStringLiteral("ParaYukle"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("Sadece Cari Hesaba Para Yükleyebilirsiniz!")));
+
+        d->cardField()->setText(QStringLiteral("U802"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Adı"))->text(), QStringLiteral("CAN ÜYE"));
+        EXPECT_EQ(d->value(QStringLiteral("Bakiye"))->text(), QStringLiteral("0,00"));
+        modals.first<TFUyeOdemeAl>([&](TFUyeOdemeAl *u) {
+            loaded = true;
+            u->reject();
+        });
+        touchNamed(d, QStringLiteral("ParaYukle"));
+        d->reject();
+    });
+    touchButton(w, QStringLiteral("&Opsiyonlar"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(loaded);
 }
