@@ -1,5 +1,6 @@
 #include "paymentscreens.h"
 
+#include "TFFBilgi.h"
 #include "TFFisFaturaSec.h"
 #include "TFKKSec.h"
 #include "TFKarttanOdemeAl.h"
@@ -16,6 +17,23 @@ std::optional<QString> QtPaymentDialogs::chooseCardType(const QList<CardType> &t
     if (d.exec() != QDialog::Accepted || d.chosenCode().isEmpty())
         return std::nullopt;
     return d.chosenCode();
+}
+
+namespace {
+// Refuses every right: the invoice dialog without a logged-in user's rights.
+struct NoRights : Rights
+{
+    bool hasOperationRight(const QString &) override { return false; }
+    bool askNamedPassword(const QString &) override { return false; }
+};
+} // namespace
+
+bool QtPaymentDialogs::invoiceDetails(TFDM &dm)
+{
+    NoRights none;
+    InvoiceDetails details(dm.db(), rights ? *rights : static_cast<Rights &>(none), dm.header());
+    TFFBilgi d(details, dm.header(), parent_);
+    return d.exec() == QDialog::Accepted;
 }
 
 ReceiptChoice QtPaymentDialogs::receiptOrInvoice(bool cancelShown)
@@ -50,6 +68,7 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
     if (!d.openDialog)
         return false;
     QtPaymentDialogs dialogs(dm.db().ui(), parent);
+    dialogs.rights = &rights;
     if (!services.dialogs)
         services.dialogs = &dialogs;
     if (d.hotelMode)
@@ -136,6 +155,7 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
         s.printer = &p->printer;
         s.orders = &p->orders;
         QtPaymentDialogs dialogs(dm.db().ui(), &w);
+        dialogs.rights = &rights;
         s.dialogs = &dialogs;
         CloseButtonDecision d;
         RoomCharge(dm, rights, s).checkPreloads(&d.preloadRoom, &d.preloadCardNo);
