@@ -4,6 +4,7 @@
 
 #include "TFMain.h"
 #include "TFMasaIslem.h"
+#include "TFFBilgi.h"
 #include "TFOdaNo.h"
 #include "TFOdaNoSorgu.h"
 #include "TFOpsiyon.h"
@@ -13,6 +14,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -248,4 +251,36 @@ TEST_F(RoomOnTheTerminal, TheInquiryShowsRoomsAndCardsAndLoadsMoneyOnlyOntoAnAcc
     touchButton(w, QStringLiteral("&Opsiyonlar"));
     ASSERT_TRUE(modals.allDone());
     EXPECT_TRUE(loaded);
+}
+
+TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
+{
+    start();
+    g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"), QStringLiteral("1"));
+    openTable(QStringLiteral("04"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        touchNamed(d, QStringLiteral("PesinAl"));
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("T9999"));
+        EXPECT_EQ(d->amountField(PayColumn::Nakit)->text(), QStringLiteral("40,00"));
+        EXPECT_FALSE(d->amountField(PayColumn::Acik)->isEnabled());
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    modals.then<TFFBilgi>([&](TFFBilgi *f) {
+        EXPECT_EQ(f->pages()->currentIndex(), 0); // no member: the "Cari" page
+        QList<QListWidgetItem *> found = f->accountList()->findItems(QStringLiteral("CAN ÜYE"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        f->accountList()->setCurrentItem(found.first());
+        touchNamed(f, QStringLiteral("KarttanOku"));
+        EXPECT_EQ(f->field(QStringLiteral("FUNVANI"))->text(), QStringLiteral("CAN ÜYE"));
+        saveShot(f, QStringLiteral("room_TFFBilgi"));
+        touchNamed(f, QStringLiteral("FaturaKes"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")))
+        << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 40.0);
 }
