@@ -64,6 +64,7 @@ public:
     RoomCharge(TFDM &dm, Rights &rights, PaymentServices services = {});
 
     TFDM &dm() { return dm_; }
+    Rights &rights() { return rights_; }
     Record &header();
 
     // ---- opening and finding who pays ------------------------------------------------

@@ -1,11 +1,13 @@
 #include "TFOdaNo.h"
 
+#include "TFodaSor2.h"
 #include "keypadentry.h"
 #include "touchstyle.h"
 
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "check/session.h"
 #include "payment/amounttext.h"
 
 #include <QCloseEvent>
@@ -257,6 +259,29 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     }
     middle->addWidget(pad, 2);
     root->addLayout(middle);
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(addButton(QStringLiteral("Ara"), QStringLiteral("İsim/Oda/Personel Ara"), [this] {
+        if (!c_.rights().hasOperationRight(QStringLiteral("HESAP ALIRKEN ODA SOR")))
+            return;
+        RoomSearch search(c_.dm().db());
+        TFodaSor2 d(search, c_.rights(), true, true, this);
+        d.chosen = [this](const SearchHit &hit, RoomSearch::Tab tab) {
+            room_->clear();
+            card_->clear();
+            if (tab == RoomSearch::Tab::Account) {
+                card_->setText(hit.cardNo);
+            } else {
+                room_->setText(hit.room);
+                c_.header().set(QStringLiteral("FKISINO"), hit.person.left(1));
+            }
+            runFind();
+            return true;
+        };
+        d.exec();
+    }));
+    tools->addStretch();
+    root->addLayout(tools);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addButton(QStringLiteral("Vazgec"), QStringLiteral("&Vazgeç"), [this] {

@@ -91,6 +91,7 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "TFKasaHesap.h"
 #include "TFMain.h"
 #include "TFOdaNoSorgu.h"
+#include "TFodaSor2.h"
 #include "TFOnOdeme.h"
 #include "db/errors.h"
 #include "payment/postings.h"
@@ -146,11 +147,28 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             db.ReportError(e.message());
         }
     });
-    // "Hesap" and the customer code of the check: in hotel mode the room payment dialog
-    // on the current check (its "Oda &Bul" looks up rooms and cards).
-    w.roomDialog = [&w, &dm, &rights, p](TFMain::RoomDialog) {
-        if (!dm.hasCheck() || integrationMode(dm.db(), dm.login().department) != QLatin1String("0"))
+    // "Hesap" in hotel mode: the room payment dialog on the current check; the customer
+    // code (and "Hesap" outside hotel mode): the room and account search.
+    w.roomDialog = [&w, &dm, &rights, p](TFMain::RoomDialog kind) {
+        const bool hotel = integrationMode(dm.db(), dm.login().department) == QLatin1String("0");
+        if (!dm.hasCheck())
             return;
+        if (kind == TFMain::RoomDialog::RoomQuery || !hotel) {
+            // The search: a chosen row goes onto the check and the search stays open.
+            RoomSearch search(dm.db());
+            TFodaSor2 d(search, rights, hotel, dm.hasCheck(), &w);
+            d.chosen = [&dm, &w](const SearchHit &hit, RoomSearch::Tab) {
+                if (!dm.hasCheck())
+                    return true;
+                dm.header().set(QStringLiteral("MKNO"), hit.kno);
+                dm.header().set(QStringLiteral("MUSTERIID"), hit.cariId);
+                w.refreshCheck();
+                return false;
+            };
+            d.exec();
+            w.refreshCheck();
+            return;
+        }
         PaymentServices s;
         s.printer = &p->printer;
         s.orders = &p->orders;

@@ -8,6 +8,7 @@
 #include "TFOdaNo.h"
 #include "TFOdaNoSorgu.h"
 #include "TFOpsiyon.h"
+#include "TFodaSor2.h"
 #include "TFUyeOdemeAl.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
@@ -15,7 +16,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -283,4 +286,29 @@ TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
     EXPECT_TRUE(ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")))
         << ui.texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 40.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheSearchOfTheRoomDialogHandsTheChosenGuestBack)
+{
+    start();
+    openTable(QStringLiteral("05"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        modals.first<TFodaSor2>([&](TFodaSor2 *s) {
+            EXPECT_EQ(s->tabs()->currentIndex(), 0);
+            QTest::keyClicks(s->textField(), QStringLiteral("ann"));
+            ASSERT_EQ(s->grid()->rowCount(), 1);
+            EXPECT_EQ(s->hits().first().room, QStringLiteral("101"));
+            saveShot(s, QStringLiteral("room_TFodaSor2"));
+            QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("Ara"));
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("KişiNo"))->text(), QStringLiteral("2"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
 }

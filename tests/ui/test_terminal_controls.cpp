@@ -316,7 +316,8 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     QStringList expected = {
         "&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",   "&Masa Çağır",    "&X Raporu",
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
-        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör"};
+        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
+        "Oda &Sorgula"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
@@ -324,6 +325,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Adisyon &No Yaz", {"zadu::TFANoVer"}},
         {"Ara Ödeme A&l", {"zadu::TFOnOdeme"}},
         {"Kasa Rap&oru", {"zadu::TFKasaHesap"}},
+        {"Oda &Sorgula", {"zadu::TFOdaNoSorgu"}},
         {"&Cari Hesaplar", {"zadu::TFCariKartlar"}},
         {"&Masa Çağır", {}, "Açık Masalar: "},
         {"K&ur Gör", {}, "USD : 42,1500\nEURO : 49,3000"},
