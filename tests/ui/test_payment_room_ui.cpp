@@ -312,3 +312,45 @@ TEST_F(RoomOnTheTerminal, TheSearchOfTheRoomDialogHandsTheChosenGuestBack)
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
 }
+
+TEST(RoomSearchOnTheRestaurantTerminal, ThePaymentDialogsSearchReadsTheChosenAccountsCard)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    makeDemoHome(home.path(), ui);
+    Modals modals;
+    ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
+    auto t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"), &clock);
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    auto *w = qobject_cast<TFMain *>(t->window());
+    ASSERT_NE(w, nullptr);
+    modals.then<TFMasaIslem>([](TFMasaIslem *d) {
+        d->personsField()->setEditText(QStringLiteral("2"));
+        QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+    });
+    touchTableIcon(w, QStringLiteral("06"));
+    ASSERT_TRUE(modals.allDone());
+    touchProductByCode(w, t->gateway(), QStringLiteral("2002"));
+    bool searched = false;
+    modals.then<TFKarttanOdemeAl>([&](TFKarttanOdemeAl *d) {
+        modals.first<TFodaSor2>([&](TFodaSor2 *s) {
+            searched = true;
+            // Outside hotel mode: the accounts only, with the extra boxes.
+            EXPECT_FALSE(s->tabs()->isVisible());
+            EXPECT_EQ(s->tabs()->currentIndex(), 2);
+            QTest::keyClicks(s->textField(), QStringLiteral("can"));
+            ASSERT_EQ(s->grid()->rowCount(), 1);
+            QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("OdaAra"));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("U802"));
+        EXPECT_EQ(d->accountNameLabel()->text(), QStringLiteral("CAN ÜYE"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(searched);
+    t.reset();
+    EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+}
