@@ -448,6 +448,28 @@ bool RoomCharge::stepPerson(int delta, QString *room, const QString &card)
     return find(room, card);
 }
 
+bool RoomCharge::cancelPoints()
+{
+    if (!rights_.hasOperationRight(QStringLiteral("PUAN IPTAL")))
+        return false;
+    Record &h = header();
+    if (h.integer(QStringLiteral("MID")) == 0 && h.num(QStringLiteral("INDTUTAR")) == 0) {
+        pos(QStringLiteral("Puan İndirimi Uygulaması Yok "));
+        return false;
+    }
+    if (!db().ui().ShowPosMessage(QStringLiteral("Tüm İndirimler İptal Edilecek Emin misiniz ?"), true, 16,
+                                  QStringLiteral("red")))
+        return false;
+    db().exec(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {dm_.fisCounter()});
+    h.set(QStringLiteral("SECINDID"), 0);
+    h.set(QStringLiteral("MID"), 0);
+    h.set(QStringLiteral("INDTUTAR"), 0.0);
+    dm_.AdisyonToplamHesapla();
+    defaultPayment();
+    found_ = exitAllowed_ = false;
+    return true;
+}
+
 bool RoomCharge::pesinAl(QString *room)
 {
     if (!rights_.hasOperationRight(QStringLiteral("PESIN SATIS YAP")))

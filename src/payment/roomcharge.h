@@ -80,6 +80,10 @@ public:
     bool find(QString *room, const QString &card);
     // A person arrow (delta -1 or +1) on the room's stay, then find().
     bool stepPerson(int delta, QString *room, const QString &card);
+    // "İptal" (right "PUAN IPTAL"): the member's points and discounts taken off the
+    // check after the cashier agrees; the close buttons wait for a new search. False
+    // when there was nothing to take off or the cashier declined.
+    bool cancelPoints();
     // "Peşin Al" (right "PESIN SATIS YAP"): the department's cash room, then find().
     bool pesinAl(QString *room);
     // Enter in the card field: the card reader's configured texts removed.

@@ -280,6 +280,7 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
         };
         d.exec();
     }));
+    tools->addWidget(addButton(QStringLiteral("PuanIptal"), QStringLiteral("İptal"), [this] { c_.cancelPoints(); }));
     tools->addStretch();
     root->addLayout(tools);
 

@@ -407,6 +407,32 @@ TEST_P(RoomChargeTest, ASecondTerminalChargingTheSameCheckLosesAndIsTold)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO = 'Z5'", {fis}), 1);
 }
 
+TEST_P(RoomChargeTest, TakingThePointsOffNeedsSomethingToTakeAndTheCashiersYes)
+{
+    roomCheck();
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_FALSE(charge->cancelPoints());
+    EXPECT_EQ(ui.texts("pos"), QStringList {"Puan İndirimi Uygulaması Yok "});
+    EXPECT_TRUE(charge->found());
+
+    ASSERT_TRUE(dm->SaveCheck());
+    run("INSERT INTO REZPUAN (ADISYONID) VALUES (?)", {dm->fisCounter()});
+    h().set("MID", 12);
+    h().set("INDTUTAR", 5.0);
+    ui.answers << false; // declined: nothing changes
+    EXPECT_FALSE(charge->cancelPoints());
+    EXPECT_EQ(h().integer("MID"), 12);
+    ui.answers << true;
+    ASSERT_TRUE(charge->cancelPoints());
+    EXPECT_TRUE(ui.saw("Tüm İndirimler İptal Edilecek Emin misiniz ?"));
+    EXPECT_EQ(h().integer("MID"), 0);
+    EXPECT_DOUBLE_EQ(h().num("INDTUTAR"), 0.0);
+    EXPECT_DOUBLE_EQ(h().num("OACIK"), h().num("TOPLAM"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM REZPUAN WHERE ADISYONID = ?", {dm->fisCounter()}), 0);
+    EXPECT_FALSE(charge->found());
+    EXPECT_FALSE(charge->exitAllowed());
+}
+
 namespace {
 // The check screen's dialogs as the cancel of a closed check needs them: a reason.
 struct ReasonOnly : CheckDialogs
