@@ -18,8 +18,8 @@ class Rights;
 
 struct InvoiceAccount
 {
-    qint64 id = 0;  // CARIID
-    QString title;  // UNVANI
+    qint64 id = 0; // CARIID
+    QString title; // UNVANI
 };
 
 class InvoiceDetails

@@ -118,7 +118,8 @@ void RoomCharge::checkPreloads(QString *room, QString *card)
 {
     const Record &h = header();
     if (h.num(QStringLiteral("MKNO")) > 0)
-        *room = db().LookupString(QStringLiteral("SELECT ODANO FROM CIN WHERE KNO = ?"), {h.num(QStringLiteral("MKNO"))});
+        *room = db().LookupString(QStringLiteral("SELECT ODANO FROM CIN WHERE KNO = ?"),
+                                  {h.num(QStringLiteral("MKNO"))});
     if (h.integer(QStringLiteral("MUSTERIID")) > 0)
         *card = db().LookupString(QStringLiteral("SELECT KARTNO FROM CARI WHERE CARIID = ?"),
                                   {h.integer(QStringLiteral("MUSTERIID"))});
@@ -457,8 +458,8 @@ bool RoomCharge::cancelPoints()
         pos(QStringLiteral("Puan İndirimi Uygulaması Yok "));
         return false;
     }
-    if (!db().ui().ShowPosMessage(QStringLiteral("Tüm İndirimler İptal Edilecek Emin misiniz ?"), true, 16,
-                                  QStringLiteral("red")))
+    if (!db().ui().ShowPosMessage(QStringLiteral("Tüm İndirimler İptal Edilecek Emin misiniz ?"),
+                                  true, 16, QStringLiteral("red")))
         return false;
     db().exec(QStringLiteral("DELETE FROM REZPUAN WHERE ADISYONID = ?"), {dm_.fisCounter()});
     h.set(QStringLiteral("SECINDID"), 0);
@@ -556,9 +557,10 @@ bool RoomCharge::closeCancelling(const QString &cardType, std::optional<double> 
     cardType_ = cardType;
     Record &h = header();
     if (h.str(QStringLiteral("TUR")) != QLatin1String("SATIS") && ceiling) {
-        limit_ = db().value(QStringLiteral("SELECT COALESCE(KLIMITI, 0) FROM CARI WHERE CARIID = ?"),
-                            {h.integer(QStringLiteral("MUSTERIID"))})
-                     .toDouble();
+        limit_
+            = db().value(QStringLiteral("SELECT COALESCE(KLIMITI, 0) FROM CARI WHERE CARIID = ?"),
+                         {h.integer(QStringLiteral("MUSTERIID"))})
+                  .toDouble();
         ceiling_ = *ceiling;
     } else if (h.num(QStringLiteral("MKNO")) > 0) {
         limit_ = Postings(db(), dm_.login()).OdaKartLimitBul(h);

@@ -32,37 +32,45 @@ RoomInquiry::RoomInquiry(Gateway &db, const Session &login)
 
 bool RoomInquiry::balanceShown()
 {
-    return db_.ReadSetting(QStringLiteral("POS"), QStringLiteral("KartGoster de Bakiye Goster "), QStringLiteral("0"))
+    return db_.ReadSetting(QStringLiteral("POS"), QStringLiteral("KartGoster de Bakiye Goster "),
+                           QStringLiteral("0"))
         == QLatin1String("1");
 }
 
 bool RoomInquiry::roomFieldShown(bool rightOdanoAktif)
 {
     return rightOdanoAktif
-        && db_.ReadSetting(QStringLiteral("Odeme"), QStringLiteral("Oda No Kullan"), QStringLiteral("1")) == QLatin1String("1");
+        && db_.ReadSetting(QStringLiteral("Odeme"), QStringLiteral("Oda No Kullan"),
+                           QStringLiteral("1"))
+        == QLatin1String("1");
 }
 
 bool RoomInquiry::cardFieldShown()
 {
     db_.ReadSetting(QStringLiteral("Odeme"), QStringLiteral("Kart No Kullan"), QStringLiteral("1"));
-    return db_.ReadSetting(QStringLiteral("Odeme"), QStringLiteral("Tanımlama Butonu Kullan"), QStringLiteral("1"))
+    return db_.ReadSetting(QStringLiteral("Odeme"), QStringLiteral("Tanımlama Butonu Kullan"),
+                           QStringLiteral("1"))
         == QLatin1String("1");
 }
 
 void RoomInquiry::fillStay(InquiryResult &out, double kno)
 {
     // The note column is named by a setting: only a column the stay table has is read.
-    const QString noteColumn = db_.ReadSetting(QStringLiteral("HESAP AL"), QStringLiteral("NOTTA GOZUKMESI ISTENILEN NOT"),
+    const QString noteColumn = db_.ReadSetting(QStringLiteral("HESAP AL"),
+                                               QStringLiteral("NOTTA GOZUKMESI ISTENILEN NOT"),
                                                QStringLiteral("ODANOTU"))
                                    .trimmed()
                                    .toUpper();
     const TableDef *stays = SchemaRegistry::instance().table(QStringLiteral("RES"));
     const Column *note = stays && !noteColumn.isEmpty() ? stays->column(noteColumn) : nullptr;
-    const Rows r = db_.query(QStringLiteral("SELECT ODANO, MADI1, CCTYPE, ACENTA, RGUEST, KONAKLAMA, COSAATI, CITARIHI, "
-                                            "COUTTARIHI, HLIMITI, MUYRUK1, PAN, KISI, COCUK, COCUK2%1 FROM CIN WHERE KNO = ?")
-                                 .arg(note ? QStringLiteral(", ") + SchemaRegistry::ident(note->name) + QStringLiteral(" AS NOTTEXT")
-                                           : QString()),
-                             {kno});
+    const Rows r = db_.query(
+        QStringLiteral(
+            "SELECT ODANO, MADI1, CCTYPE, ACENTA, RGUEST, KONAKLAMA, COSAATI, CITARIHI, "
+            "COUTTARIHI, HLIMITI, MUYRUK1, PAN, KISI, COCUK, COCUK2%1 FROM CIN WHERE KNO = ?")
+            .arg(note ? QStringLiteral(", ") + SchemaRegistry::ident(note->name)
+                         + QStringLiteral(" AS NOTTEXT")
+                      : QString()),
+        {kno});
     if (r.isEmpty())
         return;
     out.guest = true;
@@ -77,27 +85,31 @@ void RoomInquiry::fillStay(InquiryResult &out, double kno)
     out.stayDates = dateText(r.value(0, QStringLiteral("CITARIHI"))) + QStringLiteral(" / ")
         + dateText(r.value(0, QStringLiteral("COUTTARIHI")));
     out.limit = formatAmount(r.num(QStringLiteral("HLIMITI")));
-    out.nationalityBoard = r.str(QStringLiteral("MUYRUK1")) + QStringLiteral(" / ") + r.str(QStringLiteral("PAN"));
+    out.nationalityBoard
+        = r.str(QStringLiteral("MUYRUK1")) + QStringLiteral(" / ") + r.str(QStringLiteral("PAN"));
     out.note = note ? r.str(QStringLiteral("NOTTEXT")) : QString();
-    out.pax = intText(r.value(0, QStringLiteral("KISI"))) + QStringLiteral(" + ") + intText(r.value(0, QStringLiteral("COCUK")))
-        + QStringLiteral(" + ") + intText(r.value(0, QStringLiteral("COCUK2")));
+    out.pax = intText(r.value(0, QStringLiteral("KISI"))) + QStringLiteral(" + ")
+        + intText(r.value(0, QStringLiteral("COCUK"))) + QStringLiteral(" + ")
+        + intText(r.value(0, QStringLiteral("COCUK2")));
 }
 
 std::optional<InquiryResult> RoomInquiry::byRoom(const QString &room)
 {
-    const QVariant kno = db_.value(QStringLiteral("SELECT KNO FROM CIN WHERE UPPER(ODANO) = UPPER(?) ORDER BY KNO LIMIT 1"),
-                                   {room.trimmed()});
+    const QVariant kno = db_.value(
+        QStringLiteral("SELECT KNO FROM CIN WHERE UPPER(ODANO) = UPPER(?) ORDER BY KNO LIMIT 1"),
+        {room.trimmed()});
     if (!kno.isValid() || kno.isNull()) {
-        db_.ui().ShowPosMessage(QStringLiteral("Oda Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz..."), false, 16,
-                                QStringLiteral("red"));
+        db_.ui().ShowPosMessage(QStringLiteral("Oda Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz..."),
+                                false, 16, QStringLiteral("red"));
         return std::nullopt;
     }
     InquiryResult out;
     out.kind = QStringLiteral("MISAFIR");
     fillStay(out, kno.toDouble());
     if (balanceShown())
-        out.balance = db_.value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE FOLYONO = ? "
-                                               "AND COALESCE(KISINO, '') <> 'A'"),
+        out.balance = db_.value(QStringLiteral(
+                                    "SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE FOLYONO = ? "
+                                    "AND COALESCE(KISINO, '') <> 'A'"),
                                 {kno})
                           .toDouble();
     return out;
@@ -107,12 +119,15 @@ std::optional<InquiryResult> RoomInquiry::byCard(const QString &card)
 {
     const QString c = card.trimmed();
     if (c.isEmpty()) {
-        db_.ui().ShowPosMessage(QStringLiteral("Hesabı Seçiniz..."), false, 16, QStringLiteral("red"));
+        db_.ui().ShowPosMessage(QStringLiteral("Hesabı Seçiniz..."), false, 16,
+                                QStringLiteral("red"));
         return std::nullopt;
     }
-    const Rows p = db_.query(QStringLiteral("SELECT P.KNO, P.SIRA FROM REZKISI P JOIN CIN C ON C.KNO = P.KNO "
-                                            "WHERE P.MKARTNO = ? AND COALESCE(P.CO, 0) = 0 ORDER BY P.REZKISIID LIMIT 1"),
-                             {c});
+    const Rows p = db_.query(
+        QStringLiteral(
+            "SELECT P.KNO, P.SIRA FROM REZKISI P JOIN CIN C ON C.KNO = P.KNO "
+            "WHERE P.MKARTNO = ? AND COALESCE(P.CO, 0) = 0 ORDER BY P.REZKISIID LIMIT 1"),
+        {c});
     if (!p.isEmpty()) {
         InquiryResult out;
         out.kind = QStringLiteral("MISAFIR");
@@ -127,12 +142,14 @@ std::optional<InquiryResult> RoomInquiry::byCard(const QString &card)
         }
         return out;
     }
-    const Rows a = db_.query(QStringLiteral("SELECT CARIID, KARTTURU, UNVANI, KODU, INDORAN, KLIMITI, ASIMORAN FROM MVX_CARI "
-                                            "WHERE KARTNO = ? ORDER BY CARIID LIMIT 1"),
-                             {c});
+    const Rows a = db_.query(
+        QStringLiteral(
+            "SELECT CARIID, KARTTURU, UNVANI, KODU, INDORAN, KLIMITI, ASIMORAN FROM MVX_CARI "
+            "WHERE KARTNO = ? ORDER BY CARIID LIMIT 1"),
+        {c});
     if (a.isEmpty()) {
-        db_.ui().ShowPosMessage(QStringLiteral("Kart Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz"), false, 16,
-                                QStringLiteral("red"));
+        db_.ui().ShowPosMessage(QStringLiteral("Kart Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz"),
+                                false, 16, QStringLiteral("red"));
         return std::nullopt;
     }
     InquiryResult out;
@@ -151,7 +168,8 @@ bool RoomInquiry::mayLoadMoney(const std::optional<InquiryResult> &r)
 {
     if (r && !r->guest && r->accountId > 0)
         return true;
-    db_.ui().ShowPosMessage(QStringLiteral("Sadece Cari Hesaba Para Yükleyebilirsiniz!"), false, 16, QStringLiteral("red"));
+    db_.ui().ShowPosMessage(QStringLiteral("Sadece Cari Hesaba Para Yükleyebilirsiniz!"), false, 16,
+                            QStringLiteral("red"));
     return false;
 }
 

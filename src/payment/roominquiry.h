@@ -16,9 +16,9 @@ class Gateway;
 
 struct InquiryResult
 {
-    bool guest = false;   // a stay (by room, or a guest card); false: an account
-    QString kind;         // "MISAFIR", or the account's KARTTURU
-    QString person;       // guest card: the person number
+    bool guest = false; // a stay (by room, or a guest card); false: an account
+    QString kind; // "MISAFIR", or the account's KARTTURU
+    QString person; // guest card: the person number
     // Stay fields.
     QString room, stayName, vip, agency, repeat, stayKind, checkOutTime, stayDates, limit,
         nationalityBoard, note, pax;

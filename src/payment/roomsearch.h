@@ -15,11 +15,12 @@ class Gateway;
 
 struct SearchHit
 {
-    double kno = 0;     // stay (0 for accounts)
-    qint64 cariId = 0;  // account (0 for guests)
-    QString name;       // AD
+    double kno = 0; // stay (0 for accounts)
+    qint64 cariId = 0; // account (0 for guests)
+    QString name; // AD
     QString person = QStringLiteral("1"); // KISI
-    QString room, checkIn, checkOut, kind, board, group, agency, ek1, ek2, note, vip, pax, cardNo, accountCode;
+    QString room, checkIn, checkOut, kind, board, group, agency, ek1, ek2, note, vip, pax, cardNo,
+        accountCode;
     QString address, phone; // accounts, outside hotel mode
 };
 

@@ -103,16 +103,23 @@ void LoadHotelDemoData(Gateway &g, const QDate &today)
                    {a.id, QString::fromUtf8(a.code), QString::fromUtf8(a.name),
                     QString::fromUtf8(a.card), QString::fromUtf8(a.kind), a.limit, a.overrun});
     // The code lists the discount definitions pick from.
-    const QList<std::pair<const char *, QStringList>> codes = {{"REZKAYNAK", {"WEB", "TEL", "ACENTA"}},
-                                                               {"MISGRUP", {"VIP", "STD"}},
-                                                               {"REZGRUP", {"KONGRE", "TUR"}}};
+    const QList<std::pair<const char *, QStringList>> codes
+        = {{"REZKAYNAK", {"WEB", "TEL", "ACENTA"}},
+           {"MISGRUP", {"VIP", "STD"}},
+           {"REZGRUP", {"KONGRE", "TUR"}}};
     for (const auto &[table, list] : codes)
         for (const QString &code : list)
-            if (count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KODU = ?").arg(QString::fromLatin1(table)), {code}) == 0)
-                g.exec(QStringLiteral("INSERT INTO %1 (KODU, ADI) VALUES (?, ?)").arg(QString::fromLatin1(table)), {code, code});
+            if (count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KODU = ?")
+                          .arg(QString::fromLatin1(table)),
+                      {code})
+                == 0)
+                g.exec(QStringLiteral("INSERT INTO %1 (KODU, ADI) VALUES (?, ?)")
+                           .arg(QString::fromLatin1(table)),
+                       {code, code});
     for (const auto &[id, name] : {std::pair {1, "PERSONEL"}, std::pair {2, "UYE"}})
         if (count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARIGRUP WHERE GRUPID = ?"), {id}) == 0)
-            g.exec(QStringLiteral("INSERT INTO MVX_CARIGRUP (GRUPID, GRUPADI) VALUES (?, ?)"), {id, QString::fromLatin1(name)});
+            g.exec(QStringLiteral("INSERT INTO MVX_CARIGRUP (GRUPID, GRUPADI) VALUES (?, ?)"),
+                   {id, QString::fromLatin1(name)});
     // The drinks are part of the all-inclusive board.
     g.exec(QStringLiteral("UPDATE STOK SET AI = 1 WHERE GGRUP = 'IC' AND COALESCE(AI, 0) = 0"));
 }

@@ -14,7 +14,8 @@
 
 namespace zadu {
 
-QPushButton *TFFBilgi::addButton(QWidget *parent, const QString &name, const QString &text, const std::function<void()> &fn)
+QPushButton *TFFBilgi::addButton(QWidget *parent, const QString &name, const QString &text,
+                                 const std::function<void()> &fn)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -50,52 +51,59 @@ TFFBilgi::TFFBilgi(InvoiceDetails &details, Record &header, QWidget *parent)
         accounts_->addItem(a.title);
     av->addWidget(accounts_);
     auto *ab = new QHBoxLayout;
-    ab->addWidget(addButton(accountPage, QStringLiteral("KarttanOku"), QStringLiteral("Karttan Oku"), [this] {
-        const int row = accounts_->currentRow();
-        if (row >= 0 && row < list_.size())
-            d_.readAccount(list_.at(row).id);
-    }));
-    ab->addWidget(addButton(accountPage, QStringLiteral("AdresGuncelle"), QStringLiteral("Karttaki Adresi Güncelle veya Ekle"),
+    ab->addWidget(
+        addButton(accountPage, QStringLiteral("KarttanOku"), QStringLiteral("Karttan Oku"), [this] {
+            const int row = accounts_->currentRow();
+            if (row >= 0 && row < list_.size())
+                d_.readAccount(list_.at(row).id);
+        }));
+    ab->addWidget(addButton(accountPage, QStringLiteral("AdresGuncelle"),
+                            QStringLiteral("Karttaki Adresi Güncelle veya Ekle"),
                             [this] { d_.saveToAccount(); }));
     av->addLayout(ab);
     tabs_->addTab(accountPage, QStringLiteral("Cari"));
 
     auto *memberPage = new QWidget(tabs_);
     auto *mv = new QVBoxLayout(memberPage);
-    mv->addWidget(addButton(memberPage, QStringLiteral("UyeOku"), QStringLiteral("Üye Bilgilerinden Oku"), [this] { d_.readMember(); }));
+    mv->addWidget(addButton(memberPage, QStringLiteral("UyeOku"),
+                            QStringLiteral("Üye Bilgilerinden Oku"), [this] { d_.readMember(); }));
     mv->addStretch();
     tabs_->addTab(memberPage, QStringLiteral("Üye"));
     root->addWidget(tabs_);
 
     auto *form = new QFormLayout;
-    const QList<QPair<QString, QString>> fields = {{QStringLiteral("FUNVANI"), QStringLiteral("Ünvanı")},
-                                                   {QStringLiteral("MUSTERIADI"), QStringLiteral("Yetkili")},
-                                                   {QStringLiteral("FADRESI1"), QStringLiteral("Adres 1")},
-                                                   {QStringLiteral("FADRESI2"), QStringLiteral("Adres 2")},
-                                                   {QStringLiteral("FVD"), QStringLiteral("Vergi Dairesi")},
-                                                   {QStringLiteral("FVDNO"), QStringLiteral("Vergi No")}};
+    const QList<QPair<QString, QString>> fields
+        = {{QStringLiteral("FUNVANI"), QStringLiteral("Ünvanı")},
+           {QStringLiteral("MUSTERIADI"), QStringLiteral("Yetkili")},
+           {QStringLiteral("FADRESI1"), QStringLiteral("Adres 1")},
+           {QStringLiteral("FADRESI2"), QStringLiteral("Adres 2")},
+           {QStringLiteral("FVD"), QStringLiteral("Vergi Dairesi")},
+           {QStringLiteral("FVDNO"), QStringLiteral("Vergi No")}};
     for (const auto &[column, caption] : fields) {
         auto *e = new QLineEdit(this);
         e->setObjectName(column);
         e->setMinimumHeight(kTouchCompact - 8);
-        e->setMaxLength(column == QLatin1String("FVD") || column == QLatin1String("FVDNO") ? 25 : 50);
+        e->setMaxLength(column == QLatin1String("FVD") || column == QLatin1String("FVDNO") ? 25
+                                                                                           : 50);
         fields_.insert(column, e);
         form->addRow(caption, e);
     }
     root->addLayout(form);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(addButton(this, QStringLiteral("Kendim"), QStringLiteral("Bilgileri Kendim Gireceğim"), [this] {
-        d_.clear();
-    }));
+    bottom->addWidget(addButton(this, QStringLiteral("Kendim"),
+                                QStringLiteral("Bilgileri Kendim Gireceğim"),
+                                [this] { d_.clear(); }));
     bottom->addStretch();
-    QPushButton *cancel = addButton(this, QStringLiteral("Vazgec"), QStringLiteral("&Vazgeç"), [this] { reject(); });
+    QPushButton *cancel = addButton(this, QStringLiteral("Vazgec"), QStringLiteral("&Vazgeç"),
+                                    [this] { reject(); });
     cancel->setVisible(d_.cancelShown());
     bottom->addWidget(cancel);
-    bottom->addWidget(addButton(this, QStringLiteral("FaturaKes"), QStringLiteral("&Fatura Kes"), [this] {
-        if (d_.mayIssue())
-            accept();
-    }));
+    bottom->addWidget(
+        addButton(this, QStringLiteral("FaturaKes"), QStringLiteral("&Fatura Kes"), [this] {
+            if (d_.mayIssue())
+                accept();
+        }));
     root->addLayout(bottom);
 
     tabs_->setCurrentIndex(d_.memberTab() ? 1 : 0);

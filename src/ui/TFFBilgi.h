@@ -29,7 +29,8 @@ public:
     QTabWidget *pages() const { return tabs_; }
 
 private:
-    QPushButton *addButton(QWidget *parent, const QString &name, const QString &text, const std::function<void()> &fn);
+    QPushButton *addButton(QWidget *parent, const QString &name, const QString &text,
+                           const std::function<void()> &fn);
     void showFields();
     void take();
 

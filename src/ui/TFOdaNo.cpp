@@ -4,10 +4,10 @@
 #include "keypadentry.h"
 #include "touchstyle.h"
 
+#include "check/session.h"
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
-#include "check/session.h"
 #include "payment/amounttext.h"
 
 #include <QCloseEvent>
@@ -261,26 +261,28 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     root->addLayout(middle);
 
     auto *tools = new QHBoxLayout;
-    tools->addWidget(addButton(QStringLiteral("Ara"), QStringLiteral("İsim/Oda/Personel Ara"), [this] {
-        if (!c_.rights().hasOperationRight(QStringLiteral("HESAP ALIRKEN ODA SOR")))
-            return;
-        RoomSearch search(c_.dm().db());
-        TFodaSor2 d(search, c_.rights(), true, true, this);
-        d.chosen = [this](const SearchHit &hit, RoomSearch::Tab tab) {
-            room_->clear();
-            card_->clear();
-            if (tab == RoomSearch::Tab::Account) {
-                card_->setText(hit.cardNo);
-            } else {
-                room_->setText(hit.room);
-                c_.header().set(QStringLiteral("FKISINO"), hit.person.left(1));
-            }
-            runFind();
-            return true;
-        };
-        d.exec();
-    }));
-    tools->addWidget(addButton(QStringLiteral("PuanIptal"), QStringLiteral("İptal"), [this] { c_.cancelPoints(); }));
+    tools->addWidget(
+        addButton(QStringLiteral("Ara"), QStringLiteral("İsim/Oda/Personel Ara"), [this] {
+            if (!c_.rights().hasOperationRight(QStringLiteral("HESAP ALIRKEN ODA SOR")))
+                return;
+            RoomSearch search(c_.dm().db());
+            TFodaSor2 d(search, c_.rights(), true, true, this);
+            d.chosen = [this](const SearchHit &hit, RoomSearch::Tab tab) {
+                room_->clear();
+                card_->clear();
+                if (tab == RoomSearch::Tab::Account) {
+                    card_->setText(hit.cardNo);
+                } else {
+                    room_->setText(hit.room);
+                    c_.header().set(QStringLiteral("FKISINO"), hit.person.left(1));
+                }
+                runFind();
+                return true;
+            };
+            d.exec();
+        }));
+    tools->addWidget(addButton(QStringLiteral("PuanIptal"), QStringLiteral("İptal"),
+                               [this] { c_.cancelPoints(); }));
     tools->addStretch();
     root->addLayout(tools);
 
@@ -402,7 +404,8 @@ void TFOdaNo::refresh()
         {QStringLiteral("Uyruğu"), v.nationality},
         {QStringLiteral("CIn / Cout "), v.stayDates},
         {QStringLiteral("Cout Saati"), v.checkOutTime},
-        {QStringLiteral("Kalan Kredi"), payer ? formatAmount(h.num(QStringLiteral("KALANKREDI"))) : QString()},
+        {QStringLiteral("Kalan Kredi"),
+         payer ? formatAmount(h.num(QStringLiteral("KALANKREDI"))) : QString()},
         {QStringLiteral("Adisyon Türü"), h.str(QStringLiteral("TUR"))},
         {QStringLiteral("Pansiyon"), v.board},
         {QStringLiteral("Cari Hesap Adı"), v.accountName},

@@ -19,17 +19,19 @@ namespace zadu {
 namespace {
 const QStringList &captions()
 {
-    static const QStringList c = {QStringLiteral("Tür"),        QStringLiteral("Oda No"),    QStringLiteral("Kişi No"),
-                                  QStringLiteral("Adı"),        QStringLiteral("VIP"),       QStringLiteral("Acenta"),
-                                  QStringLiteral("Repeat"),     QStringLiteral("Statu"),     QStringLiteral("Cout Saati"),
-                                  QStringLiteral("CIn / Cout"), QStringLiteral("Limit"),     QStringLiteral("Uyruk / Pansiyon"),
-                                  QStringLiteral("Not"),        QStringLiteral("Pax"),       QStringLiteral("Kodu"),
-                                  QStringLiteral("İndirim"),    QStringLiteral("Bakiye")};
+    static const QStringList c = {
+        QStringLiteral("Tür"),        QStringLiteral("Oda No"), QStringLiteral("Kişi No"),
+        QStringLiteral("Adı"),        QStringLiteral("VIP"),    QStringLiteral("Acenta"),
+        QStringLiteral("Repeat"),     QStringLiteral("Statu"),  QStringLiteral("Cout Saati"),
+        QStringLiteral("CIn / Cout"), QStringLiteral("Limit"),  QStringLiteral("Uyruk / Pansiyon"),
+        QStringLiteral("Not"),        QStringLiteral("Pax"),    QStringLiteral("Kodu"),
+        QStringLiteral("İndirim"),    QStringLiteral("Bakiye")};
     return c;
 }
 } // namespace
 
-QPushButton *TFOdaNoSorgu::addButton(const QString &name, const QString &text, const std::function<void()> &fn)
+QPushButton *TFOdaNoSorgu::addButton(const QString &name, const QString &text,
+                                     const std::function<void()> &fn)
 {
     auto *b = new QPushButton(text, this);
     b->setObjectName(name);
@@ -47,7 +49,8 @@ QPushButton *TFOdaNoSorgu::addButton(const QString &name, const QString &text, c
     return b;
 }
 
-TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bool hotelMode, QWidget *parent)
+TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bool hotelMode,
+                           QWidget *parent)
     : QDialog(parent)
     , db_(db)
     , login_(login)
@@ -58,7 +61,8 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     setWindowTitle(QStringLiteral("Oda Sorgula"));
     auto *root = new QVBoxLayout(this);
     auto *top = new QGridLayout;
-    auto *roomLabel = new QLabel(hotelMode ? QStringLiteral("Oda No") : QStringLiteral("Cari Kodu"), this);
+    auto *roomLabel
+        = new QLabel(hotelMode ? QStringLiteral("Oda No") : QStringLiteral("Cari Kodu"), this);
     room_ = new QLineEdit(this);
     room_->setObjectName(QStringLiteral("OdaNo"));
     auto *cardLabel = new QLabel(QStringLiteral("Kart No"), this);
@@ -66,7 +70,8 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     card_->setObjectName(QStringLiteral("KartNo"));
     for (QLineEdit *e : {room_, card_})
         e->setMinimumHeight(kTouchCompact);
-    const bool roomShown = inquiry_.roomFieldShown(rights.hasOperationRight(QStringLiteral("ODANO AKTIF")));
+    const bool roomShown
+        = inquiry_.roomFieldShown(rights.hasOperationRight(QStringLiteral("ODANO AKTIF")));
     roomLabel->setVisible(roomShown);
     room_->setVisible(roomShown);
     const bool cardShown = inquiry_.cardFieldShown();
@@ -76,7 +81,8 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     connect(card_, &QLineEdit::returnPressed, this, [this] {
         QString c = card_->text();
         for (const char *key : {" 1. Temizlenecek Karakter", " 2. Temizlenecek Karakter"}) {
-            const QString strip = db_.ReadTerminalSetting(QStringLiteral("Kart Okuyucu"), QString::fromUtf8(key), QString());
+            const QString strip = db_.ReadTerminalSetting(QStringLiteral("Kart Okuyucu"),
+                                                          QString::fromUtf8(key), QString());
             if (!strip.isEmpty())
                 c.remove(strip);
         }
@@ -89,7 +95,8 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     top->addWidget(room_, 0, 1);
     top->addWidget(cardLabel, 1, 0);
     top->addWidget(card_, 1, 1);
-    top->addWidget(addButton(QStringLiteral("Bul"), hotelMode ? QStringLiteral("Oda &Bul") : QStringLiteral("Bul"),
+    top->addWidget(addButton(QStringLiteral("Bul"),
+                             hotelMode ? QStringLiteral("Oda &Bul") : QStringLiteral("Bul"),
                              [this] { find(); }),
                    0, 2, 2, 1);
     root->addLayout(top);
@@ -115,14 +122,16 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(addButton(QStringLiteral("ParaYukle"), QStringLiteral("Para Yükle"), [this] {
-        if (!rights_.hasOperationRight(QStringLiteral("PARA YUKLE")) || !inquiry_.mayLoadMoney(last_))
+        if (!rights_.hasOperationRight(QStringLiteral("PARA YUKLE"))
+            || !inquiry_.mayLoadMoney(last_))
             return;
         TFUyeOdemeAl d(db_, login_, last_->accountId, this);
         d.exec();
         find();
     }));
     bottom->addStretch();
-    bottom->addWidget(addButton(QStringLiteral("Kapat"), QStringLiteral("&Kapat"), [this] { reject(); }));
+    bottom->addWidget(
+        addButton(QStringLiteral("Kapat"), QStringLiteral("&Kapat"), [this] { reject(); }));
     root->addLayout(bottom);
     resize(760, 520);
 }

@@ -24,7 +24,8 @@ class TFOdaNoSorgu : public QDialog
 {
     Q_OBJECT
 public:
-    TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bool hotelMode, QWidget *parent = nullptr);
+    TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bool hotelMode,
+                 QWidget *parent = nullptr);
 
     QLineEdit *roomField() const { return room_; }
     QLineEdit *cardField() const { return card_; }
@@ -36,7 +37,8 @@ public:
 
 private:
     void show(const InquiryResult &r);
-    QPushButton *addButton(const QString &name, const QString &text, const std::function<void()> &fn);
+    QPushButton *addButton(const QString &name, const QString &text,
+                           const std::function<void()> &fn);
 
     Gateway &db_;
     const Session &login_;

@@ -20,18 +20,20 @@ namespace zadu {
 namespace {
 const QStringList &columns()
 {
-    static const QStringList c = {QStringLiteral("KNO"),      QStringLiteral("CARIID"),    QStringLiteral("AD"),
-                                  QStringLiteral("KISI"),     QStringLiteral("ODANO"),     QStringLiteral("CITARIHI"),
-                                  QStringLiteral("COUTTARIHI"), QStringLiteral("KONAKLAMA"), QStringLiteral("PAN"),
-                                  QStringLiteral("GRUP"),     QStringLiteral("ACENTA"),    QStringLiteral("EK1"),
-                                  QStringLiteral("EK2"),      QStringLiteral("ODANOTU"),   QStringLiteral("CCTYPE"),
-                                  QStringLiteral("PAX"),      QStringLiteral("KARTNO"),    QStringLiteral("CARIKODU"),
-                                  QStringLiteral("ADRES"),    QStringLiteral("TELEFON")};
+    static const QStringList c
+        = {QStringLiteral("KNO"),        QStringLiteral("CARIID"),    QStringLiteral("AD"),
+           QStringLiteral("KISI"),       QStringLiteral("ODANO"),     QStringLiteral("CITARIHI"),
+           QStringLiteral("COUTTARIHI"), QStringLiteral("KONAKLAMA"), QStringLiteral("PAN"),
+           QStringLiteral("GRUP"),       QStringLiteral("ACENTA"),    QStringLiteral("EK1"),
+           QStringLiteral("EK2"),        QStringLiteral("ODANOTU"),   QStringLiteral("CCTYPE"),
+           QStringLiteral("PAX"),        QStringLiteral("KARTNO"),    QStringLiteral("CARIKODU"),
+           QStringLiteral("ADRES"),      QStringLiteral("TELEFON")};
     return c;
 }
 } // namespace
 
-TFodaSor2::TFodaSor2(RoomSearch &search, Rights &rights, bool hotelMode, bool checkOpen, QWidget *parent)
+TFodaSor2::TFodaSor2(RoomSearch &search, Rights &rights, bool hotelMode, bool checkOpen,
+                     QWidget *parent)
     : QDialog(parent)
     , s_(search)
     , rights_(rights)
@@ -104,8 +106,9 @@ TFodaSor2::TFodaSor2(RoomSearch &search, Rights &rights, bool hotelMode, bool ch
 void TFodaSor2::runSearch()
 {
     try {
-        hits_ = s_.search(RoomSearch::Tab(tabs_->currentIndex()), text_->text(),
-                          SearchBoxes {card_->isChecked(), address_->isChecked(), phone_->isChecked()});
+        hits_ = s_.search(
+            RoomSearch::Tab(tabs_->currentIndex()), text_->text(),
+            SearchBoxes {card_->isChecked(), address_->isChecked(), phone_->isChecked()});
     } catch (const SqlFailure &e) {
         hits_.clear();
         s_.db().ReportError(e.message());
@@ -113,9 +116,26 @@ void TFodaSor2::runSearch()
     grid_->setRowCount(int(hits_.size()));
     for (int r = 0; r < hits_.size(); ++r) {
         const SearchHit &h = hits_.at(r);
-        const QStringList v = {QString::number(qint64(h.kno)), QString::number(h.cariId), h.name, h.person, h.room,
-                               h.checkIn, h.checkOut, h.kind, h.board, h.group, h.agency, h.ek1, h.ek2, h.note, h.vip,
-                               h.pax, h.cardNo, h.accountCode, h.address, h.phone};
+        const QStringList v = {QString::number(qint64(h.kno)),
+                               QString::number(h.cariId),
+                               h.name,
+                               h.person,
+                               h.room,
+                               h.checkIn,
+                               h.checkOut,
+                               h.kind,
+                               h.board,
+                               h.group,
+                               h.agency,
+                               h.ek1,
+                               h.ek2,
+                               h.note,
+                               h.vip,
+                               h.pax,
+                               h.cardNo,
+                               h.accountCode,
+                               h.address,
+                               h.phone};
         for (int c = 0; c < v.size(); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(v.at(c)));
     }

@@ -24,7 +24,8 @@ class TFodaSor2 : public QDialog
     Q_OBJECT
 public:
     // checkOpen shows "&Seç ve Çeke Aktar".
-    TFodaSor2(RoomSearch &search, Rights &rights, bool hotelMode, bool checkOpen, QWidget *parent = nullptr);
+    TFodaSor2(RoomSearch &search, Rights &rights, bool hotelMode, bool checkOpen,
+              QWidget *parent = nullptr);
 
     std::function<bool(const SearchHit &, RoomSearch::Tab)> chosen;
 

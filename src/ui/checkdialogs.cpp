@@ -5,13 +5,13 @@
 #include "TFEk.h"
 #include "TFIptal.h"
 #include "TFKarttanOdemeAl.h"
-#include "payment/closebutton.h"
-#include "payment/roomcharge.h"
 #include "TFMain.h"
 #include "TFSatirSil.h"
 #include "checkdialogkeys.h"
 #include "db/gateway.h"
+#include "payment/closebutton.h"
 #include "payment/paymentsession.h"
+#include "payment/roomcharge.h"
 #include "printing/checkprint.h"
 #include "touchwidgets.h"
 
@@ -77,7 +77,8 @@ bool QtCheckDialogs::checkName(TFDM &dm)
 
 // ---- the payment step of a closed check's cancel --------------------------------------
 
-void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::optional<double> creditLimit)
+void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType,
+                                  std::optional<double> creditLimit)
 {
     // Hotel mode: the room close on the cancelling check, without a dialog (the room
     // dialog would put the whole amount on the folio again). When it stops, the cashier

@@ -91,8 +91,8 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "TFKasaHesap.h"
 #include "TFMain.h"
 #include "TFOdaNoSorgu.h"
-#include "TFodaSor2.h"
 #include "TFOnOdeme.h"
+#include "TFodaSor2.h"
 #include "db/errors.h"
 #include "payment/postings.h"
 #include "payment/printingbridge.h"
@@ -181,11 +181,13 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
         w.refreshCheck();
     };
     // The room and card inquiry.
-    w.addOption(QStringLiteral("Oda &Sorgula"), QStringLiteral("Oda &Sorgula"), QStringLiteral("ODA SORGULA"), [&w, &dm, &rights] {
-        TFOdaNoSorgu d(dm.db(), dm.login(), rights,
-                       integrationMode(dm.db(), dm.login().department) == QLatin1String("0"), &w);
-        d.exec();
-    });
+    w.addOption(QStringLiteral("Oda &Sorgula"), QStringLiteral("Oda &Sorgula"),
+                QStringLiteral("ODA SORGULA"), [&w, &dm, &rights] {
+                    TFOdaNoSorgu d(
+                        dm.db(), dm.login(), rights,
+                        integrationMode(dm.db(), dm.login().department) == QLatin1String("0"), &w);
+                    d.exec();
+                });
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())
             return;

@@ -1,8 +1,8 @@
 // The invoice details of a check: the fields read from an account or a member card,
 // the account card updated or added behind its password, and the tax-office rule.
 
-#include "paymentfixture.h"
 #include "payment/invoicedetails.h"
+#include "paymentfixture.h"
 
 using namespace zadu;
 using namespace zadu::test;
@@ -33,7 +33,8 @@ protected:
 
 TEST_P(InvoiceDetailsTest, AMemberCardFallsBackToTheNameAndHomeAddress)
 {
-    run("INSERT INTO MISAFIR (AD, SOYAD, FUNVAN, FADRES1, FADRES2, ADRES1, ADRES2, VDNO, VATNO, VD) VALUES "
+    run("INSERT INTO MISAFIR (AD, SOYAD, FUNVAN, FADRES1, FADRES2, ADRES1, ADRES2, VDNO, VATNO, "
+        "VD) VALUES "
         "('Deniz', 'Kaya', '', NULL, '', 'Ev 1', 'Ev 2', '', 'DE123', 'Kadıköy'), "
         "('Ece', 'Ak', 'Ak Ltd', 'İş 1', 'İş 2', 'Ev 1', 'Ev 2', '111', 'DE9', 'Beşiktaş')");
     struct Case
@@ -45,7 +46,8 @@ TEST_P(InvoiceDetailsTest, AMemberCardFallsBackToTheNameAndHomeAddress)
                                {"Ece", {"Ak Ltd", "İş 1", "İş 2", "111", "Beşiktaş"}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        h().set("MID", count("SELECT MID FROM MISAFIR WHERE AD = ?", {QString::fromLatin1(c.name)}));
+        h().set("MID",
+                count("SELECT MID FROM MISAFIR WHERE AD = ?", {QString::fromLatin1(c.name)}));
         EXPECT_TRUE(details().memberTab());
         ASSERT_TRUE(details().readMember());
         EXPECT_EQ(fields(), c.expected);
@@ -56,8 +58,10 @@ TEST_P(InvoiceDetailsTest, AMemberCardFallsBackToTheNameAndHomeAddress)
 
 TEST_P(InvoiceDetailsTest, AnAccountIsReadAndItsCardUpdatedOrAddedBehindThePassword)
 {
-    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, YETKILI, ADRES1, ADRES2, VDNO, VD, TIP) VALUES "
-        "(900, 'C900', 'Bora Yapı Anonim Şirketi ve Ortakları İnşaat Taahhüt Sanayi Ticaret', 'Bora', 'A1', 'A2', '77', "
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, YETKILI, ADRES1, ADRES2, VDNO, VD, TIP) "
+        "VALUES "
+        "(900, 'C900', 'Bora Yapı Anonim Şirketi ve Ortakları İnşaat Taahhüt Sanayi Ticaret', "
+        "'Bora', 'A1', 'A2', '77', "
         "'Şişli', 'CARI'), (901, 'K901', 'Kasa', NULL, NULL, NULL, NULL, NULL, 'KASA')");
     const QList<InvoiceAccount> list = details().accounts();
     ASSERT_EQ(list.size(), 1); // tills are not invoice accounts
@@ -85,7 +89,8 @@ TEST_P(InvoiceDetailsTest, AnAccountIsReadAndItsCardUpdatedOrAddedBehindThePassw
     ASSERT_TRUE(details().saveToAccount());
     const qint64 added = h().integer("MUSTERIID");
     EXPECT_GT(added, 0);
-    const Rows r = db->query("SELECT KODU, UNVANI, VD, TIP, CGRUBU FROM MVX_CARI WHERE CARIID = ?", {added});
+    const Rows r
+        = db->query("SELECT KODU, UNVANI, VD, TIP, CGRUBU FROM MVX_CARI WHERE CARIID = ?", {added});
     ASSERT_EQ(r.count(), 1);
     EXPECT_EQ(r.str("KODU"), "5001");
     EXPECT_EQ(r.str("UNVANI"), "Yeni Firma");

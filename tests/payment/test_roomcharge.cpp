@@ -3,8 +3,8 @@
 // and that a close that stops writes nothing.
 
 #include "check/checkconflict.h"
-#include "paymentfixture.h"
 #include "payment/roomcharge.h"
+#include "paymentfixture.h"
 
 using namespace zadu;
 using namespace zadu::test;
@@ -22,15 +22,18 @@ protected:
         db->WriteSetting("Entegrasyon", "Otel/Restoran/Uye (0/1/2)", "0");
         db->WriteSetting("Adisyon", "Misafir Limit Kontrolu Devrede", "1");
         // Room 101: limit 100 (ceiling 120 with the default 20 %), three persons.
-        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, HLIMITI, PAN, KONAKLAMA, CCTYPE, RGUEST, MUYRUK1) "
+        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, HLIMITI, PAN, KONAKLAMA, CCTYPE, RGUEST, "
+            "MUYRUK1) "
             "VALUES (5001, 'I', '101', 'Müller Family', 100, 'BB', 'NORMAL', 'VIP', 3, 'DE')");
         run("INSERT INTO MISAFIR (ADI, AD, SOYAD) VALUES ('Hans Müller', 'Hans', 'Müller')");
         const qint64 hans = count("SELECT MID FROM MISAFIR WHERE AD = 'Hans'");
         run("INSERT INTO REZKISI (KNO, SIRA, MID, MKARTNO, KLIMITI, CO, AD, SOYAD) VALUES "
-            "(5001, 1, ?, 'C1', 50, 0, 'Hans', 'M'), (5001, 2, NULL, 'C2', 80, NULL, 'Anna', 'Müller'), "
+            "(5001, 1, ?, 'C1', 50, 0, 'Hans', 'M'), (5001, 2, NULL, 'C2', 80, NULL, 'Anna', "
+            "'Müller'), "
             "(5001, 3, NULL, 'C3', 0, 0, 'Otto', 'Müller')",
             {hans});
-        run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, KLIMITI, ASIMORAN, TIP) VALUES "
+        run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, KLIMITI, ASIMORAN, TIP) "
+            "VALUES "
             "(700, 'P700', 'Ayşe Personel', 'K700', 'PERSONEL', 500, 0, 'CARI'), "
             "(701, 'U701', 'Zeki Üye', 'DUP', 'UYE', 0, 0, 'CARI'), "
             "(702, 'P702', 'Bora Personel', 'DUP', 'PERSONEL', 200, 50, 'CARI'), "
@@ -68,7 +71,9 @@ protected:
         EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM CARIISL WHERE ADISYONID = ?", {fis}), 0);
         EXPECT_EQ(count("SELECT COALESCE(FISNO, 0) FROM ADISYON WHERE FISCOUNTER = ?", {fis}), 0);
-        EXPECT_FALSE(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString().startsWith('Z'));
+        EXPECT_FALSE(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis})
+                         .toString()
+                         .startsWith('Z'));
         EXPECT_TRUE(dm->hasCheck());
     }
     std::unique_ptr<RoomCharge> charge;
@@ -145,7 +150,8 @@ TEST_P(RoomChargeTest, StaysTheRulesRefuseAreNotFound)
 {
     run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KONAKLAMA, AUTHCODE) VALUES "
         "(5101, 'I', '201', 'Comp', 'FCOMP', NULL), (5102, 'I', '202', 'House', 'H/USE', NULL), "
-        "(5103, 'I', '203', 'Kilit', 'NORMAL', 'LOCKED'), (5104, 'R', '204', 'Gelecek', 'NORMAL', NULL)");
+        "(5103, 'I', '203', 'Kilit', 'NORMAL', 'LOCKED'), (5104, 'R', '204', 'Gelecek', 'NORMAL', "
+        "NULL)");
     struct Case
     {
         QString room, setting, key, value, message;
@@ -157,7 +163,8 @@ TEST_P(RoomChargeTest, StaysTheRulesRefuseAreNotFound)
         {"201", "", "", "", "Çalışma Parametrelerinize Göre FCOMP Odaya Adisyon Kesemezsiniz"},
         {"202", "", "", "", "Çalışma Parametrelerinize Göre HUSE Odaya Adisyon Kesemezsiniz"},
         {"203", "", "", "", "Kilitlenmiş Folyoya İşlem Girilemez"},
-        {"T9999", "Folyo", "Pesin Folyoya Adisyon Kesilebilir", "0", "Peşin Hesaba Adisyon Kesilemez"},
+        {"T9999", "Folyo", "Pesin Folyoya Adisyon Kesilebilir", "0",
+         "Peşin Hesaba Adisyon Kesilemez"},
     };
     roomCheck();
     for (const Case &c : cases) {
@@ -215,15 +222,21 @@ TEST_P(RoomChargeTest, TheGuestLimitAndItsCeilingDecideTheClose)
         ui.clear();
         EXPECT_EQ(charge->close(false), c.closes);
         if (c.closes) {
-            EXPECT_EQ(ui.texts("pos"), c.warning.isEmpty() ? QStringList() : QStringList {c.warning});
-            EXPECT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ?", {fis}).toDouble(), 50.0);
-            EXPECT_NEAR(db->value("SELECT MUSTERIBAKIYE FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(),
+            EXPECT_EQ(ui.texts("pos"),
+                      c.warning.isEmpty() ? QStringList() : QStringList {c.warning});
+            EXPECT_DOUBLE_EQ(
+                db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ?", {fis}).toDouble(),
+                50.0);
+            EXPECT_NEAR(db->value("SELECT MUSTERIBAKIYE FROM ADISYON WHERE FISCOUNTER = ?", {fis})
+                            .toDouble(),
                         c.before + 50, 1e-9);
-            EXPECT_NEAR(db->value("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(),
-                        c.limit - c.before - 50, 1e-9);
+            EXPECT_NEAR(
+                db->value("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(),
+                c.limit - c.before - 50, 1e-9);
         } else {
             EXPECT_EQ(ui.texts("pos"),
-                      QStringList {"İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem Iptal Edildi..."});
+                      QStringList {"İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem "
+                                   "Iptal Edildi..."});
             expectNothingWritten(fis);
             EXPECT_FALSE(charge->found());
             dm->UnloadCheck();
@@ -242,7 +255,9 @@ TEST_P(RoomChargeTest, PerPersonLimitsCountOnlyThatPersonsSpending)
     EXPECT_DOUBLE_EQ(h().num("KALANKREDI"), 55.0);
     ASSERT_TRUE(charge->close(false)) << ui.texts().join(" / ").toStdString();
     EXPECT_FALSE(ui.sawContaining("Hesap Limiti Aşıldı"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO = 5001 AND KISINO = '2' AND ADISYON IS NOT NULL"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO = 5001 AND KISINO = '2' AND "
+                    "ADISYON IS NOT NULL"),
+              2);
 
     // Hans (limit 50) has spent 500 already.
     roomCheck("6");
@@ -258,7 +273,8 @@ TEST_P(RoomChargeTest, TheAmountsMustMatchTheTotalToTheLastCent)
     ASSERT_TRUE(findRoom("101"));
     h().set("OACIK", 49.999);
     EXPECT_FALSE(charge->close(false));
-    EXPECT_EQ(ui.texts("pos"), QStringList {"Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."});
+    EXPECT_EQ(ui.texts("pos"),
+              QStringList {"Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."});
     expectNothingWritten(fis);
     // The buttons stay as they were: the dialog is still usable.
     EXPECT_TRUE(charge->found());
@@ -267,9 +283,15 @@ TEST_P(RoomChargeTest, TheAmountsMustMatchTheTotalToTheLastCent)
     h().set("ONAKIT", 20.0);
     ASSERT_TRUE(charge->close(false)) << ui.texts().join(" / ").toStdString();
     // The folio gets 30/50 of each group, the cash folio the cash part.
-    EXPECT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis}).toDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis})
+            .toDouble(),
+        30.0);
     const double cashFolio = Postings(*db, login).stayOfRoom("T9999");
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ? AND DEPT = '90'", {fis, cashFolio}), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ? AND DEPT = '90'",
+              {fis, cashFolio}),
+        1);
     EXPECT_EQ(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(), "Z5");
     EXPECT_EQ(printer.finals, QStringList {"Z5"});
     EXPECT_FALSE(dm->hasCheck());
@@ -283,7 +305,8 @@ TEST_P(RoomChargeTest, AStayCheckedOutAfterTheSearchRollsTheCloseBack)
     ASSERT_TRUE(findRoom("101"));
     run("UPDATE RES SET DURUM = 'O' WHERE KNO = 5001");
     EXPECT_FALSE(charge->close(false));
-    EXPECT_EQ(ui.texts("pos"), QStringList {"İşlem Durduruldu.\rSeçilen Oda Bulunamadı veya CheckOut Olmuş."});
+    EXPECT_EQ(ui.texts("pos"),
+              QStringList {"İşlem Durduruldu.\rSeçilen Oda Bulunamadı veya CheckOut Olmuş."});
     expectNothingWritten(fis);
     EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL"), counterBefore);
     // The dialog's edits are still on the check, and the close buttons wait for a
@@ -303,10 +326,15 @@ TEST_P(RoomChargeTest, AStaffCardIsChargedToItsAccount)
     EXPECT_EQ(h().num("MKNO"), 0);
     EXPECT_EQ(charge->view().cardHolder, "Ayşe Personel");
     ASSERT_TRUE(charge->close(false)) << ui.texts().join(" / ").toStdString();
-    EXPECT_DOUBLE_EQ(db->value("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 700").toDouble(), 50.0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis}), 0);
-    EXPECT_DOUBLE_EQ(db->value("SELECT PBAKIYE FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 50.0);
-    EXPECT_DOUBLE_EQ(db->value("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 450.0);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 700").toDouble(),
+        50.0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis}),
+              0);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT PBAKIYE FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toDouble(), 450.0);
 }
 
 TEST_P(RoomChargeTest, AZeroCheckClosesWithoutFolioRowsUnlessZeroChecksArePosted)
@@ -321,8 +349,13 @@ TEST_P(RoomChargeTest, AZeroCheckClosesWithoutFolioRowsUnlessZeroChecksArePosted
         const qint64 fis = dm->fisCounter();
         ASSERT_TRUE(findRoom("101"));
         ASSERT_TRUE(charge->close(false)) << ui.texts().join(" / ").toStdString();
-        EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis}), posted ? 1 : 0);
-        EXPECT_DOUBLE_EQ(db->value("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ?", {fis}).toDouble(), 0.0);
+        EXPECT_EQ(
+            count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis}),
+            posted ? 1 : 0);
+        EXPECT_DOUBLE_EQ(
+            db->value("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ?", {fis})
+                .toDouble(),
+            0.0);
         EXPECT_TRUE(printer.finals.contains(posted ? "Z6" : "Z5"));
     }
 }
@@ -339,7 +372,8 @@ TEST_P(RoomChargeTest, AllInclusiveProductsAreFreeFromTheWindowsStart)
         const double expected = opened.hour() == 18 ? 40.0 : 50.0;
         EXPECT_DOUBLE_EQ(h().num("TOPLAM"), expected);
         EXPECT_DOUBLE_EQ(h().num("OACIK"), expected);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3 AND BIRIMFIYAT = 0",
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3 AND "
+                        "BIRIMFIYAT = 0",
                         {dm->fisCounter()}),
                   opened.hour() == 18 ? 1 : 0);
         dm->UnloadCheck();
@@ -400,11 +434,14 @@ TEST_P(RoomChargeTest, ASecondTerminalChargingTheSameCheckLosesAndIsTold)
     ASSERT_TRUE(other.close(false)) << ui2.texts().join(" / ").toStdString();
 
     EXPECT_FALSE(charge->close(false));
-    EXPECT_TRUE(ui.texts("pos").contains(checkChangedElsewhereText()) || ui.saw("Kapanmış Çekte Ödeme Alınamaz."))
+    EXPECT_TRUE(ui.texts("pos").contains(checkChangedElsewhereText())
+                || ui.saw("Kapanmış Çekte Ödeme Alınamaz."))
         << ui.texts().join(" / ").toStdString();
     // One charge to the room, one receipt number.
-    EXPECT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 50.0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO = 'Z5'", {fis}), 1);
+    EXPECT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(),
+                     50.0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO = 'Z5'", {fis}),
+              1);
 }
 
 TEST_P(RoomChargeTest, TakingThePointsOffNeedsSomethingToTakeAndTheCashiersYes)
@@ -442,17 +479,25 @@ struct ReasonOnly : CheckDialogs
     {
         return false;
     }
-    bool returnQuantity(const QString &, double, const std::function<bool(const QString &)> &) override { return false; }
-    bool complimentaryQuantity(const QString &, int, const std::function<bool(const QString &)> &) override
+    bool returnQuantity(const QString &, double,
+                        const std::function<bool(const QString &)> &) override
     {
         return false;
     }
-    bool unitPrice(const QString &, double, const std::function<bool(const QString &)> &) override { return false; }
+    bool complimentaryQuantity(const QString &, int,
+                               const std::function<bool(const QString &)> &) override
+    {
+        return false;
+    }
+    bool unitPrice(const QString &, double, const std::function<bool(const QString &)> &) override
+    {
+        return false;
+    }
     std::optional<QString> cancelReason(const QStringList &reasons) override
     {
         return reasons.isEmpty() ? QStringLiteral("Misafir Itirazı") : reasons.first();
     }
-    void extraRequests(TFDM &) override {}
+    void extraRequests(TFDM &) override { }
     bool checkName(TFDM &) override { return false; }
 };
 
@@ -482,7 +527,8 @@ TEST_P(RoomChargeTest, CancellingAClosedRoomCheckReversesItsFolioRowsWithoutTheD
     h().set("OACIK", 40.0);
     h().set("ONAKIT", 10.0);
     ASSERT_TRUE(charge->close(false));
-    ASSERT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 40.0);
+    ASSERT_DOUBLE_EQ(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(),
+                     40.0);
 
     ReasonOnly reasons;
     RoomCancelPayment payment(rights, services);
@@ -490,15 +536,22 @@ TEST_P(RoomChargeTest, CancellingAClosedRoomCheckReversesItsFolioRowsWithoutTheD
     dm->cancelPayment = &payment;
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
     ui.answers << true; // "... İptal Edilecektir.Emin misiniz?"
-    ASSERT_TRUE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar)) << ui.texts().join(" / ").toStdString();
+    ASSERT_TRUE(dm->CancelClosedCheck(TFDM::CancelVariant::Opsiyonlar))
+        << ui.texts().join(" / ").toStdString();
     EXPECT_TRUE(payment.closed) << ui.texts().join(" / ").toStdString();
     // The room's folio is back to nothing; the cash folio's rows cancel out too.
-    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 0.0, 1e-9);
-    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001 AND ADISYON <> ?", {fis}).toDouble(), -40.0,
+    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001").toDouble(), 0.0,
                 1e-9);
+    EXPECT_NEAR(
+        db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = 5001 AND ADISYON <> ?", {fis})
+            .toDouble(),
+        -40.0, 1e-9);
     const double cashFolio = Postings(*db, login).stayOfRoom("T9999");
-    EXPECT_NEAR(db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = ?", {cashFolio}).toDouble(), 0.0, 1e-9);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER <> ? AND TOPLAM = -50", {fis}), 1);
+    EXPECT_NEAR(
+        db->value("SELECT SUM(BORC) FROM FOLYOISL WHERE FOLYONO = ?", {cashFolio}).toDouble(), 0.0,
+        1e-9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER <> ? AND TOPLAM = -50", {fis}),
+              1);
 }
 
 ZADU_DB_TEST_SUITE(RoomChargeTest);

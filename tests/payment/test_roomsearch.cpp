@@ -1,8 +1,8 @@
 // The room and account search: names, rooms and titles matched from their start, case
 // aside, with what is typed taken literally ("%" and "_" match only themselves).
 
-#include "paymentfixture.h"
 #include "payment/roomsearch.h"
+#include "paymentfixture.h"
 
 using namespace zadu;
 using namespace zadu::test;
@@ -17,12 +17,16 @@ protected:
         PaymentTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, COCUK, COCUK2) VALUES (5001, 'I', '101', 'Müller', 2, 1, 0), "
+        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, KISI, COCUK, COCUK2) VALUES (5001, 'I', "
+            "'101', 'Müller', 2, 1, 0), "
             "(5002, 'I', '102', 'Yüz%de', 1, 0, 0), (5003, 'O', '103', 'Gitti', 1, 0, 0)");
-        run("INSERT INTO REZKISI (KNO, SIRA, AD, SOYAD, MKARTNO, CO) VALUES (5001, 1, 'Hans', 'Müller', 'C1', 0), "
-            "(5001, 2, 'Anna', 'Müller', 'C2', 1), (5002, 1, 'Y%z_x', 'Kaya', 'C3', 0), (5003, 1, 'Hasan', 'Gitti', 'C4', 0)");
+        run("INSERT INTO REZKISI (KNO, SIRA, AD, SOYAD, MKARTNO, CO) VALUES (5001, 1, 'Hans', "
+            "'Müller', 'C1', 0), "
+            "(5001, 2, 'Anna', 'Müller', 'C2', 1), (5002, 1, 'Y%z_x', 'Kaya', 'C3', 0), (5003, 1, "
+            "'Hasan', 'Gitti', 'C4', 0)");
         run("INSERT INTO MVX_CARI (CARIID, UNVANI, KARTNO, KARTTURU, TEL1, TIP) VALUES "
-            "(700, 'Ayşe Personel', 'K700', 'PERSONEL', '0532', 'CARI'), (701, 'Ali Üye', 'K701', 'UYE', NULL, 'CARI'), "
+            "(700, 'Ayşe Personel', 'K700', 'PERSONEL', '0532', 'CARI'), (701, 'Ali Üye', 'K701', "
+            "'UYE', NULL, 'CARI'), "
             "(702, 'Kartsız', 'K702', NULL, NULL, 'CARI')");
     }
     QStringList names(RoomSearch::Tab tab, const QString &typed, SearchBoxes boxes = {})

@@ -2,24 +2,24 @@
 // real start-up: "&Kapat" opens the room payment dialog, the cashier types the room or a
 // card, "Oda &Bul" shows the stay, and "&Yazdır+Kapat" posts the check to the folio.
 
+#include "TFFBilgi.h"
 #include "TFMain.h"
 #include "TFMasaIslem.h"
-#include "TFFBilgi.h"
 #include "TFOdaNo.h"
 #include "TFOdaNoSorgu.h"
 #include "TFOpsiyon.h"
-#include "TFodaSor2.h"
 #include "TFUyeOdemeAl.h"
+#include "TFodaSor2.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace zadu;
@@ -57,7 +57,10 @@ protected:
         ui.clear();
     }
     Gateway &g() { return t->gateway(); }
-    double num(const QString &sql, const QVariantList &p = {}) { return g().value(sql, p).toDouble(); }
+    double num(const QString &sql, const QVariantList &p = {})
+    {
+        return g().value(sql, p).toDouble();
+    }
     TFDM &dm() { return w->dm(); }
     void openTable(const QString &table)
     {
@@ -79,8 +82,10 @@ protected:
     }
     double folioOfCheck(qint64 fis, double stay)
     {
-        return num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?"),
-                   {fis, stay});
+        return num(
+            QStringLiteral(
+                "SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?"),
+            {fis, stay});
     }
 
     // Noon: no all-inclusive window is open.
@@ -124,9 +129,14 @@ TEST_F(RoomOnTheTerminal, AGuestsCheckGoesToTheRoomFolioWithinTheLimit)
     ASSERT_TRUE(seen);
     EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7101), 180.0);
-    EXPECT_TRUE(g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).startsWith('Z'));
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 200.0);
-    EXPECT_EQ(g().LookupString(QStringLiteral("SELECT MODANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), QStringLiteral("101"));
+    EXPECT_TRUE(
+        g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .startsWith('Z'));
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 200.0);
+    EXPECT_EQ(
+        g().LookupString(QStringLiteral("SELECT MODANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+        QStringLiteral("101"));
 }
 
 TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
@@ -139,7 +149,8 @@ TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
     modals.then<TFOdaNo>([&](TFOdaNo *d) {
         // A locked folio is refused at the search.
         typeAndFind(d, d->roomField(), QStringLiteral("103"));
-        EXPECT_TRUE(ui.saw(QStringLiteral("İşlem Durduruldu.\rKilitlenmiş Folyoya İşlem Girilemez")))
+        EXPECT_TRUE(
+            ui.saw(QStringLiteral("İşlem Durduruldu.\rKilitlenmiş Folyoya İşlem Girilemez")))
             << ui.texts().join('|').toStdString();
         EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
         EXPECT_TRUE(d->info(QStringLiteral("Kart Sahibi"))->text().isEmpty());
@@ -147,9 +158,11 @@ TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
         // Room 102: limit 300, ceiling 360; 420 is refused at the close.
         ui.clear();
         typeAndFind(d, d->roomField(), QStringLiteral("102"));
-        ASSERT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled()) << ui.texts().join('|').toStdString();
+        ASSERT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled())
+            << ui.texts().join('|').toStdString();
         touchNamed(d, QStringLiteral("YazdirKapat"));
-        EXPECT_TRUE(ui.saw(QStringLiteral("İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem Iptal Edildi...")))
+        EXPECT_TRUE(ui.saw(QStringLiteral(
+            "İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem Iptal Edildi...")))
             << ui.texts().join('|').toStdString();
         EXPECT_TRUE(d->isVisible());
         EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
@@ -159,7 +172,8 @@ TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
         // the rest goes to the account.
         ui.clear();
         typeAndFind(d, d->cardField(), QStringLiteral("P801"));
-        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ZEYNEP PERSONEL"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(),
+                  QStringLiteral("ZEYNEP PERSONEL"));
         EXPECT_EQ(d->info(QStringLiteral("Adisyon Türü"))->text(), QStringLiteral("PERSONEL"));
         EXPECT_TRUE(d->roomField()->text().isEmpty());
         QLineEdit *cash = d->amountField(PayColumn::Nakit);
@@ -176,8 +190,11 @@ TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
     EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
     // Nothing reached room 102; the account carries the folio part.
     EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7102), 0.0);
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 801")), 300.0);
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 120.0);
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 801")),
+        300.0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+                     120.0);
 }
 
 TEST_F(RoomOnTheTerminal, TheAccountLabelFindsTheGuestAndTheCloseStartsWithThatRoom)
@@ -210,7 +227,10 @@ TEST_F(RoomOnTheTerminal, TheAccountLabelFindsTheGuestAndTheCloseStartsWithThatR
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
     EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND KISINO = '2'"), {fis}), 40.0);
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND KISINO = '2'"),
+            {fis}),
+        40.0);
 }
 
 TEST_F(RoomOnTheTerminal, TheInquiryShowsRoomsAndCardsAndLoadsMoneyOnlyOntoAnAccount)
@@ -259,7 +279,8 @@ TEST_F(RoomOnTheTerminal, TheInquiryShowsRoomsAndCardsAndLoadsMoneyOnlyOntoAnAcc
 TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
 {
     start();
-    g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"), QStringLiteral("1"));
+    g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"),
+                     QStringLiteral("1"));
     openTable(QStringLiteral("04"));
     touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
     const qint64 fis = dm().fisCounter();
@@ -272,7 +293,8 @@ TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
     });
     modals.then<TFFBilgi>([&](TFFBilgi *f) {
         EXPECT_EQ(f->pages()->currentIndex(), 0); // no member: the "Cari" page
-        QList<QListWidgetItem *> found = f->accountList()->findItems(QStringLiteral("CAN ÜYE"), Qt::MatchExactly);
+        QList<QListWidgetItem *> found
+            = f->accountList()->findItems(QStringLiteral("CAN ÜYE"), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         f->accountList()->setCurrentItem(found.first());
         touchNamed(f, QStringLiteral("KarttanOku"));
@@ -283,9 +305,11 @@ TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
     EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
-    EXPECT_TRUE(ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")))
+    EXPECT_TRUE(
+        ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")))
         << ui.texts().join('|').toStdString();
-    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 40.0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+                     40.0);
 }
 
 TEST_F(RoomOnTheTerminal, TheSearchOfTheRoomDialogHandsTheChosenGuestBack)

@@ -313,11 +313,11 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
     saveShot(w, QStringLiteral("controls_check"));
 
     // ---- the options dialog: every entry of the built operations is there ---------------
-    QStringList expected = {
-        "&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",   "&Masa Çağır",    "&X Raporu",
-        "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
-        "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
-        "Oda &Sorgula"};
+    QStringList expected
+        = {"&Cari Hesaplar", "&Depart Değiştir", "&Fatura Kes",     "&Masa Çağır",
+           "&X Raporu",      "&Yeni Çek Aç",     "Adisyon &No Yaz", "Ara Ödeme A&l",
+           "Ba&ştan Yazdır", "Ka&p Çek İptal",   "Kap. Çek &Yaz",   "Kap. Çek &Çağır",
+           "Kasa Rap&oru",   "Prog. &Kapat",     "K&ur Gör",        "Oda &Sorgula"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
