@@ -65,6 +65,7 @@ public:
 
     TFDM &dm() { return dm_; }
     Rights &rights() { return rights_; }
+    const PaymentServices &services() const { return services_; }
     Record &header();
 
     // ---- opening and finding who pays ------------------------------------------------

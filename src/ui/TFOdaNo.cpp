@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "payment/amounttext.h"
+#include "payment/paymentsession.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -293,6 +294,16 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
         reject();
     }));
     bottom->addStretch();
+    // The interim copy, as the payment dialog prints it.
+    QPushButton *interim = addButton(QStringLiteral("AraCikti"), QStringLiteral("&Ara Çıktı"), [this] {
+        PaymentSession session(c_.dm(), c_.rights(), c_.services());
+        if (session.interimPrint()) {
+            done_ = true;
+            accept();
+        }
+    });
+    interim->setVisible(shown(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"), QStringLiteral("0")));
+    bottom->addWidget(interim);
     QPushButton *printExit
         = addButton(QStringLiteral("YazdirCik"), QStringLiteral("&Yazdır && Çık"), [this] {
               if (c_.close(true)) {

@@ -41,6 +41,7 @@ protected:
         o.hotel = true;
         QString error;
         ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+        init.WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"), QStringLiteral("1"));
     }
     void TearDown() override
     {
@@ -335,6 +336,26 @@ TEST_F(RoomOnTheTerminal, TheSearchOfTheRoomDialogHandsTheChosenGuestBack)
     });
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(RoomOnTheTerminal, TheInterimCopyPrintsTheCheckAndPutsItAway)
+{
+    start();
+    openTable(QStringLiteral("07"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    const QString bill = g().homePath(QStringLiteral("Yazici/adisyon.txt"));
+    const qint64 before = QFileInfo(bill).size();
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        ASSERT_TRUE(d->button(QStringLiteral("AraCikti"))->isVisible());
+        touchNamed(d, QStringLiteral("AraCikti"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(bill).size() > before; }, 30000));
+    // The interim copy closes nothing.
+    EXPECT_FALSE(g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).startsWith('Z'));
 }
 
 TEST(RoomSearchOnTheRestaurantTerminal, ThePaymentDialogsSearchReadsTheChosenAccountsCard)
