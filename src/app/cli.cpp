@@ -121,6 +121,7 @@ int verbInit(CliContext &c)
     const bool demo = c.takeFlag(QStringLiteral("--demo"));
     InitOptions o;
     o.demo = demo;
+    o.hotel = c.takeFlag(QStringLiteral("--hotel"));
     o.waiterPasswords = c.takeOption(QStringLiteral("--passwords"));
     o.systemPassword = c.takeOption(QStringLiteral("--system-password"));
     if (!c.args.isEmpty()) {
@@ -222,7 +223,7 @@ void printUsage()
         "...]\n"
         "  VERİTABANI: DOSYA.db | VERİTABANI SUNUCU KULLANICI ŞİFRE\n"
         "  (verb yok)                      terminal penceresini açar\n"
-        "  init [--demo] [--passwords P] [--system-password P]\n"
+        "  init [--demo [--hotel]] [--passwords P] [--system-password P]\n"
         "                                  veritabanını kurar veya günceller\n"
         "  setting get|set [--terminal] SECTION KEY [VALUE]\n"
         "  counter NAME                    sayaçtan sıradaki numarayı alır\n"

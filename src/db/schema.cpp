@@ -45,6 +45,7 @@ SchemaRegistry::SchemaRegistry()
     registerReferenceTables(*this);
     registerSuiteTables(*this);
     registerReservationTables(*this);
+    registerHotelCodeTables(*this);
     registerPosViews(*this);
 }
 

@@ -122,6 +122,7 @@ void registerReferenceTables(SchemaRegistry &r);
 void registerSuiteTables(SchemaRegistry &r);
 void registerPosViews(SchemaRegistry &r);
 void registerReservationTables(SchemaRegistry &r);
+void registerHotelCodeTables(SchemaRegistry &r);
 
 // Columns of a check header (ADISYON, FISARSIV) and of a check line (ADSSATIR,
 // FSSTRARV, ADSIADE): the archive and return tables are twins of the working ones.

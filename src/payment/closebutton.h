@@ -15,8 +15,7 @@ class Rights;
 struct CloseButtonDecision
 {
     bool openDialog = false;
-    // Hotel mode (integration mode "0"). Until the room payment dialog exists, the
-    // caller opens the payment dialog for it as well.
+    // Hotel mode (integration mode "0"): the caller opens the room payment dialog.
     bool hotelMode = false;
     QString preloadCardNo; // KARTNO of the check's account
     QString preloadRoom;   // hotel mode: the stay's room

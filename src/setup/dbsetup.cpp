@@ -1,5 +1,6 @@
 #include "dbsetup.h"
 #include "demo.h"
+#include "demo_hotel.h"
 
 #include "db/gateway.h"
 #include "db/maintenance.h"
@@ -63,6 +64,8 @@ bool InitializeDatabase(Gateway &g, const InitOptions &options, QString *error)
     }
     if (options.demo && (!LoadDemoData(g, passwords, error) || !LoadDemoTranslations(g, error)))
         return false;
+    if (options.demo && options.hotel)
+        UseHotelMode(g);
     return true;
 }
 

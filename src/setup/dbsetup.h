@@ -9,6 +9,7 @@ class Gateway;
 struct InitOptions
 {
     bool demo = false;
+    bool hotel = false; // with demo: the terminal works in hotel mode
     // Waiter passwords for the starter data, "CODE=PASSWORD,CODE=PASSWORD"; none is
     // built in.
     QString waiterPasswords;

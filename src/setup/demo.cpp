@@ -1,4 +1,5 @@
 #include "demo.h"
+#include "demo_hotel.h"
 
 #include "db/ddset.h"
 #include "db/gateway.h"
@@ -486,6 +487,7 @@ bool LoadDemoData(Gateway &g, const QHash<QString, QString> &waiterPasswords, QS
         Transaction t(g);
         Loader(g).load(waiterPasswords, DemoPasswordSettings());
         LoadLoyaltyDemo(g);
+        LoadHotelDemoData(g, g.ProgramDate());
         t.commit();
     } catch (const SqlFailure &e) {
         if (error)

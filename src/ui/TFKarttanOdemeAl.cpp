@@ -6,6 +6,7 @@
 
 #include "TFCariKartlar.h"
 #include "TFPuanEkstre.h"
+#include "TFodaSor2.h"
 #include "touchstyle.h"
 
 #include "TFDovizOdeme.h"
@@ -280,6 +281,22 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     g->addWidget(addButton(QStringLiteral("KartOku"), tr2("Kart Ok&u", "Read CardNo"),
                            [this] { s_.readCard(cardNo_->text()); }),
                  1, 1);
+    // The account search: the chosen account's card is read as if typed.
+    g->addWidget(
+        addButton(QStringLiteral("OdaAra"), QStringLiteral("İsim/&Oda/Personel Ara"),
+                  [this] {
+                      if (!s_.rights().hasOperationRight(QStringLiteral("HESAP ALIRKEN ODA SOR")))
+                          return;
+                      RoomSearch search(s_.dm().db());
+                      TFodaSor2 d(search, s_.rights(), false, true, this);
+                      d.chosen = [this](const SearchHit &hit, RoomSearch::Tab) {
+                          cardNo_->setText(hit.cardNo);
+                          s_.readCard(hit.cardNo);
+                          return true;
+                      };
+                      d.exec();
+                  }),
+        2, 0);
     QPushButton *cash = addButton(QStringLiteral("Pesin"), tr2("Pe&şin", "Cash"), [this] {
         cardNo_->clear();
         s_.pesin();

@@ -9,7 +9,9 @@
 #include "TFSatirSil.h"
 #include "checkdialogkeys.h"
 #include "db/gateway.h"
+#include "payment/closebutton.h"
 #include "payment/paymentsession.h"
+#include "payment/roomcharge.h"
 #include "printing/checkprint.h"
 #include "touchwidgets.h"
 
@@ -75,8 +77,16 @@ bool QtCheckDialogs::checkName(TFDM &dm)
 
 // ---- the payment step of a closed check's cancel --------------------------------------
 
-void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType, std::optional<double>)
+void QtCancelPayment::payAndPrint(TFDM &dm, const QString &cardType,
+                                  std::optional<double> creditLimit)
 {
+    // Hotel mode: the room close on the cancelling check, without a dialog (the room
+    // dialog would put the whole amount on the folio again). When it stops, the cashier
+    // has seen why and the cancelling check stays open.
+    if (integrationMode(dm.db(), dm.login().department) == QLatin1String("0")) {
+        RoomCharge(dm, rights_, services_).closeCancelling(cardType, creditLimit);
+        return;
+    }
     // The credit limit serves the hotel room payment; the restaurant close checks an
     // account's limit itself ("Harcama Limitini Kontrol Et").
     PaymentSession session(dm, rights_, services_);

@@ -1,8 +1,10 @@
 #include "paymentscreens.h"
 
+#include "TFFBilgi.h"
 #include "TFFisFaturaSec.h"
 #include "TFKKSec.h"
 #include "TFKarttanOdemeAl.h"
+#include "TFOdaNo.h"
 #include "devices/serialcardreader.h"
 
 #include <QLineEdit>
@@ -21,12 +23,47 @@ std::optional<QString> QtPaymentDialogs::chooseCardType(const QList<CardType> &t
     return d.chosenCode();
 }
 
+namespace {
+// Refuses every right: the invoice dialog without a logged-in user's rights.
+struct NoRights : Rights
+{
+    bool hasOperationRight(const QString &) override { return false; }
+    bool askNamedPassword(const QString &) override { return false; }
+};
+} // namespace
+
+bool QtPaymentDialogs::invoiceDetails(TFDM &dm)
+{
+    NoRights none;
+    InvoiceDetails details(dm.db(), rights ? *rights : static_cast<Rights &>(none), dm.header());
+    TFFBilgi d(details, dm.header(), parent_);
+    return d.exec() == QDialog::Accepted;
+}
+
 ReceiptChoice QtPaymentDialogs::receiptOrInvoice(bool cancelShown)
 {
     TFFisFaturaSec d(cancelShown, parent_);
     d.exec();
     return d.choice();
 }
+
+namespace {
+// Hotel mode: the room payment dialog with the check's room and card preloaded.
+bool runRoomDialog(TFDM &dm, Rights &rights, const PaymentServices &services, QWidget *parent,
+                   const CloseButtonDecision &d, bool *logoff)
+{
+    RoomCharge charge(dm, rights, services);
+    TFOdaNo dialog(charge, d.preloadRoom, d.preloadCardNo, parent);
+    const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
+    if (logoff)
+        *logoff = closed && dialog.logoffRequested();
+    if (dm.hooks.checkChanged)
+        dm.hooks.checkChanged();
+    if (dm.hooks.redrawTableMap)
+        dm.hooks.redrawTableMap();
+    return closed;
+}
+} // namespace
 
 bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
                       const std::function<void()> &printCheck, bool *logoff)
@@ -35,8 +72,11 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
     if (!d.openDialog)
         return false;
     QtPaymentDialogs dialogs(dm.db().ui(), parent);
+    dialogs.rights = &rights;
     if (!services.dialogs)
         services.dialogs = &dialogs;
+    if (d.hotelMode)
+        return runRoomDialog(dm, rights, services, parent, d, logoff);
     PaymentSession session(dm, rights, services);
     TFKarttanOdemeAl dialog(session, d.preloadCardNo, parent);
     // The magnetic reader belongs to the dialog: opened with it, closed with it. A number
@@ -68,7 +108,9 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "TFCariKartlar.h"
 #include "TFKasaHesap.h"
 #include "TFMain.h"
+#include "TFOdaNoSorgu.h"
 #include "TFOnOdeme.h"
+#include "TFodaSor2.h"
 #include "db/errors.h"
 #include "payment/postings.h"
 #include "payment/printingbridge.h"
@@ -123,6 +165,47 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
             },
             StopShown::PosMessage, SqlShown::Reported);
     });
+    // "Hesap" in hotel mode: the room payment dialog on the current check; the customer
+    // code (and "Hesap" outside hotel mode): the room and account search.
+    w.roomDialog = [&w, &dm, &rights, p](TFMain::RoomDialog kind) {
+        const bool hotel = integrationMode(dm.db(), dm.login().department) == QLatin1String("0");
+        if (!dm.hasCheck())
+            return;
+        if (kind == TFMain::RoomDialog::RoomQuery || !hotel) {
+            // The search: a chosen row goes onto the check and the search stays open.
+            RoomSearch search(dm.db());
+            TFodaSor2 d(search, rights, hotel, dm.hasCheck(), &w);
+            d.chosen = [&dm, &w](const SearchHit &hit, RoomSearch::Tab) {
+                if (!dm.hasCheck())
+                    return true;
+                dm.header().set(QStringLiteral("MKNO"), hit.kno);
+                dm.header().set(QStringLiteral("MUSTERIID"), hit.cariId);
+                w.refreshCheck();
+                return false;
+            };
+            d.exec();
+            w.refreshCheck();
+            return;
+        }
+        PaymentServices s;
+        s.printer = &p->printer;
+        s.orders = &p->orders;
+        QtPaymentDialogs dialogs(dm.db().ui(), &w);
+        dialogs.rights = &rights;
+        s.dialogs = &dialogs;
+        CloseButtonDecision d;
+        RoomCharge(dm, rights, s).checkPreloads(&d.preloadRoom, &d.preloadCardNo);
+        runRoomDialog(dm, rights, s, &w, d, nullptr);
+        w.refreshCheck();
+    };
+    // The room and card inquiry.
+    w.addOption(QStringLiteral("Oda &Sorgula"), QStringLiteral("Oda &Sorgula"),
+                QStringLiteral("ODA SORGULA"), [&w, &dm, &rights] {
+                    TFOdaNoSorgu d(
+                        dm.db(), dm.login(), rights,
+                        integrationMode(dm.db(), dm.login().department) == QLatin1String("0"), &w);
+                    d.exec();
+                });
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {
         if (!dm.hasCheck())
             return;

@@ -26,9 +26,10 @@ public:
     }
     std::optional<QString> chooseCardType(const QList<CardType> &types) override;
     ReceiptChoice receiptOrInvoice(bool cancelShown) override;
-    // The invoice-details dialog belongs to the room payment; until it exists the
-    // invoice goes out with the check's invoice fields as they are.
-    bool invoiceDetails(TFDM &) override { return true; }
+    // "Fatura Bilgisi" on the current check; its password-guarded account update needs
+    // rights (without them it is refused).
+    bool invoiceDetails(TFDM &dm) override;
+    Rights *rights = nullptr;
 
 private:
     Ui &ui_;

@@ -74,4 +74,24 @@ TEST_P(DiscountDefinitionsTest, SaveEditDeleteAndSources)
     EXPECT_FALSE(shown.contains("G9 HAM"));
 }
 
+TEST_P(DiscountDefinitionsTest, TheHotelCodeTablesFeedTheirPickers)
+{
+    DiscountDefinitions d(*db);
+    run("INSERT INTO REZKAYNAK (KODU, ADI) VALUES ('WEB', 'Internet')");
+    run("INSERT INTO MISGRUP (KODU, ADI) VALUES ('VIP', 'Vip')");
+    run("INSERT INTO REZGRUP (KODU, ADI) VALUES ('KONGRE', 'Kongre')");
+    run("INSERT INTO MVX_CARIGRUP (GRUPID, GRUPADI) VALUES (3, 'PERSONEL')");
+    const auto shown = [&](const char *column) {
+        QStringList out;
+        for (const CodeEntry &e : d.entries(QString::fromLatin1(column)))
+            out << e.shown;
+        return out;
+    };
+    EXPECT_EQ(shown("KAYNAK"), QStringList {"WEB"});
+    EXPECT_EQ(shown("MISGRUBU"), QStringList {"VIP"});
+    EXPECT_EQ(shown("REZGRUBU"), QStringList {"KONGRE"});
+    db->WriteSetting("Adisyon", "Indirim Yaparken Kartturu Yerine GRUBU Alanini Kullan", "1");
+    EXPECT_EQ(shown("REZGRUBU"), QStringList {"3 PERSONEL"});
+}
+
 ZADU_DB_TEST_SUITE(DiscountDefinitionsTest);

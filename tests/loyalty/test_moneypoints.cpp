@@ -186,7 +186,7 @@ TEST_P(MoneyPointsTest, CancellingAClosedCheckGivesItsPointsBackAndTheCancelling
     ASSERT_TRUE(closeOnAccount(20));
     ASSERT_DOUBLE_EQ(points->balance(950), 10.0);
     ASSERT_TRUE(dm->LoadCheck(QString(), fis));
-    ASSERT_TRUE(dm->KapaliAdisyonuIptalEt(TFDM::CancelVariant::Opsiyon2))
+    ASSERT_TRUE(dm->lifecycle().KapaliAdisyonuIptalEt(TFDM::CancelVariant::Opsiyon2))
         << ui.texts().join(" / ").toStdString();
     EXPECT_EQ(rows(fis), QStringList());
     EXPECT_DOUBLE_EQ(points->balance(950), 25.0);

@@ -267,7 +267,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         "&Yeni Çek Aç",   "Adisyon &No Yaz",  "Ara Ödeme A&l", "Ba&ştan Yazdır", "Ka&p Çek İptal",
         "Kap. Çek &Yaz",  "Kap. Çek &Çağır",  "Kasa Rap&oru",  "Prog. &Kapat",   "K&ur Gör",
         "Çek &Böl",       "Masa B&öl",        "Çek &Transfer", "Masa &Transfer", "Masa &Birleştir",
-        "Masa/K&işi/Grs", "Üye Puan ve İndirim"};
+        "Masa/K&işi/Grs", "Üye Puan ve İndirim", "Oda &Sorgula"};
     expected.sort();
     EXPECT_EQ(joined(optionCaptions()).toStdString(), joined(expected).toStdString());
     // With the check current.
@@ -275,6 +275,7 @@ TEST_F(TerminalControls, EveryControlOfTheCashierReachesItsHandler)
         {"Adisyon &No Yaz", {"zadu::TFANoVer"}},
         {"Ara Ödeme A&l", {"zadu::TFOnOdeme"}},
         {"Kasa Rap&oru", {"zadu::TFKasaHesap"}},
+        {"Oda &Sorgula", {"zadu::TFOdaNoSorgu"}},
         {"&Cari Hesaplar", {"zadu::TFCariKartlar"}},
         {"&Masa Çağır", {}, "Açık Masalar: "},
         {"K&ur Gör", {}, "USD : 42,1500\nEURO : 49,3000"},

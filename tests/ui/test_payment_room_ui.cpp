@@ -1,0 +1,401 @@
+// Charging a room on the demo hotel terminal ("zadu init --demo --hotel") through the
+// real start-up: "&Kapat" opens the room payment dialog, the cashier types the room or a
+// card, "Oda &Bul" shows the stay, and "&Yazdır+Kapat" posts the check to the folio.
+
+#include "TFFBilgi.h"
+#include "TFMain.h"
+#include "TFMasaIslem.h"
+#include "TFOdaNo.h"
+#include "TFOdaNoSorgu.h"
+#include "TFOpsiyon.h"
+#include "TFUyeOdemeAl.h"
+#include "TFodaSor2.h"
+#include "support/shots.h"
+#include "terminaldriver.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using namespace zadu;
+using namespace zadu::test;
+
+namespace {
+
+class RoomOnTheTerminal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ManualClock c;
+        Gateway init(home.path(), Host {QStringLiteral("KASA1"), QStringLiteral("u")}, c, ui);
+        ASSERT_TRUE(init.readConfiguration());
+        InitOptions o;
+        o.demo = true;
+        o.hotel = true;
+        QString error;
+        ASSERT_TRUE(InitializeDatabase(init, o, &error)) << error.toStdString();
+        init.WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Ara Cıktı Aktif"), QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        t.reset();
+        EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+    }
+    void start()
+    {
+        t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"), &clock);
+        ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        ASSERT_NE(w, nullptr);
+        QApplication::processEvents();
+        ui.clear();
+    }
+    Gateway &g() { return t->gateway(); }
+    double num(const QString &sql, const QVariantList &p = {})
+    {
+        return g().value(sql, p).toDouble();
+    }
+    TFDM &dm() { return w->dm(); }
+    void openTable(const QString &table)
+    {
+        modals.then<TFMasaIslem>([](TFMasaIslem *d) {
+            d->personsField()->setEditText(QStringLiteral("2"));
+            QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+        });
+        touchTableIcon(w, table);
+        ASSERT_TRUE(modals.allDone());
+        ASSERT_TRUE(dm().hasCheck());
+    }
+    // Types into a field as the keyboard would and presses "Oda &Bul".
+    static void typeAndFind(TFOdaNo *d, QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        touchNamed(d, QStringLiteral("OdaBul"));
+    }
+    double folioOfCheck(qint64 fis, double stay)
+    {
+        return num(
+            QStringLiteral(
+                "SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?"),
+            {fis, stay});
+    }
+
+    // Noon: no all-inclusive window is open.
+    ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
+    QTemporaryDir home;
+    ScriptedUi ui;
+    Modals modals;
+    std::unique_ptr<Terminal> t;
+    TFMain *w = nullptr;
+};
+
+} // namespace
+
+TEST_F(RoomOnTheTerminal, AGuestsCheckGoesToTheRoomFolioWithinTheLimit)
+{
+    start();
+    openTable(QStringLiteral("01"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    touchProductByCode(w, g(), QStringLiteral("6002")); // beer 140
+    const qint64 fis = dm().fisCounter();
+    bool seen = false;
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        seen = true;
+        // Nobody found yet: the close buttons wait for the search.
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        typeAndFind(d, d->roomField(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("Rez.Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("VIP Durumu"))->text(), QStringLiteral("VIP"));
+        EXPECT_EQ(d->info(QStringLiteral("KNo"))->text(), QStringLiteral("7101"));
+        // Limit 500, spent 120 before this check.
+        EXPECT_EQ(d->info(QStringLiteral("Kalan Kredi"))->text(), QStringLiteral("380,00"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("180,00"));
+        EXPECT_EQ(d->amountField(PayColumn::Nakit)->text(), QStringLiteral("0,00"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        saveShot(d, QStringLiteral("room_TFOdaNo_found"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7101), 180.0);
+    EXPECT_TRUE(
+        g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .startsWith('Z'));
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT KALANKREDI FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 200.0);
+    EXPECT_EQ(
+        g().LookupString(QStringLiteral("SELECT MODANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+        QStringLiteral("101"));
+}
+
+TEST_F(RoomOnTheTerminal, RefusalsWriteNothingAndAStaffCardPaysInstead)
+{
+    start();
+    openTable(QStringLiteral("02"));
+    for (int i = 0; i < 3; ++i)
+        touchProductByCode(w, g(), QStringLiteral("6002")); // 3 x 140 = 420
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        // A locked folio is refused at the search.
+        typeAndFind(d, d->roomField(), QStringLiteral("103"));
+        EXPECT_TRUE(
+            ui.saw(QStringLiteral("İşlem Durduruldu.\rKilitlenmiş Folyoya İşlem Girilemez")))
+            << ui.texts().join('|').toStdString();
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        EXPECT_TRUE(d->info(QStringLiteral("Kart Sahibi"))->text().isEmpty());
+
+        // Room 102: limit 300, ceiling 360; 420 is refused at the close.
+        ui.clear();
+        typeAndFind(d, d->roomField(), QStringLiteral("102"));
+        ASSERT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled())
+            << ui.texts().join('|').toStdString();
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+        EXPECT_TRUE(ui.saw(QStringLiteral(
+            "İşlem Durduruldu.\rHarcama Limitiniz Max Sınırını Aştı; İşlem Iptal Edildi...")))
+            << ui.texts().join('|').toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        saveShot(d, QStringLiteral("room_TFOdaNo_refused"));
+
+        // The staff card (limit 1000): the cashier types 120 in cash on the keypad and
+        // the rest goes to the account.
+        ui.clear();
+        typeAndFind(d, d->cardField(), QStringLiteral("P801"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(),
+                  QStringLiteral("ZEYNEP PERSONEL"));
+        EXPECT_EQ(d->info(QStringLiteral("Adisyon Türü"))->text(), QStringLiteral("PERSONEL"));
+        EXPECT_TRUE(d->roomField()->text().isEmpty());
+        QLineEdit *cash = d->amountField(PayColumn::Nakit);
+        cash->setFocus();
+        for (const char *k : {"1", "2", "0"})
+            touchNamed(d, QStringLiteral("key_") + QLatin1String(k));
+        touchNamed(d, QStringLiteral("rest_Folyo"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("300,00"));
+        saveShot(d, QStringLiteral("room_TFOdaNo_staff"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    // Nothing reached room 102; the account carries the folio part.
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7102), 0.0);
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL WHERE CARIID = 801")),
+        300.0);
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+                     120.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheAccountLabelFindsTheGuestAndTheCloseStartsWithThatRoom)
+{
+    start();
+    openTable(QStringLiteral("03"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        typeAndFind(d, d->cardField(), QStringLiteral("M101B"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("KişiNo"))->text(), QStringLiteral("2"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QPushButton *account = namedButton(w, QStringLiteral("account"));
+    ASSERT_NE(account, nullptr);
+    QTest::mouseClick(account, Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    // "&Vazgeç" leaves the payer on the open check.
+    ASSERT_TRUE(dm().hasCheck());
+    EXPECT_EQ(account->text(), QStringLiteral("101"));
+
+    // "&Kapat" starts with the check's room, finds it at once and keeps its person.
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(
+        num(QStringLiteral("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND KISINO = '2'"),
+            {fis}),
+        40.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheInquiryShowsRoomsAndCardsAndLoadsMoneyOnlyOntoAnAccount)
+{
+    start();
+    bool loaded = false;
+    modals.then<TFOpsiyon>([](TFOpsiyon *d) { touchButton(d, QStringLiteral("Oda &Sorgula")); });
+    modals.then<TFOdaNoSorgu>([&](TFOdaNoSorgu *d) {
+        QTest::keyClicks(d->roomField(), QStringLiteral("101"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Adı"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_EQ(d->value(QStringLiteral("Pax"))->text(), QStringLiteral("2 + 0 + 0"));
+        EXPECT_EQ(d->value(QStringLiteral("Limit"))->text(), QStringLiteral("500,00"));
+        saveShot(d, QStringLiteral("room_TFOdaNoSorgu_room"));
+
+        // A room not in house: the message, and the field is cleared.
+        d->roomField()->setText(QStringLiteral("999"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("Oda Nosunu Yanlış Girdiniz; Lütfen Düzeltiniz...")));
+        EXPECT_TRUE(d->roomField()->text().isEmpty());
+
+        // A guest's card shows the person; money goes onto accounts only.
+        d->cardField()->setText(QStringLiteral("M101B"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Kişi No"))->text(), QStringLiteral("2"));
+        EXPECT_EQ(d->value(QStringLiteral("Tür"))->text(), QStringLiteral("MISAFIR"));
+        touchNamed(d, QStringLiteral("ParaYukle"));
+        EXPECT_TRUE(ui.saw(QStringLiteral("Sadece Cari Hesaba Para Yükleyebilirsiniz!")));
+
+        d->cardField()->setText(QStringLiteral("U802"));
+        touchNamed(d, QStringLiteral("Bul"));
+        EXPECT_EQ(d->value(QStringLiteral("Adı"))->text(), QStringLiteral("CAN ÜYE"));
+        EXPECT_EQ(d->value(QStringLiteral("Bakiye"))->text(), QStringLiteral("0,00"));
+        modals.first<TFUyeOdemeAl>([&](TFUyeOdemeAl *u) {
+            loaded = true;
+            u->reject();
+        });
+        touchNamed(d, QStringLiteral("ParaYukle"));
+        d->reject();
+    });
+    touchButton(w, QStringLiteral("&Opsiyonlar"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
+{
+    start();
+    g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"),
+                     QStringLiteral("1"));
+    openTable(QStringLiteral("04"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        touchNamed(d, QStringLiteral("PesinAl"));
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("T9999"));
+        EXPECT_EQ(d->amountField(PayColumn::Nakit)->text(), QStringLiteral("40,00"));
+        EXPECT_FALSE(d->amountField(PayColumn::Acik)->isEnabled());
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    modals.then<TFFBilgi>([&](TFFBilgi *f) {
+        EXPECT_EQ(f->pages()->currentIndex(), 0); // no member: the "Cari" page
+        QList<QListWidgetItem *> found
+            = f->accountList()->findItems(QStringLiteral("CAN ÜYE"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        f->accountList()->setCurrentItem(found.first());
+        touchNamed(f, QStringLiteral("KarttanOku"));
+        EXPECT_EQ(f->field(QStringLiteral("FUNVANI"))->text(), QStringLiteral("CAN ÜYE"));
+        saveShot(f, QStringLiteral("room_TFFBilgi"));
+        touchNamed(f, QStringLiteral("FaturaKes"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(
+        ui.saw(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız ")))
+        << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+                     40.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheSearchOfTheRoomDialogHandsTheChosenGuestBack)
+{
+    start();
+    openTable(QStringLiteral("05"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        modals.first<TFodaSor2>([&](TFodaSor2 *s) {
+            EXPECT_EQ(s->tabs()->currentIndex(), 0);
+            QTest::keyClicks(s->textField(), QStringLiteral("ann"));
+            ASSERT_EQ(s->grid()->rowCount(), 1);
+            EXPECT_EQ(s->hits().first().room, QStringLiteral("101"));
+            saveShot(s, QStringLiteral("room_TFodaSor2"));
+            QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("Ara"));
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("ANNA MÜLLER"));
+        EXPECT_EQ(d->info(QStringLiteral("KişiNo"))->text(), QStringLiteral("2"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(RoomOnTheTerminal, TheInterimCopyPrintsTheCheckAndPutsItAway)
+{
+    start();
+    openTable(QStringLiteral("07"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    const QString bill = g().homePath(QStringLiteral("Yazici/adisyon.txt"));
+    const qint64 before = QFileInfo(bill).size();
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        ASSERT_TRUE(d->button(QStringLiteral("AraCikti"))->isVisible());
+        touchNamed(d, QStringLiteral("AraCikti"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(bill).size() > before; }, 30000));
+    // The interim copy closes nothing.
+    EXPECT_FALSE(g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).startsWith('Z'));
+}
+
+TEST(RoomSearchOnTheRestaurantTerminal, ThePaymentDialogsSearchReadsTheChosenAccountsCard)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    makeDemoHome(home.path(), ui);
+    Modals modals;
+    ManualClock clock {QDateTime(QDate::currentDate(), QTime(12, 0))};
+    auto t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"), &clock);
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    auto *w = qobject_cast<TFMain *>(t->window());
+    ASSERT_NE(w, nullptr);
+    modals.then<TFMasaIslem>([](TFMasaIslem *d) {
+        d->personsField()->setEditText(QStringLiteral("2"));
+        QTest::mouseClick(d->button(QStringLiteral("&Yeni Çek Aç")), Qt::LeftButton);
+    });
+    touchTableIcon(w, QStringLiteral("06"));
+    ASSERT_TRUE(modals.allDone());
+    touchProductByCode(w, t->gateway(), QStringLiteral("2002"));
+    bool searched = false;
+    modals.then<TFKarttanOdemeAl>([&](TFKarttanOdemeAl *d) {
+        modals.first<TFodaSor2>([&](TFodaSor2 *s) {
+            searched = true;
+            // Outside hotel mode: the accounts only, with the extra boxes.
+            EXPECT_FALSE(s->tabs()->isVisible());
+            EXPECT_EQ(s->tabs()->currentIndex(), 2);
+            QTest::keyClicks(s->textField(), QStringLiteral("can"));
+            ASSERT_EQ(s->grid()->rowCount(), 1);
+            QTest::mouseClick(s->chooseButton(), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("OdaAra"));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("U802"));
+        EXPECT_EQ(d->accountNameLabel()->text(), QStringLiteral("CAN ÜYE"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(searched);
+    t.reset();
+    EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+}
