@@ -21,32 +21,28 @@
 #include "ui/TFCariKartlar.h"
 #include "ui/TFDatabase.h"
 #include "ui/TFHappyHourFiyat.h"
-#include "ui/TFIndirimTablosu.h"
 #include "ui/TFIndSor.h"
+#include "ui/TFIndirimTablosu.h"
 #include "ui/TFLogin.h"
 #include "ui/TFMain.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFPKart.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/TFProgramTarihi.h"
+#include "ui/TFRestRezerv.h"
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFSiparis.h"
 #include "ui/TFUserLogin.h"
 #include "ui/TFXRapor.h"
 #include "ui/TFYazici.h"
 #include "ui/checkdialogs.h"
+#include "ui/englishcaptions.h"
+#include "ui/failedreceipts.h"
 #include "ui/pagelayout.h"
-#include "ui/TFProgramTarihi.h"
-#include "ui/TFRestRezerv.h"
-#include "ui/TFSifreDegistir.h"
-#include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
 #include "ui/printingchooser.h"
-#include "ui/TFPrnSetup.h"
-#include "ui/englishcaptions.h"
 #include "ui/qtui.h"
 #include "ui/rightskey.h"
-#include "ui/TFLogin.h"
 #include "ui/touchwidgets.h"
 #include "ui/userscreens.h"
 
@@ -247,6 +243,7 @@ struct Terminal::Parts
     std::unique_ptr<TerminalDispatch> dispatch;
     std::shared_ptr<PaymentHookup> payment;
     std::unique_ptr<CheckScreens> checkScreens;
+    std::unique_ptr<FailedReceiptsHookup> fiscalReceipts;
     // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
     std::unique_ptr<RightsKeyFilter> rightsKey;
 };
@@ -383,6 +380,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                    if (runTouchLogin(g, session, screenRights, &w, false))
                                        w.startWork();
                                });
+    p.fiscalReceipts = connectFailedReceipts(w, g);
     w.resize(1024, 768);
     ApplyEnglishCaptionsIfActive(g, &w);
     w.show();
