@@ -3,6 +3,7 @@
 #include "reportformat.h"
 
 #include "db/gateway.h"
+#include "db/integrationmode.h"
 #include "login/passwords.h"
 
 #include <QDir>
@@ -60,11 +61,7 @@ QString normaliseWindowTime(const QString &text, bool isEnd)
 
 QString IntegrationMode(Gateway &g, const QString &department)
 {
-    const QString section = QStringLiteral("Entegrasyon");
-    if (g.settingOn(section, QStringLiteral("Entegrasyon Departmana Gore")))
-        return g.ReadSetting(section, department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"),
-                             QStringLiteral("1"));
-    return g.ReadSetting(section, QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
+    return readIntegrationMode(g, department);
 }
 
 // ---- the report --------------------------------------------------------------------
