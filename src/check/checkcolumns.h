@@ -34,22 +34,22 @@ private:
 };
 
 // Stored columns of ADISYON (and its archive twin FISARSIV).
-#define ZADU_HEADER_COLUMNS(X)                                                                     \
-    X(FISCOUNTER)                                                                                  \
-    X(DEPKODU) X(MASANO) X(TARIH) X(ASAATI) X(KSAATI) X(ODERNO) X(ODERSERINO) X(ADISYONNO) X(      \
-        FISNO) X(TUR) X(GARSONKODU) X(YETKILIKODU) X(KASIYER) X(KISI) X(MUSTERIID) X(MUSTERIKODU)  \
-        X(MUSTERIADI) X(MUSTERIBAKIYE) X(MUSKARTNO) X(MODANO) X(MODAADI) X(MKNO) X(MID) X(FKISINO) \
-            X(PBAKIYE) X(KALANKREDI) X(ODENMEZTOPLAM) X(STOPLAM) X(INDTOPLAM) X(INDORAN)           \
-                X(INDTUTAR) X(SERVISORAN) X(SERVISTUTAR) X(TOPLAM) X(MATRAH) X(KDV) X(YTOPLAM)     \
-                    X(ITOPLAM) X(DTOPLAM) X(DTURU) X(DOVIZTOPLAM) X(DOVIZKURU) X(ONAKIT) X(OKK)    \
-                        X(KKTURU) X(OTICKET) X(TICKETTURU) X(OTICKET2) X(OTICKET3) X(OTICKET4)     \
-                            X(OACIK) X(VPARA) X(FUNVANI) X(FADRESI1) X(FADRESI2) X(FVD) X(FVDNO)   \
-                                X(FYAZIYLA) X(FISLI) X(YAZCOUNT) X(DIRTY) X(SECINDID) X(INDSEBEP)  \
-                                    X(SUBEID) X(MARS) X(MARSSAATI) X(ACIKLAMA) X(SIPDAGITIMID)     \
-                                        X(AKTARILDI) X(VERSIYON) X(IPTALFISCOUNTER) X(             \
-                                            YAZARKASADURUM) /* joined in by the load: department,  \
-                                                               waiter and cashier names */         \
-        X(DEPADI) X(GADI) X(KASADI)
+#define ZADU_HEADER_COLUMNS(X) \
+    X(FISCOUNTER) X(DEPKODU) X(MASANO) X(TARIH) X(ASAATI) X(KSAATI) \
+    X(ODERNO) X(ODERSERINO) X(ADISYONNO) X(FISNO) X(TUR) X(GARSONKODU) \
+    X(YETKILIKODU) X(KASIYER) X(KISI) X(MUSTERIID) X(MUSTERIKODU) X(MUSTERIADI) \
+    X(MUSTERIBAKIYE) X(MUSKARTNO) X(MODANO) X(MODAADI) X(MKNO) X(MID) \
+    X(FKISINO) X(PBAKIYE) X(KALANKREDI) X(ODENMEZTOPLAM) X(STOPLAM) X(INDTOPLAM) \
+    X(INDORAN) X(INDTUTAR) X(SERVISORAN) X(SERVISTUTAR) X(TOPLAM) X(MATRAH) \
+    X(KDV) X(YTOPLAM) X(ITOPLAM) X(DTOPLAM) X(DTURU) X(DOVIZTOPLAM) \
+    X(DOVIZKURU) X(ONAKIT) X(OKK) X(KKTURU) X(OTICKET) X(TICKETTURU) \
+    X(OTICKET2) X(OTICKET3) X(OTICKET4) X(OACIK) X(VPARA) X(FUNVANI) \
+    X(FADRESI1) X(FADRESI2) X(FVD) X(FVDNO) X(FYAZIYLA) X(FISLI) \
+    X(YAZCOUNT) X(DIRTY) X(SECINDID) X(INDSEBEP) X(SUBEID) X(MARS) \
+    X(MARSSAATI) X(ACIKLAMA) X(SIPDAGITIMID) X(AKTARILDI) X(VERSIYON) X(IPTALFISCOUNTER) \
+    X(YAZARKASADURUM) \
+    /* joined in by the load: department, waiter and cashier names */ \
+    X(DEPADI) X(GADI) X(KASADI)
 
 // Stored columns of ADSSATIR (and its twins FSSTRARV, ADSIADE).
 #define ZADU_LINE_COLUMNS(X) \
