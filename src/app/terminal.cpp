@@ -61,6 +61,7 @@
 #include "ui/TFSifreDegistir.h"
 #include "ui/TFUserLogin.h"
 #include "ui/paymentscreens.h"
+#include "ui/failedreceipts.h"
 #include "ui/printingchooser.h"
 #include "ui/TFPrnSetup.h"
 #include "ui/englishcaptions.h"
@@ -394,6 +395,7 @@ struct Terminal::Parts
     std::unique_ptr<CallerIdSource> callerId;
     std::unique_ptr<MoneyPoints> moneyPoints;
     std::unique_ptr<MemberPoints> memberPoints;
+    std::unique_ptr<FailedReceiptsHookup> fiscalReceipts;
     // Ctrl+Alt+Y on every screen; goes first, before what it refers to.
     std::unique_ptr<RightsKeyFilter> rightsKey;
 };
@@ -575,6 +577,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
                                        formTranslation.translateAll();
                                    }
                                });
+    p.fiscalReceipts = connectFailedReceipts(w, g);
     w.resize(1024, 768);
     ApplyEnglishCaptionsIfActive(g, &w);
     w.show();

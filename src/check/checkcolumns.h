@@ -47,6 +47,7 @@ private:
     X(FADRESI1) X(FADRESI2) X(FVD) X(FVDNO) X(FYAZIYLA) X(FISLI) \
     X(YAZCOUNT) X(DIRTY) X(SECINDID) X(INDSEBEP) X(SUBEID) X(MARS) \
     X(MARSSAATI) X(ACIKLAMA) X(SIPDAGITIMID) X(AKTARILDI) X(VERSIYON) X(IPTALFISCOUNTER) \
+    X(YAZARKASADURUM) \
     /* joined in by the load: department, waiter and cashier names */ \
     X(DEPADI) X(GADI) X(KASADI)
 

@@ -3,6 +3,8 @@
 
 #include "mainscreen.h"
 
+#include "db/integrationmode.h"
+
 #include "db/ddset.h"
 #include "db/gateway.h"
 #include "db/schema.h"
@@ -56,10 +58,7 @@ ScreenSettings readScreenSettings(Gateway &db, const QString &dep)
     s.listEntry = on("Gorunum", "Listeden Giris Aktif");
     s.lineFontSize = settingNumber(rd("Gorunum", QStringLiteral("Adisyon Satirlari Font Size"), ""), 0);
     s.leftWidth = num("Gorunum", "Ana Ekran Adisyon Genislik", 280);
-    QString mode = rd("Entegrasyon", QStringLiteral("Otel/Restoran/Uye (0/1/2)"), "1");
-    if (on("Entegrasyon", "Entegrasyon Departmana Gore"))
-        mode = rd("Entegrasyon", dep + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"), "1");
-    s.integrationMode = settingNumber(mode, 1);
+    s.integrationMode = settingNumber(readIntegrationMode(db, dep), 1);
     s.barcodePanel = on("Görünüm", "Barkod Paneli Aktif");
     if (on("Adisyon", "Adisyonu Yazdirip Masaya Birak Departmana Gore"))
         s.printAndLeave = rd("Adisyon", dep + QStringLiteral(" Nolu Dept. Adisyonu Yazdirip Masaya Birak"), "0") == kOn;

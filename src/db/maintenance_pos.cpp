@@ -232,6 +232,14 @@ void SchemaMaintenance::RunSharedCheckSteps()
         }
         markDone(QStringLiteral("Sistem"), QStringLiteral("ADISYON Tablosuna VERSIYON Eklendi"));
     }
+    // The fiscal receipt state of each check; older checks count as not needing one.
+    if (stepTodo(QStringLiteral("Sistem"),
+                 QStringLiteral("ADISYON Tablosuna YAZARKASADURUM Eklendi"))) {
+        for (const QString &t : hdr)
+            addColumn(t, QStringLiteral("YAZARKASADURUM"), QStringLiteral("SMALLINT"));
+        markDone(QStringLiteral("Sistem"),
+                 QStringLiteral("ADISYON Tablosuna YAZARKASADURUM Eklendi"));
+    }
     // The booking book of the à-la-carte restaurants, for a database older than it.
     const QString bookKey = QStringLiteral("Restoran Rezervasyon Tablolari Olusturuldu");
     if (stepTodo(QStringLiteral("Sistem"), bookKey)) {

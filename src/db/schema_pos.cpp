@@ -86,6 +86,8 @@ QList<Column> checkHeaderColumns()
         {"VERSIYON", T::Int, 0, "0"},
         // FISCOUNTER of the check that cancels this one (a check is cancelled once).
         {"IPTALFISCOUNTER", T::Int},
+        // The fiscal receipt: 0 or NULL not needed, 1 sent, 2 failed, 3 being sent.
+        {"YAZARKASADURUM", T::SmallInt},
     };
 }
 

@@ -2,17 +2,13 @@
 
 #include "check/tfdm.h"
 #include "db/gateway.h"
+#include "db/integrationmode.h"
 
 namespace zadu {
 
 QString integrationMode(Gateway &db, const QString &department)
 {
-    QString mode = db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
-    if (db.ReadSetting(QStringLiteral("Entegrasyon"), QStringLiteral("Entegrasyon Departmana Gore"), QStringLiteral("0"))
-        == QLatin1String("1"))
-        mode = db.ReadSetting(QStringLiteral("Entegrasyon"),
-                              department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"), mode);
-    return mode;
+    return readIntegrationMode(db, department);
 }
 
 CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::function<void()> &printCheck)

@@ -8,6 +8,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "devices/fiscalregister.h"
+#include "fiscalreceipts.h"
 #include "postings.h"
 #include "prepayment.h"
 
@@ -551,6 +552,12 @@ bool PaymentSession::closeInTransaction()
         if (!dm_.SaveCheck())
             throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
         db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        // A receipt the check needs is recorded as missing until the register has it.
+        FiscalReceipts receipts(db());
+        receipts.record(
+            fis,
+            FiscalReceipts::neededState(receipts.sendingActive(), header().flag(hdr::FISLI),
+                                        header().num(hdr::ONAKIT) + header().num(hdr::OKK)));
         requireStoredPaymentsMatch(db(), fis, dm_.storedTotal());
         tx.commit();
         dm_.claimCommitted();
@@ -609,15 +616,27 @@ void PaymentSession::receiptOrInvoice(const PaymentShares &shares)
             setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"),
                     QStringLiteral("1"))
             == QLatin1String("1"));
-        if (c == ReceiptChoice::Invoice) {
-            printInvoice();
-        } else if (c == ReceiptChoice::Receipt) {
-            try {
-                sendToFiscalRegister();
-            } catch (const OperationStopped &e) {
-                afterClose_ << e.message();
-                db().ui().ShowError(e.message());
+        // "İptal" leaves the check listed among the missing receipts, to be sent later.
+        try {
+            if (c == ReceiptChoice::Invoice) {
+                printInvoice();
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::NotNeeded);
+            } else if (c == ReceiptChoice::Receipt) {
+                try {
+                    sendToFiscalRegister();
+                } catch (const OperationStopped &e) {
+                    const QString text = e.message()
+                        + QStringLiteral("\nYazarkasa Fişi Gönderilemedi; Gönderilemeyen Yazarkasa "
+                                         "Fişleri Listesinden Tekrar Gönderiniz.");
+                    afterClose_ << text;
+                    db().ui().ShowError(text);
+                    return;
+                }
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::Sent);
             }
+        } catch (const SqlFailure &e) {
+            afterClose_ << e.message();
+            db().ReportError(e.message());
         }
         return;
     }
@@ -707,45 +726,20 @@ QString PaymentSession::invoiceText()
 
 void PaymentSession::sendToFiscalRegister()
 {
-    const Record &h = header();
-    const double total = h.num(hdr::TOPLAM);
-    if (total == 0)
+    if (header().num(hdr::TOPLAM) == 0)
         return;
-    const double factor
-        = (100.0 - h.num(hdr::INDORAN)) / 100.0 * (100.0 + h.num(hdr::SERVISORAN)) / 100.0;
-    const Rows groups = db().query(
-        QStringLiteral(
-            "SELECT S.GGRUP, (SELECT MIN(G.BARKOD) FROM GELIRGRUP G WHERE G.KODU = S.GGRUP) AS "
-            "BARKOD, "
-            "SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS FIYAT FROM ADSSATIR S "
-            "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 GROUP BY S.GGRUP ORDER BY S.GGRUP"),
-        {dm_.fisCounter()});
     std::unique_ptr<SerialFiscalRegister> own;
     FiscalRegister *reg = services_.fiscal;
     if (!reg) {
         own = SerialFiscalRegister::fromTerminalSettings(db());
         reg = own.get();
     }
-    Gateway &g = db();
-    FiscalTransfer transfer(*reg, FiscalItemFormat::readTerminal(g),
-                            [&g](const QString &t) { logFiscalLine(g, t); });
-    const double cashShare = h.num(hdr::ONAKIT) / total;
-    const double cardShare = h.num(hdr::OKK) / total;
-    const auto sendAll = [&](double share) {
-        for (int i = 0; i < groups.count(); ++i)
-            transfer.sendItem(groups.value(i, QStringLiteral("BARKOD")).toString(),
-                              groups.value(i, QStringLiteral("FIYAT")).toDouble() * factor * share);
-    };
-    if (cashShare > 0) {
-        sendAll(cashShare);
-        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nNAKİT Tuşuna Basınızı."),
+    FiscalReceipts(db()).send(*reg, dm_.fisCounter(), [this](const FiscalPart &p) {
+        pos(p.kind == FiscalPart::Cash
+                ? QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nNAKİT Tuşuna Basınızı.")
+                : QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nKREDİ KARTI Tuşuna Basınızı."),
             QStringLiteral("green"));
-    }
-    if (cardShare > 0) {
-        sendAll(cardShare);
-        pos(QStringLiteral("Yazarkasa Fişi Yazdırıldı,\nKREDİ KARTI Tuşuna Basınızı."),
-            QStringLiteral("green"));
-    }
+    });
 }
 
 bool PaymentSession::interimPrint()

@@ -3,6 +3,7 @@
 #include "reportformat.h"
 
 #include "db/gateway.h"
+#include "db/integrationmode.h"
 #include "login/passwords.h"
 
 #include <QDir>
@@ -60,11 +61,7 @@ QString normaliseWindowTime(const QString &text, bool isEnd)
 
 QString IntegrationMode(Gateway &g, const QString &department)
 {
-    const QString section = QStringLiteral("Entegrasyon");
-    if (g.settingOn(section, QStringLiteral("Entegrasyon Departmana Gore")))
-        return g.ReadSetting(section, department + QStringLiteral(" Nolu Departman Otel/Restoran/Uye (0/1/2)"),
-                             QStringLiteral("1"));
-    return g.ReadSetting(section, QStringLiteral("Otel/Restoran/Uye (0/1/2)"), QStringLiteral("1"));
+    return readIntegrationMode(g, department);
 }
 
 // ---- the report --------------------------------------------------------------------
@@ -185,7 +182,7 @@ const QList<XReport::Section> &XReport::sections()
         return [key, def](const XReport &x) { return x.on(QString::fromUtf8(key), def); };
     };
     auto always = [](const XReport &) { return true; };
-    static const QList<Section> table{
+    static const QList<Section> table {
         {setting("SATIS ANALIZI AKTIF", "1"), &XReport::salesAnalysis},
         {always, &XReport::creditDetail},
         {setting("CARI KREDI DETAYLI GOSTER", "0"), &XReport::accountDetail},
@@ -204,6 +201,7 @@ const QList<XReport::Section> &XReport::sections()
         {setting("Yiyecek Icecek Analizi", "1"), &XReport::incomeGroups},
         {setting("Maliyet Analizi", "1"), &XReport::ingredientCost},
         {setting("Garson Performans Analizi", "0"), &XReport::waiters},
+        {always, &XReport::missingReceipts},
         {[](const XReport &x) {
              return x.on(QStringLiteral("Personel Odenmez Ikram Listesi"), "1") && !x.req_.fiscalOnly;
          },
@@ -576,6 +574,35 @@ void XReport::personnel()
                                  QString(31, QLatin1Char(' ')),
                                  pick(" ***** MAVONIX POS SISTEM *****", " ***** MAVONIX POS SYSTEM *****")};
           }});
+}
+
+// Closed checks whose fiscal receipt did not reach the register (failed or being
+// sent); shown only when there are any, over the report's own filter.
+void XReport::missingReceipts()
+{
+    QVariantList p;
+    const auto r = g_.OpenQueryOn(
+        QStringLiteral("SELECT A.FISNO, A.MASANO, A.TOPLAM FROM ADISYON A WHERE %1 "
+                       "AND A.YAZARKASADURUM IN (2, 3) ORDER BY A.FISCOUNTER")
+            .arg(filterSql(p, true)),
+        p);
+    if (!r || r->isEmpty())
+        return;
+    empty();
+    add(pick("YAZARKASA FISI GONDERILMEYENLER", "FISCAL RECEIPTS NOT SENT"));
+    add(kL);
+    add(pick("FIS NO  MASA            TUTAR", "RCPT NO TABLE           TOTAL"));
+    add(kS);
+    int n = 0;
+    double sum = 0;
+    for (r->first(); !r->eof(); r->next()) {
+        ++n;
+        sum += r->num(QStringLiteral("TOPLAM"));
+        add(S(QString::number(r->integer(QStringLiteral("FISNO"))), -7) + QLatin1Char(' ')
+            + S(r->str(QStringLiteral("MASANO")), -8, 8) + N(r->num(QStringLiteral("TOPLAM")), 14));
+    }
+    add(kS);
+    add(S(pick("ADET : ", "COUNT: ") + QString::number(n), -16) + N(sum, 14));
 }
 
 // ---- saving ------------------------------------------------------------------------

@@ -103,6 +103,7 @@ private:
     void ingredientCost();
     void waiters();
     void personnel();
+    void missingReceipts();
     bool on(const QString &key, const char *def) const;
 
     // A section of the report: written when wanted says so.

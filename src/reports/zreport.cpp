@@ -139,7 +139,7 @@ bool ZReport::run(const QStringList &reportLines)
     try {
         if (hasRight && !hasRight())
             return false;
-        if (!askPassword() || !confirm())
+        if (!askPassword() || !confirm() || !confirmMissingReceipts())
             return false;
         programDate_ = g_.ProgramDate();
         if (!handleOpenChecks())
@@ -178,6 +178,24 @@ bool ZReport::confirm()
         && !g_.ui().AskYesNoCancel(QStringLiteral("Tüm Departmanlara Ait Z Raporu Alınacak. Emin misiniz ?")))
         StopOperation(QStringLiteral("İşlem Durduruldu !"));
     return true;
+}
+
+bool ZReport::confirmMissingReceipts()
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ADISYON WHERE YAZARKASADURUM IN (2, 3)");
+    QVariantList p;
+    if (!req_.general) {
+        sql += QStringLiteral(" AND UPPER(DEPKODU) = UPPER(?)");
+        p << req_.department;
+    }
+    const int n = g_.value(sql, p).toInt();
+    if (n == 0)
+        return true;
+    return g_.ui().AskConfirm(
+        QStringLiteral(
+            "Yazarkasa Fişi Gönderilmemiş %1 Çek Var; Arşivlendikten Sonra Tekrar Gönderilemez.\n"
+            "Gün Yine de Kapatılsın mı ?")
+            .arg(n));
 }
 
 bool ZReport::handleOpenChecks()

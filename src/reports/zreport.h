@@ -3,7 +3,8 @@
 // The Z report: closes the business day of a department (or of all departments).
 //
 //   run()
-//    ├─ right "Z RAPORU", Z password, confirmation, general question
+//    ├─ right "Z RAPORU", Z password, confirmation, general question,
+//    │  missing fiscal receipts warning
 //    ├─ handleOpenChecks(): move to the next day / stop / delete / keep
 //    ├─ the shown report text saved as a .ZRP file
 //    ├─ closeDay(): ONE transaction
@@ -51,6 +52,8 @@ public:
     // The single steps, in the order run() takes them.
     bool askPassword();
     bool confirm();
+    // Closed checks still missing their fiscal receipt: the cashier is warned and may stop.
+    bool confirmMissingReceipts();
     bool handleOpenChecks();
     bool closeDay(const QStringList &reportLines);
     void changeDay();

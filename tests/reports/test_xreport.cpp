@@ -244,6 +244,30 @@ TEST_P(XReportTest, FiscalOnlyKeepsProductListsWhole)
     EXPECT_FALSE(x.lines().contains(QStringLiteral("PERSONEL  ODENMEZ IKRAM TOPLAMI")));
 }
 
+TEST_P(XReportTest, ChecksMissingTheirFiscalReceiptAreListedOnlyWhenThereAreAny)
+{
+    fixedDay();
+    {
+        XReport x = report();
+        ASSERT_TRUE(x.build());
+        EXPECT_FALSE(x.text().contains(QStringLiteral("YAZARKASA FISI GONDERILMEYENLER")));
+    }
+    const Rows closed = db->query(QStringLiteral(
+        "SELECT FISCOUNTER, FISNO FROM ADISYON WHERE DEPKODU = '1' AND MASANO LIKE 'Z%' ORDER BY FISCOUNTER"));
+    ASSERT_GE(closed.count(), 1);
+    const qint64 fc = closed.value(0, QStringLiteral("FISCOUNTER")).toLongLong();
+    db->exec(QStringLiteral("UPDATE ADISYON SET YAZARKASADURUM = 2 WHERE FISCOUNTER = ?"), {fc});
+    XReport x = report();
+    ASSERT_TRUE(x.build());
+    const QStringList lines = x.lines();
+    const qsizetype at = lines.indexOf(QStringLiteral("YAZARKASA FISI GONDERILMEYENLER"));
+    ASSERT_GE(at, 0) << x.text().toStdString();
+    ASSERT_LT(at + 6, lines.size());
+    EXPECT_TRUE(lines.at(at + 4).startsWith(QString::number(closed.value(0, QStringLiteral("FISNO")).toLongLong())))
+        << lines.at(at + 4).toStdString();
+    EXPECT_TRUE(lines.at(at + 6).startsWith(QStringLiteral("ADET : 1"))) << lines.at(at + 6).toStdString();
+}
+
 TEST_P(XReportTest, NoCheckGivesErrorAndNoText)
 {
     XReport x = report();

@@ -128,6 +128,24 @@ TEST_P(ZReportTest, GeneralReportRefused)
     expectWorking(1000001, 2);
 }
 
+TEST_P(ZReportTest, AMissingFiscalReceiptIsWarnedOfBeforeTheDayCloses)
+{
+    closedDay();
+    db->exec(QStringLiteral("UPDATE ADISYON SET YAZARKASADURUM = 2 WHERE FISCOUNTER = 1000002"));
+    // Refused: nothing is archived.
+    ui.answers << QStringLiteral("4711") << true << false;
+    EXPECT_FALSE(ZReport(*db, request()).run({QStringLiteral("X RAPORU")}));
+    EXPECT_TRUE(ui.sawContaining(QStringLiteral("Yazarkasa Fişi Gönderilmemiş 1 Çek Var")));
+    expectWorking(1000002, 1);
+    // A missing receipt of another department does not hold this one up.
+    ui.clear();
+    db->exec(QStringLiteral("UPDATE ADISYON SET YAZARKASADURUM = NULL WHERE FISCOUNTER = 1000002"));
+    db->exec(QStringLiteral("UPDATE ADISYON SET YAZARKASADURUM = 3 WHERE FISCOUNTER = 2000001"));
+    ASSERT_TRUE(runZ());
+    EXPECT_FALSE(ui.sawContaining(QStringLiteral("Yazarkasa Fişi Gönderilmemiş")));
+    expectArchived(1000002, 1);
+}
+
 // When the day changes: only with no check left on the earliest day, and on the same
 // calendar day only when the site says so; never in hotel mode.
 TEST_P(ZReportTest, DayChangeRules)
