@@ -80,6 +80,26 @@ QString Dialect::beginTransaction() const
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
 }
 
+QStringList Dialect::readOnlyBegin(bool inTransaction) const
+{
+    if (isSqlite())
+        return {QStringLiteral("PRAGMA query_only = ON")};
+    if (inTransaction)
+        return {QStringLiteral("SAVEPOINT zadu_read_only"),
+                QStringLiteral("SET LOCAL transaction_read_only = on")};
+    return {QStringLiteral("BEGIN READ ONLY")};
+}
+
+QStringList Dialect::readOnlyEnd(bool inTransaction) const
+{
+    if (isSqlite())
+        return {QStringLiteral("PRAGMA query_only = OFF")};
+    if (inTransaction)
+        return {QStringLiteral("ROLLBACK TO SAVEPOINT zadu_read_only"),
+                QStringLiteral("RELEASE SAVEPOINT zadu_read_only")};
+    return {QStringLiteral("ROLLBACK")};
+}
+
 QString Dialect::typedParam(const QString &sqlType) const
 {
     if (isSqlite())

@@ -51,6 +51,11 @@ public:
     QStringList sessionSetup(int lockWaitMs) const;
     // Opens a write transaction (SQLite takes the write lock at once).
     QString beginTransaction() const;
+    // Statements making the connection read-only for the statements that follow, and
+    // the ones undoing it; inTransaction: the caller's transaction is open and goes on
+    // afterwards (PostgreSQL: a savepoint whose rollback restores read-write).
+    QStringList readOnlyBegin(bool inTransaction) const;
+    QStringList readOnlyEnd(bool inTransaction) const;
 
     // ---- expressions ----------------------------------------------------------------
     // A bound parameter with its SQL type stated where PostgreSQL cannot infer it (a
