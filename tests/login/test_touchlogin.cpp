@@ -206,6 +206,38 @@ TEST_P(LoginTest, EmptyWaiterTableGetsTheStandardWaiterWithTheInstallationPasswo
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), 1);
     login.checkWaiter("9876");
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), 1);
+    // The plain text is not kept once the waiter exists.
+    EXPECT_EQ(db->ReadSetting("Kurulum", "Ilk Garson Sifresi", "x"), "");
+}
+
+TEST_P(LoginTest, WithoutAnInstallationPasswordAPersonChoosesTheFirstOne)
+{
+    struct Case
+    {
+        QVariantList answers;
+        bool created;
+    } cases[] = {
+        {{QStringLiteral("2468"), QStringLiteral("2468")}, true},
+        {{QStringLiteral("2468"), QStringLiteral("2469")}, false},
+        {{QVariant()}, false},
+        {{QStringLiteral("")}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers.value(0).toString().toStdString() + "/" + c.answers.value(1).toString().toStdString());
+        db->exec("DELETE FROM GARSON");
+        ui.answers = c.answers;
+        TouchLogin login(*db, session);
+        login.begin();
+        // No built-in password: the one a person would guess never opens the terminal.
+        EXPECT_EQ(login.checkWaiter("2468"), c.created);
+        EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), c.created ? 1 : 0);
+        if (c.created)
+            EXPECT_NE(storedSecret("GRS"), "2468");
+        ui.answers.clear();
+        EXPECT_FALSE(login.checkWaiter("1234"));
+    }
+    const QVariant kept = db->value("SELECT VALUESTR FROM CONFIG WHERE KEYNAME = 'Ilk Garson Sifresi'");
+    EXPECT_TRUE(kept.toString().isEmpty());
 }
 
 TEST_P(LoginTest, RightsLevelAndAuditUserFollowTheirSettings)
