@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
+#include "db/secrets.h"
 #include "login/passwordcipher.h"
 #include "login/passwords.h"
 #include "login/session.h"
@@ -524,6 +525,28 @@ void TFKonfigurasyon::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = SettingsListFilter(gateway(), terminalOnly_);
     ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
+    // Passwords, the pass phrase and hashed values are masked and kept out of LOG.
+    ds.secretValue = [&ds](const QString &column, const QVariantList &values) {
+        if (column != QLatin1String("VALUESTR"))
+            return false;
+        const QStringList &cols = ds.columns();
+        const auto at = [&](const char *name) { return values.value(int(cols.indexOf(QLatin1String(name)))).toString(); };
+        return IsSecretSetting(at("SECTIONSTR"), at("KEYNAME"), at("VALUESTR"));
+    };
+    // A password typed here is stored as its keyed hash at once.
+    ds.beforePost = [this](TDDSet &d) {
+        const QString value = d.str(QStringLiteral("VALUESTR"));
+        if (value.isEmpty() || IsHashedSecret(value)
+            || !IsPasswordSetting(d.str(QStringLiteral("SECTIONSTR")), d.str(QStringLiteral("KEYNAME"))))
+            return;
+        try {
+            d.setValue(QStringLiteral("VALUESTR"), HashSecret(gateway(), value));
+        } catch (const SqlFailure &e) {
+            gateway().ui().ShowError(QStringLiteral("Şifre güvenli biçimde saklanamadı; eski değer kalıyor. ")
+                                     + e.message());
+            d.setValue(QStringLiteral("VALUESTR"), d.originalValue(QStringLiteral("VALUESTR")));
+        }
+    };
 }
 
 void TFKonfigurasyon::closeEvent(QCloseEvent *e)
