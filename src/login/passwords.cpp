@@ -53,7 +53,8 @@ const QStringList &NamedPasswordKeys()
 bool IsPasswordSetting(const QString &section, const QString &key)
 {
     if (section.compare(QLatin1String("Kurulum"), Qt::CaseInsensitive) == 0)
-        return key.compare(QLatin1String("Ilk Garson Sifresi"), Qt::CaseInsensitive) == 0;
+        return key.compare(QLatin1String("Ilk Garson Sifresi"), Qt::CaseInsensitive) == 0
+            || key.compare(QLatin1String("Gecici Kullanici Sifresi"), Qt::CaseInsensitive) == 0;
     if (section.compare(QLatin1String("Sistem"), Qt::CaseInsensitive) != 0)
         return false;
     if (key.compare(QStringLiteral("Sistem Şifresi"), Qt::CaseInsensitive) == 0)

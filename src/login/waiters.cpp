@@ -98,7 +98,9 @@ void EnsureFirstWaiter(Gateway &g)
         initial = *first;
     }
     g.ExecuteSql(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID) VALUES (?, ?, ?, ?, ?)"),
-                 {QStringLiteral("GRS"), QStringLiteral("STANDART GARSON"), WaiterSecretForm(g, initial),
+                 {QStringLiteral("GRS"), QStringLiteral("STANDART GARSON"),
+                  // Typed into the settings list, the password is stored hashed already.
+                  IsHashedSecret(initial) ? initial : WaiterSecretForm(g, initial),
                   QStringLiteral("7"), 0});
     if (!kept.isEmpty())
         g.WriteSetting(QStringLiteral("Kurulum"), QStringLiteral("Ilk Garson Sifresi"), QString());

@@ -143,17 +143,27 @@ bool TFKullanici::beforeDelete()
 
 bool TFKullanici::storeEditedValues()
 {
-    // The suite keeps SIFRESI enciphered where its other modules added SIFRESIFRELI;
-    // this program never adds that column, and without it the password stays as typed.
+    // SIFRESI is kept enciphered, as the suite's other modules read it, never as typed.
     TDDSet &ds = dataset();
     QLineEdit *pw = editor(QStringLiteral("SIFRESI"));
-    if (!pw || !ds.hasField(QStringLiteral("SIFRESIFRELI")))
+    if (!pw)
         return true;
     const QString typed = pw->text();
     if (typed == ds.oldValue(QStringLiteral("SIFRESI")).toString()
         && ds.state() != TDDSet::State::Insert)
         return true;
-    const QString stored = EncipherPassword(gateway(), typed);
+    if (!ds.hasField(QStringLiteral("SIFRESIFRELI"))) {
+        gateway().ui().ShowInfo(QStringLiteral("Kullanıcı tablosunda SIFRESIFRELI alanı yok; şifre güvenli "
+                                               "saklanamaz. Veritabanı bakımını çalıştırınız."));
+        return false;
+    }
+    QString stored;
+    try {
+        stored = typed.isEmpty() ? QString() : EncipherPassword(gateway(), typed);
+    } catch (const SqlFailure &e) {
+        gateway().ui().ShowError(e.message());
+        return false;
+    }
     if (stored.size() > 15) {
         gateway().ui().ShowInfo(
             QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));

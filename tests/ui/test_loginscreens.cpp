@@ -7,6 +7,7 @@
 #include "TFUserLogin.h"
 #include "login/operationright.h"
 #include "login/session.h"
+#include "login/usersrights.h"
 #include "support/dbtest.h"
 #include "login/passwords.h"
 #include "TFLogin.h"
@@ -226,7 +227,8 @@ TEST_P(LoginScreenTest, PasswordChangeDialogStopsWithTheMessageAndKeepsTheValues
     ui.answers = {true};
     dlg.change();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(db->dialect().q("USER"))).toString(), "YENI");
+    EXPECT_NE(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(db->dialect().q("USER"))).toString(), "YENI");
+    EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "YENI"));
 }
 
 TEST_P(LoginScreenTest, SuiteUserLoginDialogCreatesTheFirstUserAndLogsIn)
