@@ -22,9 +22,10 @@ bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key,
     bool rehash = false;
     if (!MatchSecret(g, stored, typed, &rehash))
         return false;
-    if (rehash) {
+    // A plain value, or a PIN-form hash of an older version, becomes the slow form.
+    if (rehash || !IsPasswordHash(stored)) {
         try {
-            g.WriteSetting(section, key, HashSecret(g, typed));
+            g.WriteSetting(section, key, HashPassword(g, typed));
         } catch (const SqlFailure &) {
             // Still accepted; the plain value is replaced on a later match.
         }
@@ -72,9 +73,18 @@ bool IsSecretSetting(const QString &section, const QString &key, const QString &
             && key.compare(QString::fromUtf8(kPassPhraseKey), Qt::CaseInsensitive) == 0);
 }
 
+QString SafeSettingForm(Gateway &g, const QString &section, const QString &key, const QString &plain)
+{
+    // The first waiter's password becomes the waiter's own stored PIN as it is.
+    if (section.compare(QLatin1String("Kurulum"), Qt::CaseInsensitive) == 0
+        && key.compare(QLatin1String("Ilk Garson Sifresi"), Qt::CaseInsensitive) == 0)
+        return HashSecret(g, plain);
+    return HashPassword(g, plain);
+}
+
 void StorePassword(Gateway &g, const QString &section, const QString &key, const QString &plain)
 {
-    g.WriteSetting(section, key, plain.isEmpty() ? QString() : HashSecret(g, plain));
+    g.WriteSetting(section, key, plain.isEmpty() ? QString() : HashPassword(g, plain));
 }
 
 bool AskSystemPassword(Gateway &g)

@@ -39,6 +39,10 @@ bool IsPasswordSetting(const QString &section, const QString &key);
 // above, the pass phrase of the user passwords, and any value in the keyed-hash form.
 bool IsSecretSetting(const QString &section, const QString &key, const QString &value = {});
 
+// The stored form of a password setting (IsPasswordSetting): the slow password form, or
+// the PIN form for the first waiter's password. Throws SqlFailure.
+QString SafeSettingForm(Gateway &g, const QString &section, const QString &key, const QString &plain);
+
 // Stores a password of section "Sistem" in its safe form (empty stays empty).
 void StorePassword(Gateway &g, const QString &section, const QString &key, const QString &plain);
 

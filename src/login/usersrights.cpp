@@ -319,6 +319,7 @@ bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &
     s.suiteUserId = int(r->integer(QStringLiteral("USERID")));
     s.suiteTask = r->str(QStringLiteral("GOREVI"));
     s.defaultBranch = r->str(QStringLiteral("SUBEID"));
+    g.setBranchId(s.defaultBranch);
     s.rightsSubject = group.isEmpty() ? code : group;
     const bool perModule = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"));
     const QString levelCol = perModule && r->hasColumn(QStringLiteral("YETKISIPOS")) ? QStringLiteral("YETKISIPOS")

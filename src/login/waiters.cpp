@@ -78,7 +78,9 @@ QString CleanPassword(Gateway &g, QString password)
 
 void EnsureFirstWaiter(Gateway &g)
 {
-    if (g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON")) > 0)
+    // Starter waiters made without a password (none is built in) cannot log in: they
+    // count as no waiter.
+    if (g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE IS NOT NULL AND GSIFRE <> ''")) > 0)
         return;
     // An older installation left the first password here as plain text: it is used
     // once and blanked. Otherwise a person at the terminal chooses it now.

@@ -550,7 +550,9 @@ void TFKonfigurasyon::prepareDataset(TDDSet &ds)
             || !IsPasswordSetting(d.str(QStringLiteral("SECTIONSTR")), d.str(QStringLiteral("KEYNAME"))))
             return;
         try {
-            d.setValue(QStringLiteral("VALUESTR"), HashSecret(gateway(), value));
+            d.setValue(QStringLiteral("VALUESTR"),
+                       SafeSettingForm(gateway(), d.str(QStringLiteral("SECTIONSTR")),
+                                       d.str(QStringLiteral("KEYNAME")), value));
         } catch (const SqlFailure &e) {
             gateway().ui().ShowError(QStringLiteral("Şifre güvenli biçimde saklanamadı; eski değer kalıyor. ")
                                      + e.message());

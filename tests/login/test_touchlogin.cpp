@@ -6,6 +6,7 @@
 #include "login/touchlogin.h"
 #include "login/waiters.h"
 #include "support/dbtest.h"
+#include "db/ddset.h"
 
 #include <QFile>
 
@@ -250,6 +251,23 @@ TEST_P(LoginTest, RightsLevelAndAuditUserFollowTheirSettings)
     ASSERT_EQ(login.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
     EXPECT_EQ(session.rightsLevel, 3);
     EXPECT_TRUE(db->identity().auditUser.isEmpty());
+    // The login's identity reaches the gateway: the level for the trace, the branch
+    // for the rows it stamps.
+    EXPECT_EQ(db->identity().authorityLevel, 3);
+    EXPECT_EQ(db->identity().branchId, "1");
+    db->WriteSetting("Cari", "Default SubeId", "4");
+    TouchLogin again(*db, session);
+    again.begin();
+    ASSERT_EQ(again.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
+    EXPECT_EQ(db->identity().branchId, "4");
+    TDDSet ds(*db, QStringLiteral("ADISYON"));
+    ds.eSubeZorunlu = true;
+    ASSERT_TRUE(ds.open());
+    ds.insert();
+    ds.setValue(QStringLiteral("FISCOUNTER"), 77);
+    ds.setValue(QStringLiteral("SUBEID"), 0);
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(db->value("SELECT SUBEID FROM ADISYON WHERE FISCOUNTER = 77").toInt(), 4);
     db->exec(QString("UPDATE %1 SET YETKISI = 0").arg(db->dialect().q("USER")));
     EXPECT_EQ(RightsLevelFor(*db, "W1"), 7);
 }
@@ -354,7 +372,7 @@ TEST_P(LoginTest, SystemPasswordPlainValueIsReplacedByItsHash)
     ui.answers = {QString("yanlış"), QString("gizli"), QString("gizli")};
     EXPECT_FALSE(AskSystemPassword(*db));
     EXPECT_TRUE(AskSystemPassword(*db));
-    EXPECT_TRUE(db->ReadSetting("Sistem", "Sistem Şifresi").startsWith("h1$"));
+    EXPECT_TRUE(db->ReadSetting("Sistem", "Sistem Şifresi").startsWith("h2$"));
     EXPECT_TRUE(AskSystemPassword(*db));
 }
 

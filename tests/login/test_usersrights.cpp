@@ -235,7 +235,7 @@ TEST_P(UsersRightsTest, SuiteLoginTellsUnreadMessagesAndForcesTheTemporaryPasswo
 
     db->WriteSetting("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");
     StorePassword(*db, "Kurulum", "Gecici Kullanici Sifresi", "gecici1");
-    EXPECT_TRUE(db->ReadSetting("Kurulum", "Gecici Kullanici Sifresi").startsWith("h1$"));
+    EXPECT_TRUE(db->ReadSetting("Kurulum", "Gecici Kullanici Sifresi").startsWith("h2$"));
     ui.clear();
     EXPECT_TRUE(SuiteUserLogin(*db, s, "AHMET", "gecici1", ""));
     EXPECT_EQ(ui.texts("balloon"), QStringList{QStringLiteral("2 Adet Okunmamış Mesajınız Var")});

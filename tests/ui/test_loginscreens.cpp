@@ -540,7 +540,7 @@ TEST_P(ListScreenTest, APasswordTypedIntoTheSettingsListIsNeverStoredLoggedOrSho
 
     const QString stored = db->value("SELECT VALUESTR FROM CONFIG WHERE KEYNAME = 'Happy Hour Fiyat Listesi'").toString();
     EXPECT_NE(stored, "4321");
-    EXPECT_TRUE(stored.startsWith("h1$")) << stored.toStdString();
+    EXPECT_TRUE(stored.startsWith("h2$")) << stored.toStdString();
     EXPECT_TRUE(MatchStoredPassword(*db, "Sistem", "Happy Hour Fiyat Listesi", "4321"));
     EXPECT_GT(db->value("SELECT COUNT(*) FROM LOG").toInt(), 0);
     const Rows logs = db->query("SELECT DEGISIKLIK, ICERIK1 FROM LOG");
@@ -550,7 +550,7 @@ TEST_P(ListScreenTest, APasswordTypedIntoTheSettingsListIsNeverStoredLoggedOrSho
         EXPECT_FALSE(logs.value(i, "ICERIK1").toString().contains(stored));
     }
     // The grid shows no secret; an ordinary setting is shown as it is.
-    EXPECT_FALSE(shown(rowOf("Happy Hour Fiyat Listesi")).contains("h1$"));
+    EXPECT_FALSE(shown(rowOf("Happy Hour Fiyat Listesi")).contains("h2$"));
     EXPECT_TRUE(shown(rowOf("Happy Hour Fiyat Listesi")).contains("••••••"));
     EXPECT_FALSE(shown(rowOf("Kullanici Sifre Anahtari")).contains("gizli-anahtar"));
     EXPECT_TRUE(shown(rowOf("Deneme")).contains("görünür"));
