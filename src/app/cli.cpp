@@ -1,6 +1,8 @@
 #include "cli.h"
 #include "setup/dbsetup.h"
 #include "db/schema.h"
+#include "db/secrets.h"
+#include "login/passwords.h"
 #include "db/verbargs.h"
 #include "printing/printserver.h"
 #include "printing/templateverb.h"
@@ -8,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
@@ -48,13 +52,28 @@ int verbSetting(CliContext &c)
                 + e.message() + QLatin1Char(')'));
             return 1;
         }
-        out(v);
+        // A secret is never printed.
+        out(IsSecretSetting(sec, c.args[2], v) && !v.isEmpty() ? QStringLiteral("********") : v);
         return c.ui.errors ? 1 : 0;
     }
     if (op == QLatin1String("set")) {
         if (c.args.size() < 4) {
             err(QStringLiteral("kullanım: zadu setting set [--terminal] SECTION KEY VALUE"));
             return 2;
+        }
+        // A password is stored only in its safe form.
+        if (IsPasswordSetting(sec, c.args[2]) && !c.args[3].isEmpty()) {
+            try {
+                g.WriteSetting(sec, c.args[2], SafeSettingForm(g, sec, c.args[2], c.args[3]));
+            } catch (const SqlFailure &e) {
+                err(QStringLiteral("Şifre kaydedilemedi: ") + e.message());
+                return 1;
+            }
+            if (!MatchSecret(g, g.ReadSetting(sec, c.args[2], QString()), c.args[3])) {
+                err(QStringLiteral("Ayar yazılamadı: ") + sec + QLatin1Char(' ') + c.args[2]);
+                return 1;
+            }
+            return 0;
         }
         g.WriteSetting(sec, c.args[2], c.args[3]);
         const QString back = g.ReadSetting(sec, c.args[2], QString());
@@ -152,6 +171,49 @@ int verbInit(CliContext &c)
     return 0;
 }
 
+// The installation key's hand-over between the terminals of one site: "export FILE"
+// on a terminal that has it, "import FILE" on a new one (the file is written 0600 and
+// should be removed once imported).
+int verbKey(CliContext &c)
+{
+    if (c.args.size() != 2 || (c.args[0] != QLatin1String("export") && c.args[0] != QLatin1String("import"))) {
+        err(QStringLiteral("kullanım: zadu key export|import DOSYA"));
+        return 2;
+    }
+    if (!c.open())
+        return 1;
+    const QString path = c.args[1];
+    try {
+        if (c.args[0] == QLatin1String("export")) {
+            const QString text = ExportInstallationKey(*c.gateway);
+            QSaveFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) {
+                err(QStringLiteral("Dosya yazılamadı: ") + path);
+                return 1;
+            }
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            f.write(text.toLatin1() + '\n');
+            if (!f.commit()) {
+                err(QStringLiteral("Dosya yazılamadı: ") + path);
+                return 1;
+            }
+            out(QStringLiteral("Kurulum anahtarı yazıldı: ") + path);
+            return 0;
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            err(QStringLiteral("Dosya okunamadı: ") + path);
+            return 1;
+        }
+        ImportInstallationKey(*c.gateway, QString::fromLatin1(f.readAll()));
+        out(QStringLiteral("Kurulum anahtarı bu terminale alındı"));
+        return 0;
+    } catch (const SqlFailure &e) {
+        err(e.message());
+        return 1;
+    }
+}
+
 // A verb of another library: it gets the opened gateway, its arguments and the two
 // standard streams.
 using LibraryVerb = int (*)(Gateway &, QStringList, QTextStream &, QTextStream &);
@@ -169,6 +231,7 @@ const std::map<QString, VerbFn> &verbs()
 {
     static const std::map<QString, VerbFn> v = {
         {QStringLiteral("init"), verbInit},
+        {QStringLiteral("key"), verbKey},
         {QStringLiteral("setting"), verbSetting},
         {QStringLiteral("counter"), verbCounter},
         {QStringLiteral("program-date"), verbProgramDate},
@@ -226,6 +289,7 @@ void printUsage()
         "  init [--demo [--hotel]] [--passwords P] [--system-password P]\n"
         "                                  veritabanını kurar veya günceller\n"
         "  setting get|set [--terminal] SECTION KEY [VALUE]\n"
+        "  key export|import DOSYA          kurulum anahtarını başka terminale taşır\n"
         "  counter NAME                    sayaçtan sıradaki numarayı alır\n"
         "  program-date [YYYY-MM-DD]       program tarihini gösterir veya değiştirir\n"
         "  template render AD [--check FISCOUNTER | --header-sql SQL] [--sql SQL]\n"

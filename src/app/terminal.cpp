@@ -6,6 +6,8 @@
 #include "app/terminal.h"
 
 #include "db/gateway.h"
+#include "setup/dbsetup.h"
+#include "db/secrets.h"
 #include "db/maintenance.h"
 #include "devices/callerid.h"
 #include "devices/hotellockreader.h"
@@ -485,7 +487,22 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
             *exitCode = 1;
         return nullptr;
     }
-    g.readStartSettings();
+    // The database is brought to this program's level before anything reads it, so a
+    // database no technician prepared starts clean (tables, journal, screen tables).
+    {
+        QString error;
+        if (!InitializeDatabase(g, InitOptions {}, &error)) {
+            g.ui().ShowError(QStringLiteral("Veritabanı bu programın seviyesine getirilemedi: ") + error);
+            g.readStartSettings();
+        }
+    }
+    // Without this terminal's copy of the installation key no password or card can be
+    // checked: the staff are told now rather than refused at every login.
+    try {
+        InstallationSecret(g);
+    } catch (const SqlFailure &e) {
+        g.ui().ShowError(e.message());
+    }
     SeedTemplates(home, shippedTemplatesDir());
 
     Session &session = p.session;

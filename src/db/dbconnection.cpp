@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <QSqlRecord>
 #include <QRegularExpression>
 
@@ -254,8 +255,33 @@ bool DbConnection::openConnection(Conn c, QString *error)
         for (const QString &statement : d.sessionSetup(cfg_.lockWaitMs))
             q.exec(statement);
     }
+    d.watchStatements(db, &watch_[int(c)]);
+    applyStatementTimeout(db, c);
     (c == Conn::Main ? mainOpen_ : setupOpen_) = true;
     return true;
+}
+
+void DbConnection::applyStatementTimeout(const QSqlDatabase &db, Conn c)
+{
+    watch_[int(c)].limitMs = qint64(timeoutSecs_) * 1000;
+    QSqlQuery q(db);
+    for (const QString &statement : dialect().statementTimeoutSql(timeoutSecs_))
+        q.exec(statement);
+}
+
+void DbConnection::setStatementTimeout(int seconds)
+{
+    seconds = std::max(seconds, 0);
+    if (seconds == timeoutSecs_)
+        return;
+    timeoutSecs_ = seconds;
+    for (Conn c : {Conn::Main, Conn::Setup}) {
+        if (!(c == Conn::Main ? mainOpen_ : setupOpen_))
+            continue;
+        QSqlDatabase db = QSqlDatabase::database(connectionName(c), false);
+        if (db.isOpen())
+            applyStatementTimeout(db, c);
+    }
 }
 
 QSqlDatabase DbConnection::connection(Conn c)
@@ -462,6 +488,7 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     q.setForwardOnly(true);
     bool ok;
     ++statements_;
+    watch_[int(c)].started.start();
     {
         BusyPointer busy(*this);
         if (params.isEmpty()) {
@@ -480,6 +507,11 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     if (!ok) {
         o.ok = false;
         o.error = errorText(q.lastError());
+        if (d.isTimeoutError(q.lastError().nativeErrorCode()))
+            o.error = QStringLiteral("Sorgu zaman aşımı süresini (%1 sn; \"Raporlar\", \"Zaman Asimi "
+                                     "Suresi\") aştığı için durduruldu: ")
+                          .arg(timeoutSecs_)
+                + o.error;
         o.lost = looksLikeLostConnection(q.lastError(), db);
         if (o.lost && txDepth_ == 0) {
             closeMain();

@@ -154,6 +154,12 @@ public:
     Ui &ui() const { return ui_; }
     void setUi(Ui &ui) { ui_ = ui; }
 
+    // The longest a statement may run, in seconds (0: no limit). Applied to the open
+    // connections at once and to every connection opened later; a statement it
+    // cancels fails with a message that names the time-out.
+    void setStatementTimeout(int seconds);
+    int statementTimeout() const { return timeoutSecs_; }
+
 private:
     // The busy pointer for the scope of one engine call; nested scopes (a statement log
     // row written while a statement runs) show it once. Off again before any message.
@@ -181,6 +187,7 @@ private:
     };
 
     bool openConnection(Conn c, QString *error);
+    void applyStatementTimeout(const QSqlDatabase &db, Conn c);
     void beforeStatement(const QString &sql, Conn c);
     void afterStatement(const QString &sql, qint64 startedMs);
 
@@ -197,6 +204,8 @@ private:
     bool mainOpen_ = false;
     bool setupOpen_ = false;
     DbIdentity identity_;
+    int timeoutSecs_ = 300;
+    StatementWatch watch_[2];
 
     bool sqlLog_ = false;
     bool longLog_ = false;

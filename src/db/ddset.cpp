@@ -330,6 +330,14 @@ QVariant TDDSet::value(const QString &field) const
     return rows_[pos_].values.value(c);
 }
 
+QVariant TDDSet::originalValue(const QString &field) const
+{
+    const int i = columnIndex(field);
+    if (pos_ < 0 || pos_ >= rows_.size() || i < 0)
+        return {};
+    return rows_[pos_].original.value(i);
+}
+
 QVariant TDDSet::value(int row, int column) const
 {
     if (row < 0 || row >= rows_.size())

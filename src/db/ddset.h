@@ -78,6 +78,9 @@ public:
 
     // ---- hooks of the owner ------------------------------------------------------
     std::function<void(TDDSet &)> beforePost;   // after null-to-zero and branch, before audit
+    // Values that are secrets besides the password columns (SIFRESI, GSIFRE), given the
+    // column and the row's values: they never reach LOG and are shown masked.
+    std::function<bool(const QString &column, const QVariantList &rowValues)> secretValue;
     std::function<void(TDDSet &)> beforeDelete;
     std::function<void(TDDSet &)> onNewRecord;  // after the key and branch of a new row
     std::function<void(TDDSet &)> afterScroll;
@@ -120,6 +123,10 @@ public:
     // ---- fields ------------------------------------------------------------------------
     QVariant value(const QString &field) const;
     QVariant value(int row, int column) const;
+    // The current row's value as read or last saved.
+    QVariant originalValue(const QString &field) const;
+    // The value at row, column is a secret (see secretValue).
+    bool isSecret(int row, int column) const;
     QVariant oldValue(const QString &field) const;
     QString str(const QString &field) const { return value(field).toString(); }
     double num(const QString &field) const { return value(field).toDouble(); }
@@ -186,6 +193,7 @@ private:
     void nullToZero(Row &r);
     void fillBranch(Row &r);
     void writeAudit(const Row &r, const QString &action);
+    bool isSecretIn(const QVariantList &values, int column) const;
     QString auditText(const Row &r, bool edit, QString *degisiklik) const;
     void writeRow(Row &r); // throws SqlFailure
     void deleteRow(const Row &r); // throws SqlFailure

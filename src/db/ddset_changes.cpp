@@ -128,7 +128,7 @@ QString TDDSet::auditText(const Row &r, bool editing, QString *degisiklik) const
     QString changes = QStringLiteral("BP : ");
     QString content;
     for (int i = 0; i < cols_.size(); ++i) {
-        if (isBlobField(i) || isSecretColumn(cols_[i]))
+        if (isBlobField(i) || isSecretIn(r.values, i) || isSecretIn(r.original, i))
             continue;
         const QString oldText = asText(r.original.value(i));
         const QString newText = asText(r.values.value(i));
@@ -146,13 +146,24 @@ QString TDDSet::auditText(const Row &r, bool editing, QString *degisiklik) const
     return content.replace(QLatin1Char('\''), QLatin1Char(' '));
 }
 
+bool TDDSet::isSecretIn(const QVariantList &values, int column) const
+{
+    const QString name = cols_.value(column);
+    return isSecretColumn(name) || (secretValue && secretValue(name, values));
+}
+
+bool TDDSet::isSecret(int row, int column) const
+{
+    return row >= 0 && row < rows_.size() && isSecretIn(rows_[row].values, column);
+}
+
 void TDDSet::writeAudit(const Row &r, const QString &action)
 {
     QString degisiklik, content;
     if (action == QLatin1String("SIL")) {
         degisiklik = QStringLiteral("BD");
         for (int i = 0; i < cols_.size(); ++i) {
-            if (isBlobField(i) || isSecretColumn(cols_[i]))
+            if (isBlobField(i) || isSecretIn(r.values, i))
                 continue;
             content += cols_[i].leftJustified(12, QLatin1Char(' ')) + QStringLiteral(": ") + asText(r.values.value(i))
                 + QLatin1Char('\r');

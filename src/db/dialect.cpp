@@ -1,4 +1,9 @@
 #include "dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <algorithm>
+#include <sqlite3.h>
 #include "schema.h"
 
 #include <QDateTime>
@@ -78,6 +83,58 @@ QStringList Dialect::sessionSetup(int lockWaitMs) const
 QString Dialect::beginTransaction() const
 {
     return isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+}
+
+QStringList Dialect::readOnlyBegin(bool inTransaction) const
+{
+    if (isSqlite())
+        return {QStringLiteral("PRAGMA query_only = ON")};
+    if (inTransaction)
+        return {QStringLiteral("SAVEPOINT zadu_read_only"),
+                QStringLiteral("SET LOCAL transaction_read_only = on")};
+    return {QStringLiteral("BEGIN READ ONLY")};
+}
+
+QStringList Dialect::statementTimeoutSql(int seconds) const
+{
+    if (isSqlite())
+        return {};
+    return {QStringLiteral("SET statement_timeout = %1").arg(qint64(std::max(seconds, 0)) * 1000)};
+}
+
+namespace {
+int interruptWhenLate(void *p)
+{
+    const auto *w = static_cast<const StatementWatch *>(p);
+    return w->limitMs > 0 && w->started.isValid() && w->started.elapsed() > w->limitMs ? 1 : 0;
+}
+} // namespace
+
+void Dialect::watchStatements(const QSqlDatabase &db, StatementWatch *watch) const
+{
+    if (!isSqlite())
+        return;
+    const QVariant h = db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return;
+    if (auto *handle = *static_cast<sqlite3 *const *>(h.data()))
+        sqlite3_progress_handler(handle, 1000, &interruptWhenLate, watch);
+}
+
+bool Dialect::isTimeoutError(const QString &nativeCode) const
+{
+    // SQLite: SQLITE_INTERRUPT; PostgreSQL: query_canceled.
+    return isSqlite() ? nativeCode == QLatin1String("9") : nativeCode == QLatin1String("57014");
+}
+
+QStringList Dialect::readOnlyEnd(bool inTransaction) const
+{
+    if (isSqlite())
+        return {QStringLiteral("PRAGMA query_only = OFF")};
+    if (inTransaction)
+        return {QStringLiteral("ROLLBACK TO SAVEPOINT zadu_read_only"),
+                QStringLiteral("RELEASE SAVEPOINT zadu_read_only")};
+    return {QStringLiteral("ROLLBACK")};
 }
 
 QString Dialect::typedParam(const QString &sqlType) const

@@ -1,15 +1,26 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class QSqlDatabase;
 
 namespace zadu {
 
 enum class Engine { SQLite, PostgreSQL };
 
 struct Column;
+
+// The running statement of one connection as the statement time-out sees it: when it
+// started and how long it may run (0: no limit).
+struct StatementWatch
+{
+    QElapsedTimer started;
+    qint64 limitMs = 0;
+};
 
 // The few differences between the two engines. Everything else is written in the
 // common subset (COALESCE, ||, LIMIT, CASE, UNION ALL, bound values).
@@ -51,6 +62,20 @@ public:
     QStringList sessionSetup(int lockWaitMs) const;
     // Opens a write transaction (SQLite takes the write lock at once).
     QString beginTransaction() const;
+    // Statements making the connection read-only for the statements that follow, and
+    // the ones undoing it; inTransaction: the caller's transaction is open and goes on
+    // afterwards (PostgreSQL: a savepoint whose rollback restores read-write).
+    QStringList readOnlyBegin(bool inTransaction) const;
+    // The statement time-out (seconds, 0: none): the statements setting it on a
+    // connection; empty where the engine has none of its own (SQLite is watched
+    // through watchStatements instead).
+    QStringList statementTimeoutSql(int seconds) const;
+    // SQLite: interrupts a statement on db once watch->started is older than
+    // watch->limitMs; watch must outlive the connection. Nothing on other engines.
+    void watchStatements(const QSqlDatabase &db, StatementWatch *watch) const;
+    // The driver's error code says the statement was cancelled by the time-out.
+    bool isTimeoutError(const QString &nativeCode) const;
+    QStringList readOnlyEnd(bool inTransaction) const;
 
     // ---- expressions ----------------------------------------------------------------
     // A bound parameter with its SQL type stated where PostgreSQL cannot infer it (a

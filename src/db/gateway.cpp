@@ -39,6 +39,18 @@ void Gateway::ClearSettingsCache()
 {
     settings_.clearCache();
     local_.clearCache();
+    if (db_.isConnected())
+        applyStatementTimeout();
+}
+
+void Gateway::applyStatementTimeout()
+{
+    bool ok = false;
+    const int secs = ReadSetting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                                 QStringLiteral("300"))
+                         .trimmed()
+                         .toInt(&ok);
+    db_.setStatementTimeout(ok ? secs : 300);
 }
 
 // ---- reporting statement operations --------------------------------------------------
@@ -245,6 +257,7 @@ void Gateway::readStartSettings()
     if (!ok)
         currencyDecimals_ = 2;
     ReadSetting(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
+    applyStatementTimeout();
     const bool longLog = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0"))
         == QLatin1String("1");
     double longLimitSecs = ReadSetting(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"),

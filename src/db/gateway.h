@@ -154,7 +154,11 @@ public:
     {
         return ReadSetting(section, key, def) == QLatin1String("1");
     }
+    // Empties the caches and applies the statement time-out setting again.
     void ClearSettingsCache();
+    // ("Raporlar", "Zaman Asimi Suresi", "300") seconds, read now, on every statement
+    // of this terminal (0: no limit).
+    void applyStatementTimeout();
     bool settingsCacheOn() const { return local_.cacheOn(); }
     QString ReadLocalSetting(const QString &file, const QString &section, const QString &key,
                              const QString &def = {})

@@ -251,6 +251,12 @@ void SchemaMaintenance::RunSharedCheckSteps()
             g_.ui().ShowStatus(e.message(), 0);
         }
     }
+    // Suite user passwords are kept enciphered; an older database lacks the mark.
+    const QString userKey = QStringLiteral("User Tablosuna SIFRESIFRELI Eklendi");
+    if (stepTodo(QStringLiteral("Sistem"), userKey)) {
+        addColumn(QStringLiteral("USER"), QStringLiteral("SIFRESIFRELI"), QStringLiteral("BIT"));
+        markDone(QStringLiteral("Sistem"), userKey);
+    }
     // A line belongs to a stored check. Lines of an older database whose check is gone
     // are kept as they are (and counted on the status line); new ones are refused.
     const QString fkKey = QStringLiteral("ADSSATIR ADISYON Iliskisi Eklendi");

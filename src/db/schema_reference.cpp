@@ -377,6 +377,7 @@ void registerReferenceTables(SchemaRegistry &r)
             {"GOREVI", T::Text, 15},
             {"DEPT", T::Text, 15},
             {"SIFRESI", T::Text, 15},
+            {"SIFRESIFRELI", T::Bit},
             {"YETKISI", T::SmallInt, 0, "7"},
             {"DIL", T::Text, 15},
             {"GRUBU", T::Text, 15},

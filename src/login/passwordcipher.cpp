@@ -1,5 +1,7 @@
 #include "passwordcipher.h"
 
+#include <openssl/rand.h>
+
 #include "db/gateway.h"
 
 #include <QByteArray>
@@ -127,9 +129,33 @@ QString PasswordPassPhrase(Gateway &g)
     return g.ReadSetting(QString::fromUtf8(kPassPhraseSection), QString::fromUtf8(kPassPhraseKey));
 }
 
+QString EnsurePassPhrase(Gateway &g)
+{
+    const QString section = QString::fromUtf8(kPassPhraseSection);
+    const QString key = QString::fromUtf8(kPassPhraseKey);
+    QString phrase = PasswordPassPhrase(g);
+    if (!phrase.isEmpty())
+        return phrase;
+    // A new installation: a random phrase, set only where no terminal has set one
+    // meanwhile, then read back, so every terminal enciphers with the same phrase.
+    QByteArray random(18, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(random.data()), int(random.size())) != 1)
+        throw SqlFailure(QStringLiteral("Şifre anahtarı için rastgele sayı üretilemedi"), QString());
+    g.exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ? AND KEYNAME = ? "
+                          "AND (VALUESTR IS NULL OR VALUESTR = '')"),
+           {QString::fromLatin1(random.toBase64()), section, key});
+    phrase = g.value(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ? AND KEYNAME = ?"),
+                     {section, key})
+                 .toString();
+    g.ClearSettingsCache();
+    if (phrase.isEmpty())
+        throw SqlFailure(QStringLiteral("Kullanıcı şifre anahtarı kaydedilemedi"), QString());
+    return phrase;
+}
+
 QString EncipherPassword(Gateway &g, const QString &plain)
 {
-    return EncipherPassword(plain, PasswordPassPhrase(g));
+    return EncipherPassword(plain, EnsurePassPhrase(g));
 }
 
 std::optional<QString> DecipherPassword(Gateway &g, const QString &stored)

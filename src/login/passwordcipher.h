@@ -30,6 +30,10 @@ std::optional<QString> DecipherPassword(const QString &stored, const QString &pa
 inline const char *kPassPhraseSection = "Sistem";
 inline const char *kPassPhraseKey = "Kullanici Sifre Anahtari";
 QString PasswordPassPhrase(Gateway &g);
+// The pass phrase, a random one set first where the installation has none (set only
+// when still empty, so two terminals end with the same). Throws SqlFailure.
+QString EnsurePassPhrase(Gateway &g);
+// Enciphers with EnsurePassPhrase. Throws SqlFailure.
 QString EncipherPassword(Gateway &g, const QString &plain);
 // An unreadable stored value gives an empty optional; callers treat it as a mismatch.
 std::optional<QString> DecipherPassword(Gateway &g, const QString &stored);

@@ -2,6 +2,7 @@
 
 #include "db/gateway.h"
 #include "db/secrets.h"
+#include "passwordcipher.h"
 
 namespace zadu {
 
@@ -21,9 +22,10 @@ bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key,
     bool rehash = false;
     if (!MatchSecret(g, stored, typed, &rehash))
         return false;
-    if (rehash) {
+    // A plain value, or a PIN-form hash of an older version, becomes the slow form.
+    if (rehash || !IsPasswordHash(stored)) {
         try {
-            g.WriteSetting(section, key, HashSecret(g, typed));
+            g.WriteSetting(section, key, HashPassword(g, typed));
         } catch (const SqlFailure &) {
             // Still accepted; the plain value is replaced on a later match.
         }
@@ -31,9 +33,58 @@ bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key,
     return true;
 }
 
+const QStringList &NamedPasswordKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("Salon Masa Garson"),          QStringLiteral("Genel Tablolar"),
+        QStringLiteral("Adisyon Arsivi Giris"),       QStringLiteral("Odeme Tahsilat Listesi"),
+        QStringLiteral("Happy Hour Fiyat Listesi"),   QStringLiteral("Departmansal Fiyat Listesi"),
+        QStringLiteral("Indirim Tanimlari"),          QStringLiteral("Personel Cari Kart"),
+        QStringLiteral("POS Sayim Sifresi"),          QStringLiteral("İade İşlemi"),
+        QStringLiteral("Adisyon Ikram Sifresi"),      QStringLiteral("Cari Kartlar Listesi"),
+        QStringLiteral("Cari Guncelle Sifresi"),      QStringLiteral("Kasiyer Kasa Sifre Kontrol"),
+        QStringLiteral("Raporlama Şifresi"),          QStringLiteral("Rapor Tasarıma Giriş Şifresi"),
+        QStringLiteral("FR Rapor Tasarım"),           QStringLiteral("Liste Çıktı Tasarımı"),
+        QStringLiteral("Ek Filitre Şifresi"),         QStringLiteral("İnternetten Güncelleme Şifreniz"),
+        QStringLiteral("İnternete Yükleme Şifreniz"),
+    };
+    return keys;
+}
+
+bool IsPasswordSetting(const QString &section, const QString &key)
+{
+    if (section.compare(QLatin1String("Kurulum"), Qt::CaseInsensitive) == 0)
+        return key.compare(QLatin1String("Ilk Garson Sifresi"), Qt::CaseInsensitive) == 0
+            || key.compare(QLatin1String("Gecici Kullanici Sifresi"), Qt::CaseInsensitive) == 0;
+    if (section.compare(QLatin1String("Sistem"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (key.compare(QStringLiteral("Sistem Şifresi"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QString &k : NamedPasswordKeys())
+        if (key.compare(k, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool IsSecretSetting(const QString &section, const QString &key, const QString &value)
+{
+    return IsPasswordSetting(section, key) || IsHashedSecret(value)
+        || (section.compare(QString::fromUtf8(kPassPhraseSection), Qt::CaseInsensitive) == 0
+            && key.compare(QString::fromUtf8(kPassPhraseKey), Qt::CaseInsensitive) == 0);
+}
+
+QString SafeSettingForm(Gateway &g, const QString &section, const QString &key, const QString &plain)
+{
+    // The first waiter's password becomes the waiter's own stored PIN as it is.
+    if (section.compare(QLatin1String("Kurulum"), Qt::CaseInsensitive) == 0
+        && key.compare(QLatin1String("Ilk Garson Sifresi"), Qt::CaseInsensitive) == 0)
+        return HashSecret(g, plain);
+    return HashPassword(g, plain);
+}
+
 void StorePassword(Gateway &g, const QString &section, const QString &key, const QString &plain)
 {
-    g.WriteSetting(section, key, plain.isEmpty() ? QString() : HashSecret(g, plain));
+    g.WriteSetting(section, key, plain.isEmpty() ? QString() : HashPassword(g, plain));
 }
 
 bool AskSystemPassword(Gateway &g)

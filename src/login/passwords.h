@@ -6,6 +6,7 @@
 // from a queue and the terminal shows its dialog.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -25,6 +26,22 @@ bool AskNamedPassword(Gateway &g, const QString &name);
 // True when typed matches the stored value of the key (hashed, or an old plain value,
 // which is then replaced by its hash). Empty matches empty.
 bool MatchStoredPassword(Gateway &g, const QString &section, const QString &key, const QString &typed);
+
+// The named passwords of section "Sistem" the terminal knows (each empty by default:
+// not asked).
+const QStringList &NamedPasswordKeys();
+
+// Settings that are passwords, stored only as keyed hashes: the system password, the
+// named passwords and the first waiter's password.
+bool IsPasswordSetting(const QString &section, const QString &key);
+
+// Settings whose values are secrets, never shown or logged in the clear: the passwords
+// above, the pass phrase of the user passwords, and any value in the keyed-hash form.
+bool IsSecretSetting(const QString &section, const QString &key, const QString &value = {});
+
+// The stored form of a password setting (IsPasswordSetting): the slow password form, or
+// the PIN form for the first waiter's password. Throws SqlFailure.
+QString SafeSettingForm(Gateway &g, const QString &section, const QString &key, const QString &plain);
 
 // Stores a password of section "Sistem" in its safe form (empty stays empty).
 void StorePassword(Gateway &g, const QString &section, const QString &key, const QString &plain);

@@ -51,6 +51,7 @@ void TouchLogin::begin()
     automatic_ = g_.ReadSetting(computer, QStringLiteral("POS un Otomatik Acilan Departman Kodu"), bar.value(0));
     cardStart_ = g_.ReadSetting(QStringLiteral("Manyetik"), QStringLiteral("Baslangic Karakterleri"), QStringLiteral("XY"));
     cardLength_ = g_.ReadSetting(QStringLiteral("Manyetik"), QStringLiteral("KartNo Karakter Sayisi"), QStringLiteral("12")).toInt();
+    defaultBranch_ = g_.ReadSetting(QStringLiteral("Cari"), QStringLiteral("Default SubeId"), QStringLiteral("1"));
 }
 
 bool TouchLogin::checkWaiter(const QString &typed)
@@ -146,6 +147,10 @@ void TouchLogin::setLoginValues(const Waiter &w, const Department &d)
     session_.suiteUserName = w.name;
     g_.setUserCode(w.code);
     SetAuditUser(g_, w.name);
+    // Rows this terminal writes carry the branch; the statement trace the level.
+    session_.defaultBranch = defaultBranch_;
+    g_.setBranchId(defaultBranch_);
+    g_.setAuthorityLevel(session_.rightsLevel);
 }
 
 } // namespace zadu

@@ -75,6 +75,7 @@ private:
     std::optional<Waiter> waiter_;
     QString cardStart_ = QStringLiteral("XY");
     int cardLength_ = 12;
+    QString defaultBranch_;
 };
 
 inline const char *kCardRefused = "Kart Onaylanmadı...";

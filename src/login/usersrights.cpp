@@ -194,7 +194,21 @@ bool UserPasswordMatches(Gateway &g, const QString &code, const QString &typed)
         const auto plain = DecipherPassword(g, stored);
         return plain && *plain == typed;
     }
-    return stored == typed;
+    if (stored != typed)
+        return false;
+    // An old password kept as typed is enciphered once it has matched.
+    if (enciphered && !typed.isEmpty()) {
+        try {
+            const QString safe = EncipherPassword(g, typed);
+            if (safe.size() <= 15)
+                g.exec(QStringLiteral("UPDATE ") + userTable(g)
+                           + QStringLiteral(" SET SIFRESI = ?, SIFRESIFRELI = 1 WHERE KODU = ? AND SIFRESI = ?"),
+                       {safe, code, stored});
+        } catch (const SqlFailure &) {
+            // Still accepted; enciphered on a later match.
+        }
+    }
+    return true;
 }
 
 bool ChangeUserPassword(Gateway &g, const QString &code, const QString &oldPassword, const QString &newPassword,
@@ -206,16 +220,18 @@ bool ChangeUserPassword(Gateway &g, const QString &code, const QString &oldPassw
         StopOperation(QStringLiteral("Kullanıcı kodu geçersiz!"));
     if (!UserPasswordMatches(g, code, oldPassword))
         StopOperation(QStringLiteral("Eski şifreniz hatalı!"));
-    const bool enciphered = hasColumn(g, QStringLiteral("USER"), QStringLiteral("SIFRESIFRELI"));
-    const QString stored = enciphered ? EncipherPassword(g, newPassword) : newPassword;
+    // Never stored as typed: a table without the mark must be brought up to date first.
+    if (!hasColumn(g, QStringLiteral("USER"), QStringLiteral("SIFRESIFRELI")))
+        StopOperation(QStringLiteral("Kullanıcı tablosunda SIFRESIFRELI alanı yok; şifre güvenli saklanamaz. "
+                                     "Veritabanı bakımını çalıştırınız."));
+    const QString stored = newPassword.isEmpty() ? QString() : EncipherPassword(g, newPassword);
     // SIFRESI holds 15 characters: a longer value would be cut and the password lost.
     if (stored.size() > 15)
         StopOperation(QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));
     if (!g.ui().AskConfirm(QStringLiteral("Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?")))
         return false;
-    const QString sql = enciphered ? QStringLiteral("UPDATE ") + userTable(g) + QStringLiteral(" SET SIFRESI = ?, SIFRESIFRELI = 1 WHERE KODU = ?")
-                                   : QStringLiteral("UPDATE ") + userTable(g) + QStringLiteral(" SET SIFRESI = ? WHERE KODU = ?");
-    if (g.ExecuteSql(sql, {stored, code}) != 1)
+    const QString sql = QStringLiteral("UPDATE ") + userTable(g) + QStringLiteral(" SET SIFRESI = ?, SIFRESIFRELI = ? WHERE KODU = ?");
+    if (g.ExecuteSql(sql, {stored, stored.isEmpty() ? 0 : 1, code}) != 1)
         return false;
     g.WriteAuditLog(QStringLiteral("USER"), code, QStringLiteral("Değiştirme"), QStringLiteral("SIFRESI"));
     g.ui().ShowInfo(QStringLiteral("Şifreniz başarı ile değiştirildi."));
@@ -303,6 +319,7 @@ bool SuiteUserLogin(Gateway &g, Session &s, const QString &code, const QString &
     s.suiteUserId = int(r->integer(QStringLiteral("USERID")));
     s.suiteTask = r->str(QStringLiteral("GOREVI"));
     s.defaultBranch = r->str(QStringLiteral("SUBEID"));
+    g.setBranchId(s.defaultBranch);
     s.rightsSubject = group.isEmpty() ? code : group;
     const bool perModule = g.settingOn(QStringLiteral("Yetkilendirme"), QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"));
     const QString levelCol = perModule && r->hasColumn(QStringLiteral("YETKISIPOS")) ? QStringLiteral("YETKISIPOS")

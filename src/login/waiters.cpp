@@ -78,13 +78,34 @@ QString CleanPassword(Gateway &g, QString password)
 
 void EnsureFirstWaiter(Gateway &g)
 {
-    if (g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON")) > 0)
+    // Starter waiters made without a password (none is built in) cannot log in: they
+    // count as no waiter.
+    if (g.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GSIFRE IS NOT NULL AND GSIFRE <> ''")) > 0)
         return;
-    const QString initial = g.ReadSetting(QStringLiteral("Kurulum"), QStringLiteral("Ilk Garson Sifresi"),
-                                          QStringLiteral("1234"));
+    // An older installation left the first password here as plain text: it is used
+    // once and blanked. Otherwise a person at the terminal chooses it now.
+    const QString kept = g.ReadSetting(QStringLiteral("Kurulum"), QStringLiteral("Ilk Garson Sifresi"), QString());
+    QString initial = kept;
+    if (initial.isEmpty()) {
+        const QString caption = QStringLiteral("İlk Garson Şifresi");
+        const auto first = g.ui().AskPassword(
+            caption, QStringLiteral("Tanımlı garson yok. STANDART GARSON (GRS) için bir şifre belirleyiniz."));
+        if (!first || first->isEmpty())
+            return;
+        const auto again = g.ui().AskPassword(caption, QStringLiteral("Şifreyi tekrar giriniz."));
+        if (!again || *again != *first) {
+            g.ui().ShowError(QStringLiteral("Şifreler aynı değil; garson oluşturulmadı."));
+            return;
+        }
+        initial = *first;
+    }
     g.ExecuteSql(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GSIFRE, GYETKI, GGRUPID) VALUES (?, ?, ?, ?, ?)"),
-                 {QStringLiteral("GRS"), QStringLiteral("STANDART GARSON"), WaiterSecretForm(g, initial),
+                 {QStringLiteral("GRS"), QStringLiteral("STANDART GARSON"),
+                  // Typed into the settings list, the password is stored hashed already.
+                  IsHashedSecret(initial) ? initial : WaiterSecretForm(g, initial),
                   QStringLiteral("7"), 0});
+    if (!kept.isEmpty())
+        g.WriteSetting(QStringLiteral("Kurulum"), QStringLiteral("Ilk Garson Sifresi"), QString());
 }
 
 QString WaiterName(Gateway &g, const QString &code)

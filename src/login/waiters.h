@@ -38,7 +38,8 @@ QString WaiterSecretForm(Gateway &g, const QString &secret);
 QString CleanPassword(Gateway &g, QString password);
 
 // An empty GARSON gets one waiter: GKODU 'GRS', GADI 'STANDART GARSON', GYETKI 7, with
-// the initial password of the installation setting ("Kurulum", "Ilk Garson Sifresi").
+// a password a person at the terminal chooses (asked twice). An older installation's
+// plain ("Kurulum", "Ilk Garson Sifresi") is used instead, once, and blanked.
 void EnsureFirstWaiter(Gateway &g);
 
 // A waiter's name (GADI), empty when unknown.

@@ -2,6 +2,7 @@
 #include "templatefiller.h"
 
 #include "db/gateway.h"
+#include "db/readonlyquery.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -16,7 +17,7 @@ std::unique_ptr<Rows> GatewayTemplateEnv::runQuery(const QString &sql, const QVa
                                                    QString *error)
 {
     try {
-        auto r = std::make_unique<Rows>(g_.query(sql, params));
+        auto r = std::make_unique<Rows>(queryReadOnly(g_, sql, params));
         r->first();
         return r;
     } catch (const SqlFailure &e) {

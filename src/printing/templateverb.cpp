@@ -5,6 +5,7 @@
 #include "textprint.h"
 
 #include "db/gateway.h"
+#include "db/readonlyquery.h"
 #include "db/verbargs.h"
 
 #include <QTextStream>
@@ -16,7 +17,7 @@ std::unique_ptr<Rows> runSelect(Gateway &g, const QString &sql, const QVariantLi
                                 QTextStream &err)
 {
     try {
-        auto r = std::make_unique<Rows>(g.query(sql, params));
+        auto r = std::make_unique<Rows>(queryReadOnly(g, sql, params));
         r->first();
         return r;
     } catch (const SqlFailure &e) {

@@ -56,7 +56,7 @@ bool InitializeDatabase(Gateway &g, const InitOptions &options, QString *error)
             if (!it.value().isEmpty())
                 g.exec(QStringLiteral("UPDATE GARSON SET GSIFRE = ? WHERE GKODU = ?"), {HashSecret(g, it.value()), it.key()});
         if (!options.systemPassword.isEmpty())
-            g.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), HashSecret(g, options.systemPassword));
+            g.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), HashPassword(g, options.systemPassword));
     } catch (const SqlFailure &e) {
         if (error)
             *error = e.message();

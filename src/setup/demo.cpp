@@ -330,11 +330,11 @@ public:
         settingDefault(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
                        QStringLiteral("1"));
 
-        // The passwords of the demo, each stored as its keyed hash.
+        // The passwords of the demo, each stored in the slow password form.
         for (auto it = passwordSettings.cbegin(); it != passwordSettings.cend(); ++it) {
             const QString section = it.key().section(QLatin1Char('|'), 0, 0);
             const QString key = it.key().section(QLatin1Char('|'), 1);
-            settingDefault(section, key, HashSecret(g, it.value()));
+            settingDefault(section, key, HashPassword(g, it.value()));
         }
         const QString dir = g.homePath(QStringLiteral("Yazici"));
         QDir().mkpath(dir);

@@ -2,9 +2,13 @@
 
 #include "db/gateway.h"
 #include "login/databasechoice.h"
+#include "login/passwords.h"
 #include "touchwidgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -265,9 +269,30 @@ void TFDatabase::createDatabase()
 
 void TFDatabase::decodeText()
 {
-    const auto text = g_.ui().AskText(QStringLiteral("Decode Edilecek"), QStringLiteral("Sifre"));
-    if (text)
-        g_.ui().ShowInfo(UnscramblePassword(*text));
+    // The decoded text is a database password: only behind the system password, and
+    // masked until the technician asks to see it.
+    if (!AskSystemPassword(g_))
+        return;
+    const auto text = g_.ui().AskText(QStringLiteral("Decode Edilecek"), QStringLiteral("Sifre"), QString(), true);
+    if (!text)
+        return;
+    QDialog d(this);
+    d.setWindowTitle(QStringLiteral("Decode Edilecek"));
+    auto *plain = new QLineEdit(UnscramblePassword(*text), &d);
+    plain->setObjectName(QStringLiteral("decodedPassword"));
+    plain->setReadOnly(true);
+    plain->setEchoMode(QLineEdit::Password);
+    auto *show = new QCheckBox(QStringLiteral("Göster"), &d);
+    show->setObjectName(QStringLiteral("showDecoded"));
+    connect(show, &QCheckBox::toggled, plain,
+            [plain](bool on) { plain->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+    auto *close = makeTouchButton(QStringLiteral("&Tamam"), &d);
+    connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    auto *lay = new QVBoxLayout(&d);
+    lay->addWidget(plain);
+    lay->addWidget(show);
+    lay->addWidget(close);
+    d.exec();
 }
 
 bool TFDatabase::eventFilter(QObject *o, QEvent *e)

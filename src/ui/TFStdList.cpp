@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -362,8 +363,16 @@ void TFStdList::loadEditors()
             cb->setChecked(v.toInt() != 0);
         else if (auto *co = qobject_cast<QComboBox *>(e.second))
             co->setCurrentIndex(v.isNull() ? -1 : co->findText(v.toString()));
-        else if (auto *le = qobject_cast<QLineEdit *>(e.second))
+        else if (auto *le = qobject_cast<QLineEdit *>(e.second)) {
             le->setText(v.isNull() ? QString() : v.toString());
+            // A secret of this row (a password setting) is never shown in the clear.
+            if (has && ds_->isSecret(ds_->recNo(), int(ds_->columns().indexOf(e.first))))
+                le->setEchoMode(QLineEdit::Password);
+            else if (std::none_of(fields_.cbegin(), fields_.cend(), [&](const auto &f) {
+                         return f.secret && f.name.toUpper() == e.first;
+                     }))
+                le->setEchoMode(QLineEdit::Normal);
+        }
     }
     afterRowLoaded();
 }

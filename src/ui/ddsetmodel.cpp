@@ -45,6 +45,9 @@ QVariant TDDSetModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = ds_.value(index.row(), index.column());
+    // A secret is shown as dots; it is edited on the record page, behind a password field.
+    if (ds_.isSecret(index.row(), index.column()))
+        return v.toString().isEmpty() ? QVariant(QString()) : QVariant(QStringLiteral("••••••"));
     if (role == Qt::DisplayRole && v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
@@ -77,7 +80,7 @@ bool TDDSetModel::setData(const QModelIndex &index, const QVariant &value, int r
 Qt::ItemFlags TDDSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (editable_ && index.isValid())
+    if (editable_ && index.isValid() && !ds_.isSecret(index.row(), index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -4,6 +4,7 @@
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "ddsetmodel.h"
+#include "db/secrets.h"
 #include "login/passwordcipher.h"
 #include "login/passwords.h"
 #include "login/session.h"
@@ -139,17 +140,27 @@ bool UserList::beforeDelete()
 
 bool UserList::storeEditedValues()
 {
-    // The suite keeps SIFRESI enciphered where its other modules added SIFRESIFRELI;
-    // this program never adds that column, and without it the password stays as typed.
+    // SIFRESI is kept enciphered, as the suite's other modules read it, never as typed.
     TDDSet &ds = dataset();
     QLineEdit *pw = editor(QStringLiteral("SIFRESI"));
-    if (!pw || !ds.hasField(QStringLiteral("SIFRESIFRELI")))
+    if (!pw)
         return true;
     const QString typed = pw->text();
     if (typed == ds.oldValue(QStringLiteral("SIFRESI")).toString()
         && ds.state() != TDDSet::State::Insert)
         return true;
-    const QString stored = EncipherPassword(gateway(), typed);
+    if (!ds.hasField(QStringLiteral("SIFRESIFRELI"))) {
+        gateway().ui().ShowInfo(QStringLiteral("Kullanıcı tablosunda SIFRESIFRELI alanı yok; şifre güvenli "
+                                               "saklanamaz. Veritabanı bakımını çalıştırınız."));
+        return false;
+    }
+    QString stored;
+    try {
+        stored = typed.isEmpty() ? QString() : EncipherPassword(gateway(), typed);
+    } catch (const SqlFailure &e) {
+        gateway().ui().ShowError(e.message());
+        return false;
+    }
     if (stored.size() > 15) {
         gateway().ui().ShowInfo(
             QStringLiteral("Yeni şifre bu uzunlukta kaydedilemez; daha kısa bir şifre giriniz."));
@@ -522,6 +533,30 @@ void ConfigurationList::prepareDataset(TDDSet &ds)
 {
     ds.eFilter = SettingsListFilter(gateway(), terminalOnly_);
     ds.eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
+    // Passwords, the pass phrase and hashed values are masked and kept out of LOG.
+    ds.secretValue = [&ds](const QString &column, const QVariantList &values) {
+        if (column != QLatin1String("VALUESTR"))
+            return false;
+        const QStringList &cols = ds.columns();
+        const auto at = [&](const char *name) { return values.value(int(cols.indexOf(QLatin1String(name)))).toString(); };
+        return IsSecretSetting(at("SECTIONSTR"), at("KEYNAME"), at("VALUESTR"));
+    };
+    // A password typed here is stored as its keyed hash at once.
+    ds.beforePost = [this](TDDSet &d) {
+        const QString value = d.str(QStringLiteral("VALUESTR"));
+        if (value.isEmpty() || IsHashedSecret(value)
+            || !IsPasswordSetting(d.str(QStringLiteral("SECTIONSTR")), d.str(QStringLiteral("KEYNAME"))))
+            return;
+        try {
+            d.setValue(QStringLiteral("VALUESTR"),
+                       SafeSettingForm(gateway(), d.str(QStringLiteral("SECTIONSTR")),
+                                       d.str(QStringLiteral("KEYNAME")), value));
+        } catch (const SqlFailure &e) {
+            gateway().ui().ShowError(QStringLiteral("Şifre güvenli biçimde saklanamadı; eski değer kalıyor. ")
+                                     + e.message());
+            d.setValue(QStringLiteral("VALUESTR"), d.originalValue(QStringLiteral("VALUESTR")));
+        }
+    };
 }
 
 void ConfigurationList::closeEvent(QCloseEvent *e)

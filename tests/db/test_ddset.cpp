@@ -3,6 +3,8 @@
 #include "db/gateway.h"
 #include "support/dbtest.h"
 
+#include <QRegularExpression>
+
 using namespace zadu;
 using namespace zadu::test;
 
@@ -235,7 +237,7 @@ TEST_P(DDSetTest, UserRowPasswordStaysOutOfTheLog)
     for (log.first(); !log.eof(); log.next()) {
         EXPECT_FALSE(log.str("DEGISIKLIK").contains(QStringLiteral("Parola")));
         EXPECT_FALSE(log.str("ICERIK1").contains(QStringLiteral("Parola")));
-        EXPECT_FALSE(log.str("ICERIK1").contains(QStringLiteral("SIFRESI")));
+        EXPECT_FALSE(log.str("ICERIK1").contains(QRegularExpression(QStringLiteral("\\bSIFRESI\\b"))));
     }
     EXPECT_EQ(db->value(QStringLiteral("SELECT SIFRESI FROM \"USER\"")).toString(), QStringLiteral("Parola10"));
 }

@@ -315,6 +315,27 @@ TEST_P(GatewayTest, ProgramDateHoldsForTheWholeOfOneTransaction)
     EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 2));
 }
 
+TEST_P(GatewayTest, AStatementOverTheTimeOutIsCancelledWithAClearMessage)
+{
+    db->WriteSetting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("1"));
+    db->ClearSettingsCache();
+    // A statement that would never end on its own.
+    const QString endless = engine() == Engine::SQLite
+        ? QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                         "SELECT COUNT(*) FROM c")
+        : QStringLiteral("SELECT pg_sleep(100000)");
+    try {
+        db->query(endless);
+        FAIL() << "the statement must be cancelled";
+    } catch (const SqlFailure &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("zaman aşımı"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Zaman Asimi Suresi")));
+    }
+    // The connection goes on serving statements.
+    EXPECT_EQ(db->value(QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_EQ(db->db().statementTimeout(), 1);
+}
+
 TEST_P(GatewayTest, TransactionRollsBackUnlessCommitted)
 {
     {

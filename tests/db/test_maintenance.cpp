@@ -6,6 +6,8 @@
 #include "db/secrets.h"
 #include "support/dbtest.h"
 
+#include <QTemporaryDir>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -641,16 +643,75 @@ TEST_P(MaintenanceTest, SecretsAreKeyedHashesSharedByEveryTerminal)
     EXPECT_FALSE(MatchSecret(*db, QStringLiteral("1234"), QStringLiteral("4321"), &rehash));
     EXPECT_FALSE(rehash);
 
-    // Another terminal on the same database verifies the same hash; the secret is
-    // created once and kept out of the program's own settings.
+    // Another terminal of the same home verifies the same hash; the database holds no
+    // key, only the installation id and the check value.
     ScriptedUi otherUi;
     auto other = otherTerminal(QStringLiteral("KASA2"), otherUi);
     EXPECT_TRUE(MatchSecret(*other, stored, QStringLiteral("1234")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADUSECRET'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADUSECRET'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME = 'ZADU'")), 0);
-    // A different installation secret gives a different hash.
-    db->exec(QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADUSECRET'"), {QString(64, QLatin1Char('a'))});
-    EXPECT_FALSE(MatchSecret(*db, stored, QStringLiteral("1234")));
+    const QString key = QString::fromLatin1(InstallationSecret(*db).toHex());
+    const Rows rows = db->query(QStringLiteral("SELECT VALUESTR FROM CONFIG"));
+    for (int i = 0; i < rows.count(); ++i)
+        EXPECT_FALSE(rows.value(i, "VALUESTR").toString().contains(key));
+    QFile keys(home.path() + QStringLiteral("/Keys.Ini"));
+    EXPECT_EQ(keys.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+    // Passwords take the slow, salted form: two hashes of one text differ, both match.
+    const QString p1 = HashPassword(*db, QStringLiteral("gizli")), p2 = HashPassword(*db, QStringLiteral("gizli"));
+    EXPECT_TRUE(p1.startsWith(QStringLiteral("h2$100000$")));
+    EXPECT_LE(p1.size(), 200) << "fits CONFIG.VALUESTR";
+    EXPECT_NE(p1, p2);
+    EXPECT_TRUE(MatchSecret(*db, p1, QStringLiteral("gizli")));
+    EXPECT_TRUE(MatchSecret(*db, p2, QStringLiteral("gizli")));
+    EXPECT_FALSE(MatchSecret(*db, p1, QStringLiteral("gizlı")));
+    EXPECT_FALSE(MatchSecret(*db, QStringLiteral("h2$x$y$z"), QStringLiteral("gizli")));
+}
+
+TEST_P(MaintenanceTest, ACopyOfTheDatabaseWithoutTheTerminalsKeyVerifiesNoPin)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    const QString pin = HashSecret(*db, QStringLiteral("1234"));
+    const QString password = HashPassword(*db, QStringLiteral("gizli"));
+    // A terminal (or a thief) with the database but another home has no key.
+    QTemporaryDir elsewhere;
+    ScriptedUi strangerUi;
+    Gateway stranger(elsewhere.path(), Host{QStringLiteral("BASKA"), QStringLiteral("x")}, clock, strangerUi);
+    stranger.useConfig(database->config());
+    for (int guess = 0; guess <= 9999; guess += 1111)
+        EXPECT_FALSE(MatchSecret(stranger, pin, QString::number(guess).rightJustified(4, QLatin1Char('0'))));
+    EXPECT_FALSE(MatchSecret(stranger, pin, QStringLiteral("1234")));
+    EXPECT_FALSE(MatchSecret(stranger, password, QStringLiteral("gizli")));
+    try {
+        HashSecret(stranger, QStringLiteral("1234"));
+        FAIL() << "no key here: nothing may be hashed";
+    } catch (const SqlFailure &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("zadu key import"))) << e.message().toStdString();
+    }
+    // A damaged text or a key of another installation is refused; the right one works.
+    const QString exported = ExportInstallationKey(*db);
+    EXPECT_THROW(ImportInstallationKey(stranger, QStringLiteral("bozuk")), SqlFailure);
+    EXPECT_THROW(ImportInstallationKey(stranger, exported.section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')
+                                                     + QString(64, QLatin1Char('a'))),
+                 SqlFailure);
+    EXPECT_FALSE(MatchSecret(stranger, pin, QStringLiteral("1234")));
+    ImportInstallationKey(stranger, exported);
+    EXPECT_TRUE(MatchSecret(stranger, pin, QStringLiteral("1234")));
+    EXPECT_TRUE(MatchSecret(stranger, password, QStringLiteral("gizli")));
+}
+
+TEST_P(MaintenanceTest, AKeyKeptInTheDatabaseByAnOlderVersionMovesIntoTheTerminal)
+{
+    ASSERT_TRUE(CreateMissingTables(*db));
+    const QByteArray key(32, '\x5a');
+    db->exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME, SECTIONSTR, KEYNAME, VALUESTR) VALUES "
+                            "('ZADUSECRET', 'Guvenlik', 'Kurulum Anahtari', ?)"),
+             {QString::fromLatin1(key.toHex())});
+    EXPECT_EQ(InstallationSecret(*db), key);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME = 'Kurulum Anahtari'")), 0);
+    EXPECT_EQ(InstallationSecret(*db), key);
+    // Hashes made with the old key still match.
+    EXPECT_TRUE(MatchSecret(*db, HashSecret(*db, QStringLiteral("1234")), QStringLiteral("1234")));
 }
 
 ZADU_DB_TEST_SUITE(MaintenanceTest);

@@ -6,6 +6,7 @@
 #include "login/touchlogin.h"
 #include "login/waiters.h"
 #include "support/dbtest.h"
+#include "db/ddset.h"
 
 #include <QFile>
 
@@ -206,6 +207,38 @@ TEST_P(LoginTest, EmptyWaiterTableGetsTheStandardWaiterWithTheInstallationPasswo
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), 1);
     login.checkWaiter("9876");
     EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), 1);
+    // The plain text is not kept once the waiter exists.
+    EXPECT_EQ(db->ReadSetting("Kurulum", "Ilk Garson Sifresi", "x"), "");
+}
+
+TEST_P(LoginTest, WithoutAnInstallationPasswordAPersonChoosesTheFirstOne)
+{
+    struct Case
+    {
+        QVariantList answers;
+        bool created;
+    } cases[] = {
+        {{QStringLiteral("2468"), QStringLiteral("2468")}, true},
+        {{QStringLiteral("2468"), QStringLiteral("2469")}, false},
+        {{QVariant()}, false},
+        {{QStringLiteral("")}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers.value(0).toString().toStdString() + "/" + c.answers.value(1).toString().toStdString());
+        db->exec("DELETE FROM GARSON");
+        ui.answers = c.answers;
+        TouchLogin login(*db, session);
+        login.begin();
+        // No built-in password: the one a person would guess never opens the terminal.
+        EXPECT_EQ(login.checkWaiter("2468"), c.created);
+        EXPECT_EQ(db->value("SELECT COUNT(*) FROM GARSON").toInt(), c.created ? 1 : 0);
+        if (c.created)
+            EXPECT_NE(storedSecret("GRS"), "2468");
+        ui.answers.clear();
+        EXPECT_FALSE(login.checkWaiter("1234"));
+    }
+    const QVariant kept = db->value("SELECT VALUESTR FROM CONFIG WHERE KEYNAME = 'Ilk Garson Sifresi'");
+    EXPECT_TRUE(kept.toString().isEmpty());
 }
 
 TEST_P(LoginTest, RightsLevelAndAuditUserFollowTheirSettings)
@@ -218,6 +251,23 @@ TEST_P(LoginTest, RightsLevelAndAuditUserFollowTheirSettings)
     ASSERT_EQ(login.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
     EXPECT_EQ(session.rightsLevel, 3);
     EXPECT_TRUE(db->identity().auditUser.isEmpty());
+    // The login's identity reaches the gateway: the level for the trace, the branch
+    // for the rows it stamps.
+    EXPECT_EQ(db->identity().authorityLevel, 3);
+    EXPECT_EQ(db->identity().branchId, "1");
+    db->WriteSetting("Cari", "Default SubeId", "4");
+    TouchLogin again(*db, session);
+    again.begin();
+    ASSERT_EQ(again.confirm("4711", "1"), TouchLogin::Outcome::LoggedIn);
+    EXPECT_EQ(db->identity().branchId, "4");
+    TDDSet ds(*db, QStringLiteral("ADISYON"));
+    ds.eSubeZorunlu = true;
+    ASSERT_TRUE(ds.open());
+    ds.insert();
+    ds.setValue(QStringLiteral("FISCOUNTER"), 77);
+    ds.setValue(QStringLiteral("SUBEID"), 0);
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(db->value("SELECT SUBEID FROM ADISYON WHERE FISCOUNTER = 77").toInt(), 4);
     db->exec(QString("UPDATE %1 SET YETKISI = 0").arg(db->dialect().q("USER")));
     EXPECT_EQ(RightsLevelFor(*db, "W1"), 7);
 }
@@ -322,7 +372,7 @@ TEST_P(LoginTest, SystemPasswordPlainValueIsReplacedByItsHash)
     ui.answers = {QString("yanlış"), QString("gizli"), QString("gizli")};
     EXPECT_FALSE(AskSystemPassword(*db));
     EXPECT_TRUE(AskSystemPassword(*db));
-    EXPECT_TRUE(db->ReadSetting("Sistem", "Sistem Şifresi").startsWith("h1$"));
+    EXPECT_TRUE(db->ReadSetting("Sistem", "Sistem Şifresi").startsWith("h2$"));
     EXPECT_TRUE(AskSystemPassword(*db));
 }
 

@@ -133,17 +133,44 @@ TEST_P(UsersRightsTest, PasswordChangeStopsAtTheFirstFailingStep)
     EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "eski"));
     ui.answers = {true};
     EXPECT_TRUE(ChangeUserPassword(*db, "ALI", "eski", "yeni", "yeni"));
-    // Without SIFRESIFRELI the password is kept as typed (other modules read it so).
-    EXPECT_EQ(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(user())).toString(), "yeni");
+    // Never kept as typed: enciphered, with the installation's own random pass phrase.
+    const Rows r = db->query(QString("SELECT SIFRESI, SIFRESIFRELI FROM %1 WHERE KODU = 'ALI'").arg(user()));
+    EXPECT_NE(r.value(0, "SIFRESI").toString(), "yeni");
+    EXPECT_EQ(r.value(0, "SIFRESIFRELI").toInt(), 1);
+    EXPECT_FALSE(db->ReadSetting("Sistem", "Kullanici Sifre Anahtari").isEmpty());
+    EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "yeni"));
     EXPECT_TRUE(ui.saw(QStringLiteral("Şifreniz başarı ile değiştirildi.")));
 }
 
-TEST_P(UsersRightsTest, EncipheredPasswordsWhereTheSuiteAddedTheColumn)
+TEST_P(UsersRightsTest, TwoTerminalsEncipheringFirstAgreeOnOnePassPhrase)
 {
-    db->exec(QString("ALTER TABLE %1 ADD SIFRESIFRELI SMALLINT").arg(user()));
+    ScriptedUi otherUi;
+    auto other = otherTerminal("KASA2", otherUi);
+    addUser("ALI", "a1");
+    addUser("VELI", "v1");
+    // Both read the phrase as empty before either sets one.
+    EXPECT_TRUE(PasswordPassPhrase(*db).isEmpty());
+    EXPECT_TRUE(PasswordPassPhrase(*other).isEmpty());
+    ASSERT_TRUE(UserPasswordMatches(*db, "ALI", "a1"));
+    ASSERT_TRUE(UserPasswordMatches(*other, "VELI", "v1"));
+    EXPECT_EQ(EnsurePassPhrase(*db), EnsurePassPhrase(*other));
+    for (Gateway *g : {db.get(), other.get()}) {
+        EXPECT_TRUE(UserPasswordMatches(*g, "ALI", "a1"));
+        EXPECT_TRUE(UserPasswordMatches(*g, "VELI", "v1"));
+    }
+    EXPECT_EQ(db->value(QString("SELECT COUNT(*) FROM %1 WHERE SIFRESIFRELI = 1").arg(user())).toInt(), 2);
+}
+
+TEST_P(UsersRightsTest, PasswordsAreKeptEncipheredAndOldPlainOnesAreEncipheredOnMatch)
+{
     db->WriteSetting("Sistem", "Kullanici Sifre Anahtari", "ZaDu2026");
-    addUser("ALI", "duz"); // SIFRESIFRELI null: compared unchanged
+    addUser("ALI", "duz"); // SIFRESIFRELI null: an old password kept as typed
     EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "duz"));
+    // ... enciphered once it has matched.
+    EXPECT_EQ(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(user())).toString(),
+              EncipherPassword("duz", "ZaDu2026"));
+    EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "duz"));
+    EXPECT_FALSE(UserPasswordMatches(*db, "ALI", "duzz"));
     ui.answers = {true};
     ASSERT_TRUE(ChangeUserPassword(*db, "ALI", "duz", "1234567", "1234567"));
     const QString stored = db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(user())).toString();
@@ -208,16 +235,16 @@ TEST_P(UsersRightsTest, SuiteLoginTellsUnreadMessagesAndForcesTheTemporaryPasswo
 
     db->WriteSetting("Mesaj", QStringLiteral("Login Yaptığında Mesajları Kontrol Et"), "1");
     StorePassword(*db, "Kurulum", "Gecici Kullanici Sifresi", "gecici1");
-    EXPECT_TRUE(db->ReadSetting("Kurulum", "Gecici Kullanici Sifresi").startsWith("h1$"));
+    EXPECT_TRUE(db->ReadSetting("Kurulum", "Gecici Kullanici Sifresi").startsWith("h2$"));
     ui.clear();
     EXPECT_TRUE(SuiteUserLogin(*db, s, "AHMET", "gecici1", ""));
     EXPECT_EQ(ui.texts("balloon"), QStringList{QStringLiteral("2 Adet Okunmamış Mesajınız Var")});
     EXPECT_TRUE(ui.saw(QStringLiteral("Geçiçi olarak verilmiş şifreyi değiştirmek zorundasınız.")));
 
     // Another password, or an empty one while a user has none, is no temporary password.
-    db->exec(QString("UPDATE %1 SET SIFRESI = 'kalici' WHERE KODU = 'AHMET'").arg(user()));
+    db->exec(QString("UPDATE %1 SET SIFRESI = 'kalici', SIFRESIFRELI = 0 WHERE KODU = 'AHMET'").arg(user()));
     EXPECT_FALSE(SuiteUserLogin(*db, s, "AHMET", "kalici", ""));
-    db->exec(QString("UPDATE %1 SET SIFRESI = '' WHERE KODU = 'AHMET'").arg(user()));
+    db->exec(QString("UPDATE %1 SET SIFRESI = '', SIFRESIFRELI = 0 WHERE KODU = 'AHMET'").arg(user()));
     EXPECT_FALSE(SuiteUserLogin(*db, s, "AHMET", "", ""));
 }
 

@@ -405,6 +405,45 @@ TEST_P(PrintingDb, RenderVerbPrintsFilledLines)
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("Form Dosyasi Bulunamadi")));
 }
 
+TEST_P(PrintingDb, RenderVerbAndQueryMarkersOnlyRead)
+{
+    writeTemplate(QStringLiteral("SIL.LST"), QStringLiteral(">>>>>>>>>>>>>>>\nDELETE FROM DOVIZ\n{[KODU]}\n"));
+    db->exec(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES ('GBP', 'STERLIN')"));
+    const qint64 before = db->value(QStringLiteral("SELECT COUNT(*) FROM DOVIZ")).toLongLong();
+    const FillResult marker = fillTemplateFile(*db, QStringLiteral("SIL.LST"), nullptr, nullptr);
+    EXPECT_FALSE(marker.ok);
+    EXPECT_TRUE(marker.error.contains(QLatin1String("SELECT"))) << marker.error.toStdString();
+
+    const QString bin = qEnvironmentVariable("ZADU_BIN");
+    if (bin.isEmpty() || !QFile::exists(bin))
+        GTEST_SKIP() << "zadu executable not built";
+    writeTemplate(QStringLiteral("DENEME.RPF"), QStringLiteral("{[KODU]}\n"));
+    const DbConfig cfg = db->config();
+    QStringList base = {QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), db->host().computerName};
+    if (cfg.serverMode)
+        base << cfg.databaseName << cfg.serverName << cfg.loginName << cfg.password;
+    else
+        base << cfg.filePath;
+    base << QStringLiteral("template") << QStringLiteral("render") << QStringLiteral("DENEME.RPF");
+    const QStringList statements = {
+        QStringLiteral("DELETE FROM DOVIZ"),
+        QStringLiteral("DROP TABLE DOVIZ"),
+        QStringLiteral("SELECT KODU FROM DOVIZ; DELETE FROM DOVIZ"),
+    };
+    db->closeMain();
+    for (const QString &option : {QStringLiteral("--sql"), QStringLiteral("--header-sql")}) {
+        for (const QString &sql : statements) {
+            SCOPED_TRACE((option + QLatin1Char(' ') + sql).toStdString());
+            QProcess p;
+            p.start(bin, base + QStringList{option, sql});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QLatin1String("SELECT")));
+        }
+    }
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM DOVIZ")).toLongLong(), before);
+}
+
 ZADU_DB_TEST_SUITE(PrintingDb);
 
 } // namespace

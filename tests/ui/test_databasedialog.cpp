@@ -2,6 +2,10 @@
 #include "db/schema.h"
 #include "login/databasechoice.h"
 #include "support/dbtest.h"
+#include <QTimer>
+#include <QCheckBox>
+#include <QApplication>
+#include "login/passwords.h"
 #include "support/shots.h"
 
 #include <QComboBox>
@@ -259,12 +263,41 @@ TEST_P(DatabaseDialogTest, UnreachableServerIsReportedAndNothingIsWritten)
     EXPECT_EQ(iniValue(terminalHome.path(), QStringLiteral("Database/SQL Server 2000")),
               QStringLiteral("0"));
 
-    // A click on the name label reads a scrambled text back for the technician.
-    ui.clear();
-    ui.answers = {ScramblePassword(QStringLiteral("gizli1"))};
+}
+
+TEST_P(DatabaseDialogTest, DecodingAPasswordNeedsTheSystemPasswordAndShowsItMasked)
+{
+    StorePassword(*db, QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QStringLiteral("sys9"));
+    TFDatabase d(*db, true);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    // A wrong system password: refused, the scrambled text is never asked for.
+    ui.answers = {QStringLiteral("yanlis")};
     QTest::mouseClick(d.nameLabel(), Qt::LeftButton);
-    EXPECT_EQ(ui.texts(QStringLiteral("text")), QStringList{QStringLiteral("Decode Edilecek / Sifre")});
-    EXPECT_EQ(ui.texts(QStringLiteral("info")), QStringList{QStringLiteral("gizli1")});
+    EXPECT_TRUE(ui.saw(QStringLiteral("Bu İşlemi Yapmak İçin Yetkiniz Yok !")));
+    EXPECT_FALSE(ui.texts(QStringLiteral("text")).contains(QStringLiteral("Decode Edilecek / Sifre")));
+
+    ui.clear();
+    ui.answers = {QStringLiteral("sys9"), ScramblePassword(QStringLiteral("gizli1"))};
+    QString shownMasked, shownPlain;
+    bool masked = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto *field = box->findChild<QLineEdit *>(QStringLiteral("decodedPassword"));
+        ASSERT_NE(field, nullptr);
+        masked = field->echoMode() == QLineEdit::Password;
+        shownMasked = field->displayText();
+        box->findChild<QCheckBox *>(QStringLiteral("showDecoded"))->setChecked(true);
+        shownPlain = field->displayText();
+        zadu::test::saveShot(box, "database-decode");
+        box->accept();
+    });
+    QTest::mouseClick(d.nameLabel(), Qt::LeftButton);
+    EXPECT_TRUE(masked);
+    EXPECT_FALSE(shownMasked.contains(QStringLiteral("gizli1")));
+    EXPECT_EQ(shownPlain, QStringLiteral("gizli1"));
+    EXPECT_FALSE(ui.texts(QStringLiteral("info")).contains(QStringLiteral("gizli1")));
 }
 
 ZADU_DB_TEST_SUITE(DatabaseDialogTest);

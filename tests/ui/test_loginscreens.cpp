@@ -7,7 +7,9 @@
 #include "TFUserLogin.h"
 #include "login/operationright.h"
 #include "login/session.h"
+#include "login/usersrights.h"
 #include "support/dbtest.h"
+#include "login/passwords.h"
 #include "TFLogin.h"
 #include "userscreens.h"
 #include "support/shots.h"
@@ -225,7 +227,8 @@ TEST_P(LoginScreenTest, PasswordChangeDialogStopsWithTheMessageAndKeepsTheValues
     ui.answers = {true};
     dlg.change();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(db->dialect().q("USER"))).toString(), "YENI");
+    EXPECT_NE(db->value(QString("SELECT SIFRESI FROM %1 WHERE KODU = 'ALI'").arg(db->dialect().q("USER"))).toString(), "YENI");
+    EXPECT_TRUE(UserPasswordMatches(*db, "ALI", "YENI"));
 }
 
 TEST_P(LoginScreenTest, SuiteUserLoginDialogCreatesTheFirstUserAndLogsIn)
@@ -497,6 +500,65 @@ TEST_P(ListScreenTest, SettingsListShowsThisProgramAndEmptiesTheCacheOnClose)
     EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "1"); // cached
     all.close();
     EXPECT_EQ(db->ReadSetting("Sistem", "Deneme"), "2");
+}
+
+TEST_P(ListScreenTest, APasswordTypedIntoTheSettingsListIsNeverStoredLoggedOrShownInTheClear)
+{
+    db->WriteSetting("Sistem", "Happy Hour Fiyat Listesi", "");
+    db->WriteSetting("Sistem", "Kullanici Sifre Anahtari", "gizli-anahtar");
+    db->WriteSetting("Sistem", "Deneme", "görünür");
+    db->WriteSetting("Log", "Database LogTut Aktif", "1");
+    db->setAuditUser("SEF");
+    ScreenRights rights(*db);
+    session.rightsSubject = "SEF";
+    TFKonfigurasyon screen(*db, session, rights, false);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QAbstractItemModel *m = screen.grid()->model();
+    const auto rowOf = [&](const QString &key) {
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(r, c).data().toString() == key)
+                    return r;
+        return -1;
+    };
+    const auto shown = [&](int row) {
+        QStringList texts;
+        for (int c = 0; c < m->columnCount(); ++c)
+            texts << m->index(row, c).data().toString();
+        return texts.join('|');
+    };
+    const int row = rowOf("Happy Hour Fiyat Listesi");
+    ASSERT_GE(row, 0);
+    screen.grid()->setCurrentIndex(m->index(row, 0));
+    screen.editRecord();
+    QLineEdit *value = screen.editor("VALUESTR");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->echoMode(), QLineEdit::Password);
+    value->clear();
+    QTest::keyClicks(value, "4321");
+    ASSERT_TRUE(screen.saveRecord());
+
+    const QString stored = db->value("SELECT VALUESTR FROM CONFIG WHERE KEYNAME = 'Happy Hour Fiyat Listesi'").toString();
+    EXPECT_NE(stored, "4321");
+    EXPECT_TRUE(stored.startsWith("h2$")) << stored.toStdString();
+    EXPECT_TRUE(MatchStoredPassword(*db, "Sistem", "Happy Hour Fiyat Listesi", "4321"));
+    EXPECT_GT(db->value("SELECT COUNT(*) FROM LOG").toInt(), 0);
+    const Rows logs = db->query("SELECT DEGISIKLIK, ICERIK1 FROM LOG");
+    for (int i = 0; i < logs.count(); ++i) {
+        EXPECT_FALSE(logs.value(i, "DEGISIKLIK").toString().contains("4321"));
+        EXPECT_FALSE(logs.value(i, "ICERIK1").toString().contains("4321"));
+        EXPECT_FALSE(logs.value(i, "ICERIK1").toString().contains(stored));
+    }
+    // The grid shows no secret; an ordinary setting is shown as it is.
+    EXPECT_FALSE(shown(rowOf("Happy Hour Fiyat Listesi")).contains("h2$"));
+    EXPECT_TRUE(shown(rowOf("Happy Hour Fiyat Listesi")).contains("••••••"));
+    EXPECT_FALSE(shown(rowOf("Kullanici Sifre Anahtari")).contains("gizli-anahtar"));
+    EXPECT_TRUE(shown(rowOf("Deneme")).contains("görünür"));
+    EXPECT_FALSE(m->flags(m->index(rowOf("Kullanici Sifre Anahtari"), 2)).testFlag(Qt::ItemIsEditable));
+    zadu::test::saveShot(&screen, "settings-list-secrets");
+    // The pass phrase keeps its value (it is needed as it is), masked.
+    EXPECT_EQ(db->ReadSetting("Sistem", "Kullanici Sifre Anahtari"), "gizli-anahtar");
 }
 
 ZADU_DB_TEST_SUITE(LoginScreenTest);
