@@ -511,7 +511,7 @@ TEST_P(ListScreenTest, APasswordTypedIntoTheSettingsListIsNeverStoredLoggedOrSho
     db->setAuditUser("SEF");
     ScreenRights rights(*db);
     session.rightsSubject = "SEF";
-    TFKonfigurasyon screen(*db, session, rights, false);
+    ConfigurationList screen(*db, session, rights, false);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     QAbstractItemModel *m = screen.grid()->model();
