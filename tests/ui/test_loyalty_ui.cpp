@@ -126,7 +126,7 @@ TEST_F(TerminalLoyalty, AMembersPointsAreSpentOnTheCheckFromTheOptions)
         [](TFOpsiyon *d) { touchButton(d, QStringLiteral("Üye Puan ve İndirim")); });
     modals.then<TFPuanInd>([](TFPuanInd *d) {
         EXPECT_EQ(d->tabs()->currentIndex(), 0);
-        for (const char *k : {"E", "L", "İ"})
+        for (const char *k : {"E", "L", "İ", "F"})
             QTest::mouseClick(d->button(QString::fromUtf8(k)), Qt::LeftButton);
         EXPECT_EQ(d->searchField()->echoMode(), QLineEdit::Password);
         QTest::keyClick(d->searchField(), Qt::Key_Return);
