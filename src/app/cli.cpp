@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -166,6 +167,23 @@ int verbInit(CliContext &c)
     if (!InitializeDatabase(*c.gateway, o, &error)) {
         err(error);
         return 1;
+    }
+    // No installation is left without a system password: one is made here when none was
+    // given or stored, and shown this once for the installer to note.
+    Gateway &g = *c.gateway;
+    if (o.systemPassword.isEmpty()
+        && g.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), QString()).isEmpty()) {
+        QString made;
+        for (int i = 0; i < 8; ++i)
+            made += QChar(u'0' + char16_t(QRandomGenerator::system()->bounded(10)));
+        try {
+            StorePassword(g, QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"), made);
+        } catch (const SqlFailure &e) {
+            err(QStringLiteral("Sistem şifresi kaydedilemedi: ") + e.message());
+            return 1;
+        }
+        out(QStringLiteral("Sistem şifresi belirlendi: ") + made
+            + QStringLiteral(" (bir kez gösterilir; not alınız. Konfigürasyon Tablosu'ndan değiştirilebilir.)"));
     }
     out(QStringLiteral("Veritabanı hazır: ") + c.gateway->ConnectedServerName());
     return 0;

@@ -142,10 +142,22 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
 
 // "Veritabanını Belirle" / "Yeni Veritabanı Yarat": behind the system password; after a
 // switch the suite user must exist in the new database, else the suite login asks.
+// The database is brought to this program's level before anything reads it, so a
+// database no technician prepared starts clean (tables, journal, screen tables).
+void BringDatabaseToLevel(Gateway &g)
+{
+    QString error;
+    if (!InitializeDatabase(g, InitOptions {}, &error)) {
+        g.ui().ShowError(QStringLiteral("Veritabanı bu programın seviyesine getirilemedi: ") + error);
+        g.readStartSettings();
+    }
+}
+
 void SwitchDatabaseFromMenu(Gateway &g, Session &s, QWidget *parent)
 {
     if (!AskSystemPassword(g) || !RunDatabaseDialog(g, parent))
         return;
+    BringDatabaseToLevel(g);
     if (RecheckSuiteUser(g, s))
         return;
     TFUserLogin login(g, s, parent);
@@ -487,15 +499,7 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
             *exitCode = 1;
         return nullptr;
     }
-    // The database is brought to this program's level before anything reads it, so a
-    // database no technician prepared starts clean (tables, journal, screen tables).
-    {
-        QString error;
-        if (!InitializeDatabase(g, InitOptions {}, &error)) {
-            g.ui().ShowError(QStringLiteral("Veritabanı bu programın seviyesine getirilemedi: ") + error);
-            g.readStartSettings();
-        }
-    }
+    BringDatabaseToLevel(g);
     // Without this terminal's copy of the installation key no password or card can be
     // checked: the staff are told now rather than refused at every login.
     try {

@@ -2,11 +2,13 @@
 #include "db/inifile.h"
 #include "db/schema.h"
 #include "support/dbtest.h"
+#include "login/passwords.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -502,6 +504,29 @@ protected:
         return p.exitCode();
     }
 };
+
+TEST_P(CliTest, InitLeavesNoInstallationWithoutASystemPassword)
+{
+    if (qEnvironmentVariable("ZADU_BIN").isEmpty())
+        GTEST_SKIP() << "zadu executable not built";
+    db->closeMain();
+    QString out, err;
+    ASSERT_EQ(zadu({"init"}, &out, &err), 0) << err.toStdString();
+    const QRegularExpression shown(QStringLiteral("Sistem şifresi belirlendi: (\\d{8}) "));
+    const QRegularExpressionMatch m = shown.match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    const QString made = m.captured(1);
+    const QString stored = db->ReadSetting("Sistem", QStringLiteral("Sistem Şifresi"), QString());
+    EXPECT_NE(stored, made);
+    EXPECT_TRUE(MatchStoredPassword(*db, "Sistem", QStringLiteral("Sistem Şifresi"), made));
+    EXPECT_FALSE(MatchStoredPassword(*db, "Sistem", QStringLiteral("Sistem Şifresi"), QString()));
+    // Once set, a later init keeps it and shows nothing.
+    db->closeMain();
+    ASSERT_EQ(zadu({"init"}, &out, &err), 0) << err.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Sistem şifresi")));
+    db->ClearSettingsCache();
+    EXPECT_TRUE(MatchStoredPassword(*db, "Sistem", QStringLiteral("Sistem Şifresi"), made));
+}
 
 TEST_P(CliTest, SettingCounterAndProgramDateVerbs)
 {
