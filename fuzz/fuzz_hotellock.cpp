@@ -20,13 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = std::min<size_t>(avail, size_t(data[i] % 32));
         const QString chunk = QString::fromLatin1(reinterpret_cast<const char *>(data + i + 1), qsizetype(n));
         i += 1 + n;
-        const zadu::HotelLockCardBuffer::Result r = b.feed(chunk);
-        if (r.number) {
-            if (r.number->isEmpty() || r.number->startsWith(QLatin1Char('0')) || r.number->size() > 10)
+        // As the reader does: every whole message of a read is taken at once.
+        QString next = chunk;
+        do {
+            const zadu::HotelLockCardBuffer::Result r = b.feed(next);
+            next.clear();
+            if (r.number) {
+                if (r.number->isEmpty() || r.number->startsWith(QLatin1Char('0')) || r.number->size() > 10)
+                    __builtin_trap();
+            }
+            if (r.number && r.rejected)
                 __builtin_trap();
-        }
-        if (r.number && r.rejected)
-            __builtin_trap();
+        } while (b.buffer().size() > 24);
         if (b.buffer().size() > 24)
             __builtin_trap();
     }

@@ -1,5 +1,7 @@
 #include "hotellockreader.h"
 
+#include <utility>
+
 #include "cardmask.h"
 #include "db/gateway.h"
 
@@ -68,13 +70,18 @@ void HotelLockReader::close()
 
 void HotelLockReader::onReadyRead()
 {
-    const HotelLockCardBuffer::Result r = buffer_.feed(QString::fromLatin1(port_.readAll()));
-    if (r.number)
-        emit cardRead(*r.number);
-    else if (r.rejected)
-        emit rejected(QStringLiteral("Kart okuyucudan hatalı mesaj alındı! Alınan mesaj: ")
-                      + r.rejected->left(1) + maskedCardNumber(r.rejected->mid(1, 10))
-                      + r.rejected->mid(11));
+    // One read may hold more than one message: each whole one is taken now, none waits
+    // for bytes that may never come.
+    QString received = QString::fromLatin1(port_.readAll());
+    do {
+        const HotelLockCardBuffer::Result r = buffer_.feed(std::exchange(received, QString()));
+        if (r.number)
+            emit cardRead(*r.number);
+        else if (r.rejected)
+            emit rejected(QStringLiteral("Kart okuyucudan hatalı mesaj alındı! Alınan mesaj: ")
+                          + r.rejected->left(1) + maskedCardNumber(r.rejected->mid(1, 10))
+                          + r.rejected->mid(11));
+    } while (buffer_.buffer().size() > 24);
 }
 
 } // namespace zadu

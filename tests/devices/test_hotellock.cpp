@@ -125,6 +125,12 @@ TEST_P(HotelLockReaderTest, ACardThroughAPseudoTerminalAndARejectedMessageMasked
         << text.toStdString();
     EXPECT_FALSE(text.contains("0000654321"));
     EXPECT_EQ(cards.count(), 1);
+
+    // Two cards in one write: both are read at once, the second does not wait for more.
+    device.write(lockMessage("0000000777").toLatin1() + lockMessage("0000000888").toLatin1());
+    QTRY_COMPARE_WITH_TIMEOUT(cards.count(), 3, 5000);
+    EXPECT_EQ(cards.at(1).at(0).toString(), "777");
+    EXPECT_EQ(cards.at(2).at(0).toString(), "888");
     reader->close();
     EXPECT_FALSE(reader->isOpen());
 }
