@@ -2,6 +2,7 @@
 
 #include "check/tfdm.h"
 #include "db/gateway.h"
+#include "login/waiters.h"
 #include "mainpanes.h"
 #include "printing/checkprint.h"
 #include "touchstyle.h"
@@ -81,8 +82,7 @@ bool TFAdisyonBol::open(qint64 sourceFis)
 
 QString TFAdisyonBol::waiterName(const Record &h)
 {
-    return g_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"),
-                           {h.str(QStringLiteral("GARSONKODU"))});
+    return WaiterName(g_, h.str(QStringLiteral("GARSONKODU")));
 }
 
 void TFAdisyonBol::refresh()
