@@ -152,6 +152,18 @@ bool TableTransfer::transferTable(const OpenCheck &source, const QString &depart
     return false;
 }
 
+namespace {
+// Both checks of a merge, always in ascending FISCOUNTER order, so that two terminals
+// merging the same pair crosswise wait for each other instead of deadlocking.
+void claimBoth(Gateway &g, const TableTransfer::OpenCheck &a, const TableTransfer::OpenCheck &b)
+{
+    const TableTransfer::OpenCheck &lo = a.fis < b.fis ? a : b;
+    const TableTransfer::OpenCheck &hi = a.fis < b.fis ? b : a;
+    tableops::claimStoredCheck(g, lo.fis, lo.version);
+    tableops::claimStoredCheck(g, hi.fis, hi.version);
+}
+} // namespace
+
 QString TableTransfer::mergeRefusal(const OpenCheck &first, const OpenCheck &second)
 {
     if (first.fis == 0 || second.fis == 0 || first.fis == second.fis)
@@ -166,10 +178,7 @@ bool TableTransfer::mergeChecks(const OpenCheck &first, const OpenCheck &second)
         if (!before.isEmpty())
             StopOperation(before);
         Transaction t(g_);
-        const OpenCheck &lo = first.fis < second.fis ? first : second;
-        const OpenCheck &hi = first.fis < second.fis ? second : first;
-        tableops::claimStoredCheck(g_, lo.fis, lo.version);
-        tableops::claimStoredCheck(g_, hi.fis, hi.version);
+        claimBoth(g_, first, second);
         for (const char *table : {"ADSSATIR", "ADSONODEME", "ADSINDIRIM"})
             g_.exec(QStringLiteral("UPDATE %1 SET FISCOUNTER = ? WHERE FISCOUNTER = ?")
                         .arg(QString::fromLatin1(table)),
@@ -255,10 +264,7 @@ bool TableTransfer::mergeByTransfer(const OpenCheck &source, const OpenCheck &in
         if (!before.isEmpty())
             StopOperation(before);
         Transaction t(g_);
-        const OpenCheck &lo = source.fis < into.fis ? source : into;
-        const OpenCheck &hi = source.fis < into.fis ? into : source;
-        tableops::claimStoredCheck(g_, lo.fis, lo.version);
-        tableops::claimStoredCheck(g_, hi.fis, hi.version);
+        claimBoth(g_, source, into);
         g_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 0, FISCOUNTER = ? WHERE FISCOUNTER = ?"),
                 {into.fis, source.fis});
         for (const char *table : {"ADSONODEME", "ADSINDIRIM"})
