@@ -5,7 +5,9 @@
 # tests about it:  eval "$(bash scripts/cups.sh start)". "stop" removes the queue.
 set -euo pipefail
 QUEUE="${ZADU_CUPS_QUEUE:-zadu_raw}"
-PORT="${ZADU_CUPS_PORT:-59100}"
+# Below the ephemeral range (32768-60999), so that no test listening on port 0 can be
+# handed this port while the CUPS test wants it.
+PORT="${ZADU_CUPS_PORT:-31910}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then SUDO="sudo"; fi
 
