@@ -158,6 +158,11 @@ void SwitchDatabaseFromMenu(Gateway &g, Session &s, QWidget *parent)
     if (!AskSystemPassword(g) || !RunDatabaseDialog(g, parent))
         return;
     BringDatabaseToLevel(g);
+    try {
+        EnsureSystemPassword(g);
+    } catch (const SqlFailure &e) {
+        g.ui().ShowError(e.message());
+    }
     if (RecheckSuiteUser(g, s))
         return;
     TFUserLogin login(g, s, parent);
@@ -504,6 +509,9 @@ std::unique_ptr<Terminal> startTerminal(const QStringList &args, Ui *ui, int *ex
     // checked: the staff are told now rather than refused at every login.
     try {
         InstallationSecret(g);
+        // A database no one gave a system password is a new installation: the person
+        // at the terminal chooses it now.
+        EnsureSystemPassword(g);
     } catch (const SqlFailure &e) {
         g.ui().ShowError(e.message());
     }

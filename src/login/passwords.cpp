@@ -98,6 +98,41 @@ bool AskSystemPassword(Gateway &g)
     return false;
 }
 
+bool EnsureSystemPassword(Gateway &g)
+{
+    const QString section = QStringLiteral("Sistem"), key = QStringLiteral("Sistem Şifresi");
+    if (!g.ReadSetting(section, key, QString()).isEmpty())
+        return true;
+    const QString caption = QStringLiteral("Sistem Şifresi Belirle");
+    const auto first = g.ui().AskPassword(
+        caption, QStringLiteral("Sistem şifresi tanımlı değil. Yönetim ekranları için bir şifre belirleyiniz."));
+    if (!first || first->isEmpty())
+        return false;
+    const auto again = g.ui().AskPassword(caption, QStringLiteral("Şifreyi tekrar giriniz."));
+    if (!again || *again != *first) {
+        g.ui().ShowError(QStringLiteral("Şifreler aynı değil; sistem şifresi belirlenmedi."));
+        return false;
+    }
+    // Another terminal may have chosen one meanwhile: that one stays, and this person is
+    // told. Reading the empty setting above left its row in CONFIG.
+    const int changed = g.ExecuteSql(
+        QStringLiteral("UPDATE CONFIG SET VALUESTR = ? WHERE PROGNAME = 'ZADU' AND SECTIONSTR = ? "
+                       "AND KEYNAME = ? AND (VALUESTR IS NULL OR VALUESTR = '')"),
+        {HashPassword(g, *first), section, key});
+    g.ClearSettingsCache();
+    if (changed == 0) {
+        if (g.ReadSetting(section, key, QString()).isEmpty()) {
+            StorePassword(g, section, key, *first);
+        } else {
+            g.ui().ShowWarning(QStringLiteral("Sistem şifresi bu arada başka bir terminalde belirlendi; "
+                                              "o şifre geçerlidir."));
+            return true;
+        }
+    }
+    g.ui().ShowInfo(QStringLiteral("Sistem şifresi belirlendi."));
+    return true;
+}
+
 bool AskNamedPassword(Gateway &g, const QString &name)
 {
     if (g.ReadSetting(QStringLiteral("Sistem"), name, QString()).isEmpty())

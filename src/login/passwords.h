@@ -16,9 +16,14 @@ class Gateway;
 
 inline const char *kNoRightForAction = "Bu İşlemi Yapmak İçin Yetkiniz Yok !";
 
-// Asks for ("Sistem", "Sistem Şifresi"); an empty stored password is matched by an
-// empty entry. Cancel or a wrong entry: "Bu İşlemi Yapmak İçin Yetkiniz Yok !", false.
+// Asks for ("Sistem", "Sistem Şifresi"); an empty stored password (a new installation,
+// see EnsureSystemPassword) is matched by an empty entry. Cancel or a wrong entry: "Bu İşlemi Yapmak İçin Yetkiniz Yok !", false.
 bool AskSystemPassword(Gateway &g);
+// A database whose system password is empty is a new installation: the person at the
+// terminal chooses one now (asked twice, stored hashed). Declined or mistyped, the empty
+// password stays (matched by an empty entry) and the question comes again at the next
+// start. False when the password is still empty.
+bool EnsureSystemPassword(Gateway &g);
 
 // Asks for ("Sistem", name); an empty stored value needs no question at all.
 bool AskNamedPassword(Gateway &g, const QString &name);

@@ -271,6 +271,7 @@ QWidget *TFKarttanOdemeAl::buildAccountPage()
     auto *g = new QGridLayout(w);
     cardNo_ = new QLineEdit(w);
     cardNo_->setObjectName(QStringLiteral("KartNo"));
+    cardNo_->setEchoMode(QLineEdit::Password); // a card number read or typed is not shown
     cardNo_->setMinimumHeight(kTouchDialog - 8);
     entry_->watch(cardNo_);
     touchFont(cardNo_, 16);

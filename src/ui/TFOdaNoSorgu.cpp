@@ -68,6 +68,7 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     auto *cardLabel = new QLabel(QStringLiteral("Kart No"), this);
     card_ = new QLineEdit(this);
     card_->setObjectName(QStringLiteral("KartNo"));
+    card_->setEchoMode(QLineEdit::Password); // a card number read or typed is not shown
     for (QLineEdit *e : {room_, card_})
         e->setMinimumHeight(kTouchCompact);
     const bool roomShown

@@ -1,5 +1,7 @@
 #include "TFUyeOdemeAl.h"
 
+#include "devices/cardmask.h"
+
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "payment/amounttext.h"
@@ -127,7 +129,7 @@ void TFUyeOdemeAl::show2()
     till_->setText(m_.tillCode);
     account_->setText(QString::number(m_.cariId));
     name_->setText(m_.name);
-    card_->setText(m_.cardNo);
+    card_->setText(maskedCardNumber(m_.cardNo));
     balance_->setText(money(m_.balance));
     paid_->setText(money(m_.paid));
     refund_->setText(money(m_.refunded));

@@ -1,5 +1,7 @@
 #include "TFodaSor2.h"
 
+#include "devices/cardmask.h"
+
 #include "touchstyle.h"
 
 #include "check/session.h"
@@ -132,7 +134,7 @@ void TFodaSor2::runSearch()
                                h.note,
                                h.vip,
                                h.pax,
-                               h.cardNo,
+                               maskedCardNumber(h.cardNo),
                                h.accountCode,
                                h.address,
                                h.phone};

@@ -188,6 +188,7 @@ TEST_P(PaymentAccountScreens, ThePointsStatementListsTheCustomersMovements)
          QDateTime(QDate(2026, 12, 15), QTime()), QDateTime(QDate(2026, 12, 15), QTime(13, 5, 0)),
          QDateTime(QDate(2026, 12, 15), QTime()), QDateTime(QDate(2026, 12, 15), QTime(14, 0, 0))});
     dlg.cardField()->setText("4455");
+    EXPECT_FALSE(dlg.cardField()->displayText().contains("4455")); // read or typed, it is not shown
     QTest::keyClick(dlg.cardField(), Qt::Key_Return);
     ASSERT_EQ(h().integer("MUSTERIID"), 500);
     QStringList rows;
@@ -282,7 +283,7 @@ TEST_P(PaymentAccountScreens, TheMemberSettlementPaysTheCreditBack)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.windowTitle(), "Ödeme Al ");
     EXPECT_EQ(d.value("KASA")->text(), "KASA");
-    EXPECT_EQ(d.value("KARTNO")->text(), "4455");
+    EXPECT_EQ(d.value("KARTNO")->text(), "****"); // the card number is not shown
     EXPECT_EQ(d.value("Bakiye")->text(), "70,00");
     EXPECT_EQ(d.value("KarttaKalan")->text(), "70,00");
     QTest::mouseClick(d.button("Kapat"), Qt::LeftButton);

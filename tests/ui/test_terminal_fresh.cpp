@@ -5,6 +5,7 @@
 #include "TFSifreGiris.h"
 #include "app/terminal.h"
 #include "db/schema.h"
+#include "login/passwords.h"
 #include "login/session.h"
 #include "support/dbtest.h"
 #include "support/shots.h"
@@ -58,6 +59,8 @@ struct FirstStart
     int passwordPrompts = 0;
     bool typed = false;
     int idle = 0;
+    QString systemPassword = QStringLiteral("13579");
+    QStringList promptTitles;
     QStringList unexpected;
     QTimer timer;
     explicit FirstStart(const QString &pw)
@@ -74,7 +77,11 @@ struct FirstStart
             return;
         if (auto *prompt = qobject_cast<TFSifreGiris *>(modal)) {
             ++passwordPrompts;
-            prompt->passwordField()->setText(password);
+            promptTitles << prompt->windowTitle();
+            // The system password is chosen first, then the first waiter's.
+            prompt->passwordField()->setText(prompt->windowTitle() == QStringLiteral("Sistem Şifresi Belirle")
+                                                 ? systemPassword
+                                                 : password);
             prompt->accept();
             return;
         }
@@ -117,7 +124,9 @@ TEST_P(FreshDatabaseStart, AnUntouchedDatabaseStartsCleanAndAPersonSetsTheFirstP
     ASSERT_TRUE(t) << "exit code " << exitCode << ": " << ui.texts().join('|').toStdString();
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts(QStringLiteral("error")).join('|').toStdString();
     EXPECT_TRUE(first.unexpected.isEmpty()) << first.unexpected.join('|').toStdString();
-    EXPECT_EQ(first.passwordPrompts, 2);
+    EXPECT_EQ(first.promptTitles,
+              QStringList({QStringLiteral("Sistem Şifresi Belirle"), QStringLiteral("Sistem Şifresi Belirle"),
+                           QStringLiteral("İlk Garson Şifresi"), QStringLiteral("İlk Garson Şifresi")}));
     EXPECT_TRUE(t->session().loggedIn());
     EXPECT_EQ(t->session().waiter, QStringLiteral("GRS"));
     ASSERT_NE(t->window(), nullptr);
@@ -129,6 +138,15 @@ TEST_P(FreshDatabaseStart, AnUntouchedDatabaseStartsCleanAndAPersonSetsTheFirstP
     EXPECT_GT(db->value(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR = 'Guncelleme'")).toInt(), 0);
     // The password a person chose is stored only as its hash.
     EXPECT_NE(db->value(QStringLiteral("SELECT GSIFRE FROM GARSON WHERE GKODU = 'GRS'")).toString(), QStringLiteral("2468"));
+    // So is the system password: an empty entry no longer opens the protected screens.
+    const QString stored = db->value(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = 'Sistem' "
+                                                    "AND KEYNAME = 'Sistem Şifresi'")).toString();
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains(first.systemPassword));
+    Gateway &g = t->gateway();
+    const QString sys = QStringLiteral("Sistem"), key = QStringLiteral("Sistem Şifresi");
+    EXPECT_FALSE(MatchStoredPassword(g, sys, key, QString()));
+    EXPECT_TRUE(MatchStoredPassword(g, sys, key, first.systemPassword));
 }
 
 } // namespace
