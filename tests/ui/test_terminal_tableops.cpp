@@ -426,7 +426,7 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
     ASSERT_TRUE(dm().hasCheck());
     // First "&Böl": the teas, sent rather than paid; second: the lahmacun, paid in cash.
     ui.answers << true << false << true << true;
-    modals.then<TFAdisyonBol>([this](TFAdisyonBol *d) {
+    modals.then<TFAdisyonBol>([this, fis09](TFAdisyonBol *d) {
         QListWidget *src = d->sourceList();
         src->setCurrentRow(rowWith(src, "ÇAY"));
         QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
@@ -441,7 +441,15 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
             QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
             QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
         });
-        // The emptied old check holds only notes: its payment close has nothing to take.
+        // The emptied old check, holding only its notes, is closed at nothing.
+        modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+            EXPECT_EQ(dm().fisCounter(), fis09);
+            EXPECT_EQ(dm().lineCount(), 0);
+            EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 0);
+            saveShot(p, QStringLiteral("tableops_emptied_payment"));
+            QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+            QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+        });
         touchButton(d, QStringLiteral("&Böl"));
     });
     option(QStringLiteral("Çek &Böl"));
@@ -458,4 +466,28 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
                         {fis09})
                   .toInt(),
               1);
+    // The old check was paid and closed: table 09 holds only the waiting sub-check.
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    EXPECT_EQ(g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toDouble(), 0);
+    EXPECT_EQ(qtyOpen("2007"), 2 + 2); // the teas of 09/1 and the two of 08
+    EXPECT_EQ(qtyOpen("1007"), 0);
+}
+
+// "&Kapat" on a check without lines opens no payment: only a split's emptied check is
+// closed that way.
+TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesTakesNoPayment)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    g().exec("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?", {fis09});
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().lineCount(), 0);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "09");
 }
