@@ -12,6 +12,7 @@
 #include "TFMasaListesi.h"
 #include "TFMasaNo.h"
 #include "TFOpsiyon.h"
+#include "check/checkconflict.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
@@ -490,4 +491,163 @@ TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesTakesNoPayment)
     QApplication::processEvents();
     EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
               "09");
+}
+
+namespace {
+
+// Answers as ScriptedUi does; the first question asked runs beforeQuestion first (the
+// other terminal acting while this one's confirmation is on the screen).
+class RacingUi : public ScriptedUi
+{
+public:
+    bool ShowPosMessage(const QString &text, bool withCancel, int size,
+                        const QString &colour) override
+    {
+        if (withCancel && beforeQuestion) {
+            const auto act = std::move(beforeQuestion);
+            beforeQuestion = nullptr;
+            act();
+        }
+        return ScriptedUi::ShowPosMessage(text, withCancel, size, colour);
+    }
+    std::function<void()> beforeQuestion;
+};
+
+// Two cash desks on one database: KASA1 (the fixture's window) and KASA2, both logged
+// in as the demo's cashier.
+class TwoTerminalsTableOps : public TerminalTableOps
+{
+protected:
+    void TearDown() override
+    {
+        t2.reset();
+        TerminalTableOps::TearDown();
+        EXPECT_TRUE(ui2.unanswered.isEmpty()) << ui2.unanswered.join('|').toStdString();
+    }
+    void startBoth()
+    {
+        t = startAs(QStringLiteral("KASA1"), racing);
+        ASSERT_TRUE(t) << racing.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        t2 = startAs(QStringLiteral("KASA2"), ui2);
+        ASSERT_TRUE(t2) << ui2.texts().join('|').toStdString();
+        w2 = qobject_cast<TFMain *>(t2->window());
+        ASSERT_TRUE(w && w2);
+        QApplication::processEvents();
+        racing.clear();
+        ui2.clear();
+    }
+    std::unique_ptr<Terminal> startAs(const QString &computer, Ui &with)
+    {
+        modals.then<TFLogin>([](TFLogin *l) {
+            for (const QChar c : QStringLiteral("9999"))
+                QTest::mouseClick(l->button(QString(c)), Qt::LeftButton);
+            QTest::mouseClick(l->button(QStringLiteral("Login")), Qt::LeftButton);
+        });
+        return startTerminal(
+            {QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), computer},
+            &with);
+    }
+    // KASA2 runs one table operation from its options dialog: from and to chosen in the
+    // operation's two lists, then confirmed (its question answered yes).
+    void secondDeskDoes(const QString &option, const QString &from, const QString &to)
+    {
+        ui2.answers << true;
+        modals.then<TFOpsiyon>([option](TFOpsiyon *d) {
+            if (!d->press(option))
+                d->reject();
+        });
+        modals.then<TFMasaBirlestir>([option, from, to](TFMasaBirlestir *d) {
+            d->firstList()->setCurrentRow(rowWith(d->firstList(), from));
+            d->secondList()->setCurrentRow(rowWith(d->secondList(), to));
+            touchButton(d,
+                        option == QLatin1String("Masa &Transfer")
+                            ? QStringLiteral("Aktarımı &Onayla")
+                            : QStringLiteral("&Onayla"));
+            EXPECT_FALSE(d->isVisible()) << "the second desk's operation went through";
+        });
+        // The main window is behind the first desk's modal dialog: a click() is no
+        // mouse event that the modality would swallow.
+        captionedButton(w2, QStringLiteral("&Opsiyonlar"))->click();
+    }
+    // Every product of both tables, over every open check: nothing lost, nothing doubled.
+    void expectEverythingStillOrdered()
+    {
+        for (const auto &[code, n] : QList<std::pair<const char *, double>> {
+                 {"4001", 2}, {"2002", 3}, {"3001", 1}, {"2007", 4}, {"1007", 1}})
+            EXPECT_EQ(qtyOpen(QString::fromLatin1(code)), n) << code;
+    }
+
+    RacingUi racing;
+    ScriptedUi ui2;
+    std::unique_ptr<Terminal> t2;
+    TFMain *w2 = nullptr;
+};
+
+} // namespace
+
+TEST_F(TwoTerminalsTableOps, BothDesksMovingATableToTheSameFreeTableOnlyOneGetsIt)
+{
+    startBoth();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08"), fis09 = fisOf("09");
+    // KASA1 asks to move 09 to 11; while its question is open KASA2 moves 08 there.
+    racing.beforeQuestion
+        = [this] { secondDeskDoes(QStringLiteral("Masa &Transfer"), "08", "11"); };
+    racing.answers << true;
+    bool stayedOpen = false;
+    modals.then<TFMasaBirlestir>([&](TFMasaBirlestir *d) {
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "09"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "11"));
+        touchButton(d, QStringLiteral("Aktarımı &Onayla"));
+        stayedOpen = d->isVisible();
+        // Table 11 is no longer offered.
+        EXPECT_EQ(rowWith(d->secondList(), "11"), -1);
+        saveShot(d, QStringLiteral("tableops_transfer_lost"));
+        d->reject();
+    });
+    option(QStringLiteral("Masa &Transfer"));
+    ASSERT_TRUE(modals.allDone()) << racing.texts().join('|').toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(racing.texts("pos").contains("Lütfen Boş Bir Masa Seçiniz"))
+        << racing.texts().join('|').toStdString();
+    EXPECT_EQ(fisOf("11"), fis08);
+    EXPECT_EQ(fisOf("09"), fis09);
+    EXPECT_EQ(fisOf("08"), 0);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADISYON WHERE MASANO = '11'").toInt(), 1);
+    expectEverythingStillOrdered();
+}
+
+TEST_F(TwoTerminalsTableOps, CrosswiseMergesOnTwoDesksOnlyOneHappens)
+{
+    startBoth();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08"), fis09 = fisOf("09");
+    // KASA1 asks to merge 08 into 09; meanwhile KASA2 merges 09 into 08.
+    racing.beforeQuestion
+        = [this] { secondDeskDoes(QStringLiteral("Masa &Birleştir"), "09", "08"); };
+    racing.answers << true;
+    bool stayedOpen = false;
+    modals.then<TFMasaBirlestir>([&](TFMasaBirlestir *d) {
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "08"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "09"));
+        touchButton(d, QStringLiteral("&Onayla"));
+        stayedOpen = d->isVisible();
+        EXPECT_EQ(rowWith(d->firstList(), "09"), -1);
+        d->reject();
+    });
+    option(QStringLiteral("Masa &Birleştir"));
+    ASSERT_TRUE(modals.allDone()) << racing.texts().join('|').toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(racing.texts("pos").contains(checkChangedElsewhereText()))
+        << racing.texts().join('|').toStdString();
+    // KASA2's merge stands: 09 is gone into 08, whose total was computed again.
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toInt(), 0);
+    EXPECT_EQ(fisOf("08"), fis08);
+    EXPECT_DOUBLE_EQ(
+        g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis08}).toDouble(),
+        2 * 450 + 3 * 40 + 120 + 4 * 25 + 110);
+    expectEverythingStillOrdered();
 }
