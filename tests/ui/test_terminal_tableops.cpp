@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -473,6 +474,82 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
     EXPECT_EQ(g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toDouble(), 0);
     EXPECT_EQ(qtyOpen("2007"), 2 + 2); // the teas of 09/1 and the two of 08
     EXPECT_EQ(qtyOpen("1007"), 0);
+}
+
+// A kebab typed on the terminal (not yet sent) goes to the sub-check with one of the
+// sent ayran; the split sends the old check, "&Sipariş" the new one: the kitchen hears of
+// the new kebab exactly once, of nothing sent before, and sending again prints nothing.
+TEST_F(TerminalTableOps, ALineTypedOnTheTerminalAndSplitAwayReachesTheKitchenOnce)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08");
+    touchTableIcon(w, QStringLiteral("08"));
+    ASSERT_TRUE(dm().hasCheck());
+    touchProductByCode(w, g(), QStringLiteral("4001"));
+    ASSERT_EQ(dm().lineCount(), 5);
+    const auto tickets = [this] { return g().value("SELECT COUNT(*) FROM SIPARISFIS").toInt(); };
+    const int before = tickets();
+
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        for (int i = 0; i < src->count(); ++i)
+            if (src->item(i)->text().startsWith(QStringLiteral("1 x ADANA KEBAP")))
+                src->setCurrentRow(i);
+        ASSERT_TRUE(src->currentItem()->text().startsWith(QStringLiteral("1 x ADANA KEBAP")));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        src->setCurrentRow(rowWith(src, "AYRAN"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        ASSERT_EQ(d->targetList()->count(), 2);
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) { touchButton(d, QStringLiteral("&Onayla")); });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone());
+    const qint64 sub = fisOf("08/1");
+    ASSERT_GT(sub, 0);
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().fisCounter(), sub);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+
+    // Every line of both checks is marked sent (SIP 1, nothing else).
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER IN (?, ?) AND STOKID <> "
+                        "-1 AND (SIP IS NULL OR SIP <> 1)",
+                        {fis08, sub})
+                  .toInt(),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return printedBytes(g(), QStringLiteral("mutfak.txt"), 0).contains("ADANA KEBAP"); },
+        30000));
+    const QByteArray kitchen = printedBytes(g(), QStringLiteral("mutfak.txt"), 0);
+    double kebabs = 0;
+    int kebabLines = 0;
+    static const QRegularExpression line(QStringLiteral("^\\s*(-?\\d+)\\s+ADANA KEBAP"));
+    for (const QByteArray &l : kitchen.split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(l));
+        if (m.hasMatch()) {
+            kebabs += m.captured(1).toDouble();
+            ++kebabLines;
+        }
+    }
+    EXPECT_EQ(kebabLines, 1) << kitchen.toStdString();
+    EXPECT_EQ(kebabs, 1);
+    // The ayran was sent before the split: the bar is not told again.
+    EXPECT_FALSE(printedBytes(g(), QStringLiteral("bar.txt"), 0).contains("AYRAN"));
+    EXPECT_EQ(qtyOpen("4001"), 3);
+    EXPECT_EQ(qtyOpen("2002"), 3);
+
+    // Both checks sent again: no new ticket.
+    const int sent = tickets();
+    EXPECT_GT(sent, before);
+    for (const qint64 fis : {fis08, sub}) {
+        dm().UnloadCheck();
+        ASSERT_TRUE(dm().LoadCheck(QString(), fis));
+        w->refreshCheck();
+        QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    }
+    EXPECT_EQ(tickets(), sent);
 }
 
 // "&Kapat" on a check without lines opens no payment: only a split's emptied check is
