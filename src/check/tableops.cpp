@@ -154,7 +154,7 @@ void insertHeader(Gateway &g, const Record &header)
             continue;
         cols << c.name;
         marks << QStringLiteral("?");
-        values << rewritten(header.value(c.name));
+        values << header.value(c.name);
     }
     g.exec(QStringLiteral("INSERT INTO ADISYON (%1) VALUES (%2)")
                .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
