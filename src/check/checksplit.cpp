@@ -250,7 +250,7 @@ bool CheckSplit::cancel()
                 sets << c.name + QStringLiteral(" = ?");
                 cols << c.name;
                 marks << QStringLiteral("?");
-                values << l.value(c.name);
+                values << tableops::rewritten(l.value(c.name));
             }
             QVariantList withKey = values;
             withKey << l.integer(kCounter);

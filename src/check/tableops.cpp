@@ -43,6 +43,11 @@ int flagOf(const Record &l, const char *col)
 
 } // namespace
 
+QVariant rewritten(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : v;
+}
+
 QList<Record> readLines(Gateway &g, qint64 fis)
 {
     const Rows r = g.query(QStringLiteral("SELECT S.*, K.ADI AS URUNADI FROM ADSSATIR S LEFT JOIN "
@@ -127,7 +132,7 @@ void moveLine(Gateway &g, qint64 counter, double qty, qint64 target, int yaz)
                 continue;
             cols << c.name;
             marks << QStringLiteral("?");
-            values << piece.value(c.name);
+            values << rewritten(piece.value(c.name));
         }
         g.exec(QStringLiteral("INSERT INTO ADSSATIR (%1) VALUES (%2)")
                    .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),

@@ -29,6 +29,11 @@ class Gateway;
 
 namespace tableops {
 
+// A value read from a row, to be written into a row again: NULL stays NULL. (A null
+// read back as a null text would be written as an empty text, and an unsent line whose
+// SIP is NULL would then count as neither unsent nor sent.)
+QVariant rewritten(const QVariant &v);
+
 // The non-note lines of a stored check, with every column, in entry order. Each line
 // also carries URUNADI (the product name).
 QList<Record> readLines(Gateway &g, qint64 fis);

@@ -11,7 +11,8 @@ QString integrationMode(Gateway &db, const QString &department)
     return readIntegrationMode(db, department);
 }
 
-CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::function<void()> &printCheck)
+CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights,
+                                    const std::function<void()> &printCheck, EmptyCheck empty)
 {
     CloseButtonDecision d;
     Gateway &db = dm.db();
@@ -24,7 +25,7 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::functio
     }
     if (!dm.SaveCheck())
         return d;
-    if (dm.lineCount() == 0)
+    if (dm.lineCount() == 0 && empty == EmptyCheck::Refuse)
         return d;
     const Session &login = dm.login();
     if (login.tableMode && !login.printAndLeave

@@ -25,8 +25,15 @@ struct CloseButtonDecision
 // "Entegrasyon Departmana Gore" is "1": "0" hotel, "1" restaurant, "2" members.
 QString integrationMode(Gateway &db, const QString &department);
 
+// A check without product lines: the close button refuses it, except for the check a
+// split left behind with every line moved to its sub-checks, which is closed at what
+// remains on it (0, or its prepayment) once it carries its note.
+enum class EmptyCheck { Refuse, Close };
+
 // Runs the checks of the close button on dm's check. printCheck prints the check as
 // the main screen's check button does (used when the cashier agrees to print first).
-CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights, const std::function<void()> &printCheck);
+CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights,
+                                    const std::function<void()> &printCheck,
+                                    EmptyCheck empty = EmptyCheck::Refuse);
 
 } // namespace zadu

@@ -152,8 +152,8 @@ void TFAdisyonBol::bol()
             dm_.WriteCheckNote(QString());
         dm_.WriteCheckNote(QStringLiteral("Adisyon %1 Adede Bölündü").arg(parts));
         dm_.UnloadCheck();
-        if (steps_.pay)
-            steps_.pay(source);
+        if (steps_.payEmptied)
+            steps_.payEmptied(source);
     }
     accept();
 }

@@ -231,11 +231,16 @@ void TFMain::setActionHandler(Action a, std::function<void()> fn)
     // A payment starts without the manual happy hour and its label.
     if (a == Action::Kapat && fn)
         fn = [this, pay = std::move(fn)] {
-            happyHour_.clear();
-            left_->showHappyHour(false);
+            stopHappyHour();
             pay();
         };
     left_->actions()->setActionHandler(a, std::move(fn));
+}
+
+void TFMain::stopHappyHour()
+{
+    happyHour_.clear();
+    left_->showHappyHour(false);
 }
 
 QPushButton *TFMain::actionButton(Action a) const

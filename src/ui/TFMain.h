@@ -115,6 +115,11 @@ public:
     std::function<void(RoomDialog)> roomDialog;
     // Runs the table dialog (exec by default; tests drive it directly).
     std::function<int(TFMasaIslem &)> runTableDialog;
+    // The payment close of the current check when a split moved all its lines to
+    // sub-checks ("&Kapat" refuses a check without lines); set with the payment.
+    std::function<void()> closeEmptiedCheck;
+    // The manual happy hour off and its label hidden, as when a payment starts.
+    void stopHappyHour();
 
     // ---- the start and the department --------------------------------------------------
     // After login: applies the department settings and shows the page for the state.

@@ -66,9 +66,9 @@ bool runRoomDialog(TFDM &dm, Rights &rights, const PaymentServices &services, QW
 } // namespace
 
 bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
-                      const std::function<void()> &printCheck, bool *logoff)
+                      const std::function<void()> &printCheck, bool *logoff, EmptyCheck empty)
 {
-    const CloseButtonDecision d = BtnOdemeAlClick(dm, rights, printCheck);
+    const CloseButtonDecision d = BtnOdemeAlClick(dm, rights, printCheck, empty);
     if (!d.openDialog)
         return false;
     QtPaymentDialogs dialogs(dm.db().ui(), parent);
@@ -141,7 +141,7 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
     auto hook = std::make_shared<PaymentHookup>(printing, dispatch);
     PaymentHookup *p = hook.get();
     TFDM &dm = w.dm();
-    w.setActionHandler(TFMain::Action::Kapat, [&w, &dm, &rights, &dispatch, p, logoff] {
+    auto close = [&w, &dm, &rights, &dispatch, p, logoff](EmptyCheck empty) {
         Gateway &db = dm.db();
         runShowingErrors(
             db,
@@ -158,13 +158,19 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
                 s.orders = &p->orders;
                 bool out = false;
                 runPaymentDialog(
-                    dm, rights, s, &w, [&] { dispatch.AdisyonButton(dm, rights); }, &out);
+                    dm, rights, s, &w, [&] { dispatch.AdisyonButton(dm, rights); }, &out, empty);
                 w.refreshCheck();
                 if (out && logoff)
                     logoff();
             },
             StopShown::PosMessage, SqlShown::Reported);
-    });
+    };
+    w.setActionHandler(TFMain::Action::Kapat, [close] { close(EmptyCheck::Refuse); });
+    // The same close for the check a split emptied (its lines all went to sub-checks).
+    w.closeEmptiedCheck = [&w, close] {
+        w.stopHappyHour();
+        close(EmptyCheck::Close);
+    };
     // "Hesap" in hotel mode: the room payment dialog on the current check; the customer
     // code (and "Hesap" outside hotel mode): the room and account search.
     w.roomDialog = [&w, &dm, &rights, p](TFMain::RoomDialog kind) {

@@ -3,6 +3,7 @@
 // Binds the payment logic to the screens: the Qt dialogs behind PaymentDialogs, and
 // the whole "&Kapat" road (checks of the close button, then the payment dialog).
 
+#include "payment/closebutton.h"
 #include "payment/paymentservices.h"
 
 #include <functional>
@@ -38,9 +39,11 @@ private:
 
 // "&Kapat": runs the close button's checks and, when they pass, the payment dialog
 // modally. Returns true when the check was closed; *logoff is set when the cashier
-// chose "&Yazdır && Çık". printCheck prints the check as "&Adisyon" does.
+// chose "&Yazdır && Çık". printCheck prints the check as "&Adisyon" does; empty as for
+// BtnOdemeAlClick.
 bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidget *parent,
-                      const std::function<void()> &printCheck, bool *logoff = nullptr);
+                      const std::function<void()> &printCheck, bool *logoff = nullptr,
+                      EmptyCheck empty = EmptyCheck::Refuse);
 
 } // namespace zadu
 

@@ -25,6 +25,8 @@ struct TableOpSteps
     std::function<void(qint64 fis)> send;
     // Loads the check and opens the payment close of the main screen.
     std::function<void(qint64 fis)> pay;
+    // The same for the check a split left without lines (closed at what remains on it).
+    std::function<void(qint64 fis)> payEmptied;
     // The persons / waiter / table change of the current check.
     std::function<void()> changePersonsWaiterTable;
 };

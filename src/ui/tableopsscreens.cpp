@@ -92,6 +92,14 @@ void connectTableOperations(TFMain &w, Rights &rights, OrderDispatch &dispatch)
         if (QPushButton *close = w.actionButton(TFMain::Action::Kapat))
             close->click();
     };
+    steps.payEmptied = [&w, &dm](qint64 fis) {
+        dm.UnloadCheck();
+        if (!dm.LoadCheck(QString(), fis))
+            return;
+        w.refreshCheck();
+        if (w.closeEmptiedCheck)
+            w.closeEmptiedCheck();
+    };
     steps.changePersonsWaiterTable = [changeCheck, &rights] {
         if (rights.hasOperationRight(QStringLiteral("KISI-GARSON-MASA DEGISTIR")))
             changeCheck();

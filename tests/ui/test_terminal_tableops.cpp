@@ -12,6 +12,7 @@
 #include "TFMasaListesi.h"
 #include "TFMasaNo.h"
 #include "TFOpsiyon.h"
+#include "check/checkconflict.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -426,7 +428,7 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
     ASSERT_TRUE(dm().hasCheck());
     // First "&Böl": the teas, sent rather than paid; second: the lahmacun, paid in cash.
     ui.answers << true << false << true << true;
-    modals.then<TFAdisyonBol>([this](TFAdisyonBol *d) {
+    modals.then<TFAdisyonBol>([this, fis09](TFAdisyonBol *d) {
         QListWidget *src = d->sourceList();
         src->setCurrentRow(rowWith(src, "ÇAY"));
         QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
@@ -441,7 +443,15 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
             QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
             QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
         });
-        // The emptied old check holds only notes: its payment close has nothing to take.
+        // The emptied old check, holding only its notes, is closed at nothing.
+        modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+            EXPECT_EQ(dm().fisCounter(), fis09);
+            EXPECT_EQ(dm().lineCount(), 0);
+            EXPECT_DOUBLE_EQ(dm().header().num("TOPLAM"), 0);
+            saveShot(p, QStringLiteral("tableops_emptied_payment"));
+            QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+            QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+        });
         touchButton(d, QStringLiteral("&Böl"));
     });
     option(QStringLiteral("Çek &Böl"));
@@ -458,4 +468,263 @@ TEST_F(TerminalTableOpsPaying, SplittingAwayEveryLinePaysTheNewChecksAndNotesThe
                         {fis09})
                   .toInt(),
               1);
+    // The old check was paid and closed: table 09 holds only the waiting sub-check.
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    EXPECT_EQ(g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toDouble(), 0);
+    EXPECT_EQ(qtyOpen("2007"), 2 + 2); // the teas of 09/1 and the two of 08
+    EXPECT_EQ(qtyOpen("1007"), 0);
+}
+
+// A kebab typed on the terminal (not yet sent) goes to the sub-check with one of the
+// sent ayran; the split sends the old check, "&Sipariş" the new one: the kitchen hears of
+// the new kebab exactly once, of nothing sent before, and sending again prints nothing.
+TEST_F(TerminalTableOps, ALineTypedOnTheTerminalAndSplitAwayReachesTheKitchenOnce)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08");
+    touchTableIcon(w, QStringLiteral("08"));
+    ASSERT_TRUE(dm().hasCheck());
+    touchProductByCode(w, g(), QStringLiteral("4001"));
+    ASSERT_EQ(dm().lineCount(), 5);
+    const auto tickets = [this] { return g().value("SELECT COUNT(*) FROM SIPARISFIS").toInt(); };
+    const int before = tickets();
+
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        for (int i = 0; i < src->count(); ++i)
+            if (src->item(i)->text().startsWith(QStringLiteral("1 x ADANA KEBAP")))
+                src->setCurrentRow(i);
+        ASSERT_TRUE(src->currentItem()->text().startsWith(QStringLiteral("1 x ADANA KEBAP")));
+        QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        src->setCurrentRow(rowWith(src, "AYRAN"));
+        QTest::mouseClick(d->arrows().oneToNew, Qt::LeftButton);
+        ASSERT_EQ(d->targetList()->count(), 2);
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) { touchButton(d, QStringLiteral("&Onayla")); });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone());
+    const qint64 sub = fisOf("08/1");
+    ASSERT_GT(sub, 0);
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().fisCounter(), sub);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+
+    // Every line of both checks is marked sent (SIP 1, nothing else).
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER IN (?, ?) AND STOKID <> "
+                        "-1 AND (SIP IS NULL OR SIP <> 1)",
+                        {fis08, sub})
+                  .toInt(),
+              0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return printedBytes(g(), QStringLiteral("mutfak.txt"), 0).contains("ADANA KEBAP"); },
+        30000));
+    const QByteArray kitchen = printedBytes(g(), QStringLiteral("mutfak.txt"), 0);
+    double kebabs = 0;
+    int kebabLines = 0;
+    static const QRegularExpression line(QStringLiteral("^\\s*(-?\\d+)\\s+ADANA KEBAP"));
+    for (const QByteArray &l : kitchen.split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(l));
+        if (m.hasMatch()) {
+            kebabs += m.captured(1).toDouble();
+            ++kebabLines;
+        }
+    }
+    EXPECT_EQ(kebabLines, 1) << kitchen.toStdString();
+    EXPECT_EQ(kebabs, 1);
+    // The ayran was sent before the split: the bar is not told again.
+    EXPECT_FALSE(printedBytes(g(), QStringLiteral("bar.txt"), 0).contains("AYRAN"));
+    EXPECT_EQ(qtyOpen("4001"), 3);
+    EXPECT_EQ(qtyOpen("2002"), 3);
+
+    // Both checks sent again: no new ticket.
+    const int sent = tickets();
+    EXPECT_GT(sent, before);
+    for (const qint64 fis : {fis08, sub}) {
+        dm().UnloadCheck();
+        ASSERT_TRUE(dm().LoadCheck(QString(), fis));
+        w->refreshCheck();
+        QTest::mouseClick(w->actionButton(TFMain::Action::Siparis), Qt::LeftButton);
+    }
+    EXPECT_EQ(tickets(), sent);
+}
+
+// "&Kapat" on a check without lines opens no payment: only a split's emptied check is
+// closed that way.
+TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesTakesNoPayment)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    g().exec("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?", {fis09});
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().lineCount(), 0);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "09");
+}
+
+namespace {
+
+// Answers as ScriptedUi does; the first question asked runs beforeQuestion first (the
+// other terminal acting while this one's confirmation is on the screen).
+class RacingUi : public ScriptedUi
+{
+public:
+    bool ShowPosMessage(const QString &text, bool withCancel, int size,
+                        const QString &colour) override
+    {
+        if (withCancel && beforeQuestion) {
+            const auto act = std::move(beforeQuestion);
+            beforeQuestion = nullptr;
+            act();
+        }
+        return ScriptedUi::ShowPosMessage(text, withCancel, size, colour);
+    }
+    std::function<void()> beforeQuestion;
+};
+
+// Two cash desks on one database: KASA1 (the fixture's window) and KASA2, both logged
+// in as the demo's cashier.
+class TwoTerminalsTableOps : public TerminalTableOps
+{
+protected:
+    void TearDown() override
+    {
+        t2.reset();
+        TerminalTableOps::TearDown();
+        EXPECT_TRUE(ui2.unanswered.isEmpty()) << ui2.unanswered.join('|').toStdString();
+    }
+    void startBoth()
+    {
+        t = startAs(QStringLiteral("KASA1"), racing);
+        ASSERT_TRUE(t) << racing.texts().join('|').toStdString();
+        w = qobject_cast<TFMain *>(t->window());
+        t2 = startAs(QStringLiteral("KASA2"), ui2);
+        ASSERT_TRUE(t2) << ui2.texts().join('|').toStdString();
+        w2 = qobject_cast<TFMain *>(t2->window());
+        ASSERT_TRUE(w && w2);
+        QApplication::processEvents();
+        racing.clear();
+        ui2.clear();
+    }
+    std::unique_ptr<Terminal> startAs(const QString &computer, Ui &with)
+    {
+        modals.then<TFLogin>([](TFLogin *l) {
+            for (const QChar c : QStringLiteral("9999"))
+                QTest::mouseClick(l->button(QString(c)), Qt::LeftButton);
+            QTest::mouseClick(l->button(QStringLiteral("Login")), Qt::LeftButton);
+        });
+        return startTerminal(
+            {QStringLiteral("--home"), home.path(), QStringLiteral("--computer-name"), computer},
+            &with);
+    }
+    // KASA2 runs one table operation from its options dialog: from and to chosen in the
+    // operation's two lists, then confirmed (its question answered yes).
+    void secondDeskDoes(const QString &option, const QString &from, const QString &to)
+    {
+        ui2.answers << true;
+        modals.then<TFOpsiyon>([option](TFOpsiyon *d) {
+            if (!d->press(option))
+                d->reject();
+        });
+        modals.then<TFMasaBirlestir>([option, from, to](TFMasaBirlestir *d) {
+            d->firstList()->setCurrentRow(rowWith(d->firstList(), from));
+            d->secondList()->setCurrentRow(rowWith(d->secondList(), to));
+            touchButton(d,
+                        option == QLatin1String("Masa &Transfer")
+                            ? QStringLiteral("Aktarımı &Onayla")
+                            : QStringLiteral("&Onayla"));
+            EXPECT_FALSE(d->isVisible()) << "the second desk's operation went through";
+        });
+        // The main window is behind the first desk's modal dialog: a click() is no
+        // mouse event that the modality would swallow.
+        captionedButton(w2, QStringLiteral("&Opsiyonlar"))->click();
+    }
+    // Every product of both tables, over every open check: nothing lost, nothing doubled.
+    void expectEverythingStillOrdered()
+    {
+        for (const auto &[code, n] : QList<std::pair<const char *, double>> {
+                 {"4001", 2}, {"2002", 3}, {"3001", 1}, {"2007", 4}, {"1007", 1}})
+            EXPECT_EQ(qtyOpen(QString::fromLatin1(code)), n) << code;
+    }
+
+    RacingUi racing;
+    ScriptedUi ui2;
+    std::unique_ptr<Terminal> t2;
+    TFMain *w2 = nullptr;
+};
+
+} // namespace
+
+TEST_F(TwoTerminalsTableOps, BothDesksMovingATableToTheSameFreeTableOnlyOneGetsIt)
+{
+    startBoth();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08"), fis09 = fisOf("09");
+    // KASA1 asks to move 09 to 11; while its question is open KASA2 moves 08 there.
+    racing.beforeQuestion
+        = [this] { secondDeskDoes(QStringLiteral("Masa &Transfer"), "08", "11"); };
+    racing.answers << true;
+    bool stayedOpen = false;
+    modals.then<TFMasaBirlestir>([&](TFMasaBirlestir *d) {
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "09"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "11"));
+        touchButton(d, QStringLiteral("Aktarımı &Onayla"));
+        stayedOpen = d->isVisible();
+        // Table 11 is no longer offered.
+        EXPECT_EQ(rowWith(d->secondList(), "11"), -1);
+        saveShot(d, QStringLiteral("tableops_transfer_lost"));
+        d->reject();
+    });
+    option(QStringLiteral("Masa &Transfer"));
+    ASSERT_TRUE(modals.allDone()) << racing.texts().join('|').toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(racing.texts("pos").contains("Lütfen Boş Bir Masa Seçiniz"))
+        << racing.texts().join('|').toStdString();
+    EXPECT_EQ(fisOf("11"), fis08);
+    EXPECT_EQ(fisOf("09"), fis09);
+    EXPECT_EQ(fisOf("08"), 0);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADISYON WHERE MASANO = '11'").toInt(), 1);
+    expectEverythingStillOrdered();
+}
+
+TEST_F(TwoTerminalsTableOps, CrosswiseMergesOnTwoDesksOnlyOneHappens)
+{
+    startBoth();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis08 = fisOf("08"), fis09 = fisOf("09");
+    // KASA1 asks to merge 08 into 09; meanwhile KASA2 merges 09 into 08.
+    racing.beforeQuestion
+        = [this] { secondDeskDoes(QStringLiteral("Masa &Birleştir"), "09", "08"); };
+    racing.answers << true;
+    bool stayedOpen = false;
+    modals.then<TFMasaBirlestir>([&](TFMasaBirlestir *d) {
+        d->firstList()->setCurrentRow(rowWith(d->firstList(), "08"));
+        d->secondList()->setCurrentRow(rowWith(d->secondList(), "09"));
+        touchButton(d, QStringLiteral("&Onayla"));
+        stayedOpen = d->isVisible();
+        EXPECT_EQ(rowWith(d->firstList(), "09"), -1);
+        d->reject();
+    });
+    option(QStringLiteral("Masa &Birleştir"));
+    ASSERT_TRUE(modals.allDone()) << racing.texts().join('|').toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(racing.texts("pos").contains(checkChangedElsewhereText()))
+        << racing.texts().join('|').toStdString();
+    // KASA2's merge stands: 09 is gone into 08, whose total was computed again.
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toInt(), 0);
+    EXPECT_EQ(fisOf("08"), fis08);
+    EXPECT_DOUBLE_EQ(
+        g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis08}).toDouble(),
+        2 * 450 + 3 * 40 + 120 + 4 * 25 + 110);
+    expectEverythingStillOrdered();
 }
