@@ -93,6 +93,20 @@ QString RoomCharge::chargeableStayWhere() const
         .arg(dm_.db().dialect().dayOf(QStringLiteral("R.CITARIHI")));
 }
 
+bool RoomCharge::manualDiscountOffered()
+{
+    return !lineDiscounted_
+        && settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Manual Indirim Aktif"));
+}
+
+void RoomCharge::afterMemberDialog()
+{
+    if (!dm_.hasCheck())
+        return;
+    dm_.AdisyonToplamHesapla();
+    defaultPayment();
+}
+
 bool RoomCharge::cashRoomPayer()
 {
     const QString room = header().str(QStringLiteral("MODANO")).trimmed();
@@ -150,9 +164,9 @@ void RoomCharge::clearPayer()
     spendingComputed_ = false;
 }
 
-bool RoomCharge::find(QString *room, const QString &card)
+bool RoomCharge::find(QString *room, const QString &card, bool checkRight)
 {
-    if (!rights_.hasOperationRight(QStringLiteral("ODA BUL")))
+    if (checkRight && !rights_.hasOperationRight(QStringLiteral("ODA BUL")))
         return false;
     found_ = exitAllowed_ = false;
     clearPayer();
@@ -172,7 +186,7 @@ bool RoomCharge::find(QString *room, const QString &card)
         readPayer();
         if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Indirim Tanimlarini Kullan"),
                        QStringLiteral("1")))
-            allInclusivePrices(view_.board);
+            hotelDiscounts();
         dm_.AdisyonToplamHesapla();
     } catch (const OperationStopped &e) {
         clearPayer();
@@ -400,7 +414,7 @@ void RoomCharge::readGuest()
     ceiling_ = limit_ * (overrun_ / 100.0 + 1.0);
 }
 
-void RoomCharge::allInclusivePrices(const QString &board)
+void RoomCharge::allInclusivePrices(const QString &board, qint64 fis)
 {
     if (!board.toUpper().contains(QLatin1String("AI"))
         || header().str(QStringLiteral("TUR")) != QLatin1String("SATIS"))
@@ -417,14 +431,10 @@ void RoomCharge::allInclusivePrices(const QString &board)
     // hh:mm:ss texts compare in time order.
     if (opened.isEmpty() || opened < start || opened > end)
         return;
-    if (!dm_.SaveCheck())
-        StopOperation(QStringLiteral("Adisyon kaydedilemedi"));
-    const qint64 fis = dm_.fisCounter();
     db().exec(QStringLiteral("UPDATE ADSSATIR SET BIRIMFIYAT = 0 WHERE FISCOUNTER = ? AND "
                              "COALESCE(BIRIMFIYAT, 0) <> 0 "
                              "AND STOKID IN (SELECT STOKID FROM STOK WHERE AI = 1)"),
               {fis});
-    dm_.LoadCheck(dm_.tableNo(), fis);
 }
 
 bool RoomCharge::stepPerson(int delta, QString *room, const QString &card)
