@@ -28,9 +28,15 @@ bool listFits(const QVariant &list, const QString &value)
     return l.trimmed().isEmpty() || codeListHas(l, value);
 }
 
+// An empty column: NULL, whichever way the engine's driver hands it over.
+bool blank(const QVariant &v)
+{
+    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
+}
+
 QString clockText(const QVariant &v)
 {
-    if (v.isNull())
+    if (blank(v))
         return QString();
     const QDateTime dt = v.toDateTime();
     if (dt.isValid())
@@ -148,13 +154,13 @@ void RoomCharge::hotelDiscounts()
             for (int i = 0; i < defs.count(); ++i) {
                 const auto v
                     = [&](const char *col) { return defs.value(i, QString::fromLatin1(col)); };
-                if (!v("BASTARIH").isNull() && v("BASTARIH").toDateTime().date() > checkDate)
+                if (!blank(v("BASTARIH")) && v("BASTARIH").toDateTime().date() > checkDate)
                     continue;
-                if (!v("SONTARIH").isNull() && v("SONTARIH").toDateTime().date() < checkDate)
+                if (!blank(v("SONTARIH")) && v("SONTARIH").toDateTime().date() < checkDate)
                     continue;
-                if (!v("SAAT1").isNull() && clockText(v("SAAT1")) > openTime)
+                if (!blank(v("SAAT1")) && clockText(v("SAAT1")) > openTime)
                     continue;
-                if (!v("SAAT2").isNull() && clockText(v("SAAT2")) < openTime)
+                if (!blank(v("SAAT2")) && clockText(v("SAAT2")) < openTime)
                     continue;
                 if (!listFits(v("DEPART"), department) || !listFits(v("MISGRUBU"), p.cardClass)
                     || !listFits(v("REZGRUBU"), p.reservationGroup)
@@ -162,7 +168,7 @@ void RoomCharge::hotelDiscounts()
                     continue;
                 const QString geliss = v("GELISS").toString().trimmed();
                 if (!(geliss.isEmpty() || geliss == p.guests
-                      || (!v("MINGELISS").isNull() && guests >= v("MINGELISS").toInt())))
+                      || (!blank(v("MINGELISS")) && guests >= v("MINGELISS").toInt())))
                     continue;
                 if (!listFits(v("URUNGRUBU2"), group)
                     || !codeListHas(v("URUNGRUBU").toString(), income))
