@@ -451,8 +451,17 @@ void TFOdaNo::startReaders()
         attachReader(r, CardSource::HotelLock);
     } else if (kind == QLatin1String("2")) {
         MifareCardReader *r = MifareCardReader::fromSettings(db, this);
-        readerStatus_->setText(r->open() ? r->portName() + QStringLiteral(" Aktif")
-                                         : r->portName() + QStringLiteral(" Çalıştırılamadı !"));
+        // The cashier sees the port as the setting names it ("COM" + number), whatever
+        // device it is on this machine.
+        const QString number = db.ReadTerminalSetting(QStringLiteral("MFReader"),
+                                                      QStringLiteral("Terminaldeki Seri Port Nosu"),
+                                                      QStringLiteral("4"))
+                                   .trimmed();
+        bool numeric = false;
+        number.toInt(&numeric);
+        const QString port = numeric ? QStringLiteral("COM") + number : r->portName();
+        readerStatus_->setText(r->open() ? port + QStringLiteral(" Aktif")
+                                         : port + QStringLiteral(" Çalıştırılamadı !"));
         attachReader(r, CardSource::Mifare);
     }
     if (magnetic) {
