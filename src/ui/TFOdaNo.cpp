@@ -157,8 +157,8 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
         = shown(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"), QStringLiteral("0"));
     docLabel->setVisible(docShown);
     docNo_->setVisible(docShown);
-    who->addWidget(docLabel, 1, 6);
-    who->addWidget(docNo_, 1, 7);
+    who->addWidget(docLabel, 2, 6);
+    who->addWidget(docNo_, 2, 7);
     // "Kart Oku" is only a sign for the cashier: the number comes through the card field.
     QPushButton *read = addButton(QStringLiteral("KartOku"), QStringLiteral("Kart Oku"), [this] {
         card_->setFocus();
@@ -169,7 +169,7 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
                                     QStringLiteral("0"))
                          .trimmed()
                      == QLatin1String("3"));
-    who->addWidget(read, 1, 5);
+    who->addWidget(read, 1, 6);
     readerStatus_ = new QLabel(this);
     readerStatus_->setObjectName(QStringLiteral("readerStatus"));
     readerStatus_->setStyleSheet(QStringLiteral("color: #0d47a1; font-weight: bold"));
