@@ -8,6 +8,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
+#include "fiscalreceipts.h"
 #include "paymentsession.h"
 
 #include <QLocale>
@@ -318,6 +319,14 @@ void RoomCharge::readAccount()
         && db().ui().AskConfirm(QStringLiteral("Carinin %") + QLocale().toString(std)
                                 + QStringLiteral(" İndirimi Uygulansın mı?")))
         h.set(QStringLiteral("INDORAN"), std);
+    // Personnel and non-payable checks may be charged at cost: every line is priced
+    // again, printed ones too.
+    if (settingIs1(QStringLiteral("Fiyat"), QStringLiteral("Personel ve Ödenmezde Maliyet Uygula"))
+        && !h.str(QStringLiteral("TUR")).trimmed().isEmpty()) {
+        for (int i = 0; i < dm_.lineCount(); ++i)
+            dm_.lineOps().applyUnitPrice(dm_.editLine(i));
+        dm_.AdisyonToplamHesapla();
+    }
 }
 
 void RoomCharge::readGuest()
@@ -761,6 +770,44 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
         db().ui().ShowError(t);
     }
     const Record &h = header();
+    // With the fiscal register in use, a check paid in cash or by card gets a receipt
+    // or an invoice as the cashier chooses.
+    if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"),
+                                 QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
+                                 QStringLiteral("0"))
+        == QLatin1String("1")) {
+        if (!h.flag(hdr::FISLI)
+            || h.num(QStringLiteral("ONAKIT")) + h.num(QStringLiteral("OKK")) <= 0
+            || !services_.dialogs)
+            return;
+        const ReceiptChoice c = services_.dialogs->receiptOrInvoice(
+            setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"),
+                    QStringLiteral("1"))
+            == QLatin1String("1"));
+        // "İptal" leaves the check among the missing receipts, to be sent later.
+        try {
+            if (c == ReceiptChoice::Invoice) {
+                printInvoice();
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::NotNeeded);
+            } else if (c == ReceiptChoice::Receipt) {
+                try {
+                    PaymentSession(dm_, rights_, services_).sendToFiscalRegister();
+                } catch (const OperationStopped &e) {
+                    const QString text = e.message()
+                        + QStringLiteral("\nYazarkasa Fişi Gönderilemedi; Gönderilemeyen "
+                                         "Yazarkasa Fişleri Listesinden Tekrar Gönderiniz.");
+                    afterClose_ << text;
+                    db().ui().ShowError(text);
+                    return;
+                }
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::Sent);
+            }
+        } catch (const SqlFailure &e) {
+            afterClose_ << e.message();
+            db().ReportError(e.message());
+        }
+        return;
+    }
     const bool invoice
         = settingIs1(QStringLiteral("Fatura"), QStringLiteral("Peşin Ödemede Otomatik Fatura"),
                      QStringLiteral("1"))
@@ -771,6 +818,12 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
                               QStringLiteral("KK Ödemede Otomatik Fatura"), QStringLiteral("1"))));
     if (!invoice)
         return;
+    printInvoice();
+}
+
+void RoomCharge::printInvoice()
+{
+    const Record &h = header();
     if ((settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"))
          || h.integer(QStringLiteral("MID")) >= 1)
         && services_.dialogs && !services_.dialogs->invoiceDetails(dm_))
@@ -778,6 +831,7 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
     pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "),
         QStringLiteral("maroon"));
     PaymentSession inv(dm_, rights_, services_);
+    QString error;
     if (!services_.printer->printText(dm_, inv.invoiceText(), &error)) {
         afterClose_ << error;
         db().ui().ShowError(error);

@@ -177,6 +177,7 @@ private:
     bool finishClose();
     bool closeInTransaction(const PaymentShares &shares);
     void afterCommit(const PaymentShares &shares);
+    void printInvoice();
 
     TFDM &dm_;
     Rights &rights_;

@@ -28,7 +28,8 @@ bool listFits(const QVariant &list, const QString &value)
     return l.trimmed().isEmpty() || codeListHas(l, value);
 }
 
-// An empty column: NULL, whichever way the engine's driver hands it over.
+// An empty column: NULL, whichever way the engine's driver hands it over (a null
+// number reads as "0" through toString on one of them).
 bool blank(const QVariant &v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -166,7 +167,8 @@ void RoomCharge::hotelDiscounts()
                     || !listFits(v("REZGRUBU"), p.reservationGroup)
                     || !listFits(v("ACENTA"), p.agency) || !listFits(v("KAYNAK"), p.source))
                     continue;
-                const QString geliss = v("GELISS").toString().trimmed();
+                const QString geliss
+                    = blank(v("GELISS")) ? QString() : v("GELISS").toString().trimmed();
                 if (!(geliss.isEmpty() || geliss == p.guests
                       || (!blank(v("MINGELISS")) && guests >= v("MINGELISS").toInt())))
                     continue;

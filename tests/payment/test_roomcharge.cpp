@@ -554,6 +554,41 @@ TEST_P(RoomChargeTest, CancellingAClosedRoomCheckReversesItsFolioRowsWithoutTheD
               1);
 }
 
+TEST_P(RoomChargeTest, AStaffCardPricesTheLinesAtCostWhenTheSettingSaysSo)
+{
+    run("UPDATE STOK SET MALIYET = 12 WHERE STOKID = 2");
+    db->WriteSetting("Fiyat", "Personel ve Ödenmezde Maliyet Uygula", "1");
+    roomCheck();
+    // A guest pays the list prices.
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_DOUBLE_EQ(h().num("TOPLAM"), 50.0);
+    // The staff card: Köfte at its cost of 12 instead of 30 (the others cost 0).
+    ASSERT_TRUE(findCard("K700"));
+    EXPECT_DOUBLE_EQ(h().num("TOPLAM"), 12.0);
+    EXPECT_DOUBLE_EQ(h().num("OACIK"), 12.0);
+}
+
+TEST_P(RoomChargeTest, WithTheFiscalRegisterTheCashierChoosesReceiptOrInvoice)
+{
+    db->WriteTerminalSetting("Odeme Al", "Yazarkasaya Bilgi Gonderimi Aktif", "1");
+    roomCheck();
+    QString r;
+    ASSERT_TRUE(charge->pesinAl(&r));
+    dialogs.receipt = ReceiptChoice::Invoice;
+    const qint64 fis = dm->fisCounter();
+    ASSERT_TRUE(charge->close(false)) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.receiptAsked, 1);
+    ASSERT_EQ(printer.texts.size(), 1); // the invoice
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO LIKE 'Z%'", {fis}), 1);
+
+    // A folio-only close asks nothing: there is no cash or card to give a receipt for.
+    roomCheck("6");
+    ASSERT_TRUE(findRoom("101"));
+    ASSERT_TRUE(charge->close(false));
+    EXPECT_EQ(dialogs.receiptAsked, 1);
+}
+
 ZADU_DB_TEST_SUITE(RoomChargeTest);
 
 // ---- hotel discounts ----------------------------------------------------------------------
