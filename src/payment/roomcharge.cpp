@@ -170,6 +170,7 @@ bool RoomCharge::find(QString *room, const QString &card, bool checkRight)
     if (checkRight && !rights_.hasOperationRight(QStringLiteral("ODA BUL")))
         return false;
     found_ = exitAllowed_ = false;
+    lineDiscounted_ = false;
     clearPayer();
     try {
         bool byCard = false;

@@ -97,30 +97,6 @@ void LoadHotelDemoData(Gateway &g, const QDate &today)
                "UPDATE RES SET ACENTAID = (SELECT ACENTAID FROM ACENTA WHERE KODU = 'TUI'), "
                "GRUP = 'KONGRE', EK2 = 'WEB', MID1 = ? WHERE KNO = 7106 AND GRUP IS NULL"),
            {john});
-    // The hotel discounts: the congress group of TUI gets 10 % on food and drinks, a
-    // guest of five nights or more 5 % on drinks; "HAPPY BAR" is chosen by hand
-    // ("İndirim Seç/Sil") and fits no stay by itself.
-    struct Definition
-    {
-        const char *name, *agency, *group, *cardClass, *incomeGroups;
-        double rate;
-        int minNights, pos;
-    };
-    const Definition definitions[]
-        = {{"TUI KONGRE İNDİRİMİ", "TUI", "KONGRE", "", "YY,IC,AL", 10, 0, 0},
-           {"SADIK MİSAFİR", "", "", "", "IC", 5, 5, 0},
-           {"HAPPY BAR", "", "", "ELLE", "IC", 20, 0, 1}};
-    for (const Definition &d : definitions)
-        if (count(QStringLiteral("SELECT COUNT(*) FROM INDTANIM WHERE INDADI = ?"),
-                  {QString::fromUtf8(d.name)})
-            == 0)
-            g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, INDORAN, ONCELIGI, DEPART, "
-                                  "ACENTA, REZGRUBU, MISGRUBU, URUNGRUBU, MINGECELEMES, POSIND) "
-                                  "VALUES (?, ?, ?, 0, '01', ?, ?, ?, ?, ?, ?)"),
-                   {g.NextCounter(QStringLiteral("INDTANIM")), QString::fromUtf8(d.name), d.rate,
-                    QString::fromUtf8(d.agency), QString::fromUtf8(d.group),
-                    QString::fromUtf8(d.cardClass), QString::fromUtf8(d.incomeGroups),
-                    d.minNights == 0 ? QVariant() : QVariant(d.minNights), d.pos});
     // Room 101 has spent 120.00 on its folio so far.
     if (count(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO = 7101"), {}) == 0)
         g.exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, "
@@ -176,6 +152,32 @@ void UseHotelMode(Gateway &g)
                    QStringLiteral("1"));
     g.WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Manual Indirim Aktif"),
                    QStringLiteral("1"));
+    // The hotel discounts (hotel mode only, so that the restaurant demo keeps its own
+    // list): the congress group of TUI gets 10 % on food and drinks, a
+    // guest of five nights or more 5 % on drinks; "HAPPY BAR" is chosen by hand
+    // ("İndirim Seç/Sil") and fits no stay by itself.
+    struct Definition
+    {
+        const char *name, *agency, *group, *cardClass, *incomeGroups;
+        double rate;
+        int minNights, pos;
+    };
+    const Definition definitions[]
+        = {{"TUI KONGRE İNDİRİMİ", "TUI", "KONGRE", "", "YY,IC,AL", 10, 0, 0},
+           {"SADIK MİSAFİR", "", "", "", "IC", 5, 5, 0},
+           {"HAPPY BAR", "", "", "ELLE", "IC", 20, 0, 1}};
+    for (const Definition &d : definitions)
+        if (g.value(QStringLiteral("SELECT COUNT(*) FROM INDTANIM WHERE INDADI = ?"),
+                    {QString::fromUtf8(d.name)})
+                .toLongLong()
+            == 0)
+            g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, INDORAN, ONCELIGI, DEPART, "
+                                  "ACENTA, REZGRUBU, MISGRUBU, URUNGRUBU, MINGECELEMES, POSIND) "
+                                  "VALUES (?, ?, ?, 0, '01', ?, ?, ?, ?, ?, ?)"),
+                   {g.NextCounter(QStringLiteral("INDTANIM")), QString::fromUtf8(d.name), d.rate,
+                    QString::fromUtf8(d.agency), QString::fromUtf8(d.group),
+                    QString::fromUtf8(d.cardClass), QString::fromUtf8(d.incomeGroups),
+                    d.minNights == 0 ? QVariant() : QVariant(d.minNights), d.pos});
 }
 
 } // namespace zadu
