@@ -8,6 +8,7 @@
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
+#include "fiscalreceipts.h"
 #include "paymentsession.h"
 
 #include <QLocale>
@@ -93,6 +94,20 @@ QString RoomCharge::chargeableStayWhere() const
         .arg(dm_.db().dialect().dayOf(QStringLiteral("R.CITARIHI")));
 }
 
+bool RoomCharge::manualDiscountOffered()
+{
+    return !lineDiscounted_
+        && settingIs1(QStringLiteral("Gorunum"), QStringLiteral("Manual Indirim Aktif"));
+}
+
+void RoomCharge::afterMemberDialog()
+{
+    if (!dm_.hasCheck())
+        return;
+    dm_.AdisyonToplamHesapla();
+    defaultPayment();
+}
+
 bool RoomCharge::cashRoomPayer()
 {
     const QString room = header().str(QStringLiteral("MODANO")).trimmed();
@@ -150,11 +165,12 @@ void RoomCharge::clearPayer()
     spendingComputed_ = false;
 }
 
-bool RoomCharge::find(QString *room, const QString &card)
+bool RoomCharge::find(QString *room, const QString &card, bool checkRight)
 {
-    if (!rights_.hasOperationRight(QStringLiteral("ODA BUL")))
+    if (checkRight && !rights_.hasOperationRight(QStringLiteral("ODA BUL")))
         return false;
     found_ = exitAllowed_ = false;
+    lineDiscounted_ = false;
     clearPayer();
     try {
         bool byCard = false;
@@ -172,7 +188,7 @@ bool RoomCharge::find(QString *room, const QString &card)
         readPayer();
         if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Indirim Tanimlarini Kullan"),
                        QStringLiteral("1")))
-            allInclusivePrices(view_.board);
+            hotelDiscounts();
         dm_.AdisyonToplamHesapla();
     } catch (const OperationStopped &e) {
         clearPayer();
@@ -304,6 +320,14 @@ void RoomCharge::readAccount()
         && db().ui().AskConfirm(QStringLiteral("Carinin %") + QLocale().toString(std)
                                 + QStringLiteral(" İndirimi Uygulansın mı?")))
         h.set(QStringLiteral("INDORAN"), std);
+    // Personnel and non-payable checks may be charged at cost: every line is priced
+    // again, printed ones too.
+    if (settingIs1(QStringLiteral("Fiyat"), QStringLiteral("Personel ve Ödenmezde Maliyet Uygula"))
+        && !h.str(QStringLiteral("TUR")).trimmed().isEmpty()) {
+        for (int i = 0; i < dm_.lineCount(); ++i)
+            dm_.lineOps().applyUnitPrice(dm_.editLine(i));
+        dm_.AdisyonToplamHesapla();
+    }
 }
 
 void RoomCharge::readGuest()
@@ -400,7 +424,7 @@ void RoomCharge::readGuest()
     ceiling_ = limit_ * (overrun_ / 100.0 + 1.0);
 }
 
-void RoomCharge::allInclusivePrices(const QString &board)
+void RoomCharge::allInclusivePrices(const QString &board, qint64 fis)
 {
     if (!board.toUpper().contains(QLatin1String("AI"))
         || header().str(QStringLiteral("TUR")) != QLatin1String("SATIS"))
@@ -417,14 +441,10 @@ void RoomCharge::allInclusivePrices(const QString &board)
     // hh:mm:ss texts compare in time order.
     if (opened.isEmpty() || opened < start || opened > end)
         return;
-    if (!dm_.SaveCheck())
-        StopOperation(QStringLiteral("Adisyon kaydedilemedi"));
-    const qint64 fis = dm_.fisCounter();
     db().exec(QStringLiteral("UPDATE ADSSATIR SET BIRIMFIYAT = 0 WHERE FISCOUNTER = ? AND "
                              "COALESCE(BIRIMFIYAT, 0) <> 0 "
                              "AND STOKID IN (SELECT STOKID FROM STOK WHERE AI = 1)"),
               {fis});
-    dm_.LoadCheck(dm_.tableNo(), fis);
 }
 
 bool RoomCharge::stepPerson(int delta, QString *room, const QString &card)
@@ -751,6 +771,44 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
         db().ui().ShowError(t);
     }
     const Record &h = header();
+    // With the fiscal register in use, a check paid in cash or by card gets a receipt
+    // or an invoice as the cashier chooses.
+    if (db().ReadTerminalSetting(QStringLiteral("Odeme Al"),
+                                 QStringLiteral("Yazarkasaya Bilgi Gonderimi Aktif"),
+                                 QStringLiteral("0"))
+        == QLatin1String("1")) {
+        if (!h.flag(hdr::FISLI)
+            || h.num(QStringLiteral("ONAKIT")) + h.num(QStringLiteral("OKK")) <= 0
+            || !services_.dialogs)
+            return;
+        const ReceiptChoice c = services_.dialogs->receiptOrInvoice(
+            setting(QStringLiteral("Fatura"), QStringLiteral("Iptal Butonu Aktif"),
+                    QStringLiteral("1"))
+            == QLatin1String("1"));
+        // "İptal" leaves the check among the missing receipts, to be sent later.
+        try {
+            if (c == ReceiptChoice::Invoice) {
+                printInvoice();
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::NotNeeded);
+            } else if (c == ReceiptChoice::Receipt) {
+                try {
+                    PaymentSession(dm_, rights_, services_).sendToFiscalRegister();
+                } catch (const OperationStopped &e) {
+                    const QString text = e.message()
+                        + QStringLiteral("\nYazarkasa Fişi Gönderilemedi; Gönderilemeyen "
+                                         "Yazarkasa Fişleri Listesinden Tekrar Gönderiniz.");
+                    afterClose_ << text;
+                    db().ui().ShowError(text);
+                    return;
+                }
+                FiscalReceipts(db()).record(dm_.fisCounter(), FiscalState::Sent);
+            }
+        } catch (const SqlFailure &e) {
+            afterClose_ << e.message();
+            db().ReportError(e.message());
+        }
+        return;
+    }
     const bool invoice
         = settingIs1(QStringLiteral("Fatura"), QStringLiteral("Peşin Ödemede Otomatik Fatura"),
                      QStringLiteral("1"))
@@ -761,6 +819,12 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
                               QStringLiteral("KK Ödemede Otomatik Fatura"), QStringLiteral("1"))));
     if (!invoice)
         return;
+    printInvoice();
+}
+
+void RoomCharge::printInvoice()
+{
+    const Record &h = header();
     if ((settingIs1(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"))
          || h.integer(QStringLiteral("MID")) >= 1)
         && services_.dialogs && !services_.dialogs->invoiceDetails(dm_))
@@ -768,6 +832,7 @@ void RoomCharge::afterCommit(const PaymentShares &shares)
     pos(QStringLiteral("Fatura Yazdırılacaktır ; Lütfen Faturayı Yazıcıya Takınız "),
         QStringLiteral("maroon"));
     PaymentSession inv(dm_, rights_, services_);
+    QString error;
     if (!services_.printer->printText(dm_, inv.invoiceText(), &error)) {
         afterClose_ << error;
         db().ui().ShowError(error);

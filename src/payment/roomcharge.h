@@ -77,8 +77,9 @@ public:
     void checkPreloads(QString *room, QString *card);
     // "Oda &Bul" (right "ODA BUL"): by card first, then by room. False, with "İşlem
     // Durduruldu." and the reason shown, when nobody may be charged; the payer is then
-    // cleared. A card found clears *room.
-    bool find(QString *room, const QString &card);
+    // cleared. A card found clears *room. A number a hotel-lock or magnetic reader
+    // delivers searches without the right check (checkRight false).
+    bool find(QString *room, const QString &card, bool checkRight = true);
     // A person arrow (delta -1 or +1) on the room's stay, then find().
     bool stepPerson(int delta, QString *room, const QString &card);
     // "İptal" (right "PUAN IPTAL"): the member's points and discounts taken off the
@@ -106,6 +107,27 @@ public:
     double spending() const { return spending_; }
     // The payer is the department's cash room: the folio buttons are off.
     bool cashRoomPayer();
+    // "İndirim Seç/Sil" is offered: the setting shows it and the last hotel discounts
+    // left no line discount on the check.
+    bool manualDiscountOffered();
+
+    // ---- hotel discounts ---------------------------------------------------------------
+    // The discount definitions (INDTANIM) that fit the payer's hotel profile, per product
+    // group and income group of the check's lines, then the all-inclusive zero prices and
+    // the hand-chosen definition (SECINDID). Runs after every successful search when
+    // ("Adisyon", "Indirim Tanimlarini Kullan") is "1". The check is saved, the lines
+    // written and the check read again; OperationStopped when the save fails.
+    void hotelDiscounts();
+    // The profile the definitions are matched against (empty texts already "ZZZZZZZZZZ").
+    struct HotelProfile
+    {
+        QString agency, source, cardClass, reservationGroup;
+        QString guests = QStringLiteral("0");
+        qint64 guest = 0; // MISAFIR of the stay (MID1), 0 for accounts
+    };
+    HotelProfile hotelProfile();
+    // After the member dialog ("&UyeInd"): totals and the default payment.
+    void afterMemberDialog();
 
     // ---- distributing the amount -------------------------------------------------------
     // "Nakit", "K.Kartı", "Folyo" (Nakit, KrediKarti, Acik).
@@ -150,11 +172,12 @@ private:
     void readPayer();
     void readAccount();
     void readGuest();
-    void allInclusivePrices(const QString &board);
+    void allInclusivePrices(const QString &board, qint64 fis);
     QString chargeableStayWhere() const;
     bool finishClose();
     bool closeInTransaction(const PaymentShares &shares);
     void afterCommit(const PaymentShares &shares);
+    void printInvoice();
 
     TFDM &dm_;
     Rights &rights_;
@@ -162,6 +185,7 @@ private:
     RoomPayerView view_;
     bool found_ = false;
     bool exitAllowed_ = false;
+    bool lineDiscounted_ = false;
     double limit_ = 0, ceiling_ = 0, spending_ = 0;
     bool spendingComputed_ = false;
     double overrun_ = 20;

@@ -33,12 +33,14 @@ const DemoStay kStays[] = {
     {7103, "103", "KİLİTLİ FOLYO", "NORMAL", "HB", "", "LOCKED", 1000, 0},
     {7104, "104", "FCOMP MİSAFİR", "FCOMP", "FB", "", "", 1000, 0},
     {7105, "105", "ELENA ROSSI", "NORMAL", "HB", "", "", 0, 10},
+    {7106, "106", "JOHN SMITH", "NORMAL", "HB", "STD", "", 1000, 0},
 };
 
 const DemoPerson kPersons[] = {
     {7101, 1, "HANS", "MÜLLER", "M101", 300}, {7101, 2, "ANNA", "MÜLLER", "M101B", 200},
     {7102, 1, "AYŞE", "YILMAZ", "M102", 300}, {7103, 1, "KEMAL", "ŞAHİN", "M103", 1000},
     {7104, 1, "SELİN", "KOÇ", "M104", 1000},  {7105, 1, "ELENA", "ROSSI", "M105", 0},
+    {7106, 1, "JOHN", "SMITH", "M106", 1000},
 };
 
 } // namespace
@@ -81,6 +83,20 @@ void LoadHotelDemoData(Gateway &g, const QDate &today)
                            "VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
             {p.kno, p.sira, mid, QString::fromUtf8(p.card), p.limit, first, last});
     }
+    // Room 106 came with a congress group through the agency TUI, booked on the web; its
+    // guest has stayed six nights before and is a member with a 10 % discount.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM ACENTA WHERE KODU = 'TUI'"), {}) == 0)
+        g.exec(QStringLiteral("INSERT INTO ACENTA (ACENTAID, KODU, UNVANI, GRUBU) "
+                              "VALUES (61, 'TUI', 'TUI TURİZM', 'TUR')"));
+    const QVariant john
+        = g.value(QStringLiteral("SELECT MID FROM MISAFIR WHERE AD = 'JOHN' AND SOYAD = 'SMITH'"));
+    g.exec(QStringLiteral("UPDATE MISAFIR SET KARTGECELEMESAYISI = 6, REZYAPAN = 1, INDORAN = 10, "
+                          "KARTTURU = 'UYE' WHERE MID = ? AND KARTGECELEMESAYISI IS NULL"),
+           {john});
+    g.exec(QStringLiteral(
+               "UPDATE RES SET ACENTAID = (SELECT ACENTAID FROM ACENTA WHERE KODU = 'TUI'), "
+               "GRUP = 'KONGRE', EK2 = 'WEB', MID1 = ? WHERE KNO = 7106 AND GRUP IS NULL"),
+           {john});
     // Room 101 has spent 120.00 on its folio so far.
     if (count(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYONO = 7101"), {}) == 0)
         g.exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, "
@@ -130,6 +146,38 @@ void UseHotelMode(Gateway &g)
                    QStringLiteral("0"));
     g.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Misafir Limit Kontrolu Devrede"),
                    QStringLiteral("1"));
+    // The demo's hotel discounts count the guests' nights; the cashier may choose one.
+    g.WriteSetting(QStringLiteral("Sistem"),
+                   QStringLiteral("Indirimleri Hesaplarken Geceleme Sayisini Kullan"),
+                   QStringLiteral("1"));
+    g.WriteSetting(QStringLiteral("Gorunum"), QStringLiteral("Manual Indirim Aktif"),
+                   QStringLiteral("1"));
+    // The hotel discounts (hotel mode only, so that the restaurant demo keeps its own
+    // list): the congress group of TUI gets 10 % on food and drinks, a
+    // guest of five nights or more 5 % on drinks; "HAPPY BAR" is chosen by hand
+    // ("İndirim Seç/Sil") and fits no stay by itself.
+    struct Definition
+    {
+        const char *name, *agency, *group, *cardClass, *incomeGroups;
+        double rate;
+        int minNights, pos;
+    };
+    const Definition definitions[]
+        = {{"TUI KONGRE İNDİRİMİ", "TUI", "KONGRE", "", "YY,IC,AL", 10, 0, 0},
+           {"SADIK MİSAFİR", "", "", "", "IC", 5, 5, 0},
+           {"HAPPY BAR", "", "", "ELLE", "IC", 20, 0, 1}};
+    for (const Definition &d : definitions)
+        if (g.value(QStringLiteral("SELECT COUNT(*) FROM INDTANIM WHERE INDADI = ?"),
+                    {QString::fromUtf8(d.name)})
+                .toLongLong()
+            == 0)
+            g.exec(QStringLiteral("INSERT INTO INDTANIM (INDID, INDADI, INDORAN, ONCELIGI, DEPART, "
+                                  "ACENTA, REZGRUBU, MISGRUBU, URUNGRUBU, MINGECELEMES, POSIND) "
+                                  "VALUES (?, ?, ?, 0, '01', ?, ?, ?, ?, ?, ?)"),
+                   {g.NextCounter(QStringLiteral("INDTANIM")), QString::fromUtf8(d.name), d.rate,
+                    QString::fromUtf8(d.agency), QString::fromUtf8(d.group),
+                    QString::fromUtf8(d.cardClass), QString::fromUtf8(d.incomeGroups),
+                    d.minNights == 0 ? QVariant() : QVariant(d.minNights), d.pos});
 }
 
 } // namespace zadu

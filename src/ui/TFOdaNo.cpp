@@ -1,13 +1,21 @@
 #include "TFOdaNo.h"
 
+#include "TFDovizOdeme.h"
+#include "TFIndirimTanimlari.h"
+#include "TFPuanInd.h"
 #include "TFodaSor2.h"
 #include "keypadentry.h"
 #include "touchstyle.h"
 
+#include "check/checkdiscounts.h"
 #include "check/session.h"
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "devices/hotellockreader.h"
+#include "devices/mifarecard.h"
+#include "devices/serialcardreader.h"
+#include "loyalty/memberpoints.h"
 #include "payment/amounttext.h"
 #include "payment/paymentsession.h"
 
@@ -136,12 +144,8 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     who->addWidget(
         addButton(QStringLiteral("OdaBul"), QStringLiteral("Oda &Bul"), [this] { runFind(); }), 0,
         5, 2, 1);
-    QPushButton *cash = addButton(QStringLiteral("PesinAl"), QStringLiteral("Peşin Al"), [this] {
-        card_->clear();
-        QString r;
-        c_.pesinAl(&r);
-        room_->setText(r);
-    });
+    QPushButton *cash
+        = addButton(QStringLiteral("PesinAl"), QStringLiteral("Peşin Al"), [this] { pesinAl(); });
     cash->setVisible(shown(QStringLiteral("Gorunum"), QStringLiteral("Peşin Al Tusu Aktif"),
                            QStringLiteral("1")));
     who->addWidget(cash, 0, 6);
@@ -153,8 +157,23 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
         = shown(QStringLiteral("Adisyon"), QStringLiteral("Evrak No Zorunlu"), QStringLiteral("0"));
     docLabel->setVisible(docShown);
     docNo_->setVisible(docShown);
-    who->addWidget(docLabel, 1, 6);
-    who->addWidget(docNo_, 1, 7);
+    who->addWidget(docLabel, 2, 6);
+    who->addWidget(docNo_, 2, 7);
+    // "Kart Oku" is only a sign for the cashier: the number comes through the card field.
+    QPushButton *read = addButton(QStringLiteral("KartOku"), QStringLiteral("Kart Oku"), [this] {
+        card_->setFocus();
+        card_->selectAll();
+    });
+    read->setVisible(db.ReadSetting(QStringLiteral("Okuyucu"),
+                                    QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                                    QStringLiteral("0"))
+                         .trimmed()
+                     == QLatin1String("3"));
+    who->addWidget(read, 1, 6);
+    readerStatus_ = new QLabel(this);
+    readerStatus_->setObjectName(QStringLiteral("readerStatus"));
+    readerStatus_->setStyleSheet(QStringLiteral("color: #0d47a1; font-weight: bold"));
+    who->addWidget(readerStatus_, 2, 0, 1, 5);
     mark_ = new QLabel(QStringLiteral("★"), this);
     mark_->setObjectName(QStringLiteral("OzelIsaret"));
     mark_->setStyleSheet(QStringLiteral("color: #b00000; font-size: 24pt"));
@@ -173,6 +192,45 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     for (QWidget *w : std::initializer_list<QWidget *> {roomLabel, room_, person_, prev, next})
         w->setVisible(roomShown);
     root->addLayout(who);
+
+    // Fields the settings add: the invoice title, the number of persons, and the payer's
+    // name typed by hand (the account or the stay holder; both are MUSTERIADI).
+    auto *extra = new QHBoxLayout;
+    const auto addField
+        = [&](QLineEdit *&field, const QString &name, const QString &caption, bool visible) {
+              auto *label = new QLabel(caption, this);
+              field = new QLineEdit(this);
+              field->setObjectName(name);
+              field->setMinimumHeight(kTouchCompact);
+              entry_->watch(field);
+              connect(field, &QLineEdit::editingFinished, this, [this, f = field] {
+                  if (!busy_)
+                      act([this, f] { readField(f); });
+              });
+              label->setVisible(visible);
+              field->setVisible(visible);
+              extra->addWidget(label);
+              extra->addWidget(field, 1);
+          };
+    addField(invoiceTitle_, QStringLiteral("FUNVANI"), QStringLiteral("Fatura Ünvanı"),
+             shown(QStringLiteral("Gorunum"), QStringLiteral("Odeme Al da Fatura Unvani Goster"),
+                   QStringLiteral("0")));
+    invoiceTitle_->setMaxLength(50);
+    addField(persons_, QStringLiteral("KISI"), QStringLiteral("Kişi Sayısı"),
+             shown(QStringLiteral("Gorunum"), QStringLiteral("Odeme Al da Kisi Sayisi Goster"),
+                   QStringLiteral("0")));
+    persons_->setMaximumWidth(80);
+    addField(accountName_, QStringLiteral("MUSTERIADI_cari"), QStringLiteral("Cari Hesap Adı"),
+             shown(QStringLiteral("Gorunum"),
+                   QStringLiteral("Cari Hesap Adi Alanina Elle Giris Yapilabilsin"),
+                   QStringLiteral("0")));
+    accountName_->setMaxLength(50);
+    addField(stayHolder_, QStringLiteral("MUSTERIADI_rez"), QStringLiteral("Rez.Sahibi"),
+             shown(QStringLiteral("Gorunum"),
+                   QStringLiteral("Rezervasyon Sahibi Alanina Elle Giris Yapilabilsin"),
+                   QStringLiteral("0")));
+    stayHolder_->setMaxLength(50);
+    root->addLayout(extra);
 
     // The stay.
     auto *infoBox = new QGroupBox(QStringLiteral("Bilgi"), this);
@@ -284,6 +342,27 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
         }));
     tools->addWidget(addButton(QStringLiteral("PuanIptal"), QStringLiteral("İptal"),
                                [this] { c_.cancelPoints(); }));
+    // The member's discount or points; then the whole amount goes where the payer pays.
+    tools->addWidget(addButton(QStringLiteral("UyeInd"), QStringLiteral("&UyeInd"), [this] {
+        if (!c_.rights().hasOperationRight(QStringLiteral("PUAN KULLAN")))
+            return;
+        MemberPoints members(c_.dm().db());
+        TFPuanInd d(members, c_.dm(), c_.rights(), this);
+        d.exec();
+        c_.afterMemberDialog();
+    }));
+    // A discount definition chosen (or removed) by hand, then the search again, which
+    // puts it onto the lines.
+    tools->addWidget(
+        addButton(QStringLiteral("IndirimSec"), QStringLiteral("İndirim Seç/Sil"), [this] {
+            if (!c_.rights().hasOperationRight(QStringLiteral("INDIRIM SEC")))
+                return;
+            CheckDiscounts discounts(c_.dm(), c_.rights());
+            TFIndirimTanimlari d(discounts, this);
+            d.exec();
+            if (c_.dm().hasCheck())
+                runFind();
+        }));
     tools->addStretch();
     root->addLayout(tools);
 
@@ -334,6 +413,7 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     root->addLayout(bottom);
     resize(1000, 680);
 
+    startReaders();
     act([this] {
         c_.open();
         // A preloaded room, or else card, looks the payer up at once.
@@ -344,6 +424,102 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     room_->setFocus();
     if (cardShown)
         card_->setFocus();
+}
+
+void TFOdaNo::startReaders()
+{
+    Gateway &db = c_.dm().db();
+    const QString kind
+        = db.ReadSetting(QStringLiteral("Okuyucu"),
+                         QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+              .trimmed();
+    const bool magnetic
+        = db.ReadTerminalSetting(QStringLiteral("Manyetik"),
+                                 QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
+        == QLatin1String("1");
+    if (kind == QLatin1String("1") && !magnetic
+        && db.ReadSetting(QStringLiteral("Hafele"), QStringLiteral(" Okuyucu Aktif"),
+                          QStringLiteral("0"))
+                .trimmed()
+            != QLatin1String("0")) {
+        HotelLockReader *r = HotelLockReader::fromSettings(db, this);
+        connect(r, &HotelLockReader::rejected, this,
+                [&db](const QString &message) { db.ui().ShowError(message); });
+        readerStatus_->setText(r->open()
+                                   ? QStringLiteral("Kart Okuyucu Aktif")
+                                   : QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString());
+        attachReader(r, CardSource::HotelLock);
+    } else if (kind == QLatin1String("2")) {
+        MifareCardReader *r = MifareCardReader::fromSettings(db, this);
+        // The cashier sees the port as the setting names it ("COM" + number), whatever
+        // device it is on this machine.
+        const QString number = db.ReadTerminalSetting(QStringLiteral("MFReader"),
+                                                      QStringLiteral("Terminaldeki Seri Port Nosu"),
+                                                      QStringLiteral("4"))
+                                   .trimmed();
+        bool numeric = false;
+        number.toInt(&numeric);
+        const QString port = numeric ? QStringLiteral("COM") + number : r->portName();
+        readerStatus_->setText(r->open() ? port + QStringLiteral(" Aktif")
+                                         : port + QStringLiteral(" Çalıştırılamadı !"));
+        attachReader(r, CardSource::Mifare);
+    }
+    if (magnetic) {
+        SerialCardReader *r = SerialCardReader::fromSettings(db, this);
+        if (!r->open())
+            db.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString(), 0);
+        attachReader(r, CardSource::Magnetic);
+    }
+}
+
+void TFOdaNo::attachReader(CardReader *reader, CardSource source)
+{
+    if (!reader)
+        return;
+    reader->setParent(this);
+    connect(reader, &CardReader::cardRead, this,
+            [this, source](const QString &number) { deliverCard(number, source); });
+}
+
+void TFOdaNo::deliverCard(const QString &number, CardSource source)
+{
+    // A card shown while the dialog is busy (a question, a nested dialog) is not taken:
+    // the cashier shows it again.
+    if (done_ || busy_ || !c_.dm().hasCheck() || number.trimmed().isEmpty())
+        return;
+    act([this, number, source] {
+        if (source == CardSource::HotelLock || source == CardSource::Magnetic) {
+            if (card_->text() == number)
+                return;
+            card_->setText(number);
+            QString r = room_->text();
+            c_.find(&r, number, false);
+            room_->setText(r);
+            return;
+        }
+        card_->setText(number);
+        runFind();
+    });
+}
+
+void TFOdaNo::pesinAl()
+{
+    card_->clear();
+    QString r;
+    const bool found = c_.pesinAl(&r);
+    room_->setText(r);
+    if (!found)
+        return;
+    // Cash may be taken in a foreign currency. Its "&Vazgeç" drops only what that dialog
+    // changed: the payer just found stays.
+    PaymentSession session(c_.dm(), c_.rights(), c_.services());
+    if (!session.foreignCashOffered())
+        return;
+    refresh();
+    const TFDM::Snapshot before = c_.dm().snapshot();
+    TFDovizOdeme d(session, this);
+    if (d.exec() != QDialog::Accepted && c_.dm().hasCheck())
+        c_.dm().restore(before);
 }
 
 void TFOdaNo::runFind()
@@ -380,6 +556,21 @@ void TFOdaNo::readField(QLineEdit *e)
         return;
     if (e == docNo_) {
         c_.header().set(QStringLiteral("ADISYONNO"), docNo_->text().trimmed().left(25));
+        return;
+    }
+    if (e == invoiceTitle_) {
+        c_.header().set(QStringLiteral("FUNVANI"), e->text().trimmed().left(50));
+        return;
+    }
+    if (e == accountName_ || e == stayHolder_) {
+        c_.header().set(QStringLiteral("MUSTERIADI"), e->text().trimmed().left(50));
+        return;
+    }
+    if (e == persons_) {
+        bool ok = false;
+        const int n = e->text().trimmed().toInt(&ok);
+        if (ok && n >= 0 && n <= 9999)
+            c_.header().set(QStringLiteral("KISI"), n);
         return;
     }
     for (auto it = amounts_.constBegin(); it != amounts_.constEnd(); ++it) {
@@ -425,6 +616,11 @@ void TFOdaNo::refresh()
     for (auto it = info_.constBegin(); it != info_.constEnd(); ++it)
         it.value()->setText(values.value(it.key()));
     person_->setText(h.str(QStringLiteral("FKISINO")));
+    invoiceTitle_->setText(h.str(QStringLiteral("FUNVANI")));
+    persons_->setText(QString::number(h.integer(QStringLiteral("KISI"))));
+    accountName_->setText(h.str(QStringLiteral("MUSTERIADI")));
+    stayHolder_->setText(h.str(QStringLiteral("MUSTERIADI")));
+    buttons_.value(QStringLiteral("IndirimSec"))->setVisible(c_.manualDiscountOffered());
     mark_->setVisible(v.specialMark);
     for (auto it = amounts_.constBegin(); it != amounts_.constEnd(); ++it)
         it.value()->setText(formatAmount(h.num(payColumnName(PayColumn(it.key())))));

@@ -554,4 +554,254 @@ TEST_P(RoomChargeTest, CancellingAClosedRoomCheckReversesItsFolioRowsWithoutTheD
               1);
 }
 
+TEST_P(RoomChargeTest, AStaffCardPricesTheLinesAtCostWhenTheSettingSaysSo)
+{
+    run("UPDATE STOK SET MALIYET = 12 WHERE STOKID = 2");
+    db->WriteSetting("Fiyat", "Personel ve Ödenmezde Maliyet Uygula", "1");
+    roomCheck();
+    // A guest pays the list prices.
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_DOUBLE_EQ(h().num("TOPLAM"), 50.0);
+    // The staff card: Köfte at its cost of 12 instead of 30 (the others cost 0).
+    ASSERT_TRUE(findCard("K700"));
+    EXPECT_DOUBLE_EQ(h().num("TOPLAM"), 12.0);
+    EXPECT_DOUBLE_EQ(h().num("OACIK"), 12.0);
+}
+
+TEST_P(RoomChargeTest, WithTheFiscalRegisterTheCashierChoosesReceiptOrInvoice)
+{
+    db->WriteTerminalSetting("Odeme Al", "Yazarkasaya Bilgi Gonderimi Aktif", "1");
+    roomCheck();
+    QString r;
+    ASSERT_TRUE(charge->pesinAl(&r));
+    dialogs.receipt = ReceiptChoice::Invoice;
+    const qint64 fis = dm->fisCounter();
+    ASSERT_TRUE(charge->close(false)) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(dialogs.receiptAsked, 1);
+    ASSERT_EQ(printer.texts.size(), 1); // the invoice
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM ADISYON WHERE FISCOUNTER = ? AND MASANO LIKE 'Z%'", {fis}), 1);
+
+    // A folio-only close asks nothing: there is no cash or card to give a receipt for.
+    roomCheck("6");
+    ASSERT_TRUE(findRoom("101"));
+    ASSERT_TRUE(charge->close(false));
+    EXPECT_EQ(dialogs.receiptAsked, 1);
+}
+
 ZADU_DB_TEST_SUITE(RoomChargeTest);
+
+// ---- hotel discounts ----------------------------------------------------------------------
+
+namespace {
+
+// One discount definition; empty texts are stored as NULL.
+struct Def
+{
+    const char *agency = "", *source = "", *cardClass = "", *group = "", *accountGroup = "";
+    const char *incomeGroups = "", *productGroups = "";
+    double rate = 10;
+    int priority = 0;
+    QVariant guests, minNights, maxNights;
+    int pos = 0;
+};
+
+} // namespace
+
+class HotelDiscountTest : public RoomChargeTest
+{
+protected:
+    void SetUp() override
+    {
+        RoomChargeTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Room 101 came through the agency TUI with a congress group, booked on the web.
+        run("INSERT INTO ACENTA (ACENTAID, KODU, UNVANI) VALUES (9, 'TUI', 'TUI Turizm')");
+        run("UPDATE RES SET ACENTAID = 9, EK2 = 'WEB', GRUP = 'KONGRE', "
+            "MID1 = (SELECT MID FROM MISAFIR WHERE AD = 'Hans') WHERE KNO = 5001");
+    }
+    qint64 define(const Def &d)
+    {
+        const auto text
+            = [](const char *s) { return *s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+        const qint64 id = ++lastId;
+        run("INSERT INTO INDTANIM (INDID, INDADI, INDORAN, ONCELIGI, ACENTA, KAYNAK, MISGRUBU, "
+            "REZGRUBU, CARIGRUBU, URUNGRUBU, URUNGRUBU2, GELISS, MINGECELEMES, MAXGECELEMES, "
+            "POSIND) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, QStringLiteral("D%1").arg(id), d.rate, d.priority, text(d.agency), text(d.source),
+             text(d.cardClass), text(d.group), text(d.accountGroup), text(d.incomeGroups),
+             text(d.productGroups), d.guests, d.minNights, d.maxNights, d.pos});
+        return id;
+    }
+    qint64 lastId = 0;
+};
+
+// Köfte 30 and Çorba 10 are food (YI, product group A), 2 x Ayran 5 drinks (IC, group B).
+TEST_P(HotelDiscountTest, TheStaysProfileAndTheLinesGroupsChooseTheDefinitions)
+{
+    struct Case
+    {
+        const char *what;
+        Def def;
+        double total;
+    };
+    const Case cases[] = {
+        {"agency fits", {.agency = "TUI", .incomeGroups = "IC"}, 49},
+        {"another agency", {.agency = "JET", .incomeGroups = "IC"}, 50},
+        {"card class fits", {.cardClass = "VIP", .incomeGroups = "YI", .rate = 20}, 42},
+        {"another card class", {.cardClass = "STD", .incomeGroups = "YI", .rate = 20}, 50},
+        {"source and group fit", {.source = "WEB", .group = "KONGRE", .incomeGroups = "YI,IC"}, 45},
+        {"another source", {.source = "TEL", .group = "KONGRE", .incomeGroups = "YI,IC"}, 50},
+        {"no income groups fit nothing", {.agency = "TUI"}, 50},
+        {"product groups leave the food out", {.incomeGroups = "YI", .productGroups = "B"}, 50},
+        {"product groups take the food in", {.incomeGroups = "YI", .productGroups = "A,B"}, 46},
+        {"the account group is no criterion here",
+         {.accountGroup = "XYZ", .incomeGroups = "YI"},
+         46},
+        {"guest count equal", {.incomeGroups = "YI", .guests = 3}, 46},
+        {"another guest count", {.incomeGroups = "YI", .guests = 2}, 50},
+    };
+    roomCheck();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        run("DELETE FROM INDTANIM");
+        define(c.def);
+        // Every search starts from lines without discounts.
+        ASSERT_TRUE(findRoom("101")) << ui.texts().join('|').toStdString();
+        EXPECT_NEAR(h().num("TOPLAM"), c.total, 1e-9);
+        EXPECT_NEAR(h().num("OACIK"), c.total, 1e-9);
+    }
+}
+
+TEST_P(HotelDiscountTest, CombinedDefinitionsMultiplyAndOnlyTheFirstPriorityOneCounts)
+{
+    const qint64 c1 = define({.incomeGroups = "IC", .rate = 10});
+    const qint64 c2 = define({.incomeGroups = "IC", .rate = 20});
+    const qint64 p1 = define({.incomeGroups = "IC", .rate = 30, .priority = 1});
+    define({.incomeGroups = "IC", .rate = 50, .priority = 2});
+    roomCheck();
+    ASSERT_TRUE(findRoom("101"));
+    // 1 - (1 - 0.3) x (0.9 x 0.8) = 0.496 on the drinks' 10.00.
+    EXPECT_NEAR(h().num("TOPLAM"), 40 + 10 * 0.504, 1e-9);
+    EXPECT_EQ(db->value("SELECT INDID FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3",
+                        {dm->fisCounter()})
+                  .toString(),
+              // The priority one first, then the combined ones by rate, highest first.
+              QStringLiteral("%1#%2#%3#").arg(p1).arg(c2).arg(c1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID <> 3 AND "
+                    "COALESCE(INDORAN, 0) <> 0",
+                    {dm->fisCounter()}),
+              0);
+}
+
+TEST_P(HotelDiscountTest, TheNightCountCountsOnlyWithItsSetting)
+{
+    run("UPDATE MISAFIR SET KARTGECELEMESAYISI = 4 WHERE AD = 'Hans'");
+    struct Case
+    {
+        const char *what;
+        bool setting;
+        QVariant min, max;
+        double total;
+    };
+    const Case cases[] = {
+        {"fewer nights than the minimum", true, 5, QVariant(), 50},
+        {"within the range", true, 2, 4, 49},
+        {"a maximum of 0 is no maximum", true, 4, 0, 49},
+        {"more nights than the maximum", true, QVariant(), 3, 50},
+        {"setting off: the range is not looked at", false, 5, QVariant(), 49},
+    };
+    roomCheck();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db->WriteSetting("Sistem", "Indirimleri Hesaplarken Geceleme Sayisini Kullan",
+                         c.setting ? "1" : "0");
+        run("DELETE FROM INDTANIM");
+        define({.incomeGroups = "IC", .minNights = c.min, .maxNights = c.max});
+        ASSERT_TRUE(findRoom("101"));
+        EXPECT_NEAR(h().num("TOPLAM"), c.total, 1e-9);
+    }
+}
+
+TEST_P(HotelDiscountTest, AnAccountsProfileComesFromItsCardKind)
+{
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, KLIMITI, ASIMORAN, TIP) "
+        "VALUES (704, 'I704', 'İkram Hesabı', 'K704', 'IKRAM', 500, 0, 'CARI'), "
+        "(705, 'U705', 'Üye Hesabı', 'K705', 'UYE', 500, 0, 'CARI'), "
+        "(706, 'O706', 'Ödenmez Hesabı', 'K706', 'ODENMEZ', 500, 0, 'CARI')");
+    struct Case
+    {
+        const char *card, *group;
+        double total;
+    };
+    const Case cases[] = {
+        {"K700", "PERSONEL", 49}, {"K704", "IKRAM", 49},    {"K705", "UYE", 49},
+        {"K706", "PERSONEL", 49}, {"K705", "PERSONEL", 50}, {"K700", "KONGRE", 50},
+    };
+    roomCheck();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.card) + " " + c.group);
+        run("DELETE FROM INDTANIM");
+        // Accounts have no agency, source or card class of their own.
+        define({.agency = "XXX",
+                .source = "XXX",
+                .cardClass = "XXX",
+                .group = c.group,
+                .incomeGroups = "IC"});
+        ASSERT_TRUE(findCard(c.card)) << ui.texts().join('|').toStdString();
+        EXPECT_NEAR(h().num("TOPLAM"), c.total, 1e-9);
+    }
+}
+
+TEST_P(HotelDiscountTest, AHandChosenDefinitionGoesOnItsIncomeGroupsUnlessTheStayHasOne)
+{
+    db->WriteSetting("Gorunum", "Manual Indirim Aktif", "1");
+    const qint64 chosen = define({.cardClass = "ELLE", .incomeGroups = "IC", .rate = 20, .pos = 1});
+    roomCheck();
+    h().set("SECINDID", chosen);
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_NEAR(h().num("TOPLAM"), 48, 1e-9);
+    EXPECT_EQ(db->value("SELECT INDID FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = 3",
+                        {dm->fisCounter()})
+                  .toString(),
+              QString::number(chosen) + "#");
+    EXPECT_TRUE(charge->manualDiscountOffered());
+
+    // A definition of the stay's own wins: the chosen one is dropped and no longer offered.
+    define({.agency = "TUI", .incomeGroups = "YI"});
+    ui.clear();
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_NEAR(h().num("TOPLAM"), 46, 1e-9);
+    EXPECT_EQ(h().integer("SECINDID"), 0);
+    EXPECT_TRUE(ui.saw("Manual İndirim Uygulanmaz Rezervasyondan Gelen Kullanılacak..."));
+    EXPECT_FALSE(charge->manualDiscountOffered());
+    EXPECT_EQ(
+        count("SELECT COALESCE(SECINDID, 0) FROM ADISYON WHERE FISCOUNTER = ?", {dm->fisCounter()}),
+        0);
+}
+
+TEST_P(HotelDiscountTest, TheCashierDecliningTheDiscountsLeavesTheLinesUndiscounted)
+{
+    db->WriteSetting("Adisyon", "Indirim Var Ise Bonus Birikmesin", "1");
+    define({.agency = "TUI", .incomeGroups = "YI,IC"});
+    roomCheck();
+    ui.answers << false;
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_TRUE(ui.saw("İndirim Uygulansın mı?"));
+    EXPECT_NEAR(h().num("TOPLAM"), 50, 1e-9);
+    ui.answers << true;
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_NEAR(h().num("TOPLAM"), 45, 1e-9);
+}
+
+TEST_P(HotelDiscountTest, WithTheDefinitionsSwitchedOffNothingIsDiscounted)
+{
+    db->WriteSetting("Adisyon", "Indirim Tanimlarini Kullan", "0");
+    define({.agency = "TUI", .incomeGroups = "YI,IC"});
+    roomCheck();
+    ASSERT_TRUE(findRoom("101"));
+    EXPECT_NEAR(h().num("TOPLAM"), 50, 1e-9);
+}
+
+ZADU_DB_TEST_SUITE(HotelDiscountTest);

@@ -2,14 +2,20 @@
 // real start-up: "&Kapat" opens the room payment dialog, the cashier types the room or a
 // card, "Oda &Bul" shows the stay, and "&Yazdır+Kapat" posts the check to the folio.
 
+#include "TFDovizOdeme.h"
 #include "TFFBilgi.h"
+#include "TFIndirimTanimlari.h"
 #include "TFMain.h"
 #include "TFMasaIslem.h"
 #include "TFOdaNo.h"
 #include "TFOdaNoSorgu.h"
 #include "TFOpsiyon.h"
+#include "TFPuanInd.h"
 #include "TFUyeOdemeAl.h"
 #include "TFodaSor2.h"
+#include "devices/hotellockreader.h"
+#include "devices/mifarecard.h"
+#include "devices/serialcardreader.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
 
@@ -356,6 +362,244 @@ TEST_F(RoomOnTheTerminal, TheInterimCopyPrintsTheCheckAndPutsItAway)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(bill).size() > before; }, 30000));
     // The interim copy closes nothing.
     EXPECT_FALSE(g().LookupString(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).startsWith('Z'));
+}
+
+TEST_F(RoomOnTheTerminal, TheStaysDiscountsAndAChosenDefinitionReachTheFolio)
+{
+    start();
+    openTable(QStringLiteral("01"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40, a drink
+    touchProductByCode(w, g(), QStringLiteral("1007")); // LAHMACUN 110, food
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        // Room 106: the TUI congress group gets 10 % on everything, and the guest's six
+        // nights 5 % more on drinks: 40 x 0.9 x 0.95 + 110 x 0.9.
+        typeAndFind(d, d->roomField(), QStringLiteral("106"));
+        EXPECT_EQ(d->info(QStringLiteral("Acenta"))->text(), QStringLiteral("TUI"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("133,20"));
+        // The stay's own discounts leave no room for one chosen by hand.
+        EXPECT_FALSE(d->button(QStringLiteral("IndirimSec"))->isVisible());
+        saveShot(d, QStringLiteral("room_TFOdaNo_discounts"));
+
+        // Room 101 has none: the cashier chooses "HAPPY BAR" (20 % on drinks).
+        typeAndFind(d, d->roomField(), QStringLiteral("101"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("150,00"));
+        ASSERT_TRUE(d->button(QStringLiteral("IndirimSec"))->isVisible());
+        modals.first<TFIndirimTanimlari>([&](TFIndirimTanimlari *t) {
+            const QList<QListWidgetItem *> items
+                = t->list()->findItems(QStringLiteral("HAPPY BAR"), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            t->list()->setCurrentItem(items.first());
+            QTest::keyClicks(t->reasonField(), QStringLiteral("MUTLU SAAT"));
+            QTest::mouseClick(t->button(QStringLiteral("İndirimi Seç")), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("IndirimSec"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("142,00"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7101), 142.0);
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7106), 0.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheAllInclusiveWindowOpensAtSixOnTheDemoClock)
+{
+    // Room 102 is all-inclusive; its drinks are free from 18:00:00.
+    for (const QTime &now : {QTime(17, 59, 59), QTime(18, 0, 0)}) {
+        SCOPED_TRACE(now.toString().toStdString());
+        clock.set(QDateTime(QDate::currentDate(), now));
+        if (!t)
+            start();
+        openTable(now.hour() == 18 ? QStringLiteral("04") : QStringLiteral("03"));
+        touchProductByCode(w, g(), QStringLiteral("2002"));
+        modals.then<TFOdaNo>([&](TFOdaNo *d) {
+            typeAndFind(d, d->roomField(), QStringLiteral("102"));
+            EXPECT_EQ(d->amountField(PayColumn::Acik)->text(),
+                      now.hour() == 18 ? QStringLiteral("0,00") : QStringLiteral("40,00"));
+            touchNamed(d, QStringLiteral("Vazgec"));
+        });
+        QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+        ASSERT_TRUE(modals.allDone());
+    }
+}
+
+TEST_F(RoomOnTheTerminal, TheMemberDialogsDiscountGoesOntoTheFolioAmount)
+{
+    start();
+    openTable(QStringLiteral("02"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        typeAndFind(d, d->roomField(), QStringLiteral("101"));
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("40,00"));
+        modals.first<TFPuanInd>([&](TFPuanInd *p) {
+            QTest::keyClicks(p->searchField(), QStringLiteral("JOHN"));
+            QTest::keyClick(p->searchField(), Qt::Key_Return);
+            ASSERT_EQ(p->grid()->rowCount(), 1);
+            p->grid()->selectRow(0);
+            QTest::mouseClick(p->button(QStringLiteral("Seç ve  uygula")), Qt::LeftButton);
+        });
+        touchNamed(d, QStringLiteral("UyeInd"));
+        // The member's 10 %: the folio takes the new total.
+        EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("36,00"));
+        EXPECT_EQ(d->totalLabel()->text(), QStringLiteral("Net: 36,00"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(folioOfCheck(fis, 7101), 36.0);
+    EXPECT_GT(num(QStringLiteral("SELECT MID FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 0);
+}
+
+TEST_F(RoomOnTheTerminal, CardsFromTheReadersReachTheRoomDialog)
+{
+    start();
+    // The serial Mifare reader on this terminal's port 4 (no such port here), and the
+    // magnetic reader.
+    g().WriteSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                     QStringLiteral("2"));
+    g().WriteTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
+                             QStringLiteral("1"));
+    openTable(QStringLiteral("03"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_EQ(d->readerStatus()->text(), QStringLiteral("COM4 Çalıştırılamadı !"));
+        EXPECT_FALSE(d->button(QStringLiteral("KartOku"))->isVisible());
+        MifareCardReader *mifare = d->findChild<MifareCardReader *>();
+        SerialCardReader *magnetic = d->findChild<SerialCardReader *>();
+        ASSERT_NE(mifare, nullptr);
+        ASSERT_NE(magnetic, nullptr);
+        EXPECT_EQ(d->findChild<HotelLockReader *>(), nullptr);
+
+        // A magnetic card equal to what the field already holds starts no search.
+        d->cardField()->setText(QStringLiteral("M101"));
+        emit magnetic->cardRead(QStringLiteral("M101"));
+        EXPECT_FALSE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        EXPECT_TRUE(d->info(QStringLiteral("Kart Sahibi"))->text().isEmpty());
+        // The Mifare reader always searches.
+        emit mifare->cardRead(QStringLiteral("M101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        // Another magnetic card replaces the payer.
+        emit magnetic->cardRead(QStringLiteral("M106"));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("M106"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("JOHN SMITH"));
+        EXPECT_EQ(d->info(QStringLiteral("OdaNo"))->text(), QStringLiteral("106"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(RoomOnTheTerminal, TheHotelLockReaderOpensOnlyWithoutTheMagneticOne)
+{
+    start();
+    g().WriteSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                     QStringLiteral("1"));
+    g().WriteSetting(QStringLiteral("Hafele"), QStringLiteral(" Okuyucu Aktif"),
+                     QStringLiteral("1"));
+    openTable(QStringLiteral("03"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        HotelLockReader *lock = d->findChild<HotelLockReader *>();
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(d->findChild<SerialCardReader *>(), nullptr);
+        emit lock->cardRead(QStringLiteral("M102"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("AYŞE YILMAZ"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    g().WriteTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
+                             QStringLiteral("1"));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_EQ(d->findChild<HotelLockReader *>(), nullptr);
+        EXPECT_NE(d->findChild<SerialCardReader *>(), nullptr);
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(RoomOnTheTerminal, CashInAForeignCurrencyFollowsPesinAl)
+{
+    start();
+    g().WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Pesin Odeme de Dovizli Tahsilat"),
+                     QStringLiteral("1"));
+    openTable(QStringLiteral("05"));
+    touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        // "&Vazgeç" of the currency dialog keeps the cash room as the payer.
+        modals.first<TFDovizOdeme>(
+            [&](TFDovizOdeme *c) { touchNamed(c, QStringLiteral("Vazgec")); });
+        touchNamed(d, QStringLiteral("PesinAl"));
+        EXPECT_EQ(d->roomField()->text(), QStringLiteral("T9999"));
+        EXPECT_EQ(d->amountField(PayColumn::Nakit)->text(), QStringLiteral("40,00"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+
+        modals.first<TFDovizOdeme>([&](TFDovizOdeme *c) {
+            for (int i = 0; i < c->currencyTabs()->count(); ++i)
+                if (c->currencyTabs()->tabText(i) == QLatin1String("USD"))
+                    c->currencyTabs()->setCurrentIndex(i);
+            saveShot(c, QStringLiteral("room_TFDovizOdeme"));
+            touchNamed(c, QStringLiteral("OdemeAl"));
+        });
+        touchNamed(d, QStringLiteral("PesinAl"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(
+        g().LookupString(QStringLiteral("SELECT DTURU FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+        QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT ONAKIT FROM ADISYON WHERE FISCOUNTER = ?"), {fis}),
+                     40.0);
+}
+
+TEST_F(RoomOnTheTerminal, TheFieldsTheSettingsAddAreStoredWithTheCheck)
+{
+    start();
+    for (const char *key : {"Odeme Al da Fatura Unvani Goster", "Odeme Al da Kisi Sayisi Goster",
+                            "Cari Hesap Adi Alanina Elle Giris Yapilabilsin"})
+        g().WriteSetting(QStringLiteral("Gorunum"), QString::fromUtf8(key), QStringLiteral("1"));
+    g().WriteSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                     QStringLiteral("3"));
+    openTable(QStringLiteral("06"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    const qint64 fis = dm().fisCounter();
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_TRUE(d->button(QStringLiteral("KartOku"))->isVisible());
+        EXPECT_FALSE(d->stayHolderField()->isVisible());
+        typeAndFind(d, d->roomField(), QStringLiteral("101"));
+        EXPECT_EQ(d->accountNameField()->text(), QStringLiteral("HANS MÜLLER"));
+        const auto type = [](QLineEdit *e, const QString &text) {
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClicks(e, text);
+            QTest::keyClick(e, Qt::Key_Return);
+        };
+        type(d->invoiceTitleField(), QStringLiteral("ACME LTD"));
+        type(d->personsField(), QStringLiteral("3"));
+        type(d->accountNameField(), QStringLiteral("HANS M."));
+        saveShot(d, QStringLiteral("room_TFOdaNo_fields"));
+        touchNamed(d, QStringLiteral("YazdirKapat"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_FALSE(dm().hasCheck()) << ui.texts().join('|').toStdString();
+    const Rows r = g().query(
+        QStringLiteral("SELECT FUNVANI, KISI, MUSTERIADI FROM ADISYON WHERE FISCOUNTER = ?"),
+        {fis});
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.str(QStringLiteral("FUNVANI")), QStringLiteral("ACME LTD"));
+    EXPECT_EQ(r.value(0, QStringLiteral("KISI")).toInt(), 3);
+    EXPECT_EQ(r.str(QStringLiteral("MUSTERIADI")), QStringLiteral("HANS M."));
 }
 
 TEST(RoomSearchOnTheRestaurantTerminal, ThePaymentDialogsSearchReadsTheChosenAccountsCard)
