@@ -4,6 +4,7 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "login/machinetranslator.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -50,6 +51,11 @@ TFTranslations::TFTranslations(Translator &t, QWidget *form, QWidget *parent)
         g.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
                        on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    // The service's mark beside the box: a click turns the box over.
+    auto *logo = new QPushButton(t_.machine() ? t_.machine()->serviceName() : QStringLiteral("Web Service"));
+    logo->setObjectName(QStringLiteral("serviceLogo"));
+    logo->setFlat(true);
+    connect(logo, &QPushButton::clicked, machine_, &QCheckBox::toggle);
     auto *collectButton = new QPushButton(QStringLiteral("Tercüme et"));
     collectButton->setObjectName(QStringLiteral("collect"));
     connect(collectButton, &QPushButton::clicked, this, &TFTranslations::collect);
@@ -60,6 +66,7 @@ TFTranslations::TFTranslations(Translator &t, QWidget *form, QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(machine_);
+    buttons->addWidget(logo);
     buttons->addStretch(1);
     buttons->addWidget(collectButton);
     buttons->addWidget(allButton);
@@ -80,6 +87,9 @@ void TFTranslations::reopen()
     QList<TranslationRow> rows;
     try {
         rows = t_.tables().listForm(ScreenNameOf(form_), t_.code());
+        // A list screen: also the rows of the parts all list screens share.
+        if (form_->property("listScreen").toBool())
+            rows += t_.tables().listForm(kSharedListForm, t_.code());
     } catch (const SqlFailure &f) {
         t_.gateway().ReportError(f.message());
     }

@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 class QMenu;
@@ -26,6 +27,7 @@ class QMenu;
 namespace zadu {
 
 class Gateway;
+class TFTranslateService;
 class Ui;
 struct Session;
 
@@ -57,8 +59,12 @@ public:
     // Opens the "Translations" list of this screen (Ctrl+Alt+L does so for the active
     // window); the screen is translated again when the list closes.
     void openTranslations(QWidget *form);
-    // The in-place entry on a label (double-click).
+    // The in-place entry on a label (double-click). With the outside service switched
+    // on, its window proposes the translation.
     void enterLabel(QWidget *label);
+    // The service's window, while it exists (made on the first proposal).
+    TFTranslateService *serviceWindow() const { return service_.get(); }
+    ~FormTranslation() override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -71,6 +77,7 @@ private:
     Translator &t_;
     Ui &plain_;
     bool busy_ = false;
+    std::unique_ptr<TFTranslateService> service_;
 };
 
 } // namespace zadu
