@@ -117,14 +117,14 @@ Rows MenuReportRows(Gateway &g, MenuReport report, const QDate &from, const QDat
     case MenuReport::WaiterBonus: {
         const QStringList cols = {QStringLiteral("GARSONKODU"), QStringLiteral("GARSONADI"),
                                   QStringLiteral("SGRUPADI"), QStringLiteral("TUTAR"),
-                                  QStringLiteral("PRIMYUZDESI"), QStringLiteral("PRIM")};
+                                  QStringLiteral("ORAN"), QStringLiteral("PRIM")};
         if (!dateCondition(QStringLiteral("Q.TARIH"), from, to, &when, &params))
             return noRows(cols);
         // The rate of a waiter and group; a waiter without one earns no bonus there.
         return g.query(
             QStringLiteral(
                 "SELECT Q.GARSONKODU, MAX(Q.GARSONADI) AS GARSONADI, MAX(Q.SGRUPADI) AS SGRUPADI, "
-                "SUM(Q.TSATIS) AS TUTAR, MAX(COALESCE(P.PRIMYUZDESI, 0)) AS PRIMYUZDESI, "
+                "SUM(Q.TSATIS) AS TUTAR, MAX(COALESCE(P.PRIMYUZDESI, 0)) AS ORAN, "
                 "SUM(Q.TSATIS) * MAX(COALESCE(P.PRIMYUZDESI, 0)) / 100.0 AS PRIM "
                 "FROM QMVX_ADISYONISLEM Q LEFT JOIN GARSONPRIM P ON P.GARSONKODU = Q.GARSONKODU "
                 "AND P.STOKGRUPKODU = Q.SGRUPKODU WHERE ")

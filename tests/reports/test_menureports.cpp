@@ -121,6 +121,17 @@ TEST_P(MenuReportsTest, MissingDefinitionIsToldAndAShippedOneIsFilled)
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("AYRAN"))) << shown[0].toStdString();
     EXPECT_FALSE(shown[0].contains(QStringLiteral("KOFTE"))) << shown[0].toStdString();
+
+    // Every shipped definition fills from its rows: the bonus with its rate and amount.
+    ui.clear();
+    ASSERT_TRUE(RunMenuReport(*db, printing, MenuReport::WaiterBonus, d1, d2));
+    const QString bonus = ui.texts(QStringLiteral("info")).value(0);
+    EXPECT_TRUE(bonus.contains(QStringLiteral("5,00")) && bonus.contains(QStringLiteral("6,00"))
+                && bonus.contains(QStringLiteral("ALI")))
+        << bonus.toStdString();
+    for (const MenuReportDef &d : MenuReportDefs())
+        EXPECT_TRUE(RunMenuReport(*db, printing, d.report, d1, d2)) << d.file.toStdString();
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
 }
 
 } // namespace
