@@ -17,6 +17,8 @@ namespace zadu {
 enum FieldHeaderRole {
     FieldNameRole = Qt::UserRole + 101,
     FieldTurkishRole = Qt::UserRole + 102,
+    // The data module whose fields these are ("TFDM"); empty: fields of the screen.
+    FieldModuleRole = Qt::UserRole + 103,
 };
 // The component name of a data field (its display label): "fld" + the column in capitals.
 QString FieldComponentName(const QString &column);

@@ -174,6 +174,7 @@ struct DataField
     QAbstractItemModel *model = nullptr;
     int section = -1;
     QString turkish;
+    QString module; // the data module the field belongs to; empty: the screen's own
 };
 
 QList<DataField> dataFields(QWidget *form)
@@ -188,7 +189,8 @@ QList<DataField> dataFields(QWidget *form)
             if (name.isEmpty() || v->isColumnHidden(c))
                 continue;
             out.append({FieldComponentName(name), m, c,
-                        m->headerData(c, Qt::Horizontal, FieldTurkishRole).toString()});
+                        m->headerData(c, Qt::Horizontal, FieldTurkishRole).toString(),
+                        m->headerData(c, Qt::Horizontal, FieldModuleRole).toString().toUpper()});
         }
     }
     return out;
@@ -255,10 +257,24 @@ QList<ScreenText> ScreenTextsOf(QWidget *form)
     for (const ScreenText &st : std::as_const(out))
         seen.insert(st.component);
     for (const DataField &f : dataFields(form)) {
-        if (f.turkish.isEmpty() || seen.contains(f.component))
+        // A data module's fields are collected for the module ("Data Module Tercüme Et").
+        if (f.turkish.isEmpty() || !f.module.isEmpty() || seen.contains(f.component))
             continue;
         seen.insert(f.component);
         out.append({f.component, f.turkish, {}, false});
+    }
+    return out;
+}
+
+QHash<QString, QList<ScreenText>> ModuleTextsOf(QWidget *form)
+{
+    QHash<QString, QList<ScreenText>> out;
+    QHash<QString, QSet<QString>> seen;
+    for (const DataField &f : dataFields(form)) {
+        if (f.module.isEmpty() || f.turkish.isEmpty() || seen[f.module].contains(f.component))
+            continue;
+        seen[f.module].insert(f.component);
+        out[f.module].append({f.component, f.turkish, {}, false});
     }
     return out;
 }
@@ -314,6 +330,17 @@ int TranslateForm(QWidget *form, Translator &t)
             all.append({r, true});
     for (const ComponentTranslation &r : rows)
         all.append({r, false});
+    // The data modules' fields, from their module's rows.
+    QSet<QString> modules;
+    for (const DataField &f : fields)
+        if (!f.module.isEmpty())
+            modules.insert(f.module);
+    for (const QString &m : std::as_const(modules))
+        for (const ComponentTranslation &r : t.formTranslations(m))
+            for (const DataField &f : fields)
+                if (f.module == m && r.kind == 0 && !r.translation.isEmpty()
+                    && f.component == r.component && f.turkish == r.caption)
+                    set += f.model->setHeaderData(f.section, Qt::Horizontal, r.translation) ? 1 : 0;
     for (const auto &[r, sharedRow] : std::as_const(all)) {
         if (r.translation.isEmpty())
             continue;

@@ -17,6 +17,7 @@
 
 #include "login/translator.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -40,6 +41,9 @@ void NameWidgets(QWidget *form);
 int TranslateForm(QWidget *form, Translator &t);
 // The texts "Tercüme et" stores for a screen: its caption first, then its components.
 QList<ScreenText> ScreenTextsOf(QWidget *form);
+// The display labels of the data modules' fields that a screen shows (the check
+// lines' grid of the main screen), by module name: what "Data Module Tercüme Et" stores.
+QHash<QString, QList<ScreenText>> ModuleTextsOf(QWidget *form);
 // True for the languages written right to left.
 bool RightToLeftLanguage(const QString &language);
 

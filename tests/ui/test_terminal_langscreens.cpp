@@ -6,6 +6,8 @@
 #include "TFSifreGiris.h"
 #include "TFStdList.h"
 #include "TFTranslateService.h"
+#include "TFTranslations.h"
+#include "ddsetmodel.h"
 #include "formtranslation.h"
 #include "terminaldriver.h"
 
@@ -225,6 +227,57 @@ TEST(TerminalLanguageScreens, ServiceWindowProposesALabelsTranslationAndFailsBac
     EXPECT_EQ(ui.texts(QStringLiteral("info")), QStringList(QStringLiteral("Hangi Dilden Çevirileceğini Seçiniz!")));
     saveShot(window, QStringLiteral("language_service_window"));
     window->hide();
+    t->window()->hide();
+}
+
+TEST(TerminalLanguageScreens, DataModuleFieldsTranslateTheCheckLinesHeaders)
+{
+    QTemporaryDir home;
+    ScriptedUi ui;
+    makeDemoHome(home.path(), ui);
+    Modals modals;
+    auto t = startOn(home.path(), QStringLiteral("BAR1"), ui, modals, QStringLiteral("9999"));
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    auto *w = qobject_cast<TFMain *>(t->window());
+    Gateway &g = t->gateway();
+    // The check lines' grid of the main screen.
+    QAbstractItemModel *lines = nullptr;
+    for (QTableView *v : w->findChildren<QTableView *>())
+        if (v->model() && v->model()->columnCount() > 0
+            && v->model()->headerData(0, Qt::Horizontal, FieldModuleRole).toString() == QLatin1String("TFDM"))
+            lines = v->model();
+    ASSERT_NE(lines, nullptr);
+    int adet = -1;
+    for (int c = 0; c < lines->columnCount(); ++c)
+        if (lines->headerData(c, Qt::Horizontal, FieldNameRole).toString() == QLatin1String("ADET"))
+            adet = c;
+    ASSERT_GE(adet, 0);
+    EXPECT_EQ(lines->headerData(adet, Qt::Horizontal, FieldTurkishRole).toString(), QStringLiteral("Adet"));
+
+    // "Data Module Tercüme Et" from the main screen's list stores the module's fields once.
+    int listed = -1, moduleRows = -1, moduleRowsAgain = -1;
+    modals.then<TFTranslations>([&](TFTranslations *d) {
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")), Qt::LeftButton);
+        moduleRows = setupCount(g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")), Qt::LeftButton);
+        moduleRowsAgain = setupCount(g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
+        // The module's rows are in the list, and a translation is typed into one.
+        for (int r = 0; r < d->grid()->rowCount(); ++r)
+            if (d->grid()->item(r, 0)->text() == QLatin1String("TFDM")
+                && d->grid()->item(r, 1)->text() == QLatin1String("fldADET")) {
+                listed = r;
+                d->grid()->item(r, 4)->setText(QStringLiteral("Qty"));
+            }
+        d->accept();
+    });
+    QTest::keyRelease(w, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_GE(moduleRows, 3) << "product, quantity, price at least";
+    EXPECT_EQ(moduleRowsAgain, moduleRows);
+    EXPECT_GE(listed, 0);
+    // The screen is translated again when the list closes: the header shows it.
+    EXPECT_EQ(lines->headerData(adet, Qt::Horizontal).toString(), QStringLiteral("Qty"));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
     t->window()->hide();
 }
 
