@@ -43,15 +43,18 @@ Rows noRows(const QStringList &columns)
 const QList<MenuReportDef> &MenuReportDefs()
 {
     static const QList<MenuReportDef> defs = {
-        {MenuReport::OpenChecks, QStringLiteral("Açık Adisyonlar"), QStringLiteral("TPAAL.RPR"), false},
+        {MenuReport::OpenChecks, QStringLiteral("Açık Adisyonlar"), QStringLiteral("TPAAL.RPR"),
+         false},
         {MenuReport::ChecksOfDates, QStringLiteral("Tarih Aralıklı Adisyon Listesi"),
          QStringLiteral("TPGAL.RPR"), true},
-        {MenuReport::Returned, QStringLiteral("İade Edilen Ürünler"), QStringLiteral("POSIADE.RPR"), true},
-        {MenuReport::Complimentary, QStringLiteral("İkram Edilen Ürünler"), QStringLiteral("POSIKRAM.RPR"),
+        {MenuReport::Returned, QStringLiteral("İade Edilen Ürünler"), QStringLiteral("POSIADE.RPR"),
          true},
+        {MenuReport::Complimentary, QStringLiteral("İkram Edilen Ürünler"),
+         QStringLiteral("POSIKRAM.RPR"), true},
         {MenuReport::AccountBalances, QStringLiteral("Cari Borç Alacak Listesi"),
          QStringLiteral("TPCariBA.RPR"), false},
-        {MenuReport::WaiterBonus, QStringLiteral("Garson Prim Analizi"), QStringLiteral("TPGPA.RPR"), true},
+        {MenuReport::WaiterBonus, QStringLiteral("Garson Prim Analizi"),
+         QStringLiteral("TPGPA.RPR"), true},
     };
     return defs;
 }
@@ -78,20 +81,22 @@ Rows MenuReportRows(Gateway &g, MenuReport report, const QDate &from, const QDat
             "WHERE A.MASANO NOT LIKE 'Z%' ORDER BY A.DEPKODU, A.MASANO, A.FISCOUNTER"));
     case MenuReport::ChecksOfDates:
         if (!dateCondition(QStringLiteral("TARIH"), from, to, &when, &params))
-            return noRows({QStringLiteral("TARIH"), QStringLiteral("DEPKODU"), QStringLiteral("MASANO"),
-                           QStringLiteral("FISCOUNTER"), QStringLiteral("GARSONKODU"),
-                           QStringLiteral("TOPLAM"), QStringLiteral("ONAKIT"), QStringLiteral("OKK"),
+            return noRows({QStringLiteral("TARIH"), QStringLiteral("DEPKODU"),
+                           QStringLiteral("MASANO"), QStringLiteral("FISCOUNTER"),
+                           QStringLiteral("GARSONKODU"), QStringLiteral("TOPLAM"),
+                           QStringLiteral("ONAKIT"), QStringLiteral("OKK"),
                            QStringLiteral("OACIK")});
-        return g.query(QStringLiteral("SELECT TARIH, DEPKODU, MASANO, FISCOUNTER, GARSONKODU, TOPLAM, "
-                                      "ONAKIT, OKK, OACIK FROM TUMADS WHERE ")
-                           + when + QStringLiteral(" ORDER BY TARIH, FISCOUNTER"),
-                       params);
+        return g.query(
+            QStringLiteral("SELECT TARIH, DEPKODU, MASANO, FISCOUNTER, GARSONKODU, TOPLAM, "
+                           "ONAKIT, OKK, OACIK FROM TUMADS WHERE ")
+                + when + QStringLiteral(" ORDER BY TARIH, FISCOUNTER"),
+            params);
     case MenuReport::Returned:
     case MenuReport::Complimentary: {
-        const QStringList cols = {QStringLiteral("TARIH"), QStringLiteral("MASANO"),
-                                  QStringLiteral("FISCOUNTER"), QStringLiteral("GARSONADI"),
-                                  QStringLiteral("STOKADI"), QStringLiteral("ADET"),
-                                  QStringLiteral("TUTAR")};
+        const QStringList cols
+            = {QStringLiteral("TARIH"),     QStringLiteral("MASANO"),  QStringLiteral("FISCOUNTER"),
+               QStringLiteral("GARSONADI"), QStringLiteral("STOKADI"), QStringLiteral("ADET"),
+               QStringLiteral("TUTAR")};
         if (!dateCondition(QStringLiteral("TARIH"), from, to, &when, &params))
             return noRows(cols);
         // A returned line is counted at what it took off the check; a free line at what
@@ -101,23 +106,24 @@ Rows MenuReportRows(Gateway &g, MenuReport report, const QDate &from, const QDat
             : QStringLiteral("UPPER(COALESCE(ACIKLAMA, '')) = 'IKRAM'");
         const QString amount = report == MenuReport::Returned ? QStringLiteral("TSATIS")
                                                               : QStringLiteral("THEDEFSATIS");
-        return g.query(QStringLiteral("SELECT TARIH, MASANO, FISCOUNTER, GARSONADI, STOKADI, ADET, ")
-                           + amount + QStringLiteral(" AS TUTAR FROM QMVX_ADISYONISLEM WHERE ") + what
-                           + QStringLiteral(" AND ") + when
-                           + QStringLiteral(" ORDER BY TARIH, FISCOUNTER, COUNTER"),
-                       params);
+        return g.query(
+            QStringLiteral("SELECT TARIH, MASANO, FISCOUNTER, GARSONADI, STOKADI, ADET, ") + amount
+                + QStringLiteral(" AS TUTAR FROM QMVX_ADISYONISLEM WHERE ") + what
+                + QStringLiteral(" AND ") + when
+                + QStringLiteral(" ORDER BY TARIH, FISCOUNTER, COUNTER"),
+            params);
     }
     case MenuReport::AccountBalances:
-        return g.query(QStringLiteral(
-            "SELECT C.KODU, C.UNVANI, SUM(COALESCE(I.BORC, 0)) AS BORC, "
-            "SUM(COALESCE(I.ALACAK, 0)) AS ALACAK, "
-            "SUM(COALESCE(I.BORC, 0)) - SUM(COALESCE(I.ALACAK, 0)) AS BAKIYE "
-            "FROM MVX_CARI C JOIN CARIISL I ON I.CARIID = C.CARIID "
-            "GROUP BY C.KODU, C.UNVANI ORDER BY C.KODU"));
+        return g.query(
+            QStringLiteral("SELECT C.KODU, C.UNVANI, SUM(COALESCE(I.BORC, 0)) AS BORC, "
+                           "SUM(COALESCE(I.ALACAK, 0)) AS ALACAK, "
+                           "SUM(COALESCE(I.BORC, 0)) - SUM(COALESCE(I.ALACAK, 0)) AS BAKIYE "
+                           "FROM MVX_CARI C JOIN CARIISL I ON I.CARIID = C.CARIID "
+                           "GROUP BY C.KODU, C.UNVANI ORDER BY C.KODU"));
     case MenuReport::WaiterBonus: {
         const QStringList cols = {QStringLiteral("GARSONKODU"), QStringLiteral("GARSONADI"),
-                                  QStringLiteral("SGRUPADI"), QStringLiteral("TUTAR"),
-                                  QStringLiteral("ORAN"), QStringLiteral("PRIM")};
+                                  QStringLiteral("SGRUPADI"),   QStringLiteral("TUTAR"),
+                                  QStringLiteral("ORAN"),       QStringLiteral("PRIM")};
         if (!dateCondition(QStringLiteral("Q.TARIH"), from, to, &when, &params))
             return noRows(cols);
         // The rate of a waiter and group; a waiter without one earns no bonus there.
@@ -129,7 +135,8 @@ Rows MenuReportRows(Gateway &g, MenuReport report, const QDate &from, const QDat
                 "FROM QMVX_ADISYONISLEM Q LEFT JOIN GARSONPRIM P ON P.GARSONKODU = Q.GARSONKODU "
                 "AND P.STOKGRUPKODU = Q.SGRUPKODU WHERE ")
                 + when
-                + QStringLiteral(" GROUP BY Q.GARSONKODU, Q.SGRUPKODU ORDER BY Q.GARSONKODU, Q.SGRUPKODU"),
+                + QStringLiteral(
+                    " GROUP BY Q.GARSONKODU, Q.SGRUPKODU ORDER BY Q.GARSONKODU, Q.SGRUPKODU"),
             params);
     }
     }
@@ -180,8 +187,8 @@ QStringList SeedReportDefinitions(Gateway &g, const QString &sourceDir)
         if (QFileInfo::exists(to) || !QFileInfo::exists(from))
             continue;
         if (QFile::copy(from, to)) {
-            QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                      | QFile::ReadOther);
+            QFile::setPermissions(
+                to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             copied << d.file;
         }
     }

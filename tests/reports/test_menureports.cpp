@@ -105,19 +105,23 @@ TEST_P(MenuReportsTest, MissingDefinitionIsToldAndAShippedOneIsFilled)
 {
     Printing printing;
     EXPECT_FALSE(RunMenuReport(*db, printing, MenuReport::WaiterBonus, d1, d2));
-    EXPECT_EQ(ui.texts(QStringLiteral("error")),
-              QStringList(ReportDefinitionFolder(*db) + QStringLiteral("TPGPA.RPR Dosyası Bulunamadı")));
+    EXPECT_EQ(
+        ui.texts(QStringLiteral("error")),
+        QStringList(ReportDefinitionFolder(*db) + QStringLiteral("TPGPA.RPR Dosyası Bulunamadı")));
     EXPECT_TRUE(ui.texts(QStringLiteral("info")).isEmpty());
     ui.clear();
 
-    const QStringList copied = SeedReportDefinitions(*db, shippedTemplatesDir() + QStringLiteral("/RPR"));
+    const QStringList copied
+        = SeedReportDefinitions(*db, shippedTemplatesDir() + QStringLiteral("/RPR"));
     EXPECT_EQ(copied.size(), MenuReportDefs().size());
-    EXPECT_TRUE(SeedReportDefinitions(*db, shippedTemplatesDir() + QStringLiteral("/RPR")).isEmpty());
+    EXPECT_TRUE(
+        SeedReportDefinitions(*db, shippedTemplatesDir() + QStringLiteral("/RPR")).isEmpty());
     ASSERT_TRUE(RunMenuReport(*db, printing, MenuReport::Returned, d1, d2));
     const QStringList shown = ui.texts(QStringLiteral("info"));
     ASSERT_EQ(shown.size(), 1) << ui.texts().join('|').toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("İADE EDİLEN ÜRÜNLER"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("05.12.2026")) && shown[0].contains(QStringLiteral("10.12.2026")))
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("05.12.2026"))
+                && shown[0].contains(QStringLiteral("10.12.2026")))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("AYRAN"))) << shown[0].toStdString();
     EXPECT_FALSE(shown[0].contains(QStringLiteral("KOFTE"))) << shown[0].toStdString();

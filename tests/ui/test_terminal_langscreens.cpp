@@ -23,9 +23,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QUrlQuery>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -33,6 +32,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 using namespace zadu;
 using namespace zadu::test;
@@ -109,8 +109,9 @@ TEST(TerminalLanguageScreens, LanguagesScreenFromTheSystemMenuAddsExportsImports
         auto *box = d->findChild<QCheckBox *>(QStringLiteral("machine"));
         EXPECT_FALSE(box->isChecked());
         QTest::mouseClick(box, Qt::LeftButton);
-        machineWritten = g.ReadSetting(QStringLiteral("Sistem"),
-                                       QStringLiteral("Use Google Translation"), QStringLiteral("0"))
+        machineWritten
+            = g.ReadSetting(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
+                            QStringLiteral("0"))
             == QLatin1String("1");
         // A new language, typed into the two questions.
         ui.answers << QStringLiteral("SV") << QStringLiteral("SVENSKA");
@@ -143,7 +144,8 @@ TEST(TerminalLanguageScreens, LanguagesScreenFromTheSystemMenuAddsExportsImports
     EXPECT_EQ(codesAfter.size(), codes.size() + 1)
         << codes.join(',').toStdString() << " / " << addTexts.join('|').toStdString();
     EXPECT_TRUE(codesAfter.contains(QStringLiteral("SV"))) << codes.join(',').toStdString();
-    EXPECT_TRUE(saved.startsWith(QStringLiteral("Dosyaların Kaydetme İşlemi Tamamlandı :"))) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("Dosyaların Kaydetme İşlemi Tamamlandı :")))
+        << saved.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("/LANG/LANGSENTD_EN")));
     EXPECT_FALSE(loaded.isEmpty()) << ui.texts().join('|').toStdString();
     // Loading the language's own files again leaves one translation per row.
@@ -191,7 +193,8 @@ TEST(TerminalLanguageScreens, ServiceWindowProposesALabelsTranslationAndFailsBac
     const QString turkish = label->property("zaduTurkish").toString();
     const QUrlQuery q(QUrl(service.requests.last()).query());
     EXPECT_EQ(q.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), turkish);
-    EXPECT_EQ(q.queryItemValue(QStringLiteral("langpair"), QUrl::FullyDecoded), QStringLiteral("tr|en"));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("langpair"), QUrl::FullyDecoded),
+              QStringLiteral("tr|en"));
     EXPECT_EQ(ui.textValues.value(0), QStringLiteral("Proposed & fine"));
     TFTranslateService *window = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -209,7 +212,8 @@ TEST(TerminalLanguageScreens, ServiceWindowProposesALabelsTranslationAndFailsBac
     QTest::mouseDClick(label, Qt::LeftButton);
     next.clear(); // never answered
     QTest::mouseDClick(label, Qt::LeftButton);
-    EXPECT_EQ(service.requests.size(), before + 3) << service.requests.mid(before).join('\n').toStdString();
+    EXPECT_EQ(service.requests.size(), before + 3)
+        << service.requests.mid(before).join('\n').toStdString();
     EXPECT_EQ(ui.textValues.mid(1), QStringList({turkish, turkish}));
     EXPECT_EQ(window->targetText()->toPlainText(), turkish);
 
@@ -220,11 +224,13 @@ TEST(TerminalLanguageScreens, ServiceWindowProposesALabelsTranslationAndFailsBac
     window->targetLanguage()->clear();
     ui.clear();
     QTest::mouseClick(window->translateButton(), Qt::LeftButton);
-    EXPECT_EQ(ui.texts(QStringLiteral("info")), QStringList(QStringLiteral("Hangi Dile Çevirileceğini Seçiniz!")));
+    EXPECT_EQ(ui.texts(QStringLiteral("info")),
+              QStringList(QStringLiteral("Hangi Dile Çevirileceğini Seçiniz!")));
     window->sourceLanguage()->clear();
     ui.clear();
     QTest::mouseClick(window->translateButton(), Qt::LeftButton);
-    EXPECT_EQ(ui.texts(QStringLiteral("info")), QStringList(QStringLiteral("Hangi Dilden Çevirileceğini Seçiniz!")));
+    EXPECT_EQ(ui.texts(QStringLiteral("info")),
+              QStringList(QStringLiteral("Hangi Dilden Çevirileceğini Seçiniz!")));
     saveShot(window, QStringLiteral("language_service_window"));
     window->hide();
     t->window()->hide();
@@ -244,7 +250,8 @@ TEST(TerminalLanguageScreens, DataModuleFieldsTranslateTheCheckLinesHeaders)
     QAbstractItemModel *lines = nullptr;
     for (QTableView *v : w->findChildren<QTableView *>())
         if (v->model() && v->model()->columnCount() > 0
-            && v->model()->headerData(0, Qt::Horizontal, FieldModuleRole).toString() == QLatin1String("TFDM"))
+            && v->model()->headerData(0, Qt::Horizontal, FieldModuleRole).toString()
+                == QLatin1String("TFDM"))
             lines = v->model();
     ASSERT_NE(lines, nullptr);
     int adet = -1;
@@ -252,15 +259,20 @@ TEST(TerminalLanguageScreens, DataModuleFieldsTranslateTheCheckLinesHeaders)
         if (lines->headerData(c, Qt::Horizontal, FieldNameRole).toString() == QLatin1String("ADET"))
             adet = c;
     ASSERT_GE(adet, 0);
-    EXPECT_EQ(lines->headerData(adet, Qt::Horizontal, FieldTurkishRole).toString(), QStringLiteral("Adet"));
+    EXPECT_EQ(lines->headerData(adet, Qt::Horizontal, FieldTurkishRole).toString(),
+              QStringLiteral("Adet"));
 
     // "Data Module Tercüme Et" from the main screen's list stores the module's fields once.
     int listed = -1, moduleRows = -1, moduleRowsAgain = -1;
     modals.then<TFTranslations>([&](TFTranslations *d) {
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")), Qt::LeftButton);
-        moduleRows = setupCount(g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")), Qt::LeftButton);
-        moduleRowsAgain = setupCount(g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")),
+                          Qt::LeftButton);
+        moduleRows = setupCount(
+            g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("collectModules")),
+                          Qt::LeftButton);
+        moduleRowsAgain = setupCount(
+            g, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'TFDM'"));
         // The module's rows are in the list, and a translation is typed into one.
         for (int r = 0; r < d->grid()->rowCount(); ++r)
             if (d->grid()->item(r, 0)->text() == QLatin1String("TFDM")
@@ -309,25 +321,35 @@ TEST_P(ListScreenTranslationTest, SharedPartsOnceForAllListScreensAndFieldLabels
     // screen's own texts (its data fields among them) under its name.
     t.CollectScreenTexts(ScreenNameOf(&first), ScreenTextsOf(&first));
     const auto rowsOf = [&](const QString &form) {
-        return setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ?"), {form});
+        return setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ?"),
+                          {form});
     };
     const int shared = rowsOf(kSharedListForm);
     EXPECT_GE(shared, 10) << "eight actions, the filter, the record buttons, the menus";
-    EXPECT_EQ(setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ? AND COMPNAME = 'actEkle'"),
-                         {kSharedListForm}),
-              1);
-    EXPECT_EQ(setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'DEPARTMANLAR' "
-                                             "AND COMPNAME = 'fldADI' AND LANGSENT = 'Adı'")),
-              1);
-    EXPECT_EQ(setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'DEPARTMANLAR' "
-                                             "AND COMPNAME = 'actEkle'")),
-              0);
+    EXPECT_EQ(
+        setupCount(*db,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ? AND COMPNAME = 'actEkle'"),
+                   {kSharedListForm}),
+        1);
+    EXPECT_EQ(
+        setupCount(*db,
+                   QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'DEPARTMANLAR' "
+                                  "AND COMPNAME = 'fldADI' AND LANGSENT = 'Adı'")),
+        1);
+    EXPECT_EQ(
+        setupCount(*db,
+                   QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = 'DEPARTMANLAR' "
+                                  "AND COMPNAME = 'actEkle'")),
+        0);
 
     // Translations entered once for the shared part and for the data field.
     LanguageTables tables(*db);
-    tables.setTranslation(*tables.findSentence(kSharedListForm, QStringLiteral("actEkle"), QStringLiteral("&Ekle")),
-                          QStringLiteral("EN"), 0, QStringLiteral("&Add"));
-    tables.setTranslation(*tables.findSentence(QStringLiteral("DEPARTMANLAR"), QStringLiteral("fldADI"), QStringLiteral("Adı")),
+    tables.setTranslation(
+        *tables.findSentence(kSharedListForm, QStringLiteral("actEkle"), QStringLiteral("&Ekle")),
+        QStringLiteral("EN"), 0, QStringLiteral("&Add"));
+    tables.setTranslation(*tables.findSentence(QStringLiteral("DEPARTMANLAR"),
+                                               QStringLiteral("fldADI"), QStringLiteral("Adı")),
                           QStringLiteral("EN"), 0, QStringLiteral("Name"));
     t.reload();
 
@@ -343,15 +365,20 @@ TEST_P(ListScreenTranslationTest, SharedPartsOnceForAllListScreensAndFieldLabels
     const int adi = second.dataset().columns().indexOf(QStringLiteral("ADI"));
     ASSERT_GE(adi, 0);
     // Its own row of the field was filled from the same text's translation elsewhere.
-    EXPECT_EQ(second.grid()->model()->headerData(adi, Qt::Horizontal).toString(), QStringLiteral("Name"));
-    EXPECT_EQ(setupCount(*db, QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ? AND COMPNAME = 'fldADI'"),
-                         {QStringLiteral("ŞUBELER")}),
-              1);
+    EXPECT_EQ(second.grid()->model()->headerData(adi, Qt::Horizontal).toString(),
+              QStringLiteral("Name"));
+    EXPECT_EQ(
+        setupCount(*db,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM LANGSENT WHERE FORMNAME = ? AND COMPNAME = 'fldADI'"),
+                   {QStringLiteral("ŞUBELER")}),
+        1);
 
     // The first screen: the field's label in the grid header and on the record page.
     TranslateForm(&first, t);
     EXPECT_EQ(first.actionButton(FormAction::Ekle)->text(), QStringLiteral("&Add"));
-    EXPECT_EQ(first.grid()->model()->headerData(adi, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(first.grid()->model()->headerData(adi, Qt::Horizontal).toString(),
+              QStringLiteral("Name"));
     auto *label = first.findChild<QLabel *>(QStringLiteral("fldADI"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("Name"));

@@ -35,11 +35,13 @@ protected:
         w = qobject_cast<TFMain *>(t->window());
         ASSERT_NE(w, nullptr);
         // As "zadu init --demo" leaves the home.
-        ASSERT_EQ(SeedReportDefinitions(g(), shippedTemplatesDir() + QStringLiteral("/RPR")).size(), 6);
+        ASSERT_EQ(SeedReportDefinitions(g(), shippedTemplatesDir() + QStringLiteral("/RPR")).size(),
+                  6);
         // An open check of table 77 on the program date.
-        g().exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, GARSONKODU, "
-                                "TOPLAM, KISI) VALUES (1999001, '01', '77', ?, '01', 42.5, 2)"),
-                 {g().ProgramDate()});
+        g().exec(
+            QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, GARSONKODU, "
+                           "TOPLAM, KISI) VALUES (1999001, '01', '77', ?, '01', 42.5, 2)"),
+            {g().ProgramDate()});
         QApplication::processEvents();
         ui.clear();
     }
@@ -98,13 +100,15 @@ TEST_F(TerminalMenuReports, DatedReportListsTheChecksOfItsSpanOnly)
 {
     const QStringList shown = run(QStringLiteral("Tarih Aralıklı Adisyon Listesi"), true);
     const QString text = shown.join('\n');
-    EXPECT_TRUE(text.contains(QStringLiteral("TARİH ARALIKLI ADİSYON LİSTESİ"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("TARİH ARALIKLI ADİSYON LİSTESİ")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("77"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("42,50"))) << text.toStdString();
 
     // No date at all: no rows.
     const QString none = run(QStringLiteral("Tarih Aralıklı Adisyon Listesi"), false).join('\n');
-    EXPECT_TRUE(none.contains(QStringLiteral("TARİH ARALIKLI ADİSYON LİSTESİ"))) << none.toStdString();
+    EXPECT_TRUE(none.contains(QStringLiteral("TARİH ARALIKLI ADİSYON LİSTESİ")))
+        << none.toStdString();
     EXPECT_FALSE(none.contains(QStringLiteral("42,50"))) << none.toStdString();
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
 }
@@ -115,13 +119,15 @@ TEST_F(TerminalMenuReports, MissingDefinitionIsToldAndNothingRuns)
     reportItem(QStringLiteral("Garson Prim Analizi"))->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(modals.allDone());
-    EXPECT_TRUE(ui.saw(ReportDefinitionFolder(g()) + QStringLiteral("TPGPA.RPR Dosyası Bulunamadı")))
+    EXPECT_TRUE(
+        ui.saw(ReportDefinitionFolder(g()) + QStringLiteral("TPGPA.RPR Dosyası Bulunamadı")))
         << ui.texts().join('|').toStdString();
     EXPECT_FALSE(QFile::exists(ReportDefinitionFolder(g()) + QStringLiteral("TPGPA.RPR")))
         << "nothing fetched it back";
 
     // A named report password guards the others.
-    g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Raporlama Şifresi"), QStringLiteral("77"));
+    g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Raporlama Şifresi"),
+                     QStringLiteral("77"));
     int asked = 0;
     modals.then<QDialog>([&asked](QDialog *d) {
         ++asked;
