@@ -7,6 +7,8 @@
 #include "printing/printserver.h"
 #include "printing/templateverb.h"
 #include "reports/dayend.h"
+#include "reports/menureports.h"
+#include "printing/templatefiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -185,6 +187,9 @@ int verbInit(CliContext &c)
         out(QStringLiteral("Sistem şifresi belirlendi: ") + made
             + QStringLiteral(" (bir kez gösterilir; not alınız. Konfigürasyon Tablosu'ndan değiştirilebilir.)"));
     }
+    // The demo's report definitions of the "Raporlar" menu.
+    if (demo)
+        SeedReportDefinitions(g, shippedTemplatesDir() + QStringLiteral("/RPR"));
     out(QStringLiteral("Veritabanı hazır: ") + c.gateway->ConnectedServerName());
     return 0;
 }

@@ -40,6 +40,8 @@
 #include "ui/TFMain.h"
 #include "ui/TFPOSANALIZ.h"
 #include "ui/TFTAdisyonL.h"
+#include "ui/TFSorgu.h"
+#include "reports/menureports.h"
 #include "ui/TFMasaTanim.h"
 #include "ui/TFKonturTakip.h"
 #include "ui/TFPKart.h"
@@ -347,6 +349,11 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         TFPOSANALIZ d(g, s.cashier, &w);
         d.exec();
     });
+    // The stored report definitions of RPR/, each through the report guard and its query.
+    reports->addSeparator();
+    for (int i = 0; i < MenuReportDefs().size(); ++i)
+        reports->addAction(MenuReportDefs().at(i).caption, &w,
+                           [&, i] { RunMenuReportCommand(g, s, rights, printing, i, &w); });
 }
 
 // The caller-ID modem of this terminal, its calls going to the delivery screens. No port

@@ -61,12 +61,30 @@ QString MachineTranslator::parseAnswer(const QByteArray &answer)
     return v.isString() ? decodeEntities(v.toString()).trimmed() : QString();
 }
 
+QString MachineTranslator::address() const
+{
+    return g_.ReadSetting(kSection, QStringLiteral("Translation Service Address"), QString()).trimmed();
+}
+
+QString MachineTranslator::serviceName() const
+{
+    const QUrl url(address());
+    return url.host().isEmpty() ? QStringLiteral("Web Service") : url.host();
+}
+
 QString MachineTranslator::translate(const QString &text, const QString &language)
 {
-    if (!enabled() || text.trimmed().isEmpty() || language.trimmed().isEmpty())
+    if (!enabled())
         return QString();
-    QUrl url(g_.ReadSetting(kSection, QStringLiteral("Translation Service Address"), QString())
-                 .trimmed());
+    return request(text, QStringLiteral("tr"), language);
+}
+
+QString MachineTranslator::request(const QString &text, const QString &source,
+                                   const QString &target)
+{
+    if (text.trimmed().isEmpty() || source.trimmed().isEmpty() || target.trimmed().isEmpty())
+        return QString();
+    QUrl url(address());
     if (!url.isValid() || url.scheme().isEmpty())
         return QString();
     QUrlQuery q(url);
@@ -76,8 +94,8 @@ QString MachineTranslator::translate(const QString &text, const QString &languag
                    QString::fromLatin1(QUrl::toPercentEncoding(requestText(text))));
     q.addQueryItem(
         QStringLiteral("langpair"),
-        QStringLiteral("tr%7C")
-            + QString::fromLatin1(QUrl::toPercentEncoding(language.trimmed().toLower())));
+        QString::fromLatin1(QUrl::toPercentEncoding(source.trimmed().toLower())) + QStringLiteral("%7C")
+            + QString::fromLatin1(QUrl::toPercentEncoding(target.trimmed().toLower())));
     url.setQuery(q.query(QUrl::FullyEncoded), QUrl::StrictMode);
     const int timeout = g_.ReadSetting(kSection, QStringLiteral("Translation Service Timeout ms"),
                                        QStringLiteral("2500"))

@@ -26,8 +26,15 @@ public:
     virtual ~MachineTranslator() = default;
 
     bool enabled() const;
-    // The translation of a Turkish text into language, or empty.
+    // The service's address (empty: none set) and the name it is shown under: the
+    // address's host.
+    QString address() const;
+    QString serviceName() const;
+    // The translation of a Turkish text into language, or empty (also when switched off).
     virtual QString translate(const QString &text, const QString &language);
+    // One request from source to target whenever an address is set, switched on or
+    // not (the service's own window asks it so); empty on any failure.
+    virtual QString request(const QString &text, const QString &source, const QString &target);
 
     // The text as the service is asked for it: "&" and "%" removed.
     static QString requestText(const QString &text);

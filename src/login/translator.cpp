@@ -213,17 +213,19 @@ int Translator::CollectScreenTexts(const QString &formName, const QList<ScreenTe
     for (const ScreenText &st : texts) {
         if (st.caption.isEmpty() && !st.hasItems)
             continue;
-        std::optional<qint64> id = tables_.findSentence(formName, st.component, st.caption);
+        const QString &form = st.shared ? kSharedListForm : formName;
+        std::optional<qint64> id = tables_.findSentence(form, st.component, st.caption);
         if (!id && st.component == QLatin1String("mnuRecInfo"))
             continue;
         if (!id)
-            id = tables_.sentenceId(formName, st.component, st.caption);
+            id = tables_.sentenceId(form, st.component, st.caption);
         if (!st.caption.isEmpty())
             fill(*id, 0, st.caption);
         if (st.hasItems)
             fill(*id, 1, st.items.join(QLatin1Char(',')));
     }
     forms_.remove(formName);
+    forms_.remove(kSharedListForm);
     return written;
 }
 

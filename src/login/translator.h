@@ -35,7 +35,11 @@ struct ScreenText
     QString caption; // caption, else display label
     QStringList items; // item captions of a list control, tabs, grid bands; empty: none
     bool hasItems = false;
+    bool shared = false; // a part every list screen has: stored under kSharedListForm
 };
+
+// The screen name of the rows shared by all list screens.
+inline const QString kSharedListForm = QStringLiteral("FSTDDEV");
 
 // The Turkish rename of a label (a label double-click with the language "TR" when
 // ("Language", "Etikete DblClick Ile Translation Gir", "1") is not "1"): the entry

@@ -134,16 +134,57 @@ ProductCatalog::ProductCatalog(Gateway &db)
 {
 }
 
+QStringList ProductCatalog::repairLists()
+{
+    QStringList added;
+    for (const QString &table : {QStringLiteral("STOKGRUP"), QStringLiteral("STOK")}) {
+        const TableDef *def = SchemaRegistry::instance().table(table);
+        if (!def)
+            continue;
+        const QStringList existing = TableColumns(db_, table);
+        // No columns read: the table itself is missing or unreadable, which the
+        // schema maintenance and the read that follows report.
+        if (existing.isEmpty())
+            continue;
+        TDDSet ds(db_, table);
+        ds.eFilter = QStringLiteral("1=0");
+        for (const Column &c : def->columns)
+            if (!existing.contains(c.name.toUpper()))
+                ds.persistentFields << c;
+        if (ds.persistentFields.isEmpty())
+            continue;
+        ds.AlterTable();
+        ds.close();
+        const QStringList now = TableColumns(db_, table);
+        for (const Column &c : std::as_const(ds.persistentFields))
+            if (now.contains(c.name.toUpper()))
+                added << table + QLatin1Char('.') + c.name;
+    }
+    return added;
+}
+
+Rows ProductCatalog::readRepairing(const QString &sql, const QVariantList &params)
+{
+    try {
+        return db_.query(sql, params);
+    } catch (const SqlFailure &e) {
+        if (e.connectionLost())
+            throw;
+    }
+    repairLists();
+    return db_.query(sql, params);
+}
+
 Rows ProductCatalog::groups()
 {
-    return db_.query(QStringLiteral("SELECT * FROM STOKGRUP WHERE UPPER(TURU) = ? ORDER BY KODU"),
-                     {kGroupType});
+    return readRepairing(QStringLiteral("SELECT * FROM STOKGRUP WHERE UPPER(TURU) = ? ORDER BY KODU"),
+                         {kGroupType});
 }
 
 Rows ProductCatalog::products(const QString &groupCode)
 {
-    return db_.query(QStringLiteral("SELECT * FROM STOK WHERE GRUP = ? ORDER BY KODU, STOKID"),
-                     {groupCode});
+    return readRepairing(QStringLiteral("SELECT * FROM STOK WHERE GRUP = ? ORDER BY KODU, STOKID"),
+                         {groupCode});
 }
 
 Rows ProductCatalog::extras(qint64 stokId)

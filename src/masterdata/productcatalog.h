@@ -43,7 +43,16 @@ class ProductCatalog
 public:
     explicit ProductCatalog(Gateway &db);
 
+    // ---- opening the screen ------------------------------------------------------------
+    // The table repair before the group and product lists open: every column of
+    // STOKGRUP and STOK that the screen shows and saves but the table lacks (a database
+    // made by an older program) is added. The names added; a column the database
+    // refuses is reported by the gateway and the list opens without it.
+    QStringList repairLists();
+
     // ---- reading (ordered by code) -------------------------------------------------
+    // groups and products repair the tables once and read again when reading fails for
+    // a reason other than a lost connection.
     Rows groups();
     Rows products(const QString &groupCode);
     Rows extras(qint64 stokId);
@@ -99,6 +108,7 @@ public:
     int addAllProducts(const QString &department);
 
 private:
+    Rows readRepairing(const QString &sql, const QVariantList &params);
     // Runs an insert that skips existing pairs; one more try when a second terminal's
     // insert of the same pair won the race (its rows then are skipped).
     int insertMissingPrices(const QString &sql, const QVariantList &params);

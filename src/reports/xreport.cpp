@@ -79,7 +79,9 @@ QString XReport::tr(const QString &s) const
 
 QString XReport::pick(const char *turkish, const char *english) const
 {
-    return english_ ? QString::fromUtf8(english) : QString::fromUtf8(turkish);
+    // The fixed English form when the setting asks for it, else the heading in the
+    // program language.
+    return english_ ? QString::fromUtf8(english) : tr(QString::fromUtf8(turkish));
 }
 
 void XReport::empty(int n)

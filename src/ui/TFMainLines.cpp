@@ -1,5 +1,7 @@
 #include "TFMainLines.h"
 
+#include "ddsetmodel.h"
+
 #include "check/tfdm.h"
 #include "check/totals.h"
 
@@ -99,9 +101,30 @@ bool CheckLineModel::setData(const QModelIndex &index, const QVariant &value, in
 
 int CheckLineModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(cols_.size()); }
 
+bool CheckLineModel::setHeaderData(int section, Qt::Orientation o, const QVariant &value, int role)
+{
+    if (o != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0
+        || section >= cols_.size())
+        return false;
+    if (value.toString().isEmpty())
+        labels_.remove(cols_[section]);
+    else
+        labels_.insert(cols_[section], value.toString());
+    emit headerDataChanged(o, section, section);
+    return true;
+}
+
 QVariant CheckLineModel::headerData(int section, Qt::Orientation o, int role) const
 {
-    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= cols_.size())
+    if (o != Qt::Horizontal || section < 0 || section >= cols_.size())
+        return {};
+    if (role == FieldNameRole)
+        return cols_[section];
+    if (role == FieldModuleRole)
+        return QStringLiteral("TFDM");
+    if (role == Qt::DisplayRole && labels_.contains(cols_[section]))
+        return labels_.value(cols_[section]);
+    if (role != Qt::DisplayRole && role != FieldTurkishRole)
         return {};
     static const QHash<QString, QString> titles = {{QStringLiteral("H"), QStringLiteral("H")},
                                                    {QStringLiteral("URUNADI"), QStringLiteral("Ürün")},

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -43,11 +44,16 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The headers are the display labels of the check module's line fields: a label
+    // set here (a translation) is shown over the Turkish caption.
+    bool setHeaderData(int section, Qt::Orientation o, const QVariant &value,
+                       int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
+    QHash<QString, QString> labels_;
     bool appendRowShown() const;
 
     TFDM &dm_;

@@ -147,6 +147,29 @@ void TFStdList::buildUi()
     rights->addAction(QStringLiteral("Form Yetki Tanımları"), this,
                       [this] { openRightsScreen(false); });
 
+    // The parts every list screen has are translated once for all of them: their rows
+    // are kept under the shared screen name (see formtranslation.h).
+    setProperty("listScreen", true);
+    static const char *const actionNames[kFormActionCount]
+        = {"actEkle", "actYenile", "actSil", "actSec", "actCogalt", "actYazdir", "actListele", "actDetay"};
+    const auto share = [](QObject *o, const QString &name) {
+        o->setObjectName(name);
+        o->setProperty("sharedPart", true);
+    };
+    for (int i = 0; i < kFormActionCount; ++i)
+        share(actions_[i], QString::fromLatin1(actionNames[i]));
+    share(fl, QStringLiteral("lblFiltre"));
+    share(save_, QStringLiteral("btnKaydet"));
+    share(cancel_, QStringLiteral("btnIptal"));
+    share(list, QStringLiteral("mnuListe"));
+    share(rights, QStringLiteral("mnuYetki"));
+    const QList<QAction *> listActions = list->actions();
+    share(listActions.value(0), QStringLiteral("mnuExcel"));
+    share(listActions.value(1), QStringLiteral("mnuYenile"));
+    const QList<QAction *> rightsActions = rights->actions();
+    share(rightsActions.value(0), QStringLiteral("mnuYetkiTanimlari"));
+    share(rightsActions.value(1), QStringLiteral("mnuFormYetki"));
+
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (proxy_)
             proxy_->setFilterFixedString(t);
@@ -199,7 +222,10 @@ void TFStdList::buildRecordPage()
         }
         w->setObjectName(f.name);
         editors_.append({f.name.toUpper(), w});
-        recordForm_->addRow(f.caption, w);
+        // The field's display label: the same row translates it here and in the grid.
+        auto *label = new QLabel(f.caption, recordPage_);
+        label->setObjectName(FieldComponentName(f.name));
+        recordForm_->addRow(label, w);
     }
     setEditorsEnabled(editing_);
 }

@@ -4,13 +4,17 @@
 
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "login/machinetranslator.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zadu {
 
@@ -50,9 +54,17 @@ TFTranslations::TFTranslations(Translator &t, QWidget *form, QWidget *parent)
         g.WriteSetting(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
                        on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    // The service's mark beside the box: a click turns the box over.
+    auto *logo = new QPushButton(t_.machine() ? t_.machine()->serviceName() : QStringLiteral("Web Service"));
+    logo->setObjectName(QStringLiteral("serviceLogo"));
+    logo->setFlat(true);
+    connect(logo, &QPushButton::clicked, machine_, &QCheckBox::toggle);
     auto *collectButton = new QPushButton(QStringLiteral("Tercüme et"));
     collectButton->setObjectName(QStringLiteral("collect"));
     connect(collectButton, &QPushButton::clicked, this, &TFTranslations::collect);
+    auto *modulesButton = new QPushButton(QStringLiteral("Data Module Tercüme Et"));
+    modulesButton->setObjectName(QStringLiteral("collectModules"));
+    connect(modulesButton, &QPushButton::clicked, this, &TFTranslations::collectModules);
     auto *allButton = new QPushButton(QStringLiteral("&Tüm Formlarda Çevir"));
     allButton->setObjectName(QStringLiteral("everywhere"));
     connect(allButton, &QPushButton::clicked, this, &TFTranslations::translateAll);
@@ -60,8 +72,10 @@ TFTranslations::TFTranslations(Translator &t, QWidget *form, QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(machine_);
+    buttons->addWidget(logo);
     buttons->addStretch(1);
     buttons->addWidget(collectButton);
+    buttons->addWidget(modulesButton);
     buttons->addWidget(allButton);
     buttons->addWidget(closeButton);
     auto *lay = new QVBoxLayout(this);
@@ -80,6 +94,12 @@ void TFTranslations::reopen()
     QList<TranslationRow> rows;
     try {
         rows = t_.tables().listForm(ScreenNameOf(form_), t_.code());
+        // A list screen: also the rows of the parts all list screens share.
+        if (form_->property("listScreen").toBool())
+            rows += t_.tables().listForm(kSharedListForm, t_.code());
+        // And those of the data modules whose fields it shows.
+        for (const QString &module : ModuleTextsOf(form_).keys())
+            rows += t_.tables().listForm(module, t_.code());
     } catch (const SqlFailure &f) {
         t_.gateway().ReportError(f.message());
     }
@@ -122,7 +142,38 @@ void TFTranslations::collect()
     try {
         if (!t_.textsOn())
             StopOperation(QStringLiteral("Türkçe olduğu için çevrilmez."));
+        // The list screens' shared parts are stored with the first of them collected.
+        if (form_->property("listScreen").toBool()
+            && t_.formTranslations(kSharedListForm).isEmpty())
+            t_.gateway().ui().ShowStatus(QStringLiteral("StdForm Cevriliyor..."), 0);
         t_.CollectScreenTexts(ScreenNameOf(form_), ScreenTextsOf(form_));
+    } catch (const OperationStopped &e) {
+        t_.gateway().ui().ShowError(e.message());
+    } catch (const SqlFailure &f) {
+        t_.gateway().ReportError(f.message());
+    }
+    reopen();
+}
+
+void TFTranslations::collectModules()
+{
+    try {
+        if (!t_.textsOn())
+            StopOperation(QStringLiteral("Türkçe olduğu için çevrilmez."));
+        // The modules' fields as the open windows show them.
+        QHash<QString, QList<ScreenText>> all;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const QHash<QString, QList<ScreenText>> texts = ModuleTextsOf(w);
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                for (const ScreenText &st : it.value()) {
+                    QList<ScreenText> &list = all[it.key()];
+                    if (std::none_of(list.cbegin(), list.cend(),
+                                     [&](const ScreenText &x) { return x.component == st.component; }))
+                        list.append(st);
+                }
+        }
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            t_.CollectScreenTexts(it.key(), it.value());
     } catch (const OperationStopped &e) {
         t_.gateway().ui().ShowError(e.message());
     } catch (const SqlFailure &f) {

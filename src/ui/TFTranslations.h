@@ -23,6 +23,7 @@ public:
     QTableWidget *grid() const { return grid_; }
     void reopen();
     void collect(); // "Tercüme et"
+    void collectModules(); // "Data Module Tercüme Et"
     void translateAll(); // "&Tüm Formlarda Çevir"
 
 private:

@@ -222,7 +222,10 @@ TFUrunGiris::TFUrunGiris(Gateway &db, QWidget *parent)
     chooserList_->installEventFilter(this);
     for (RecordGrid *g : {groups_, products_, extras_, prices_})
         g->table()->installEventFilter(this);
-    runShowingErrors(db_, [this] { reloadGroups(); });
+    runShowingErrors(db_, [this] {
+        catalog_->repairLists();
+        reloadGroups();
+    });
     resize(1024, 720);
 }
 

@@ -56,14 +56,41 @@ QVariant TDDSetModel::data(const QModelIndex &index, int role) const
     return v;
 }
 
+QString FieldComponentName(const QString &column)
+{
+    return QStringLiteral("fld") + column.toUpper();
+}
+
 QVariant TDDSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     const QString name = ds_.columns().value(section);
-    return captions_.value(name, name);
+    switch (role) {
+    case Qt::DisplayRole:
+        return labels_.value(name, captions_.value(name, name));
+    case FieldNameRole:
+        return name;
+    case FieldTurkishRole:
+        return captions_.value(name, name);
+    default:
+        return {};
+    }
+}
+
+bool TDDSetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                                int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole)
+        || section < 0 || section >= ds_.columns().size())
+        return false;
+    const QString name = ds_.columns().at(section);
+    if (value.toString().isEmpty())
+        labels_.remove(name);
+    else
+        labels_.insert(name, value.toString());
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 bool TDDSetModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -12,6 +12,17 @@
 
 namespace zadu {
 
+// Header roles of the grids' data fields, read by the screen translation: the column's
+// name, and its Turkish caption whatever translation is shown over it.
+enum FieldHeaderRole {
+    FieldNameRole = Qt::UserRole + 101,
+    FieldTurkishRole = Qt::UserRole + 102,
+    // The data module whose fields these are ("TFDM"); empty: fields of the screen.
+    FieldModuleRole = Qt::UserRole + 103,
+};
+// The component name of a data field (its display label): "fld" + the column in capitals.
+QString FieldComponentName(const QString &column);
+
 class TDDSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -23,6 +34,9 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A display label shown over the caption (a translation); an empty value drops it.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -36,6 +50,7 @@ private:
     int observer_ = 0;
     bool editable_ = false;
     QHash<QString, QString> captions_;
+    QHash<QString, QString> labels_;
 };
 
 } // namespace zadu

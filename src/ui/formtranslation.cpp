@@ -1,6 +1,8 @@
 #include "formtranslation.h"
 
+#include "TFTranslateService.h"
 #include "TFTranslations.h"
+#include "ddsetmodel.h"
 
 #include "db/gateway.h"
 #include "db/inifile.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -153,6 +156,46 @@ QList<QObject *> textObjects(QWidget *form)
     return out;
 }
 
+bool isListScreen(const QWidget *form)
+{
+    return form->property("listScreen").toBool();
+}
+
+// A part of the list screen base (the same on every list screen).
+bool sharedPart(const QObject *o, const QWidget *form)
+{
+    return o && isListScreen(form) && o->property("sharedPart").toBool();
+}
+
+// A column of a grid over a dataset: a data field, whose display label is its header.
+struct DataField
+{
+    QString component;
+    QAbstractItemModel *model = nullptr;
+    int section = -1;
+    QString turkish;
+    QString module; // the data module the field belongs to; empty: the screen's own
+};
+
+QList<DataField> dataFields(QWidget *form)
+{
+    QList<DataField> out;
+    for (QTableView *v : form->findChildren<QTableView *>()) {
+        if (qobject_cast<QTableWidget *>(v) || skipped(v, form) || !v->model())
+            continue;
+        QAbstractItemModel *m = v->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString name = m->headerData(c, Qt::Horizontal, FieldNameRole).toString();
+            if (name.isEmpty() || v->isColumnHidden(c))
+                continue;
+            out.append({FieldComponentName(name), m, c,
+                        m->headerData(c, Qt::Horizontal, FieldTurkishRole).toString(),
+                        m->headerData(c, Qt::Horizontal, FieldModuleRole).toString().toUpper()});
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool RightToLeftLanguage(const QString &language)
@@ -196,6 +239,7 @@ QList<ScreenText> ScreenTextsOf(QWidget *form)
             continue;
         ScreenText st;
         st.component = o->objectName();
+        st.shared = sharedPart(o, form);
         if (hasCaption(o))
             st.caption = turkishCaption(o, captionOf(o));
         if (hasItems(o)) {
@@ -208,6 +252,30 @@ QList<ScreenText> ScreenTextsOf(QWidget *form)
         if (!st.caption.isEmpty() || st.hasItems)
             out.append(st);
     }
+    // The data fields of the grids, unless a label of the same field came first.
+    QSet<QString> seen;
+    for (const ScreenText &st : std::as_const(out))
+        seen.insert(st.component);
+    for (const DataField &f : dataFields(form)) {
+        // A data module's fields are collected for the module ("Data Module Tercüme Et").
+        if (f.turkish.isEmpty() || !f.module.isEmpty() || seen.contains(f.component))
+            continue;
+        seen.insert(f.component);
+        out.append({f.component, f.turkish, {}, false});
+    }
+    return out;
+}
+
+QHash<QString, QList<ScreenText>> ModuleTextsOf(QWidget *form)
+{
+    QHash<QString, QList<ScreenText>> out;
+    QHash<QString, QSet<QString>> seen;
+    for (const DataField &f : dataFields(form)) {
+        if (f.module.isEmpty() || f.turkish.isEmpty() || seen[f.module].contains(f.component))
+            continue;
+        seen[f.module].insert(f.component);
+        out[f.module].append({f.component, f.turkish, {}, false});
+    }
     return out;
 }
 
@@ -216,14 +284,19 @@ int TranslateForm(QWidget *form, Translator &t)
     if (!t.screensOn() || form->property("noTranslate").toBool())
         return 0;
     NameWidgets(form);
-    const QList<ComponentTranslation> &rows = t.formTranslations(ScreenNameOf(form));
+    // A copy: reading the shared rows below may move the translator's cache.
+    const QList<ComponentTranslation> rows = t.formTranslations(ScreenNameOf(form));
     QHash<QString, QObject *> byName;
     const QList<QObject *> objects = textObjects(form);
     for (QObject *o : objects)
         byName.insert(o->objectName(), o);
+    const QList<DataField> fields = dataFields(form);
     int set = 0;
     // First the sentence translations of the captions, then the screen's own rows over
     // them: a caption entered for this screen wins.
+    for (const DataField &f : fields)
+        if (const QString tr = t.knownTranslation(f.turkish); !tr.isEmpty())
+            set += f.model->setHeaderData(f.section, Qt::Horizontal, tr) ? 1 : 0;
     if (const QString title = t.knownTranslation(turkishCaption(form, form->windowTitle()));
         !title.isEmpty()) {
         form->setWindowTitle(title);
@@ -250,8 +323,32 @@ int TranslateForm(QWidget *form, Translator &t)
                 set += setItems(o, parts) > 0;
         }
     }
-    for (const ComponentTranslation &r : rows) {
+    // A list screen: the rows shared by all list screens for the base's parts first.
+    QList<std::pair<ComponentTranslation, bool>> all;
+    if (isListScreen(form))
+        for (const ComponentTranslation &r : t.formTranslations(kSharedListForm))
+            all.append({r, true});
+    for (const ComponentTranslation &r : rows)
+        all.append({r, false});
+    // The data modules' fields, from their module's rows.
+    QSet<QString> modules;
+    for (const DataField &f : fields)
+        if (!f.module.isEmpty())
+            modules.insert(f.module);
+    for (const QString &m : std::as_const(modules))
+        for (const ComponentTranslation &r : t.formTranslations(m))
+            for (const DataField &f : fields)
+                if (f.module == m && r.kind == 0 && !r.translation.isEmpty()
+                    && f.component == r.component && f.turkish == r.caption)
+                    set += f.model->setHeaderData(f.section, Qt::Horizontal, r.translation) ? 1 : 0;
+    for (const auto &[r, sharedRow] : std::as_const(all)) {
         if (r.translation.isEmpty())
+            continue;
+        if (r.kind == 0 && !sharedRow)
+            for (const DataField &f : fields)
+                if (f.component == r.component && f.turkish == r.caption)
+                    set += f.model->setHeaderData(f.section, Qt::Horizontal, r.translation) ? 1 : 0;
+        if (sharedRow && !sharedPart(byName.value(r.component), form))
             continue;
         if (r.component == form->objectName()) {
             if (r.kind == 0 && turkishCaption(form, form->windowTitle()) == r.caption) {
@@ -329,6 +426,8 @@ FormTranslation::FormTranslation(Gateway &g, Session &s, Translator &t, Ui &plai
 {
 }
 
+FormTranslation::~FormTranslation() = default;
+
 void FormTranslation::translateAll()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -391,8 +490,11 @@ void FormTranslation::enterLabel(QWidget *label)
     }
     const QString caption = turkishCaption(l, l->text());
     QString proposal = caption;
-    if (t_.machine()) {
-        const QString m = t_.machine()->translate(caption, t_.language());
+    if (t_.machine() && t_.machine()->enabled()) {
+        if (!service_)
+            service_ = std::make_unique<TFTranslateService>(g_, *t_.machine());
+        const QString m = service_->translate(caption, t_.language());
+        service_->hide();
         if (!m.isEmpty())
             proposal = m;
     }
@@ -400,7 +502,8 @@ void FormTranslation::enterLabel(QWidget *label)
     if (!v || *v == caption)
         return;
     try {
-        t_.enterComponentTranslation(ScreenNameOf(form), l->objectName(), caption, *v);
+        t_.enterComponentTranslation(sharedPart(l, form) ? kSharedListForm : ScreenNameOf(form),
+                                     l->objectName(), caption, *v);
     } catch (const SqlFailure &f) {
         g_.ReportError(f.message());
         return;

@@ -17,8 +17,10 @@
 
 #include "login/translator.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 class QMenu;
@@ -26,6 +28,7 @@ class QMenu;
 namespace zadu {
 
 class Gateway;
+class TFTranslateService;
 class Ui;
 struct Session;
 
@@ -38,6 +41,9 @@ void NameWidgets(QWidget *form);
 int TranslateForm(QWidget *form, Translator &t);
 // The texts "Tercüme et" stores for a screen: its caption first, then its components.
 QList<ScreenText> ScreenTextsOf(QWidget *form);
+// The display labels of the data modules' fields that a screen shows (the check
+// lines' grid of the main screen), by module name: what "Data Module Tercüme Et" stores.
+QHash<QString, QList<ScreenText>> ModuleTextsOf(QWidget *form);
 // True for the languages written right to left.
 bool RightToLeftLanguage(const QString &language);
 
@@ -57,8 +63,12 @@ public:
     // Opens the "Translations" list of this screen (Ctrl+Alt+L does so for the active
     // window); the screen is translated again when the list closes.
     void openTranslations(QWidget *form);
-    // The in-place entry on a label (double-click).
+    // The in-place entry on a label (double-click). With the outside service switched
+    // on, its window proposes the translation.
     void enterLabel(QWidget *label);
+    // The service's window, while it exists (made on the first proposal).
+    TFTranslateService *serviceWindow() const { return service_.get(); }
+    ~FormTranslation() override;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -71,6 +81,7 @@ private:
     Translator &t_;
     Ui &plain_;
     bool busy_ = false;
+    std::unique_ptr<TFTranslateService> service_;
 };
 
 } // namespace zadu

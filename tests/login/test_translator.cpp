@@ -11,6 +11,7 @@
 #include "login/translatingui.h"
 #include "login/translator.h"
 #include "support/dbtest.h"
+#include "support/fakeservice.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -223,51 +224,6 @@ TEST_P(TranslatorTest, CollectingAScreenTwiceAddsNothingAndReusesKnownCaptions)
 
 // ---- the outside service -------------------------------------------------------------------
 
-namespace {
-
-// Answers each request with the next canned reply (empty: keeps the connection open and
-// never answers); records the request paths.
-class FakeService
-{
-public:
-    explicit FakeService(QList<QByteArray> replies)
-        : replies_(std::move(replies))
-    {
-        server.listen(QHostAddress::LocalHost);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    buffer_ += s->readAll();
-                    if (!buffer_.contains("\r\n\r\n"))
-                        return;
-                    requests << QString::fromLatin1(buffer_.split(' ').value(1));
-                    buffer_.clear();
-                    const QByteArray body
-                        = replies_.isEmpty() ? QByteArray() : replies_.takeFirst();
-                    if (body.isEmpty())
-                        return;
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json; "
-                             "charset=utf-8\r\nConnection: close\r\n"
-                             "Content-Length: "
-                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString address() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/translate").arg(server.serverPort());
-    }
-    QTcpServer server;
-    QStringList requests;
-
-private:
-    QList<QByteArray> replies_;
-    QByteArray buffer_;
-};
-
-} // namespace
 
 TEST_P(TranslatorTest, OutsideServiceIsOffByDefaultAndAskedWithAnEncodedQuery)
 {

@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/maintenance.h"
 #include "db/rows.h"
+#include "db/schema.h"
 #include "masterdata/productcatalog.h"
 #include "support/dbtest.h"
 
@@ -248,6 +249,30 @@ TEST_P(ProductCatalogTest, MaintenanceFoldsDuplicatePricesIntoTheFirst)
     db->exec("UPDATE STOKGRUP SET OZELKOD1 = 'A', SAKLA = 1, MUHNHESAPID = 1, MUHSHESAPID = 2, "
              "MUHGHESAPID = 3");
     db->exec("UPDATE STOK SET ALISKDV = 8, KDV = 10, EKKOD = 'E', HEDEFCOST = 2");
+}
+
+TEST_P(ProductCatalogTest, ListsOfAnOlderDatabaseGetTheirMissingColumnsWhenOpened)
+{
+    const qint64 a = product("12", "1201");
+    // A database of an older program: the group and card lack columns the screen edits.
+    db->exec("ALTER TABLE STOKGRUP DROP COLUMN OZELKOD1");
+    db->exec("ALTER TABLE STOK DROP COLUMN HEDEFCOST");
+    db->exec("ALTER TABLE STOK DROP COLUMN EKKOD");
+    ASSERT_FALSE(TableColumns(*db, "STOK").contains("HEDEFCOST"));
+    ProductCatalog cat(*db);
+    QStringList added = cat.repairLists();
+    added.sort();
+    EXPECT_EQ(added, QStringList({"STOK.EKKOD", "STOK.HEDEFCOST", "STOKGRUP.OZELKOD1"}));
+    EXPECT_TRUE(cat.repairLists().isEmpty());
+    // The rows are all there, and the repaired columns take what the screen saves.
+    const Rows groups = cat.groups();
+    EXPECT_EQ(groups.count(), 3);
+    EXPECT_TRUE(groups.hasColumn("OZELKOD1"));
+    const QVariantMap card = row(a);
+    cat.save("STOK", "STOKID", card, {{"HEDEFCOST", 2.5}, {"EKKOD", "E1"}});
+    EXPECT_DOUBLE_EQ(row(a).value("HEDEFCOST").toDouble(), 2.5);
+    EXPECT_EQ(row(a).value("EKKOD").toString(), QStringLiteral("E1"));
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty()) << ui.texts().join('|').toStdString();
 }
 
 ZADU_DB_TEST_SUITE(ProductCatalogTest);

@@ -54,10 +54,11 @@ public:
             return true;
         return answerBool("pos?", text);
     }
-    std::optional<QString> AskText(const QString &caption, const QString &prompt, const QString &,
-                                   bool) override
+    std::optional<QString> AskText(const QString &caption, const QString &prompt,
+                                   const QString &value, bool) override
     {
         record("text", caption + QStringLiteral(" / ") + prompt);
+        textValues << value;
         if (answers.isEmpty()) {
             unanswered << prompt;
             return std::nullopt;
@@ -84,6 +85,9 @@ public:
         return onOverride ? onOverride(text, operation, tryPassword) : false;
     }
     std::function<bool(const QString &, const QString &, const PasswordCheck &)> onOverride;
+
+    // The value each AskText offered, in order.
+    QStringList textValues;
 
     // Texts of one kind (or all when kind is empty).
     QStringList texts(const QString &kind = QString()) const

@@ -8,6 +8,7 @@
 #include "terminaldriver.h"
 
 #include "TFMasaIslem.h"
+#include "TFXRapor.h"
 #include "db/inifile.h"
 #include "db/langtables.h"
 #include "login/session.h"
@@ -15,7 +16,9 @@
 #include "support/dbtest.h"
 #include "support/shots.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -94,6 +97,36 @@ TEST(TerminalLanguage, EnglishWaiterWorksTheCheckAndThePaymentInEnglish)
     EXPECT_FALSE(
         ui.saw(QStringLiteral("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz.")));
     EXPECT_FALSE(w->dm().hasCheck()) << "paid in cash after the refusal";
+
+    // The X report of the evening, its headings in English.
+    QAction *xReport = nullptr;
+    const std::function<void(const QList<QAction *> &)> find = [&](const QList<QAction *> &as) {
+        for (QAction *a : as) {
+            if (a->text() == QLatin1String("XRaporu (Eski)")
+                || a->property("zaduTurkish").toString() == QLatin1String("XRaporu (Eski)"))
+                xReport = a;
+            if (a->menu())
+                find(a->menu()->actions());
+        }
+    };
+    find(w->menuBar()->actions());
+    ASSERT_NE(xReport, nullptr);
+    QString report;
+    modals.then<XReportHoursDialog>([](XReportHoursDialog *d) {
+        QTest::mouseClick(d->button(QStringLiteral("&Raporu Hazırla")), Qt::LeftButton);
+    });
+    modals.then<TFXRapor>([&](TFXRapor *d) {
+        QTest::qWaitFor([&] { return !d->textView()->toPlainText().isEmpty(); }, 30000);
+        report = d->textView()->toPlainText();
+        saveShot(d, QStringLiteral("language_en_x_report"));
+        d->reject();
+    });
+    ui.answers = {QStringLiteral("100")}; // the X report's password
+    xReport->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(report.contains(QStringLiteral("MAVONIX POS SYSTEM"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("CREDIT CARDS"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("KREDI DETAY"))) << report.toStdString();
     EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
     Q_UNUSED(cashCaption);
     t->window()->hide();
