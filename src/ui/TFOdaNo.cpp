@@ -97,6 +97,7 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
     auto *cardLabel = new QLabel(QStringLiteral("Kart No"), this);
     card_ = new QLineEdit(card, this);
     card_->setObjectName(QStringLiteral("KartNo"));
+    card_->setEchoMode(QLineEdit::Password); // a card number read or typed is not shown
     person_ = new QLineEdit(this);
     person_->setObjectName(QStringLiteral("FKISINO"));
     person_->setReadOnly(true);

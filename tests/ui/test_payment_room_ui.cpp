@@ -487,6 +487,7 @@ TEST_F(RoomOnTheTerminal, CardsFromTheReadersReachTheRoomDialog)
         // Another magnetic card replaces the payer.
         emit magnetic->cardRead(QStringLiteral("M106"));
         EXPECT_EQ(d->cardField()->text(), QStringLiteral("M106"));
+        EXPECT_FALSE(d->cardField()->displayText().contains(QStringLiteral("M106"))); // not shown
         EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("JOHN SMITH"));
         EXPECT_EQ(d->info(QStringLiteral("OdaNo"))->text(), QStringLiteral("106"));
         touchNamed(d, QStringLiteral("Vazgec"));
