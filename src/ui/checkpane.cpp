@@ -241,13 +241,18 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     labels->addWidget(cashierLabel_, 1, 0, 1, 2);
     labels->addWidget(clock_, 1, 2, 1, 2);
     labels->addWidget(tillSummary_, 1, 4, 1, 2);
-    labels->addWidget(happyHour_, 2, 0, 1, 5);
+    labels->addWidget(happyHour_, 2, 0, 1, 4);
     // Shown while this terminal prints for the hand-held terminals (print-server mode).
     printerPicture_ = new QLabel(left);
     printerPicture_->setObjectName(QStringLiteral("printerPicture"));
     printerPicture_->setAlignment(Qt::AlignCenter);
     printerPicture_->hide();
     labels->addWidget(printerPicture_, 2, 5);
+    callerIdPicture_ = new QLabel(left);
+    callerIdPicture_->setObjectName(QStringLiteral("callerIdPicture"));
+    callerIdPicture_->setAlignment(Qt::AlignCenter);
+    callerIdPicture_->hide();
+    labels->addWidget(callerIdPicture_, 2, 4);
     for (int c = 0; c < 6; ++c)
         labels->setColumnStretch(c, 1);
     v->addLayout(labels);
@@ -409,6 +414,7 @@ void CheckPane::refresh(bool roomDialogs)
     account_->setText(has ? h.str(QStringLiteral("MODANO")) : QString());
     checkType_->setText(has ? h.str(QStringLiteral("TUR")) : QString());
     customerCode_->setText(has ? h.str(QStringLiteral("MUSTERIKODU")) : QString());
+    customerCode_->setToolTip(customerCode_->text());
     // Without the room dialogs the two fields are plain text, not dead buttons.
     for (QPushButton *b : {account_, customerCode_})
         b->setAttribute(Qt::WA_TransparentForMouseEvents, !roomDialogs);

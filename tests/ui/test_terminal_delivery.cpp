@@ -10,6 +10,7 @@
 #include "TFMusteriCari.h"
 #include "TFPaketSiparis.h"
 #include "TFSiparisDagitim.h"
+#include "TFTAdisyonL.h"
 #include "support/ptypair.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
@@ -37,8 +38,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(pty.ok()) << "socat did not start";
-        makeDemoHome(home.path(), ui, {{QStringLiteral("KASA1-CallerID|Port"), pty.programEnd()}});
+        ASSERT_TRUE(pty->ok()) << "socat did not start";
+        makeDemoHome(home.path(), ui, {{QStringLiteral("KASA1-CallerID|Port"), pty->programEnd()}});
         t = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
         ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
         w = qobject_cast<TFMain *>(t->window());
@@ -46,7 +47,10 @@ protected:
         EXPECT_TRUE(
             ui.texts(QStringLiteral("status")).contains(QStringLiteral("CallerID Cihazı Hazır.")))
             << ui.texts().join('|').toStdString();
-        modem.setPortName(pty.deviceEnd());
+        EXPECT_EQ(pictureState(), QStringLiteral("ready"));
+        EXPECT_TRUE(w->callerIdPicture()->isVisible());
+        EXPECT_EQ(w->callerIdPicture()->toolTip(), QStringLiteral("CallerID Cihazı Hazır."));
+        modem.setPortName(pty->deviceEnd());
         ASSERT_TRUE(modem.open(QIODevice::ReadWrite)) << modem.errorString().toStdString();
         QByteArray init;
         ASSERT_TRUE(QTest::qWaitFor(
@@ -67,6 +71,10 @@ protected:
         EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
     }
     Gateway &g() { return t->gateway(); }
+    QString pictureState() const
+    {
+        return w->callerIdPicture()->property("callerIdState").toString();
+    }
     TFDM &dm() { return w->dm(); }
     qint64 count(const QString &sql, const QVariantList &p = {})
     {
@@ -105,7 +113,7 @@ protected:
     }
 
     QTemporaryDir home;
-    PtyPair pty;
+    std::unique_ptr<PtyPair> pty = std::make_unique<PtyPair>();
     QSerialPort modem;
     ScriptedUi ui;
     Modals modals;
@@ -120,6 +128,11 @@ TEST_F(TerminalDelivery, AKnownCallerIsOrderedCookedClosedAndDelivered)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Paket Sipariş Alma"));
     EXPECT_EQ(s->statusPanel()->text(), QStringLiteral("1 : 05321234567 AHMET YILMAZ"));
+    // The main screen's caller-ID picture rings while the call's screen is open.
+    EXPECT_EQ(pictureState(), QStringLiteral("ringing"));
+    EXPECT_EQ(w->callerIdPicture()->toolTip(), QStringLiteral("Gelen Arama : 1 : 05321234567"));
+    QApplication::processEvents();
+    saveShot(w, QStringLiteral("delivery_main_screen_ringing"));
     ASSERT_TRUE(dm().hasCheck());
     EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
     EXPECT_EQ(dm().header().str("DEPKODU"), QStringLiteral("05"));
@@ -144,6 +157,8 @@ TEST_F(TerminalDelivery, AKnownCallerIsOrderedCookedClosedAndDelivered)
 
     touchButton(s, QStringLiteral("&Siparişe Devam"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    EXPECT_EQ(pictureState(), QStringLiteral("ready"));
+    EXPECT_EQ(w->callerIdPicture()->toolTip(), QStringLiteral("CallerID Cihazı Hazır."));
     EXPECT_EQ(g().value("SELECT ACIKLAMA FROM ADISYON WHERE MASANO = 'PAKET01'").toString(),
               QStringLiteral("Zili çalmayın"));
     EXPECT_EQ(g().value("SELECT FUNVANI FROM ADISYON WHERE MASANO = 'PAKET01'").toString(),
@@ -292,6 +307,8 @@ TEST_F(TerminalDelivery, ACallDuringADineInCheckIsAnnouncedAndLeavesTheCheck)
                   "Açık Masa üzerinde işlem yapıldığından masa açılamadı! Gelen Arama : 05321234567"
                   "\n Müşteri Adı : AHMET YILMAZ"));
     EXPECT_EQ(screen(), nullptr);
+    // Seen: nothing is waiting for the operator any more.
+    EXPECT_EQ(pictureState(), QStringLiteral("ready"));
     EXPECT_EQ(dm().tableNo(), table);
     EXPECT_EQ(dm().header().integer("MUSTERIID"), 0);
     EXPECT_EQ(t->session().department, QStringLiteral("01"));
@@ -334,6 +351,106 @@ TEST_F(TerminalDelivery, CustomerCardsOpenTheCustomerAccountsWhenTheSiteKeepsIts
                            QStringLiteral("İşlemleri Olan Kayıt Silinemez")}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTISL WHERE KODU = 'M100'"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MUSTERI WHERE KODU = 'M100' AND TUR = 'SATIS'"), 1);
+}
+
+TEST_F(TerminalDelivery, TheCallerIdPictureTellsWhenTheModemsLineIsLost)
+{
+    modem.close();
+    pty.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pictureState() == QStringLiteral("lost"); }, 5000));
+    EXPECT_TRUE(w->callerIdPicture()->isVisible());
+    EXPECT_TRUE(w->callerIdPicture()->toolTip().startsWith(
+        QStringLiteral("CallerID Cihazı Bağlantısı Koptu: ")))
+        << w->callerIdPicture()->toolTip().toStdString();
+    EXPECT_TRUE(ui.texts(QStringLiteral("status")).join('|').contains(QStringLiteral("Koptu")));
+    saveShot(w, QStringLiteral("delivery_main_screen_line_lost"));
+    // The delivery menu still works without the modem.
+    QAction *order = deliveryItem(QStringLiteral("Paket Sipariş Al"));
+    ASSERT_NE(order, nullptr);
+    order->trigger();
+    TFPaketSiparis *s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    EXPECT_EQ(pictureState(), QStringLiteral("lost"));
+    touchButton(s, QStringLiteral("&Vazgeç"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    EXPECT_EQ(pictureState(), QStringLiteral("lost"));
+}
+
+// The customer of the demo's till accounts: a delivery on account (its check archived)
+// and a payment against it.
+TEST_F(TerminalDelivery, ACustomersTransactionShowsItsArchivedCheckAndAllChecksAreListed)
+{
+    g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan"),
+                     QStringLiteral("1"));
+    const qint64 fis = count("SELECT ACOUNTER FROM MUSTISL WHERE KODU = 'M7001' AND ACOUNTER > 0");
+    ASSERT_GT(fis, 0);
+    QAction *cards = nullptr;
+    for (QAction *a : w->menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("Sistem"))
+            for (QAction *i : a->menu()->actions())
+                if (i->text() == QStringLiteral("Cari Kartlar"))
+                    cards = i;
+    ASSERT_NE(cards, nullptr);
+    modals.then<TFMusteriCari>([&](TFMusteriCari *d) {
+        int row = -1;
+        for (int i = 0; i < d->customers()->rowCount(); ++i)
+            if (d->customers()->item(i, 0)->text() == QStringLiteral("M7001"))
+                row = i;
+        ASSERT_GE(row, 0);
+        d->customers()->setCurrentCell(row, 0);
+        ASSERT_EQ(d->entries()->rowCount(), 2);
+        EXPECT_TRUE(d->balance()->text().startsWith(QStringLiteral("Borç Bakiye : 680,00")))
+            << d->balance()->text().toStdString();
+        // The payment has no check: said, nothing opens.
+        d->entries()->setCurrentCell(1, 0);
+        touchButton(d, QStringLiteral("Adisyon"));
+        // The sale on account: its archived check with its lines.
+        d->entries()->setCurrentCell(0, 0);
+        modals.then<TFTAdisyonL>([&](TFTAdisyonL *l) {
+            EXPECT_EQ(l->windowTitle(), QStringLiteral("Adisyon Listesi"));
+            ASSERT_EQ(l->checkGrid()->rowCount(), 1);
+            EXPECT_EQ(l->currentCheck(), fis);
+            EXPECT_EQ(l->mode()->currentText(), QStringLiteral("Arşiv"));
+            EXPECT_EQ(l->lineGrid()->rowCount(), 2);
+            EXPECT_TRUE(l->lineFooter()->text().contains(QStringLiteral("Tutar 1.080,00")))
+                << l->lineFooter()->text().toStdString();
+            saveShot(l, QStringLiteral("customer_account_check"));
+            l->accept();
+        });
+        touchButton(d, QStringLiteral("Adisyon"));
+        ASSERT_TRUE(modals.allDone());
+        QAction *detailed = nullptr;
+        for (QMenuBar *bar : d->findChildren<QMenuBar *>())
+            for (QAction *a : bar->actions())
+                if (a->text() == QStringLiteral("Ayrıntılı Adisyon Listesi"))
+                    detailed = a;
+        ASSERT_NE(detailed, nullptr);
+        modals.then<QDialog>([&](QDialog *r) {
+            auto *text = r->findChild<QPlainTextEdit *>(QStringLiteral("report"));
+            ASSERT_NE(text, nullptr);
+            const QString t = text->toPlainText();
+            EXPECT_EQ(r->windowTitle(), QStringLiteral("Ayrıntılı Adisyon Listesi"));
+            EXPECT_TRUE(t.contains(QStringLiteral("Çek No %1  Masa ZPAKET01").arg(fis)))
+                << t.toStdString();
+            EXPECT_TRUE(t.contains(QStringLiteral("2 x ADANA KEBAP")));
+            EXPECT_TRUE(t.contains(QStringLiteral("2 x PORTAKAL SUYU")));
+            EXPECT_TRUE(t.contains(QStringLiteral("\n1 Adisyon\n")));
+            EXPECT_TRUE(t.endsWith(QStringLiteral("Borç Bakiye : 680,00"))
+                        || t.contains(QStringLiteral("Borç Bakiye : 680,00 ")))
+                << t.toStdString();
+            saveShot(r, QStringLiteral("customer_account_detailed_list"));
+            r->accept();
+        });
+        detailed->trigger();
+        ASSERT_TRUE(modals.allDone());
+        saveShot(d, QStringLiteral("customer_account_screen"));
+        d->accept();
+    });
+    cards->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(ui.texts(QStringLiteral("pos")),
+              QStringList {QStringLiteral("Bu İşlemin Adisyonu Yok")});
 }
 
 } // namespace
