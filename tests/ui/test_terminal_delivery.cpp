@@ -9,6 +9,7 @@
 #include "TFMain.h"
 #include "TFMusteriCari.h"
 #include "TFPaketSiparis.h"
+#include "TFRestRNot.h"
 #include "TFSiparisDagitim.h"
 #include "TFTAdisyonL.h"
 #include "support/ptypair.h"
@@ -16,6 +17,7 @@
 #include "terminaldriver.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -451,6 +454,160 @@ TEST_F(TerminalDelivery, ACustomersTransactionShowsItsArchivedCheckAndAllChecksA
     ASSERT_TRUE(modals.allDone());
     EXPECT_EQ(ui.texts(QStringLiteral("pos")),
               QStringList {QStringLiteral("Bu İşlemin Adisyonu Yok")});
+}
+
+// The rest of the delivery screens' buttons: the account list and the note file of the
+// order screen; on the distribution screen the double click, taking a packet off a
+// trip, the trips on the road, the vehicle's kilometres, the two dated reports and the
+// deletion of a trip.
+TEST_F(TerminalDelivery, EveryButtonOfTheOrderAndDistributionScreensDoesItsWork)
+{
+    QAction *order = deliveryItem(QStringLiteral("Paket Sipariş Al"));
+    ASSERT_NE(order, nullptr);
+    order->trigger();
+    TFPaketSiparis *s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    modals.then<QDialog>([](QDialog *d) {
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("accounts"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Cari Kartlar"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().contains(QStringLiteral("ELİF DEMİR")))
+                list->setCurrentRow(i);
+        ASSERT_GE(list->currentRow(), 0);
+        touchButton(d, QStringLiteral("&Seç"));
+    });
+    touchButton(s, QStringLiteral("Listeden Seç"));
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(dm().header().integer("MUSTERIID"), 7002);
+    touchButton(s, QStringLiteral("&Oku"));
+    EXPECT_EQ(s->field("FADRESI1")->text(), QStringLiteral("Bağdat Cad. No: 210"));
+    // "..." edits the note file; its lines are offered at once.
+    modals.then<TFRestRNot>([](TFRestRNot *d) {
+        d->text()->setPlainText(QStringLiteral("Kapıda ödeme\nBozuk para getirin"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+    });
+    QTest::mouseClick(s->findChild<QPushButton *>(QStringLiteral("editNotes")), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_GE(s->notes()->findText(QStringLiteral("Bozuk para getirin")), 0);
+    touchButton(s, QStringLiteral("&Siparişe Devam"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    touchProductByCode(w, g(), QStringLiteral("4001"));
+    ASSERT_TRUE(dm().SaveCheck());
+    const qint64 first = dm().fisCounter();
+    const double firstTotal
+        = g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {first}).toDouble();
+    EXPECT_GT(firstTotal, 0);
+    // Another terminal's delivery check.
+    g().exec("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TOPLAM, FUNVANI, FADRESI1, "
+             "FADRESI2) VALUES (5900001, '05', 'PAKET02', 250, 'MEHMET KAYA', 'Moda Cad. No: 5', "
+             "'Kadıköy')");
+
+    QAction *distribution = deliveryItem(QStringLiteral("Paket Dağıtımları Yap"));
+    ASSERT_NE(distribution, nullptr);
+    const auto tripOf = [&](qint64 fis) {
+        return g()
+            .value("SELECT COALESCE(SIPDAGITIMID, 0) FROM ADISYON WHERE FISCOUNTER = ?", {fis})
+            .toLongLong();
+    };
+    QStringList reports;
+    modals.then<TFSiparisDagitim>([&](TFSiparisDagitim *d) {
+        d->courier()->setCurrentIndex(d->courier()->findData(QStringLiteral("05")));
+        QTest::keyClicks(d->vehicle(), QStringLiteral("34 PK 05"));
+        touchButton(d, QStringLiteral("&Yeni Dağıtım"));
+        const qint64 trip = d->selectedTrip();
+        ASSERT_GT(trip, 0);
+        touchButton(d, QStringLiteral("Gönderilmemiş Sipariş Listesini Aç"));
+        ASSERT_EQ(d->unsentList()->count(), 2);
+        EXPECT_EQ(d->unsentList()->item(1)->text(),
+                  QStringLiteral("PAKET02/MEHMET KAYA/Moda Cad. No: 5 Kadıköy"));
+        // A double click hands the packet out, as the button does.
+        QListWidgetItem *other = d->unsentList()->item(1);
+        QApplication::processEvents(); // the list lays its rows out
+        const QRect r = d->unsentList()->visualItemRect(other);
+        ASSERT_TRUE(r.isValid());
+        // As a finger gives it: press, release, double.
+        QTest::mouseClick(d->unsentList()->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(d->unsentList()->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(d->unsentList()->count(), 1);
+        d->unsentList()->setCurrentRow(0);
+        touchButton(d, QStringLiteral("Seçili Paketi Dağıtımcının Listesine Aktar"));
+        ASSERT_EQ(d->tripChecks()->count(), 2);
+        EXPECT_EQ(tripOf(first), trip);
+        EXPECT_EQ(tripOf(5900001), trip);
+        EXPECT_DOUBLE_EQ(
+            g().value("SELECT TOPLAM FROM SIPDAGITIM WHERE SIPDAGITIMID = ?", {trip}).toDouble(),
+            firstTotal + 250);
+        // Taken off again: the trip's total follows.
+        for (int i = 0; i < d->tripChecks()->count(); ++i)
+            if (d->tripChecks()->item(i)->text().startsWith(QStringLiteral("PAKET02/")))
+                d->tripChecks()->setCurrentRow(i);
+        touchButton(d, QStringLiteral("Paketi Dağıtımdan Çıkar"));
+        EXPECT_EQ(d->tripChecks()->count(), 1);
+        EXPECT_EQ(tripOf(5900001), 0);
+        EXPECT_DOUBLE_EQ(
+            g().value("SELECT TOPLAM FROM SIPDAGITIM WHERE SIPDAGITIMID = ?", {trip}).toDouble(),
+            firstTotal);
+        // Back after 20 km; the trips on the road are none then.
+        touchButton(d, QStringLiteral("Döndüm !"));
+        QTest::keyClicks(d->returnKm(), QStringLiteral("20"));
+        touchButton(d, QStringLiteral("&Kaydet"));
+        d->onTheRoadOnly()->setChecked(true);
+        EXPECT_EQ(d->tripList()->rowCount(), 0);
+        d->onTheRoadOnly()->setChecked(false);
+        EXPECT_EQ(d->tripList()->rowCount(), 1);
+        // The same vehicle goes out again from its last reading, with the other packet.
+        d->vehicle()->clear();
+        QTest::keyClicks(d->vehicle(), QStringLiteral("34 PK 05"));
+        touchButton(d, QStringLiteral("&Yeni Dağıtım"));
+        const qint64 second = d->selectedTrip();
+        ASSERT_GT(second, trip);
+        EXPECT_DOUBLE_EQ(
+            g().value("SELECT BASKM FROM SIPDAGITIM WHERE SIPDAGITIMID = ?", {second}).toDouble(),
+            20);
+        d->onTheRoadOnly()->setChecked(true);
+        ASSERT_EQ(d->tripList()->rowCount(), 1);
+        d->selectTrip(second);
+        touchButton(d, QStringLiteral("Gönderilmemiş Sipariş Listesini Aç"));
+        ASSERT_EQ(d->unsentList()->count(), 1);
+        d->unsentList()->setCurrentRow(0);
+        touchButton(d, QStringLiteral("Seçili Paketi Dağıtımcının Listesine Aktar"));
+        EXPECT_EQ(tripOf(5900001), second);
+        saveShot(d, QStringLiteral("delivery_trips_two"));
+        // The dated reports over today.
+        for (const char *caption : {"Tarihler Arası Dağıtım Raporu", "Dağıtım Toplamları"}) {
+            modals.then<QDialog>([&](QDialog *r) {
+                auto *text = r->findChild<QPlainTextEdit *>(QStringLiteral("report"));
+                ASSERT_NE(text, nullptr);
+                reports << text->toPlainText();
+                saveShot(r, QStringLiteral("delivery_report_%1").arg(reports.size()));
+                r->accept();
+            });
+            touchButton(d, QString::fromUtf8(caption));
+            ASSERT_TRUE(modals.allDone());
+        }
+        // Deleting the trip on the road gives its packet back.
+        ui.answers << true;
+        touchButton(d, QStringLiteral("Dağıtımı Sil"));
+        EXPECT_EQ(d->tripList()->rowCount(), 0);
+        d->accept();
+    });
+    distribution->trigger();
+    ASSERT_TRUE(modals.allDone());
+    ASSERT_EQ(reports.size(), 2);
+    const QLocale tr(QLocale::Turkish);
+    const QString sum = tr.toString(firstTotal + 250, 'f', 2);
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Tarihler Arası Dağıtım Raporu")));
+    EXPECT_TRUE(reports[0].endsWith(QStringLiteral("Toplam : 2 sefer 20 km ") + sum))
+        << reports[0].toStdString();
+    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("Dağıtım Toplamları")));
+    EXPECT_TRUE(reports[1].contains(QStringLiteral("05      2 sefer     20 km")))
+        << reports[1].toStdString();
+    EXPECT_EQ(ui.texts(QStringLiteral("confirm")),
+              QStringList {QStringLiteral("Dağıtım Silinsin mi ?")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SIPDAGITIM"), 1);
+    EXPECT_EQ(tripOf(5900001), 0);
+    EXPECT_GT(tripOf(first), 0);
 }
 
 } // namespace
