@@ -90,6 +90,13 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     g->addWidget(checkType_, 2, 2);
     g->addWidget(customerCode_, 2, 3);
     g->addWidget(customer_, 4, 0, 1, 4);
+    // The caller-ID picture, in the header's right corner beside the persons and the
+    // opening time: it makes neither the header taller nor the labels below.
+    callerIdPicture_ = new QLabel(head);
+    callerIdPicture_->setObjectName(QStringLiteral("callerIdPicture"));
+    callerIdPicture_->setAlignment(Qt::AlignCenter);
+    callerIdPicture_->hide();
+    g->addWidget(callerIdPicture_, 0, 3, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
     customer_->hide(); // shown with a customer name only
     // The table number (and its caption) renames the table when that dialog is connected.
     tableNo_->installEventFilter(this);
@@ -241,18 +248,13 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     labels->addWidget(cashierLabel_, 1, 0, 1, 2);
     labels->addWidget(clock_, 1, 2, 1, 2);
     labels->addWidget(tillSummary_, 1, 4, 1, 2);
-    labels->addWidget(happyHour_, 2, 0, 1, 4);
+    labels->addWidget(happyHour_, 2, 0, 1, 5);
     // Shown while this terminal prints for the hand-held terminals (print-server mode).
     printerPicture_ = new QLabel(left);
     printerPicture_->setObjectName(QStringLiteral("printerPicture"));
     printerPicture_->setAlignment(Qt::AlignCenter);
     printerPicture_->hide();
     labels->addWidget(printerPicture_, 2, 5);
-    callerIdPicture_ = new QLabel(left);
-    callerIdPicture_->setObjectName(QStringLiteral("callerIdPicture"));
-    callerIdPicture_->setAlignment(Qt::AlignCenter);
-    callerIdPicture_->hide();
-    labels->addWidget(callerIdPicture_, 2, 4);
     for (int c = 0; c < 6; ++c)
         labels->setColumnStretch(c, 1);
     v->addLayout(labels);

@@ -386,7 +386,7 @@ TEST_F(TerminalDelivery, ACustomersTransactionShowsItsArchivedCheckAndAllChecksA
 {
     g().WriteSetting(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan"),
                      QStringLiteral("1"));
-    const qint64 fis = count("SELECT ACOUNTER FROM MUSTISL WHERE KODU = 'M7001' AND ACOUNTER > 0");
+    const qint64 fis = count("SELECT ACOUNTER FROM MUSTISL WHERE KODU = 'M1001' AND ACOUNTER > 0");
     ASSERT_GT(fis, 0);
     QAction *cards = nullptr;
     for (QAction *a : w->menuBar()->actions())
@@ -398,7 +398,7 @@ TEST_F(TerminalDelivery, ACustomersTransactionShowsItsArchivedCheckAndAllChecksA
     modals.then<TFMusteriCari>([&](TFMusteriCari *d) {
         int row = -1;
         for (int i = 0; i < d->customers()->rowCount(); ++i)
-            if (d->customers()->item(i, 0)->text() == QStringLiteral("M7001"))
+            if (d->customers()->item(i, 0)->text() == QStringLiteral("M1001"))
                 row = i;
         ASSERT_GE(row, 0);
         d->customers()->setCurrentCell(row, 0);
@@ -608,6 +608,38 @@ TEST_F(TerminalDelivery, EveryButtonOfTheOrderAndDistributionScreensDoesItsWork)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SIPDAGITIM"), 1);
     EXPECT_EQ(tripOf(5900001), 0);
     EXPECT_GT(tripOf(first), 0);
+}
+
+// Caller ID off: neither the delivery menu nor the picture, and the modem is not started
+// even when its port is set.
+TEST(TerminalWithoutCallerId, ShowsNoDeliveryMenuNorPictureAndLeavesThePort)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    ScriptedUi ui;
+    Modals modals;
+    makeDemoHome(home.path(), ui,
+                 {{QStringLiteral("KASA1-CallerID|Port"), pty.programEnd()},
+                  {QStringLiteral("CallerID|Caller ID Aktif"), QStringLiteral("0")}});
+    std::unique_ptr<Terminal> t
+        = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    auto *w = qobject_cast<TFMain *>(t->window());
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->callerIdPicture()->isVisible());
+    QStringList menus;
+    for (QAction *a : w->menuBar()->actions())
+        menus << a->text();
+    EXPECT_FALSE(menus.contains(QStringLiteral("Paket İşlemleri")))
+        << menus.join('|').toStdString();
+    EXPECT_TRUE(menus.contains(QStringLiteral("Sistem"))) << menus.join('|').toStdString();
+    EXPECT_FALSE(
+        ui.texts(QStringLiteral("status")).contains(QStringLiteral("CallerID Cihazı Hazır.")));
+    t.reset();
+    EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
 }
 
 } // namespace
