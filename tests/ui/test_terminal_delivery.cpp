@@ -612,7 +612,7 @@ TEST_F(TerminalDelivery, EveryButtonOfTheOrderAndDistributionScreensDoesItsWork)
 
 // Caller ID off: neither the delivery menu nor the picture, and the modem is not started
 // even when its port is set.
-TEST(TerminalWithoutCallerId, ShowsNoDeliveryMenuNorPictureAndLeavesThePort)
+TEST(TerminalWithoutCallerId, ShowsNeitherTheDeliveryMenuNorThePictureAndStartsNoModem)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -638,6 +638,38 @@ TEST(TerminalWithoutCallerId, ShowsNoDeliveryMenuNorPictureAndLeavesThePort)
     EXPECT_TRUE(menus.contains(QStringLiteral("Sistem"))) << menus.join('|').toStdString();
     EXPECT_FALSE(
         ui.texts(QStringLiteral("status")).contains(QStringLiteral("CallerID Cihazı Hazır.")));
+    t.reset();
+    EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
+}
+
+// A modem port that cannot be opened: the start-up says so, the picture stays grey and
+// the delivery menu still works.
+TEST(TerminalWithoutCallerId, AModemThatCannotBeOpenedIsToldAndTheDeliveryMenuStays)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScriptedUi ui;
+    Modals modals;
+    makeDemoHome(
+        home.path(), ui,
+        {{QStringLiteral("KASA1-CallerID|Port"), home.path() + QStringLiteral("/no-modem")}});
+    std::unique_ptr<Terminal> t
+        = startDemoTerminal(home.path(), ui, modals, QStringLiteral("9999"));
+    ASSERT_TRUE(t) << ui.texts().join('|').toStdString();
+    auto *w = qobject_cast<TFMain *>(t->window());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ui.texts(QStringLiteral("status"))
+                    .join('|')
+                    .contains(QStringLiteral(
+                        "CIDnesne oluşturulamadı\nCihaz kurulumu yapılmamış olabilir.")))
+        << ui.texts().join('|').toStdString();
+    EXPECT_EQ(w->callerIdPicture()->property("callerIdState").toString(),
+              QStringLiteral("noDevice"));
+    EXPECT_TRUE(w->callerIdPicture()->isVisible());
+    bool menu = false;
+    for (QAction *a : w->menuBar()->actions())
+        menu = menu || a->text() == QStringLiteral("Paket İşlemleri");
+    EXPECT_TRUE(menu);
     t.reset();
     EXPECT_TRUE(modals.unexpected.isEmpty()) << modals.unexpected.join('|').toStdString();
 }
