@@ -298,6 +298,24 @@ TEST_F(TerminalDelivery, AnUnknownCallersAddressIsSavedAndFoundOnTheNextCall)
     ASSERT_TRUE(modals.allDone());
 }
 
+TEST_F(TerminalDelivery, EscapeOnTheDeliveryScreenIsVazgecAndTheMenuOpensItAgain)
+{
+    ring("05321234567");
+    TFPaketSiparis *s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    QTest::keyClick(s, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 3000));
+    EXPECT_FALSE(dm().hasCheck());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 0);
+    EXPECT_EQ(pictureState(), QStringLiteral("ready"));
+    // Nothing is left open: the next call opens the screen again.
+    ring("05321234567");
+    s = waitForScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(dm().tableNo(), QStringLiteral("PAKET01"));
+    EXPECT_TRUE(ui.texts(QStringLiteral("pos")).isEmpty()) << ui.texts().join('|').toStdString();
+}
+
 TEST_F(TerminalDelivery, ACallDuringADineInCheckIsAnnouncedAndLeavesTheCheck)
 {
     // A cash check of the restaurant is being worked on.
