@@ -258,7 +258,8 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
             return;
         // The POS's own customer accounts instead, when the site keeps its customers there.
         if (g.settingOn(QStringLiteral("Sistem"), QStringLiteral("MUSTERI Tablosunu Kullan")))
-            OpenMusteriCari(g, &w);
+            OpenMusteriCari(
+                g, [&] { return HasOperationRight(g, s, QStringLiteral("ADISYON SIL")); }, &w);
         else
             OpenCariKartlar(g, w.dm().login(), &w);
     });
@@ -357,26 +358,34 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
 }
 
 // The caller-ID modem of this terminal, its calls going to the delivery screens. No port
-// set: this terminal has no modem, and nothing is said.
+// set: this terminal has no modem, and nothing is said; the picture tells it.
 std::unique_ptr<CallerIdSource> startCallerId(Gateway &g, DeliveryScreens &delivery)
 {
+    using State = DeliveryScreens::DeviceState;
     const CallerIdSettings settings = CallerIdSettings::read(g);
-    if (settings.port.isEmpty())
+    if (settings.port.isEmpty()) {
+        delivery.setDeviceState(State::NoDevice, QStringLiteral("CallerID Cihazı Tanımlı Değil"));
         return nullptr;
+    }
     auto source = std::make_unique<SerialCallerIdSource>(settings);
     QString error;
     if (!source->start(&error)) {
-        g.ui().ShowStatus(QStringLiteral("CIDnesne oluşturulamadı\nCihaz kurulumu yapılmamış olabilir.")
-                              + QStringLiteral(" (") + error + QLatin1Char(')'),
-                          0);
+        const QString text
+            = QStringLiteral("CIDnesne oluşturulamadı\nCihaz kurulumu yapılmamış olabilir.");
+        g.ui().ShowStatus(text + QStringLiteral(" (") + error + QLatin1Char(')'), 0);
+        delivery.setDeviceState(State::NoDevice, text);
         return nullptr;
     }
     QObject::connect(source.get(), &CallerIdSource::callArrived, &delivery,
                      &DeliveryScreens::onCall, Qt::QueuedConnection);
-    QObject::connect(source.get(), &CallerIdSource::failed, &delivery, [&g](const QString &why) {
-        g.ui().ShowStatus(QStringLiteral("CallerID Cihazı Bağlantısı Koptu: ") + why, 0);
-    });
+    QObject::connect(
+        source.get(), &CallerIdSource::failed, &delivery, [&g, &delivery](const QString &why) {
+            const QString text = QStringLiteral("CallerID Cihazı Bağlantısı Koptu: ") + why;
+            g.ui().ShowStatus(text, 0);
+            delivery.setDeviceState(State::Lost, text);
+        });
     g.ui().ShowStatus(QStringLiteral("CallerID Cihazı Hazır."), 0);
+    delivery.setDeviceState(State::Ready, QStringLiteral("CallerID Cihazı Hazır."));
     return source;
 }
 

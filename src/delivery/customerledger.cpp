@@ -135,4 +135,55 @@ QString CustomerLedger::balanceText(const QString &code)
         + (currency.isEmpty() ? QString() : QStringLiteral(" ") + currency);
 }
 
+QStringList CustomerLedger::detailedCheckList(const QString &code, const QString &name)
+{
+    const QLocale tr(QLocale::Turkish);
+    const auto money = [&tr](const QVariant &v) { return tr.toString(v.toDouble(), 'f', 2); };
+    QStringList out {QStringLiteral("Ayrıntılı Adisyon Listesi"),
+                     code + QStringLiteral("  ") + name, QString(QLatin1Char('-')).repeated(64)};
+    int checks = 0;
+    for (const LedgerEntry &e : entries(code)) {
+        const qint64 fis = qint64(e.checkCounter);
+        if (fis <= 0)
+            continue;
+        ++checks;
+        const Rows h = g_.query(
+            QStringLiteral("SELECT FISCOUNTER, MASANO, TARIH, GARSONKODU, TOPLAM FROM TUMADS "
+                           "WHERE FISCOUNTER = ?"),
+            {fis});
+        const QString entry = tr.toString(e.date.date(), QStringLiteral("dd.MM.yyyy"))
+            + QStringLiteral("  Borç ") + tr.toString(e.debit, 'f', 2) + QStringLiteral("  Alacak ")
+            + tr.toString(e.credit, 'f', 2);
+        if (h.count() == 0) {
+            out << entry << QStringLiteral("  Adisyon %1 Bulunamadı").arg(fis);
+            continue;
+        }
+        out << entry
+            << QStringLiteral("  Çek No %1  Masa %2  Garson %3  Toplam %4")
+                   .arg(QString::number(fis), h.value(0, QStringLiteral("MASANO")).toString(),
+                        h.value(0, QStringLiteral("GARSONKODU")).toString(),
+                        money(h.value(0, QStringLiteral("TOPLAM"))));
+        const Rows l = g_.query(
+            QStringLiteral("SELECT S.ADET, S.BIRIMFIYAT, S.ACIKLAMA, K.ADI FROM TUMADSSTR S "
+                           "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
+                           "ORDER BY S.COUNTER"),
+            {fis});
+        for (int i = 0; i < l.count(); ++i) {
+            const double qty = l.value(i, QStringLiteral("ADET")).toDouble();
+            const double price = l.value(i, QStringLiteral("BIRIMFIYAT")).toDouble();
+            QString what = l.value(i, QStringLiteral("ADI")).toString();
+            if (what.isEmpty())
+                what = l.value(i, QStringLiteral("ACIKLAMA")).toString();
+            out << QStringLiteral("    %1 x %2 %3 %4")
+                       .arg(tr.toString(qty, 'f', qty == qint64(qty) ? 0 : 2), 6)
+                       .arg(what.left(30), -30)
+                       .arg(tr.toString(price, 'f', 2), 10)
+                       .arg(tr.toString(qty * price, 'f', 2), 10);
+        }
+    }
+    out << QString(QLatin1Char('-')).repeated(64) << QStringLiteral("%1 Adisyon").arg(checks)
+        << balanceText(code);
+    return out;
+}
+
 } // namespace zadu

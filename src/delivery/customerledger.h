@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace zadu {
 
@@ -54,6 +55,11 @@ public:
     double balance(const QString &code);
     // "Borç Bakiye : " + the balance in currency format.
     QString balanceText(const QString &code);
+    // "Ayrıntılı Adisyon Listesi": the checks of the customer's transactions (ACOUNTER,
+    // looked up among the current and the archived checks) with their product lines,
+    // oldest first, and the balance; as text lines, the title first. A transaction
+    // whose check is not found is listed as such, not left out.
+    QStringList detailedCheckList(const QString &code, const QString &name);
 
 private:
     Gateway &g_;

@@ -25,8 +25,13 @@ Rows CheckListing::checks(Mode mode, const Filters &f)
         sql += QStringLiteral(" AND COALESCE(A.OACIK, 0) <> 0");
     if (f.discounted)
         sql += QStringLiteral(" AND COALESCE(A.INDTOPLAM, 0) + COALESCE(A.INDTUTAR, 0) <> 0");
+    QVariantList params;
+    if (f.onlyCheck > 0) {
+        sql += QStringLiteral(" AND A.FISCOUNTER = ?");
+        params << f.onlyCheck;
+    }
     sql += QStringLiteral(" ORDER BY A.FISCOUNTER");
-    return db_.query(sql);
+    return db_.query(sql, params);
 }
 
 Rows CheckListing::lines(Mode mode, qint64 fisCounter)

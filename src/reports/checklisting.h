@@ -29,6 +29,7 @@ public:
         bool withReturns = false; // "İçinde İade Bulunanlar"
         bool openAccount = false; // "Cari Hesaplar"
         bool discounted = false; // "İndirimliler"
+        qint64 onlyCheck = 0; // > 0: only this check (FISCOUNTER)
     };
     struct Totals
     {

@@ -442,6 +442,50 @@ public:
         if (count(QStringLiteral("SELECT COUNT(*) FROM GARSON WHERE GKODU = '05'")) == 0)
             g.exec(QStringLiteral("INSERT INTO GARSON (GKODU, GADI, GYETKI, NORVA, POS) "
                                   "VALUES ('05', 'KURYE MURAT', '1', 0, 0)"));
+        // A customer of the till's own account list with two transactions: a delivery
+        // paid on account (its check in the archive) and a payment against it. The
+        // discount customer AKIN TEKSTİL gets the account code.
+        if (count(QStringLiteral("SELECT COUNT(*) FROM MUSTERI WHERE KODU = 'M1001'")) == 0
+            && count(QStringLiteral("SELECT COUNT(*) FROM MUSTISL WHERE KODU = 'M1001'")) == 0) {
+            const QDateTime at(g.ProgramDate().addDays(-45), QTime(20, 15));
+            const qint64 fis = 5 * 1000000 + g.NextCounter(QStringLiteral("ADISYON"));
+            const qint64 kebap
+                = g.value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '4001'"))
+                      .toLongLong();
+            const qint64 juice
+                = g.value(QStringLiteral("SELECT STOKID FROM STOK WHERE KODU = '2005'"))
+                      .toLongLong();
+            const QVariantList period {QDateTime(at.date(), QTime(0, 0)),
+                                       QDateTime(at.date().addDays(365), QTime(0, 0))};
+            const QString name = QStringLiteral("AKIN TEKSTİL");
+            if (g.exec(QStringLiteral("UPDATE MUSTERI SET KODU = 'M1001', TUR = 'SATIS', BAS = ?, "
+                                      "BITIS = ? WHERE UNVAN = ? AND KODU IS NULL"),
+                       period + QVariantList {name})
+                == 0)
+                g.exec(QStringLiteral("INSERT INTO MUSTERI (KODU, UNVAN, TUR, BAS, BITIS, IPTAL) "
+                                      "VALUES ('M1001', ?, 'SATIS', ?, ?, 0)"),
+                       QVariantList {name} + period);
+            g.exec(QStringLiteral(
+                       "INSERT INTO FISARSIV (FISCOUNTER, DEPKODU, MASANO, TARIH, ASAATI, "
+                       "KISI, GARSONKODU, MUSTERIKODU, TOPLAM, OACIK, TUR) "
+                       "VALUES (?, '05', 'ZPAKET01', ?, ?, 1, '01', 'M1001', ?, ?, 'SATIS')"),
+                   {fis, QDateTime(at.date(), QTime(0, 0)), at, 1080.0, 1080.0});
+            g.exec(
+                QStringLiteral("INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, SIP) "
+                               "VALUES (?, ?, 2, 450, 1)"),
+                {fis, kebap});
+            g.exec(
+                QStringLiteral("INSERT INTO FSSTRARV (FISCOUNTER, STOKID, ADET, BIRIMFIYAT, SIP) "
+                               "VALUES (?, ?, 2, 90, 1)"),
+                {fis, juice});
+            g.exec(QStringLiteral(
+                       "INSERT INTO MUSTISL (KODU, TARIH, DEPT, ENO, BORC, ALACAK, ACOUNTER) "
+                       "VALUES ('M1001', ?, '05', 'ACIK', ?, 0, ?)"),
+                   {QDateTime(at.date(), QTime(0, 0)), 1080.0, fis});
+            g.exec(QStringLiteral("INSERT INTO MUSTISL (KODU, TARIH, DEPT, ENO, BORC, ALACAK) "
+                                  "VALUES ('M1001', ?, 'KASA', 'NAKIT', 0, 400)"),
+                   {QDateTime(at.date().addDays(7), QTime(0, 0))});
+        }
         settingDefault(QStringLiteral("CallerID"), QStringLiteral("Caller ID Aktif"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Paket"), QStringLiteral("Paket Departman Kodu"), QStringLiteral("05"));
         // The delivery checks print where the restaurant's do; the kitchen is the same.

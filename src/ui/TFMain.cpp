@@ -678,6 +678,11 @@ QLabel *TFMain::printerPicture() const
     return left_->printerPicture();
 }
 
+QLabel *TFMain::callerIdPicture() const
+{
+    return left_->callerIdPicture();
+}
+
 QLabel *TFMain::usdTotalLabel() const
 {
     return left_->usdTotalLabel();

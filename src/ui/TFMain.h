@@ -185,6 +185,8 @@ public:
     QLabel *totalLabel() const;
     // The printer picture of print-server mode; hidden until the scanner runs.
     QLabel *printerPicture() const;
+    // The caller-ID picture; hidden unless caller ID is on.
+    QLabel *callerIdPicture() const;
     QLabel *usdTotalLabel() const;
     QLabel *eurTotalLabel() const;
     QLabel *tableLabel() const;

@@ -1,5 +1,6 @@
 #include "TFMusteriCari.h"
 
+#include "TFTAdisyonL.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "delivery/customerledger.h"
@@ -11,16 +12,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace zadu {
 
-TFMusteriCari::TFMusteriCari(Gateway &g, CustomerLedger &ledger, QWidget *parent)
+TFMusteriCari::TFMusteriCari(Gateway &g, CustomerLedger &ledger,
+                             std::function<bool()> mayDeleteCheck, QWidget *parent)
     : QDialog(parent)
     , g_(g)
     , ledger_(ledger)
+    , mayDeleteCheck_(std::move(mayDeleteCheck))
 {
     setWindowTitle(QStringLiteral("Müşteri Cari"));
     const auto table = [](const QString &name, const QStringList &headers) {
@@ -101,8 +106,13 @@ TFMusteriCari::TFMusteriCari(Gateway &g, CustomerLedger &ledger, QWidget *parent
         credit_->clear();
         showEntries();
     });
+    auto *checkButton = button(QStringLiteral("Adisyon"), [this] { showEntryCheck(); });
+    checkButton->setObjectName(QStringLiteral("entryCheck"));
     auto *close = new QPushButton(QStringLiteral("&Kapat"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *menu = new QMenuBar(this);
+    menu->addAction(QStringLiteral("Ayrıntılı Adisyon Listesi"), this,
+                    [this] { run([this] { showDetailedList(); }); });
 
     auto *left = new QVBoxLayout;
     left->addWidget(customers_, 1);
@@ -112,9 +122,13 @@ TFMusteriCari::TFMusteriCari(Gateway &g, CustomerLedger &ledger, QWidget *parent
     right->addWidget(entries_, 1);
     right->addWidget(balance_);
     right->addLayout(entryForm);
-    right->addWidget(entryButton);
+    auto *entryButtons = new QHBoxLayout;
+    entryButtons->addWidget(entryButton);
+    entryButtons->addWidget(checkButton);
+    right->addLayout(entryButtons);
     right->addWidget(close, 0, Qt::AlignRight);
     auto *lay = new QHBoxLayout(this);
+    lay->setMenuBar(menu);
     lay->addLayout(left, 1);
     lay->addLayout(right, 1);
     resize(980, 560);
@@ -195,14 +209,58 @@ void TFMusteriCari::showEntries()
         const QStringList cells {tr.toString(e.date.date(), QStringLiteral("dd.MM.yyyy")),
                                  e.department, e.document, tr.toString(e.debit, 'f', 2),
                                  tr.toString(e.credit, 'f', 2)};
-        for (int k = 0; k < cells.size(); ++k)
-            entries_->setItem(i, k, new QTableWidgetItem(cells[k]));
+        for (int k = 0; k < cells.size(); ++k) {
+            auto *item = new QTableWidgetItem(cells[k]);
+            item->setData(Qt::UserRole, qint64(e.checkCounter));
+            entries_->setItem(i, k, item);
+        }
     }
     balance_->setText(code.isEmpty() ? QString() : ledger_.balanceText(code));
     if (const int row = customers_->currentRow(); row >= 0) {
         code_->setText(code);
         name_->setText(customers_->item(row, 1)->text());
     }
+}
+
+void TFMusteriCari::showEntryCheck()
+{
+    const int row = entries_->currentRow();
+    if (row < 0 || !entries_->item(row, 0)) {
+        g_.ui().ShowPosMessage(QStringLiteral("Lütfen Bir İşlem Seçiniz"), false, 16,
+                               QStringLiteral("red"));
+        return;
+    }
+    const qint64 fis = entries_->item(row, 0)->data(Qt::UserRole).toLongLong();
+    if (fis <= 0) {
+        g_.ui().ShowPosMessage(QStringLiteral("Bu İşlemin Adisyonu Yok"), false, 16,
+                               QStringLiteral("red"));
+        return;
+    }
+    TFTAdisyonL list(g_, mayDeleteCheck_, this);
+    list.showOnly(fis);
+    list.exec();
+}
+
+void TFMusteriCari::showDetailedList()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    const int row = customers_->currentRow();
+    const QStringList lines = ledger_.detailedCheckList(code, customers_->item(row, 1)->text());
+    QDialog d(this);
+    d.setWindowTitle(lines.value(0));
+    auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
+    text->setObjectName(QStringLiteral("report"));
+    text->setReadOnly(true);
+    text->setFont(QFont(QStringLiteral("Monospace")));
+    auto *ok = new QPushButton(QStringLiteral("&Kapat"));
+    connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    auto *l = new QVBoxLayout(&d);
+    l->addWidget(text);
+    l->addWidget(ok, 0, Qt::AlignRight);
+    d.resize(640, 480);
+    d.exec();
 }
 
 } // namespace zadu

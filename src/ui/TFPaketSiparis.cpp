@@ -310,7 +310,13 @@ void TFPaketSiparis::closeEvent(QCloseEvent *e)
         if (cancelled)
             cancelled();
     }
-    QDialog::closeEvent(e);
+    // Not QDialog's, which would reject (close again) and keep the window.
+    QWidget::closeEvent(e);
+}
+
+void TFPaketSiparis::reject()
+{
+    close();
 }
 
 } // namespace zadu

@@ -44,6 +44,10 @@ public:
     QComboBox *notes() const { return notes_; }
     QTableWidget *history() const { return history_; }
 
+    // Esc: as closing the window, "&Vazgeç" (a dialog would only hide itself and stay
+    // open to its owner with the check undecided).
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
 

@@ -149,7 +149,7 @@ void TFTAdisyonL::reload()
     runShowingErrors(db_, [this] {
         rows_ = listing_.checks(
             currentMode(),
-            {returns_->isChecked(), account_->isChecked(), discounted_->isChecked()});
+            {returns_->isChecked(), account_->isChecked(), discounted_->isChecked(), only_});
     });
     checks_->blockSignals(true);
     fill(checks_, kCheckCols, rows_);
@@ -164,6 +164,16 @@ void TFTAdisyonL::reload()
     if (rows_.count() > 0)
         checks_->setCurrentCell(0, 0);
     showLines();
+}
+
+void TFTAdisyonL::showOnly(qint64 fisCounter)
+{
+    only_ = fisCounter;
+    {
+        const QSignalBlocker block(mode_);
+        mode_->setCurrentIndex(int(CheckListing::Mode::Archive));
+    }
+    reload();
 }
 
 void TFTAdisyonL::showLines()

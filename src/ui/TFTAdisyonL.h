@@ -38,6 +38,9 @@ public:
 
     void reload();
     void deleteCurrent();
+    // The list narrowed to one check of the archive (current or archived), as the
+    // customer screens open it; the mode and the boxes still apply.
+    void showOnly(qint64 fisCounter);
 
 private:
     CheckListing::Mode currentMode() const;
@@ -46,6 +49,7 @@ private:
     Gateway &db_;
     CheckListing listing_;
     std::function<bool()> mayDelete_;
+    qint64 only_ = 0;
     Rows rows_;
     QComboBox *mode_ = nullptr;
     QCheckBox *returns_ = nullptr;

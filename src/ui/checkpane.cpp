@@ -90,6 +90,13 @@ CheckPane::CheckPane(const MainContext &ctx, QWidget *parent)
     g->addWidget(checkType_, 2, 2);
     g->addWidget(customerCode_, 2, 3);
     g->addWidget(customer_, 4, 0, 1, 4);
+    // The caller-ID picture, in the header's right corner beside the persons and the
+    // opening time: it makes neither the header taller nor the labels below.
+    callerIdPicture_ = new QLabel(head);
+    callerIdPicture_->setObjectName(QStringLiteral("callerIdPicture"));
+    callerIdPicture_->setAlignment(Qt::AlignCenter);
+    callerIdPicture_->hide();
+    g->addWidget(callerIdPicture_, 0, 3, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
     customer_->hide(); // shown with a customer name only
     // The table number (and its caption) renames the table when that dialog is connected.
     tableNo_->installEventFilter(this);
@@ -409,6 +416,7 @@ void CheckPane::refresh(bool roomDialogs)
     account_->setText(has ? h.str(QStringLiteral("MODANO")) : QString());
     checkType_->setText(has ? h.str(QStringLiteral("TUR")) : QString());
     customerCode_->setText(has ? h.str(QStringLiteral("MUSTERIKODU")) : QString());
+    customerCode_->setToolTip(customerCode_->text());
     // Without the room dialogs the two fields are plain text, not dead buttons.
     for (QPushButton *b : {account_, customerCode_})
         b->setAttribute(Qt::WA_TransparentForMouseEvents, !roomDialogs);

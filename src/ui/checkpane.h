@@ -66,6 +66,8 @@ public:
     QLineEdit *barcodeField() const { return barcode_; }
     QLabel *totalLabel() const { return total_; }
     QLabel *printerPicture() const { return printerPicture_; }
+    // The caller-ID picture: hidden unless caller ID is on (the delivery screens show it).
+    QLabel *callerIdPicture() const { return callerIdPicture_; }
     QLabel *usdTotalLabel() const { return usdTotal_; }
     QLabel *eurTotalLabel() const { return eurTotal_; }
     QLabel *tableLabel() const { return tableNo_; }
@@ -104,6 +106,7 @@ private:
     QLabel *happyHour_ = nullptr;
     QPushButton *lineDiscount_ = nullptr;
     QLabel *printerPicture_ = nullptr;
+    QLabel *callerIdPicture_ = nullptr;
     QPushButton *tillSummary_ = nullptr;
     QPushButton *clock_ = nullptr;
     QTabBar *personTabs_ = nullptr;

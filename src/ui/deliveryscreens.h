@@ -8,6 +8,13 @@
 // A call is logged first, whatever follows; then the open delivery screen, or a
 // dine-in check being worked on, only gets the announcement, otherwise the delivery
 // screen opens on a delivery check and takes the call.
+//
+// The caller-ID picture of the main screen is shown as long as this object lives and
+// tells the state of the device; a call lights it until its delivery screen closes:
+//
+//   NoDevice (no modem on this terminal, or it could not be opened)
+//   Ready --call--> Ringing --delivery screen closed / announcement seen--> Ready
+//   Ready / Ringing --port lost--> Lost
 
 #include "TFPaketSiparis.h"
 #include "delivery/couriertrips.h"
@@ -24,8 +31,9 @@ namespace zadu {
 class Gateway;
 class TFMain;
 
-// "Müşteri Cari" as a modal screen.
-void OpenMusteriCari(Gateway &g, QWidget *parent);
+// "Müşteri Cari" as a modal screen; mayDeleteCheck is the right its check list asks
+// before deleting an open check.
+void OpenMusteriCari(Gateway &g, const std::function<bool()> &mayDeleteCheck, QWidget *parent);
 
 class DeliveryScreens : public QObject
 {
@@ -33,6 +41,11 @@ class DeliveryScreens : public QObject
 public:
     DeliveryScreens(TFMain &w, Gateway &g);
     ~DeliveryScreens() override;
+
+    enum class DeviceState { NoDevice, Ready, Ringing, Lost };
+    // The device's state on the caller-ID picture; text is its tool tip.
+    void setDeviceState(DeviceState state, const QString &text);
+    DeviceState deviceState() const { return state_; }
 
     void addMenu(QMenuBar *bar);
     // An incoming call (from the device).
@@ -58,6 +71,8 @@ private:
     CourierTrips trips_;
     QPointer<TFPaketSiparis> screen_;
     bool tablesChecked_ = false;
+    DeviceState state_ = DeviceState::NoDevice;
+    QString deviceText_;
 };
 
 } // namespace zadu
