@@ -30,6 +30,7 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/cardreaderhookup.h"
 #include "ui/TFDepFiyat.h"
 #include "ui/TFUrunGiris.h"
 #include "ui/TFDatabase.h"
@@ -118,16 +119,8 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
                               0);
         login.setCardReader(reader.get());
     }
-    std::unique_ptr<MifareCardReader> mifare;
-    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
-                      QStringLiteral("0"))
-        == QLatin1String("2")) {
-        mifare.reset(MifareCardReader::fromSettings(g));
-        if (!mifare->open())
-            g.ui().ShowStatus(
-                mifare->portName() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"), 0);
-        login.setMifareReader(mifare.get());
-    }
+    if (MifareCardReader *mifare = openMifareFor(g, &login))
+        login.setMifareReader(mifare);
     const bool ok = login.exec() == QDialog::Accepted;
     s.manualDepartmentChoice = false;
     if (!ok && (manual || keepOnCancel)) {
@@ -304,14 +297,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     system->addAction(QStringLiteral("Yeni Cari Kart"), &w, [&] {
         MemberCards cards(g);
         TFYenikart d(cards, g.ui(), &w);
-        if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
-                          QStringLiteral("0"))
-            == QLatin1String("2")) {
-            MifareCardReader *mifare = MifareCardReader::fromSettings(g);
-            d.setCardReader(mifare);
-            if (!mifare->open())
-                g.ui().ShowStatus(mifare->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
-        }
+        d.setCardReader(openMifareFor(g, &d));
         d.exec();
     });
     // The booking rack of the à-la-carte restaurants, behind its operation right.
