@@ -23,7 +23,8 @@ PiccAnswer parsePiccAnswer(const QByteArray &answer)
     PiccAnswer a;
     if (answer.size() < 2)
         return a;
-    a.status = quint16((quint8(answer[answer.size() - 2]) << 8) | quint8(answer[answer.size() - 1]));
+    a.status
+        = quint16((quint8(answer[answer.size() - 2]) << 8) | quint8(answer[answer.size() - 1]));
     if (a.status == 0x6A81) {
         a.kind = PiccAnswer::NotSupported;
     } else if (a.status == 0x6300) {

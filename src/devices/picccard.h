@@ -20,7 +20,7 @@ struct PiccAnswer
 {
     enum Kind { CardNumber, NotSupported, Failed, OtherStatus, Invalid };
     Kind kind = Invalid;
-    QString number;  // CardNumber only
+    QString number; // CardNumber only
     quint16 status = 0; // the last two bytes, when there are two
 };
 

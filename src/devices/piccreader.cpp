@@ -52,9 +52,10 @@ public:
         const QByteArray name = reader.toLocal8Bit();
         SCARDHANDLE h = 0;
         DWORD protocol = 0;
-        const LONG rv = direct ? SCardConnect(context_, name.constData(), SCARD_SHARE_DIRECT, 0, &h, &protocol)
-                               : SCardConnect(context_, name.constData(), SCARD_SHARE_SHARED,
-                                              SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &h, &protocol);
+        const LONG rv = direct
+            ? SCardConnect(context_, name.constData(), SCARD_SHARE_DIRECT, 0, &h, &protocol)
+            : SCardConnect(context_, name.constData(), SCARD_SHARE_SHARED,
+                           SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &h, &protocol);
         if (rv == SCARD_S_SUCCESS) {
             card_ = h;
             protocol_ = protocol;
@@ -79,13 +80,16 @@ public:
         unsigned char recvBuffer[263];
         std::memset(sendBuffer, 0, sizeof sendBuffer);
         std::memset(recvBuffer, 0, sizeof recvBuffer);
-        const DWORD sendLength = DWORD(std::min<qsizetype>(send.size(), qsizetype(sizeof sendBuffer)));
+        const DWORD sendLength
+            = DWORD(std::min<qsizetype>(send.size(), qsizetype(sizeof sendBuffer)));
         std::memcpy(sendBuffer, send.constData(), sendLength);
         DWORD recvLength = 255;
         const SCARD_IO_REQUEST *pci = protocol_ == SCARD_PROTOCOL_T0 ? SCARD_PCI_T0 : SCARD_PCI_T1;
-        const LONG rv = SCardTransmit(card_, pci, sendBuffer, sendLength, nullptr, recvBuffer, &recvLength);
+        const LONG rv
+            = SCardTransmit(card_, pci, sendBuffer, sendLength, nullptr, recvBuffer, &recvLength);
         if (rv == SCARD_S_SUCCESS)
-            *receive = QByteArray(reinterpret_cast<const char *>(recvBuffer), qsizetype(recvLength));
+            *receive
+                = QByteArray(reinterpret_cast<const char *>(recvBuffer), qsizetype(recvLength));
         return rv;
     }
 
@@ -104,7 +108,8 @@ public:
             return QStringLiteral("The specified reader name is not recognized.");
         case LONG(SCARD_W_REMOVED_CARD):
         case LONG(SCARD_E_NO_SMARTCARD):
-            return QStringLiteral("The smart card has been removed, so that further communication is not possible.");
+            return QStringLiteral(
+                "The smart card has been removed, so that further communication is not possible.");
         case LONG(SCARD_E_NO_SERVICE):
             return QStringLiteral("Akıllı kart servisi (pcscd) çalışmıyor.");
         case LONG(SCARD_E_NO_READERS_AVAILABLE):

@@ -7,7 +7,8 @@ namespace zadu {
 ReaderKind configuredReaderKind(Gateway &g)
 {
     const QString kind
-        = g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"), QStringLiteral("0"))
+        = g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                        QStringLiteral("0"))
               .trimmed();
     if (kind == QLatin1String("1"))
         return ReaderKind::HotelLock;
@@ -15,7 +16,8 @@ ReaderKind configuredReaderKind(Gateway &g)
         return ReaderKind::Mifare;
     if (kind == QLatin1String("3"))
         return ReaderKind::CardButton;
-    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("PICC Kart Okuyucu Aktif"), QStringLiteral("0"))
+    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("PICC Kart Okuyucu Aktif"),
+                      QStringLiteral("0"))
         == QLatin1String("1"))
         return ReaderKind::Contactless;
     return ReaderKind::None;
@@ -23,7 +25,8 @@ ReaderKind configuredReaderKind(Gateway &g)
 
 bool olderKeyHotelLock(Gateway &g)
 {
-    return g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2"), QStringLiteral("0"))
+    return g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2"),
+                         QStringLiteral("0"))
         == QLatin1String("1");
 }
 

@@ -83,7 +83,8 @@ bool TFMifareOku::connectReader()
     s.port = ports_->currentText().trimmed();
     reader_->setPortName(s.systemPortName());
     if (!reader_->open()) {
-        status_->setText(ports_->currentText() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"));
+        status_->setText(ports_->currentText() + QStringLiteral(" ")
+                         + QStringLiteral("Çalıştırılamadı !"));
         return false;
     }
     status_->setText(ports_->currentText() + QStringLiteral(" Aktif"));

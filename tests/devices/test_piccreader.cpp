@@ -27,13 +27,15 @@ TEST(PiccAnswer, StatusDecidesBetweenCardNumberAndTheLoggedTexts)
         {"6A81", PiccAnswer::NotSupported, "", "The function is not supported."},
         {"6300", PiccAnswer::Failed, "", "The operation failed."},
         // An error status is never a card, whatever precedes it.
-        {"04A1B2C36D00", PiccAnswer::OtherStatus, "", QStringLiteral("Kart hata durumu döndü: 6D00")},
+        {"04A1B2C36D00", PiccAnswer::OtherStatus, "",
+         QStringLiteral("Kart hata durumu döndü: 6D00")},
         {"9000", PiccAnswer::Invalid, "", QStringLiteral("Kart okuyucudan eksik cevap alındı.")},
         {"90", PiccAnswer::Invalid, "", QStringLiteral("Kart okuyucudan eksik cevap alındı.")},
         {"", PiccAnswer::Invalid, "", QStringLiteral("Kart okuyucudan eksik cevap alındı.")},
     };
     for (const auto &c : cases) {
-        const PiccAnswer a = parsePiccAnswer(QByteArray::fromHex(QByteArray(c.hex).replace(' ', "")));
+        const PiccAnswer a
+            = parsePiccAnswer(QByteArray::fromHex(QByteArray(c.hex).replace(' ', "")));
         EXPECT_EQ(a.kind, c.kind) << c.hex;
         EXPECT_EQ(a.number, c.number) << c.hex;
         EXPECT_EQ(piccAnswerText(a), c.text) << c.hex;
@@ -44,11 +46,13 @@ TEST(PiccAnswer, StatusDecidesBetweenCardNumberAndTheLoggedTexts)
 TEST(PiccAnswer, LogLinesNeverHoldTheWholeIdentifier)
 {
     EXPECT_EQ(piccSentLogLine(piccGetUidCommand()), QStringLiteral("< FF CA 00 00 00"));
-    EXPECT_EQ(piccReceivedLogLine(QByteArray::fromHex("04A1B2C39000")), QStringLiteral("> ** ** B2 C3 90 00"));
+    EXPECT_EQ(piccReceivedLogLine(QByteArray::fromHex("04A1B2C39000")),
+              QStringLiteral("> ** ** B2 C3 90 00"));
     EXPECT_EQ(piccReceivedLogLine(QByteArray::fromHex("6A81")), QStringLiteral("> 6A 81"));
     EXPECT_EQ(piccShownError("x The specified reader name is not recognized. y"),
               QStringLiteral("Kart okuyucu taninmiyor(okuyucuyu kontrol edin)!!!"));
-    EXPECT_EQ(piccShownError("The smart card has been removed, so ..."), QStringLiteral("Kart okutunuz!!!"));
+    EXPECT_EQ(piccShownError("The smart card has been removed, so ..."),
+              QStringLiteral("Kart okutunuz!!!"));
     EXPECT_EQ(piccShownError("Other"), QStringLiteral("Other"));
 }
 
@@ -62,15 +66,17 @@ protected:
         PcscdService &s = PcscdService::instance();
         if (!s.ok()) {
             if (PcscdService::required())
-                FAIL() << "CI=true but the smart-card service cannot run: " << s.why().toStdString();
+                FAIL() << "CI=true but the smart-card service cannot run: "
+                       << s.why().toStdString();
             GTEST_SKIP() << "smart-card service not available: " << s.why().toStdString();
         }
         port = s.vpcdPort();
         reader = std::make_unique<PiccCardReader>(makePcscService());
         reader->setTimerActive(false);
-        QObject::connect(reader.get(), &PiccCardReader::logged, [this](const QString &l, bool error) {
-            log << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + l;
-        });
+        QObject::connect(reader.get(), &PiccCardReader::logged,
+                         [this](const QString &l, bool error) {
+                             log << (error ? QStringLiteral("E ") : QStringLiteral("I ")) + l;
+                         });
         // pcscd loads vpcd's driver after it has made its socket: wait for the reader.
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
@@ -119,7 +125,8 @@ protected:
 
 TEST_F(PiccReaderTest, ListsTheVirtualReaderAndReadsTheCardIdentifier)
 {
-    EXPECT_EQ(reader->readers().value(reader->selectedReader()), PcscdService::instance().readerName());
+    EXPECT_EQ(reader->readers().value(reader->selectedReader()),
+              PcscdService::instance().readerName());
     QSignalSpy reads(reader.get(), &CardReader::cardRead);
     VirtualCard &card = insertCard(QByteArray::fromHex("04A1B2C39000"));
     ASSERT_TRUE(readUntil([&] { return reads.count() > 0; })) << log.join('\n').toStdString();
@@ -139,7 +146,8 @@ TEST_F(PiccReaderTest, StatusAnswersAreLoggedInRedAndDeliverNothing)
     ASSERT_TRUE(readUntil([&] { return logSaw("E The function is not supported."); }))
         << log.join('\n').toStdString();
     card.setAnswer(QByteArray::fromHex("6300"));
-    ASSERT_TRUE(readUntil([&] { return logSaw("E The operation failed."); })) << log.join('\n').toStdString();
+    ASSERT_TRUE(readUntil([&] { return logSaw("E The operation failed."); }))
+        << log.join('\n').toStdString();
     EXPECT_EQ(reads.count(), 0);
 }
 
@@ -157,7 +165,8 @@ TEST_F(PiccReaderTest, TheReadTimerReadsWithoutATouchAndStopsWithTheReader)
     QSignalSpy reads(reader.get(), &CardReader::cardRead);
     insertCard(QByteArray::fromHex("11223344556677889000"));
     reader->setTimerActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() > 0; }, 15000)) << log.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads.count() > 0; }, 15000))
+        << log.join('\n').toStdString();
     EXPECT_EQ(reads.at(0).at(0).toString(), QStringLiteral("1122334455667788"));
     reader->close();
     EXPECT_FALSE(reader->timerActive());

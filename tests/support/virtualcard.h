@@ -83,13 +83,16 @@ private:
             f.open(QIODevice::WriteOnly);
             const QByteArray channel = "0x" + QByteArray::number(port_, 16).toUpper();
             f.write("FRIENDLYNAME \"Virtual PCD\"\nDEVICENAME /dev/null:" + channel
-                    + "\nLIBPATH /usr/lib/pcsc/drivers/serial/libifdvpcd.so\nCHANNELID " + channel + "\n");
+                    + "\nLIBPATH /usr/lib/pcsc/drivers/serial/libifdvpcd.so\nCHANNELID " + channel
+                    + "\n");
         }
         const QString log = dir_.filePath(QStringLiteral("pcscd.log"));
-        const QByteArray script = "mount --bind '" + run.toLocal8Bit() + "' /run/pcscd && exec pcscd -f -c '"
-            + conf.toLocal8Bit() + "' >'" + log.toLocal8Bit() + "' 2>&1";
+        const QByteArray script = "mount --bind '" + run.toLocal8Bit()
+            + "' /run/pcscd && exec pcscd -f -c '" + conf.toLocal8Bit() + "' >'" + log.toLocal8Bit()
+            + "' 2>&1";
         const char *argv[] = {"unshare", "-m", "sh", "-c", script.constData(), nullptr};
-        if (::posix_spawnp(&pid_, "unshare", nullptr, nullptr, const_cast<char **>(argv), environ) != 0) {
+        if (::posix_spawnp(&pid_, "unshare", nullptr, nullptr, const_cast<char **>(argv), environ)
+            != 0) {
             pid_ = 0;
             why_ = QStringLiteral("unshare could not be started");
             return;
@@ -109,7 +112,8 @@ private:
         if (!up || pid_ == 0) {
             QFile l(log);
             l.open(QIODevice::ReadOnly);
-            why_ = QStringLiteral("pcscd did not start: ") + QString::fromLocal8Bit(l.readAll()).trimmed();
+            why_ = QStringLiteral("pcscd did not start: ")
+                + QString::fromLocal8Bit(l.readAll()).trimmed();
             return;
         }
         // pcscd loads the reader drivers after it has made its socket.

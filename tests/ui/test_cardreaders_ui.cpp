@@ -70,7 +70,8 @@ TEST_F(TerminalCardReaders, TheInquirysContactlessWindowReadsACardIntoTheCardFie
     PcscdService &pcscd = PcscdService::instance();
     if (!pcscd.ok()) {
         if (PcscdService::required())
-            FAIL() << "CI=true but the smart-card service cannot run: " << pcscd.why().toStdString();
+            FAIL() << "CI=true but the smart-card service cannot run: "
+                   << pcscd.why().toStdString();
         GTEST_SKIP() << "smart-card service not available: " << pcscd.why().toStdString();
     }
     start();
@@ -111,7 +112,8 @@ TEST_F(TerminalCardReaders, TheInquirysContactlessWindowReadsACardIntoTheCardFie
         EXPECT_NE(d->cardField()->displayText(), QStringLiteral("04A1B2C3"));
         EXPECT_EQ(window->cardLabel()->text(), QStringLiteral("****B2C3"));
         const QString log = window->log()->toPlainText();
-        EXPECT_TRUE(log.contains(QStringLiteral("Successful connection to Virtual PCD 00 00"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Successful connection to Virtual PCD 00 00")))
+            << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("< FF CA 00 00 00")));
         EXPECT_FALSE(log.contains(QStringLiteral("04A1B2C3")));
         EXPECT_FALSE(log.contains(QStringLiteral("04 A1")));
@@ -182,7 +184,8 @@ TEST_F(TerminalCardReaders, TheMifareWindowSendsTheSwitchFrameAndConnectsAndDisc
                 return frame.size() >= 15;
             },
             5000));
-        EXPECT_EQ(frame.toHex(' ').toUpper(), QByteArray("02 01 0A 70 77 01 00 0A 00 00 00 00 00 07 03"));
+        EXPECT_EQ(frame.toHex(' ').toUpper(),
+                  QByteArray("02 01 0A 70 77 01 00 0A 00 00 00 00 00 07 03"));
 
         device.write("AB1234567890\r\n");
         ASSERT_TRUE(QTest::qWaitFor([d] { return !d->cardField()->text().isEmpty(); }, 5000));
