@@ -10,6 +10,7 @@
 #include "db/secrets.h"
 #include "db/maintenance.h"
 #include "devices/callerid.h"
+#include "devices/hotellockmaintenance.h"
 #include "devices/hotellockreader.h"
 #include "devices/mifarecard.h"
 #include "loyalty/membercards.h"
@@ -198,10 +199,44 @@ std::unique_ptr<CardReader> cardListReader(Gateway &g)
     return nullptr;
 }
 
+// "Ayarlar" > "Haefele Kart Okuyucu": the encoder's maintenance commands on this
+// terminal's own port. One command at a time; its answer is one information message,
+// its errors error messages.
+void addHotelLockMaintenanceMenu(TFMain &w, Gateway &g, QMenu *system)
+{
+    QMenu *settings = nullptr;
+    for (QAction *a : system->actions())
+        if (a->menu() && a->text() == QLatin1String("Ayarlar"))
+            settings = a->menu();
+    if (!settings)
+        settings = system->addMenu(QStringLiteral("Ayarlar"));
+    QMenu *lock = settings->addMenu(QStringLiteral("Haefele Kart Okuyucu"));
+    using Command = bool (HotelLockMaintenance::*)();
+    const auto run = [&w, &g](Command command) {
+        if (w.findChild<HotelLockMaintenance *>())
+            return; // the one before is still waiting for its replies
+        auto *m = new HotelLockMaintenance(HotelLockMaintenance::portOf(g), &w);
+        QObject::connect(m, &HotelLockMaintenance::finished, &w,
+                         [&g, m](const QString &info, const QStringList &errors) {
+                             m->deleteLater();
+                             m->setParent(nullptr);
+                             for (const QString &e : errors)
+                                 g.ui().ShowError(e);
+                             if (!info.isEmpty())
+                                 g.ui().ShowInfo(info);
+                         });
+        (m->*command)();
+    };
+    lock->addAction(QStringLiteral("Ayarları Göster"), &w, [run] { run(&HotelLockMaintenance::showSettings); });
+    lock->addAction(QStringLiteral("Ayarla"), &w, [run] { run(&HotelLockMaintenance::configure); });
+    lock->addAction(QStringLiteral("Kart Oku"), &w, [run] { run(&HotelLockMaintenance::readCard); });
+}
+
 // The menus of the screens that live outside the main screen.
 void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Printing &printing,
                       QMenuBar *bar, QMenu *system)
 {
+    addHotelLockMaintenanceMenu(w, g, system);
     system->addSeparator();
     system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w,
                       [&] { OpenUsersScreen(g, s, rights, &w); });

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -55,6 +57,22 @@ protected:
         ui.clear();
     }
     Gateway &g() { return t->gateway(); }
+    // The action at the end of a menu path of the menu bar ("Sistem", "Ayarlar", ...).
+    QAction *menuPath(const QStringList &path)
+    {
+        QList<QAction *> actions = w->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &step : path) {
+            found = nullptr;
+            for (QAction *a : actions)
+                if (a->text() == step)
+                    found = a;
+            if (!found)
+                return nullptr;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction *>();
+        }
+        return found;
+    }
 
     QTemporaryDir home;
     ScriptedUi ui;
@@ -213,4 +231,45 @@ TEST_F(TerminalCardReaders, TheMifareWindowSendsTheSwitchFrameAndConnectsAndDisc
     });
     touchTableIcon(w, QStringLiteral("03"));
     ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(TerminalCardReaders, TheHotelLockMaintenanceMenuReadsTheEncoderThroughItsPort)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start();
+    g().WriteTerminalSetting("Haefele Kart Okuyucu", "Port", pty.programEnd());
+    const QStringList base {QStringLiteral("Sistem"), QStringLiteral("Ayarlar"), QStringLiteral("Haefele Kart Okuyucu")};
+    QAction *show = menuPath(base + QStringList {QStringLiteral("Ayarları Göster")});
+    QAction *set = menuPath(base + QStringList {QStringLiteral("Ayarla")});
+    QAction *read = menuPath(base + QStringList {QStringLiteral("Kart Oku")});
+    ASSERT_TRUE(show && set && read);
+    // The test plays the encoder in mode 1: ten-character replies.
+    QSerialPort encoder(pty.deviceEnd());
+    ASSERT_TRUE(encoder.open(QIODevice::ReadWrite));
+    QByteArray line;
+    QObject::connect(&encoder, &QSerialPort::readyRead, [&] {
+        line += encoder.readAll();
+        int cr;
+        while ((cr = int(line.indexOf('\r'))) >= 0) {
+            const QByteArray c = line.left(cr);
+            line.remove(0, cr + 1);
+            const QByteArray r = c == "?"    ? QByteArray("K0000482913XYZABCDEFGHI\r\n")
+                : c == "m" || c == "m6"      ? QByteArray("m1      \r\n")
+                : c == "v"                   ? QByteArray("v4.2    \r\n")
+                : c == "c"                   ? QByteArray("cOTEL   \r\n")
+                                             : QByteArray("a1      \r\n");
+            encoder.write(r);
+        }
+    });
+    show->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Mod No: 1\nYazılım Versiyonu: 4.2\nProje Kodu: OTEL\nOtomatik Gönderim: True\n")); }, 10000))
+        << ui.texts().join('|').toStdString();
+    read->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Anahtar bilgisi: K******2913XYZABCDEFGHI\nKart anahtar kodu: **2913\n")); }, 10000))
+        << ui.texts().join('|').toStdString();
+    set->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Mod No: 1\nOtomatik Gönderim: True\n")); }, 10000))
+        << ui.texts().join('|').toStdString();
+    EXPECT_FALSE(ui.texts().join('|').contains(QStringLiteral("482913")));
 }
