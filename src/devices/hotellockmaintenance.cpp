@@ -34,7 +34,8 @@ bool HotelLockMaintenance::begin()
     received_.clear();
     port_.setPortName(portName_);
     if (!port_.open(QIODevice::ReadWrite)) {
-        emit finished(QString(), {QStringLiteral("Kart okuyucu portu açılamadı: ") + port_.errorString()});
+        emit finished(QString(),
+                      {QStringLiteral("Kart okuyucu portu açılamadı: ") + port_.errorString()});
         return false;
     }
     port_.setBaudRate(QSerialPort::Baud9600);
@@ -203,11 +204,11 @@ bool HotelLockMaintenance::readCard()
             fail(QStringLiteral("Kartın anahtar kodu sıfır: bu kart hiçbir kapıyı açmaz!"));
             return;
         }
-        info_ += QStringLiteral("Anahtar bilgisi: ") + key.left(1) + maskedCardNumber(code) + key.mid(11)
-            + QLatin1Char('\n');
+        info_ += QStringLiteral("Anahtar bilgisi: ") + key.left(1) + maskedCardNumber(code)
+            + key.mid(11) + QLatin1Char('\n');
         if (whole && code.size() == 10)
-            info_ += QStringLiteral("Kart anahtar kodu: ") + maskedCardNumber(QString::number(number))
-                + QLatin1Char('\n');
+            info_ += QStringLiteral("Kart anahtar kodu: ")
+                + maskedCardNumber(QString::number(number)) + QLatin1Char('\n');
         finish();
     });
     return true;

@@ -33,7 +33,8 @@ class HotelLockMaintenance : public QObject
     Q_OBJECT
 public:
     // systemPort: a device name such as "ttyS0" or a path.
-    explicit HotelLockMaintenance(QString systemPort, QObject *parent = nullptr, int replyTimeoutMs = 2000);
+    explicit HotelLockMaintenance(QString systemPort, QObject *parent = nullptr,
+                                  int replyTimeoutMs = 2000);
 
     // The port of this terminal: ("Haefele Kart Okuyucu", "Port", "COM1"), terminal section.
     static QString portOf(Gateway &g);
@@ -56,7 +57,8 @@ private:
     void fail(const QString &error);
     // Clears the input (clears times), sends command + CR (none when empty), then hands
     // the next count characters, or what came within the reply time, to then.
-    void exchange(int clears, const QByteArray &command, int count, std::function<void(const QString &)> then);
+    void exchange(int clears, const QByteArray &command, int count,
+                  std::function<void(const QString &)> then);
     void onReadyRead();
     void deliver();
     // The mode reply: false after an error.

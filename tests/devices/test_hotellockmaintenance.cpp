@@ -80,15 +80,26 @@ TEST(HotelLockMaintenance, ShowSettingsFollowsTheModesReplyLength)
     } cases[] = {
         // Mode 4: 25-character replies, the 15 further characters of the mode dropped.
         {"mode 4",
-         {{"m", reply("m4", 25)}, {"v", reply("v2.10", 25)}, {"c", reply("cPRJ77", 25)}, {"a", reply("a1", 25)}},
-         QStringLiteral("Mod No: 4\nYazılım Versiyonu: 2.10\nProje Kodu: PRJ77\nOtomatik Gönderim: True\n"),
+         {{"m", reply("m4", 25)},
+          {"v", reply("v2.10", 25)},
+          {"c", reply("cPRJ77", 25)},
+          {"a", reply("a1", 25)}},
+         QStringLiteral(
+             "Mod No: 4\nYazılım Versiyonu: 2.10\nProje Kodu: PRJ77\nOtomatik Gönderim: True\n"),
          {}},
         {"mode 1",
-         {{"m", reply("m1", 10)}, {"v", reply("v3", 10)}, {"c", reply("cX", 10)}, {"a", reply("a0", 10)}},
-         QStringLiteral("Mod No: 1\nYazılım Versiyonu: 3\nProje Kodu: X\nOtomatik Gönderim: False\n"),
+         {{"m", reply("m1", 10)},
+          {"v", reply("v3", 10)},
+          {"c", reply("cX", 10)},
+          {"a", reply("a0", 10)}},
+         QStringLiteral(
+             "Mod No: 1\nYazılım Versiyonu: 3\nProje Kodu: X\nOtomatik Gönderim: False\n"),
          {}},
         {"no m", {{"m", reply("x4", 10)}}, QString(), {QStringLiteral("Mod No Okunamadı!")}},
-        {"mode not a number", {{"m", reply("mQ", 10)}}, QString(), {QStringLiteral("Mod No Yanlış!")}},
+        {"mode not a number",
+         {{"m", reply("mQ", 10)}},
+         QString(),
+         {QStringLiteral("Mod No Yanlış!")}},
         // A bad reply ends the command; what was read is still shown.
         {"bad project code",
          {{"m", reply("m1", 10)}, {"v", reply("v3", 10)}, {"c", reply("zz", 10)}},
@@ -131,13 +142,17 @@ TEST(HotelLockMaintenance, KartOkuShowsTheKeyMaskedAndRefusesAKeyOfZeros)
     encoder.replies = {{"?", reply("K0000123456ABCDEFGHIJ", 25)}};
     Outcome o = run(m, &HotelLockMaintenance::readCard);
     EXPECT_EQ(o.errors, QStringList());
-    EXPECT_EQ(o.info, QStringLiteral("Anahtar bilgisi: K******3456ABCDEFGHIJ\nKart anahtar kodu: **3456\n"));
+    EXPECT_EQ(
+        o.info,
+        QStringLiteral("Anahtar bilgisi: K******3456ABCDEFGHIJ\nKart anahtar kodu: **3456\n"));
     EXPECT_FALSE(o.info.contains(QStringLiteral("123456")));
 
     encoder.replies = {{"?", reply("K0000000000ABCDEFGHIJ", 25)}};
     o = run(m, &HotelLockMaintenance::readCard);
     EXPECT_EQ(o.info, QString());
-    EXPECT_EQ(o.errors, QStringList {QStringLiteral("Kartın anahtar kodu sıfır: bu kart hiçbir kapıyı açmaz!")});
+    EXPECT_EQ(
+        o.errors,
+        QStringList {QStringLiteral("Kartın anahtar kodu sıfır: bu kart hiçbir kapıyı açmaz!")});
 }
 
 TEST(HotelLockMaintenance, APortThatCannotBeOpenedIsSaid)
@@ -146,6 +161,7 @@ TEST(HotelLockMaintenance, APortThatCannotBeOpenedIsSaid)
     QSignalSpy done(&m, &HotelLockMaintenance::finished);
     EXPECT_FALSE(m.readCard());
     ASSERT_EQ(done.count(), 1);
-    EXPECT_TRUE(done.at(0).at(1).toStringList().value(0).startsWith(QStringLiteral("Kart okuyucu portu açılamadı: ")));
+    EXPECT_TRUE(done.at(0).at(1).toStringList().value(0).startsWith(
+        QStringLiteral("Kart okuyucu portu açılamadı: ")));
     EXPECT_FALSE(m.busy());
 }

@@ -239,7 +239,8 @@ TEST_F(TerminalCardReaders, TheHotelLockMaintenanceMenuReadsTheEncoderThroughIts
     ASSERT_TRUE(pty.ok()) << "socat did not start";
     start();
     g().WriteTerminalSetting("Haefele Kart Okuyucu", "Port", pty.programEnd());
-    const QStringList base {QStringLiteral("Sistem"), QStringLiteral("Ayarlar"), QStringLiteral("Haefele Kart Okuyucu")};
+    const QStringList base {QStringLiteral("Sistem"), QStringLiteral("Ayarlar"),
+                            QStringLiteral("Haefele Kart Okuyucu")};
     QAction *show = menuPath(base + QStringList {QStringLiteral("Ayarları Göster")});
     QAction *set = menuPath(base + QStringList {QStringLiteral("Ayarla")});
     QAction *read = menuPath(base + QStringList {QStringLiteral("Kart Oku")});
@@ -254,22 +255,33 @@ TEST_F(TerminalCardReaders, TheHotelLockMaintenanceMenuReadsTheEncoderThroughIts
         while ((cr = int(line.indexOf('\r'))) >= 0) {
             const QByteArray c = line.left(cr);
             line.remove(0, cr + 1);
-            const QByteArray r = c == "?"    ? QByteArray("K0000482913XYZABCDEFGHI\r\n")
-                : c == "m" || c == "m6"      ? QByteArray("m1      \r\n")
-                : c == "v"                   ? QByteArray("v4.2    \r\n")
-                : c == "c"                   ? QByteArray("cOTEL   \r\n")
-                                             : QByteArray("a1      \r\n");
+            const QByteArray r = c == "?" ? QByteArray("K0000482913XYZABCDEFGHI\r\n")
+                : c == "m" || c == "m6"   ? QByteArray("m1      \r\n")
+                : c == "v"                ? QByteArray("v4.2    \r\n")
+                : c == "c"                ? QByteArray("cOTEL   \r\n")
+                                          : QByteArray("a1      \r\n");
             encoder.write(r);
         }
     });
     show->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Mod No: 1\nYazılım Versiyonu: 4.2\nProje Kodu: OTEL\nOtomatik Gönderim: True\n")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return ui.saw(QStringLiteral(
+                "Mod No: 1\nYazılım Versiyonu: 4.2\nProje Kodu: OTEL\nOtomatik Gönderim: True\n"));
+        },
+        10000))
         << ui.texts().join('|').toStdString();
     read->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Anahtar bilgisi: K******2913XYZABCDEFGHI\nKart anahtar kodu: **2913\n")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return ui.saw(QStringLiteral(
+                "Anahtar bilgisi: K******2913XYZABCDEFGHI\nKart anahtar kodu: **2913\n"));
+        },
+        10000))
         << ui.texts().join('|').toStdString();
     set->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ui.saw(QStringLiteral("Mod No: 1\nOtomatik Gönderim: True\n")); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return ui.saw(QStringLiteral("Mod No: 1\nOtomatik Gönderim: True\n")); }, 10000))
         << ui.texts().join('|').toStdString();
     EXPECT_FALSE(ui.texts().join('|').contains(QStringLiteral("482913")));
 }
