@@ -313,7 +313,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         w.DepAyarlari();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
-                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g)); });
+                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g), &printing); });
     // Money-points rates and the prepaid-credit ledger, each behind its operation right.
     system->addAction(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"), &w, [&] {
         SessionRights r(g, s);
