@@ -56,6 +56,12 @@ TFPICCKartOku::TFPICCKartOku(std::unique_ptr<SmartCardService> service, QWidget 
     resize(420, 360);
 }
 
+TFPICCKartOku::~TFPICCKartOku()
+{
+    reader_->disconnect(this);
+    reader_->close();
+}
+
 void TFPICCKartOku::refresh()
 {
     const QSignalBlocker b1(readers_);

@@ -25,6 +25,8 @@ class TFPICCKartOku : public QWidget
     Q_OBJECT
 public:
     TFPICCKartOku(std::unique_ptr<SmartCardService> service, QWidget *parent = nullptr);
+    // Lets the card go before the controls the reader reports to are taken down.
+    ~TFPICCKartOku() override;
 
     PiccCardReader *reader() const { return reader_; }
     QComboBox *readerList() const { return readers_; }

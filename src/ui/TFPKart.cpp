@@ -1,6 +1,8 @@
 #include "TFPKart.h"
 
 #include "TFCariKartlar.h"
+#include "TFMifareOku.h"
+#include "devices/mifarecard.h"
 #include "TFUyeOdemeAl.h"
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -189,6 +191,9 @@ void TFPKart::setCardReader(CardReader *reader)
         return;
     reader->setParent(this);
     connect(reader, &CardReader::cardRead, this, &TFPKart::cardRead);
+    // The serial Mifare reader has its hidden window here too (Ctrl+Alt+M).
+    if (auto *mifare = qobject_cast<MifareCardReader *>(reader))
+        new TFMifareOku(mifare, this);
 }
 
 void TFPKart::armReader()
