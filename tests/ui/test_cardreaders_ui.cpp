@@ -285,3 +285,42 @@ TEST_F(TerminalCardReaders, TheHotelLockMaintenanceMenuReadsTheEncoderThroughIts
         << ui.texts().join('|').toStdString();
     EXPECT_FALSE(ui.texts().join('|').contains(QStringLiteral("482913")));
 }
+
+TEST_F(TerminalCardReaders, TheInquiryLooksUpEachHotelLockCardRead)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start();
+    g().WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2", "1");
+    g().WriteSetting("Haefele Okuyucu", "Aktif", "1");
+    g().WriteSetting("Haefele Okuyucu", "Port", pty.programEnd());
+    // A 25-character message: K, the key of ten digits, twelve more, the block check, CR.
+    const auto lockMessage = [](const QString &key, bool goodCheck) {
+        QString m = QStringLiteral("K") + key + QStringLiteral("ABCDEFGHIJKL");
+        ushort x = 0;
+        for (QChar c : m)
+            x ^= c.unicode();
+        return (m + QChar(goodCheck ? x : x ^ 1) + QLatin1Char('\r')).toLatin1();
+    };
+    modals.then<TFOpsiyon>([](TFOpsiyon *d) { touchButton(d, QStringLiteral("Oda &Sorgula")); });
+    modals.then<TFOdaNoSorgu>([&](TFOdaNoSorgu *d) {
+        QSerialPort device(pty.deviceEnd());
+        ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+        // DENİZ ARSLAN's card 100200300: looked up at once.
+        device.write(lockMessage(QStringLiteral("0100200300"), true));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [d] { return d->value(QStringLiteral("Adı"))->text() == QStringLiteral("DENİZ ARSLAN"); }, 5000))
+            << ui.texts().join('|').toStdString();
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("100200300"));
+        // A message failing its block check: the error, its key masked, nothing looked up.
+        device.write(lockMessage(QStringLiteral("0100200400"), false));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !ui.texts("error").filter(QStringLiteral("Kart okuyucudan hatalı mesaj alındı!")).isEmpty(); },
+            5000));
+        EXPECT_FALSE(ui.texts().join('|').contains(QStringLiteral("100200400")));
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("100200300"));
+        d->reject();
+    });
+    touchButton(w, QStringLiteral("&Opsiyonlar"));
+    ASSERT_TRUE(modals.allDone());
+}
