@@ -154,9 +154,9 @@ TEST_F(PiccReaderTest, StatusAnswersAreLoggedInRedAndDeliverNothing)
 TEST_F(PiccReaderTest, WithoutACardTheLogAsksForOne)
 {
     QSignalSpy reads(reader.get(), &CardReader::cardRead);
-    reader->readCard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->reading() && !log.isEmpty(); }, 10000));
-    EXPECT_TRUE(logSaw(QStringLiteral("E Kart okutunuz!!!"))) << log.join('\n').toStdString();
+    // The card of an earlier test may still be seen until pcscd's next poll of the reader.
+    EXPECT_TRUE(readUntil([&] { return logSaw(QStringLiteral("E Kart okutunuz!!!")); }))
+        << log.join('\n').toStdString();
     EXPECT_EQ(reads.count(), 0);
 }
 
