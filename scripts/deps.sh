@@ -8,6 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev libcups2-dev libxlsxwriter-dev libsqlite3-dev
   postgresql postgresql-client cups cups-bsd cups-client socat openssl clang
+  pcscd libpcsclite-dev vsmartcard-vpcd
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -10,6 +10,7 @@
 #include "db/secrets.h"
 #include "db/maintenance.h"
 #include "devices/callerid.h"
+#include "devices/hotellockmaintenance.h"
 #include "devices/hotellockreader.h"
 #include "devices/mifarecard.h"
 #include "loyalty/membercards.h"
@@ -30,6 +31,7 @@
 #include "printing/printers.h"
 #include "printing/templatefiles.h"
 #include "ui/TFCariKartlar.h"
+#include "ui/cardreaderhookup.h"
 #include "ui/TFDepFiyat.h"
 #include "ui/TFUrunGiris.h"
 #include "ui/TFDatabase.h"
@@ -120,16 +122,8 @@ bool runTouchLogin(Gateway &g, Session &s, ScreenRights &rights, QWidget *parent
                               0);
         login.setCardReader(reader.get());
     }
-    std::unique_ptr<MifareCardReader> mifare;
-    if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
-                      QStringLiteral("0"))
-        == QLatin1String("2")) {
-        mifare.reset(MifareCardReader::fromSettings(g));
-        if (!mifare->open())
-            g.ui().ShowStatus(
-                mifare->portName() + QStringLiteral(" ") + QStringLiteral("Çalıştırılamadı !"), 0);
-        login.setMifareReader(mifare.get());
-    }
+    if (MifareCardReader *mifare = openMifareFor(g, &login))
+        login.setMifareReader(mifare);
     const bool ok = login.exec() == QDialog::Accepted;
     s.manualDepartmentChoice = false;
     if (!ok && (manual || keepOnCancel)) {
@@ -212,10 +206,44 @@ std::unique_ptr<CardReader> cardListReader(Gateway &g)
     return nullptr;
 }
 
+// "Ayarlar" > "Haefele Kart Okuyucu": the encoder's maintenance commands on this
+// terminal's own port. One command at a time; its answer is one information message,
+// its errors error messages.
+void addHotelLockMaintenanceMenu(TFMain &w, Gateway &g, QMenu *system)
+{
+    QMenu *settings = nullptr;
+    for (QAction *a : system->actions())
+        if (a->menu() && a->text() == QLatin1String("Ayarlar"))
+            settings = a->menu();
+    if (!settings)
+        settings = system->addMenu(QStringLiteral("Ayarlar"));
+    QMenu *lock = settings->addMenu(QStringLiteral("Haefele Kart Okuyucu"));
+    using Command = bool (HotelLockMaintenance::*)();
+    const auto run = [&w, &g](Command command) {
+        if (w.findChild<HotelLockMaintenance *>())
+            return; // the one before is still waiting for its replies
+        auto *m = new HotelLockMaintenance(HotelLockMaintenance::portOf(g), &w);
+        QObject::connect(m, &HotelLockMaintenance::finished, &w,
+                         [&g, m](const QString &info, const QStringList &errors) {
+                             m->deleteLater();
+                             m->setParent(nullptr);
+                             for (const QString &e : errors)
+                                 g.ui().ShowError(e);
+                             if (!info.isEmpty())
+                                 g.ui().ShowInfo(info);
+                         });
+        (m->*command)();
+    };
+    lock->addAction(QStringLiteral("Ayarları Göster"), &w, [run] { run(&HotelLockMaintenance::showSettings); });
+    lock->addAction(QStringLiteral("Ayarla"), &w, [run] { run(&HotelLockMaintenance::configure); });
+    lock->addAction(QStringLiteral("Kart Oku"), &w, [run] { run(&HotelLockMaintenance::readCard); });
+}
+
 // The menus of the screens that live outside the main screen.
 void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, Printing &printing,
                       QMenuBar *bar, QMenu *system)
 {
+    addHotelLockMaintenanceMenu(w, g, system);
     system->addSeparator();
     system->addAction(QStringLiteral("Kullanıcı Tanımları"), &w,
                       [&] { OpenUsersScreen(g, s, rights, &w); });
@@ -293,7 +321,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
         w.DepAyarlari();
     });
     system->addAction(QStringLiteral("Personel ve Üye Kart"), &w,
-                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g)); });
+                      [&] { OpenPersonelKart(g, w.dm().login(), &w, cardListReader(g), &printing); });
     // Money-points rates and the prepaid-credit ledger, each behind its operation right.
     system->addAction(QStringLiteral("Para Puan Uygulanacak Departman ve Ürün Grupları"), &w, [&] {
         SessionRights r(g, s);
@@ -312,14 +340,7 @@ void addTerminalMenus(TFMain &w, Gateway &g, Session &s, ScreenRights &rights, P
     system->addAction(QStringLiteral("Yeni Cari Kart"), &w, [&] {
         MemberCards cards(g);
         TFYenikart d(cards, g.ui(), &w);
-        if (g.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
-                          QStringLiteral("0"))
-            == QLatin1String("2")) {
-            MifareCardReader *mifare = MifareCardReader::fromSettings(g);
-            d.setCardReader(mifare);
-            if (!mifare->open())
-                g.ui().ShowStatus(mifare->portName() + QStringLiteral(" Çalıştırılamadı !"), 0);
-        }
+        d.setCardReader(openMifareFor(g, &d));
         d.exec();
     });
     // The booking rack of the à-la-carte restaurants, behind its operation right.

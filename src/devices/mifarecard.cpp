@@ -1,9 +1,31 @@
 #include "mifarecard.h"
 
+#include "cardmask.h"
 #include "db/gateway.h"
 #include "serialsettings.h"
 
 namespace zadu {
+
+QByteArray mifareSwitchFrame()
+{
+    QByteArray f = QByteArray::fromHex("02010A707701000A0000000000");
+    char bcc = 0;
+    for (int i = 1; i < f.size(); ++i)
+        bcc = char(bcc ^ f[i]);
+    f.append(bcc);
+    f.append(char(0x03));
+    return f;
+}
+
+QString mifareStatusLine(const QByteArray &bytes)
+{
+    QString s = QStringLiteral("bytes: ");
+    for (const char c : bytes) {
+        const quint8 b = quint8(c);
+        s += (b > 32 && b < 127 ? QStringLiteral("*") : QString::number(b)) + QLatin1Char('-');
+    }
+    return s;
+}
 
 std::optional<QString> MifareCardBuffer::feed(const QByteArray &bytes)
 {
@@ -102,29 +124,40 @@ bool MifareCardReader::open()
     port_.clear(QSerialPort::AllDirections);
     buffer_.clear();
     timer_.start();
+    emit connectionChanged(true);
     return true;
 }
 
 void MifareCardReader::close()
 {
     timer_.stop();
-    if (port_.isOpen())
+    const bool wasOpen = port_.isOpen();
+    if (wasOpen)
         port_.close();
     buffer_.clear();
+    if (wasOpen)
+        emit connectionChanged(false);
 }
 
 void MifareCardReader::poll()
 {
     if (!port_.isOpen())
         return;
+    if (switchPending_) {
+        switchPending_ = false;
+        port_.write(mifareSwitchFrame());
+    }
     // The port fills its queue from the event loop; whatever is queued now is one read.
     if (port_.bytesAvailable() <= 0 && !port_.waitForReadyRead(0))
         return;
     const QByteArray bytes = port_.readAll();
     if (bytes.isEmpty())
         return;
-    if (auto number = buffer_.feed(bytes))
+    emit polled(mifareStatusLine(bytes));
+    if (auto number = buffer_.feed(bytes)) {
+        emit cardShown(maskedCardNumber(*number));
         emit cardRead(*number);
+    }
 }
 
 } // namespace zadu

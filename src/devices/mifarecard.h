@@ -25,6 +25,14 @@ namespace zadu {
 
 class Gateway;
 
+// The frame "Switch" sends once: 02 01 0A 70 77 01 00 0A 00 00 00 00 00 BCC 03, BCC the
+// exclusive-or of the twelve bytes between the first and the last two.
+QByteArray mifareSwitchFrame();
+
+// The bytes of one poll as the window's status line shows them: "bytes: " and each
+// byte's decimal value followed by "-"; printable bytes (a card's digits) as "*".
+QString mifareStatusLine(const QByteArray &bytes);
+
 class MifareCardBuffer
 {
 public:
@@ -65,7 +73,18 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     void close() override;
     QString portName() const { return portName_; }
+    // Another port for the next open() (the window's port list); an open port stays.
+    void setPortName(const QString &name) { portName_ = name; }
     QString errorString() const { return port_.errorString(); }
+    // The next poll sends the switch frame once.
+    void requestSwitch() { switchPending_ = true; }
+    bool switchPending() const { return switchPending_; }
+
+signals:
+    // The bytes of every poll that read some, and each collected card text (masked).
+    void polled(const QString &statusLine);
+    void cardShown(const QString &masked);
+    void connectionChanged(bool open);
 
 private:
     void poll();
@@ -74,6 +93,7 @@ private:
     MifareCardBuffer buffer_;
     QSerialPort port_;
     QTimer timer_;
+    bool switchPending_ = false;
 };
 
 } // namespace zadu

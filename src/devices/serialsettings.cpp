@@ -33,6 +33,15 @@ QString SerialSettings::systemPortName() const
     return port.trimmed();
 }
 
+QString SerialSettings::comNameOf(const QString &systemName)
+{
+    static const QRegularExpression tty(QStringLiteral("^(?:/dev/)?ttyS(\\d+)$"));
+    const auto m = tty.match(systemName.trimmed());
+    if (!m.hasMatch())
+        return QString();
+    return QStringLiteral("COM") + QString::number(m.captured(1).toInt() + 1);
+}
+
 std::optional<QSerialPort::Parity> SerialSettings::parityValue() const
 {
     if (parity == QLatin1String("YOK"))

@@ -30,6 +30,8 @@ struct SerialSettings
 
     // "COM3" becomes "ttyS2"; any other name is used as it is (a path such as /dev/pts/4).
     QString systemPortName() const;
+    // The other way: "ttyS2" (or "/dev/ttyS2") is "COM3"; empty for any other name.
+    static QString comNameOf(const QString &systemName);
 
     // Parity only when the text is exactly "YOK", "TEK" or "ÇİFT"; nullopt leaves the
     // port as it was (the stored default "Yok" does so).

@@ -169,4 +169,30 @@ bool MemberCards::writeCardNumber(qint64 cariId, const QString &number)
     return true;
 }
 
+Rows MemberCards::cardRow(qint64 cariId)
+{
+    Rows r = db_.query(QStringLiteral("SELECT C.CARIID, C.KODU, C.UNVANI, C.ADRES1, C.SEHIR, C.TEL1, C.CEPTEL, "
+                                      "C.KARTTURU, C.KLIMITI, C.CGRUBU, "
+                                      "(SELECT COALESCE(SUM(F.BORC), 0) FROM FOLYOISL F WHERE F.CARIID = C.CARIID) "
+                                      "AS DBAKIYE FROM MVX_CARI C WHERE C.CARIID = ?"),
+                       {cariId});
+    r.first();
+    return r;
+}
+
+Rows MemberCards::movements(qint64 cariId)
+{
+    return db_.query(QStringLiteral("SELECT TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK FROM CARIISLEM "
+                                    "WHERE CARIID = ? ORDER BY TARIH DESC, CARIISLID DESC"),
+                     {cariId});
+}
+
+Rows MemberCards::folioRows(qint64 cariId)
+{
+    return db_.query(QStringLiteral("SELECT TARIH, GELIRGRUBU, ADISYON, NOTE, BORC, ALACAK FROM FOLYOISL "
+                                    "WHERE CARIID = ? "
+                                    "ORDER BY TARIH, FOLYOISLID"),
+                     {cariId});
+}
+
 } // namespace zadu

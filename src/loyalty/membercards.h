@@ -8,6 +8,8 @@
 // accounts the same card. The check and the write run in one transaction that locks
 // the card row.
 
+#include "db/rows.h"
+
 #include <QString>
 
 namespace zadu {
@@ -42,6 +44,13 @@ public:
     // A card number read for card cariId (the card list's reader): written and saved
     // when no other card holds it. False with the message shown when refused.
     bool writeCardNumber(qint64 cariId, const QString &number);
+
+    // What the card list prints ("Cari Ya&z", "Folyo Ya&z"): the card as one row (with
+    // "DBAKIYE", the debit sum of its folio rows), its account movements newest first,
+    // and its folio rows (FOLYOISL rows of the account) in date order.
+    Rows cardRow(qint64 cariId);
+    Rows movements(qint64 cariId);
+    Rows folioRows(qint64 cariId);
 
 private:
     bool numberFree(const QString &number, qint64 except);

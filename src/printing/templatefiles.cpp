@@ -19,7 +19,8 @@ QStringList shippedTemplateNames()
             QStringLiteral("SayfaKes.RPF"),      QStringLiteral("RestRez.Rpf"),
             QStringLiteral("TPFatura.RPF"),      QStringLiteral("RestRezList.LST"),
             QStringLiteral("RestRezRapor.LST"),  QStringLiteral("GnlkRestTop.LST"),
-            QStringLiteral("RestVerAnalizi.LST")};
+            QStringLiteral("RestVerAnalizi.LST"), QStringLiteral("Perscari.LST"),
+            QStringLiteral("PersFolyo.LST")};
 }
 
 QString shippedTemplatesDir()

@@ -56,6 +56,18 @@ void LoadLoyaltyDemo(Gateway &g)
                {c.id, QDateTime(g.ProgramDate(), QTime(0, 0)), c.points});
     }
 
+    // The till account ("Kasa", "MVX Kasa Kodu", "KASA"): the card list's "Ödeme" and
+    // "Hızlı Ödeme" book against it.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM MVX_CARI WHERE TIP = 'KASA'")) == 0)
+        g.exec(QStringLiteral("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, ADISOYADI, TIP) "
+                              "VALUES (9100, 'KASA', 'MERKEZ KASA', 'MERKEZ KASA', 'KASA')"));
+
+    // A folio row of the personnel card: what the card list's "Folyo Ya&z" prints.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE CARIID = 9002")) == 0)
+        g.exec(QStringLiteral("INSERT INTO FOLYOISL (CARIID, TARIH, GELIRGRUBU, NOTE, BORC, ALACAK) "
+                              "VALUES (9002, ?, 'YEMEK', 'Personel yemeği', 85, 0)"),
+               {QDateTime(g.ProgramDate().addDays(-2), QTime(13, 0))});
+
     // A member guest who booked a past stay of four nights (20 points) and got 30 by hand.
     if (count(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID = 7001")) == 0) {
         g.exec(QStringLiteral(

@@ -108,8 +108,12 @@ bool TFCariKartlar::accountEntry()
     if (row < 0 || ds.isEmpty())
         return false;
     ds.seek(row);
-    const qint64 account = ds.value(QStringLiteral("CARIID")).toLongLong();
-    Ui &ui = gateway().ui();
+    return AccountPaymentEntry(gateway(), session(), ds.value(QStringLiteral("CARIID")).toLongLong());
+}
+
+bool AccountPaymentEntry(Gateway &g, Session &session, qint64 account)
+{
+    Ui &ui = g.ui();
     const int kind = ui.AskChoice(
         QStringLiteral("Cari İşlem"),
         {QStringLiteral("Cari Hesaba Ödeme"), QStringLiteral("Cari Hesaptan Tahsilat")});
@@ -134,8 +138,7 @@ bool TFCariKartlar::accountEntry()
     if (!text)
         return false;
     return runShowingErrors(
-        gateway(),
-        [&] { TillDesk(gateway(), session()).tillEntry(payment, account, *a, *doc, *text); },
+        g, [&] { TillDesk(g, session).tillEntry(payment, account, *a, *doc, *text); },
         StopShown::ErrorBox, SqlShown::Reported);
 }
 

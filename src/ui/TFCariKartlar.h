@@ -37,6 +37,11 @@ private:
     QPushButton *entry_ = nullptr;
 };
 
+// The account payment and collection entry ("Cari Hesaba Ödeme" / "Cari Hesaptan
+// Tahsilat") of one account, as a new movement booked through the till. False when
+// nothing was booked.
+bool AccountPaymentEntry(Gateway &g, Session &session, qint64 account);
+
 // Opens "Cari Kartlar" (or refuses by the screen rights) with a further filter.
 void OpenCariKartlar(Gateway &g, Session &session, QWidget *parent,
                      const QString &filter = QString());

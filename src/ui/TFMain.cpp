@@ -5,6 +5,8 @@
 #include "TFMusteriCokluIndirim.h"
 
 #include "TFMasaIslem.h"
+#include "cardreaderhookup.h"
+#include "devices/mifarecard.h"
 #include "TFMasaMap.h"
 #include "TFMasaTanim.h"
 #include "TFStdList.h"
@@ -397,6 +399,7 @@ void TFMain::emptyMapTouched()
 int TFMain::openTableDialog(const QString &tableNo)
 {
     TFMasaIslem d(db_, dm_, map_, rights_, session_, tableNo, this);
+    d.setCardReader(openMifareFor(db_, &d));
     const int r = runTableDialog(d);
     if (r == TFMasaIslem::TableChanged) {
         MasaGoster();

@@ -1,6 +1,7 @@
 #include "TFMasaIslem.h"
 
 #include "TFYenikart.h"
+#include "devices/cardreader.h"
 #include "loyalty/membercards.h"
 
 #include "check/session.h"
@@ -76,6 +77,7 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, S
     name_->setMaxLength(15);
     serial_ = field(this, "orderSerial");
     card_ = field(this, "cardNo");
+    card_->setEchoMode(QLineEdit::PasswordEchoOnEdit); // a card number is shown while typed only
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(card_, 1);
     auto *find = makeTouchButton(QStringLiteral("Bul"), this, 80, kTouch, 14);
@@ -91,7 +93,14 @@ TFMasaIslem::TFMasaIslem(Gateway &db, TFDM &dm, TableMap &map, Rights &rights, S
     connect(newCard, &QPushButton::clicked, this, [this] {
         MemberCards cards(db_);
         TFYenikart d(cards, db_.ui(), this);
-        if (d.exec() == QDialog::Accepted && !d.card().kartNo.isEmpty())
+        // The open new-card dialog takes the numbers read meanwhile.
+        newCardOpen_ = true;
+        if (reader_)
+            connect(reader_, &CardReader::cardRead, &d,
+                    [&d](const QString &number) { d.cardField()->setText(number); });
+        const int r = d.exec();
+        newCardOpen_ = false;
+        if (r == QDialog::Accepted && !d.card().kartNo.isEmpty())
             card_->setText(d.card().kartNo);
     });
     connect(find, &QPushButton::clicked, this, &TFMasaIslem::findCard);
@@ -214,6 +223,18 @@ QString TFMasaIslem::osKeyboardProgram() const
             return path;
     }
     return QString();
+}
+
+void TFMasaIslem::setCardReader(CardReader *reader)
+{
+    reader_ = reader;
+    if (!reader)
+        return;
+    reader->setParent(this);
+    connect(reader, &CardReader::cardRead, this, [this](const QString &number) {
+        if (!newCardOpen_)
+            card_->setText(number);
+    });
 }
 
 void TFMasaIslem::showEvent(QShowEvent *e)

@@ -4,6 +4,7 @@
 // a table, and looks a card up. Sized for touch, with its own keyboard.
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -13,6 +14,7 @@ class QPushButton;
 
 namespace zadu {
 
+class CardReader;
 class Gateway;
 class TFDM;
 class TableMap;
@@ -46,6 +48,9 @@ public:
     void closeTable();   // "Masa &Kapat   "
     void findCard();     // "Bul"
     void keyboard(const QString &key);
+    // The card reader of the dialog (it becomes the dialog's): a number read goes into
+    // the card field, or, while "Kart No" has the new-card dialog open, into that one's.
+    void setCardReader(CardReader *reader);
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -72,6 +77,8 @@ private:
     QLabel *info2_ = nullptr;
     QWidget *lastField_ = nullptr;
     bool shownOnce_ = false;
+    QPointer<CardReader> reader_;
+    bool newCardOpen_ = false;
 };
 
 } // namespace zadu

@@ -1,6 +1,8 @@
 #include "TFPKart.h"
 
 #include "TFCariKartlar.h"
+#include "TFMifareOku.h"
+#include "devices/mifarecard.h"
 #include "TFUyeOdemeAl.h"
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -8,6 +10,8 @@
 #include "login/session.h"
 #include "loyalty/membercards.h"
 #include "payment/postings.h"
+#include "printing/printers.h"
+#include "printing/reporttemplate.h"
 #include "screenhelpers.h"
 #include "touchwidgets.h"
 #include "userscreens.h"
@@ -52,6 +56,17 @@ TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     quickPayment_ = makeTouchButton(QStringLiteral("Hızlı Ödeme"), this, 160);
     quickPayment_->setObjectName(QStringLiteral("HizliOdeme"));
     connect(quickPayment_, &QPushButton::clicked, this, &TFPKart::quickPayment);
+    payment_ = makeTouchButton(QStringLiteral("Ödeme"), this, 120);
+    payment_->setObjectName(QStringLiteral("Odeme"));
+    connect(payment_, &QPushButton::clicked, this, &TFPKart::payment);
+    printCard_ = makeTouchButton(QStringLiteral("Cari Ya&z"), this, 130);
+    printCard_->setObjectName(QStringLiteral("CariYaz"));
+    printCard_->setVisible(false);
+    connect(printCard_, &QPushButton::clicked, this, [this] { printCard(false); });
+    printFolio_ = makeTouchButton(QStringLiteral("Folyo Ya&z"), this, 130);
+    printFolio_->setObjectName(QStringLiteral("FolyoYaz"));
+    printFolio_->setVisible(false);
+    connect(printFolio_, &QPushButton::clicked, this, [this] { printCard(true); });
     read_ = makeTouchButton(QStringLiteral("Oku"), this, 120);
     read_->setObjectName(QStringLiteral("Oku"));
     read_->setVisible(false);
@@ -62,6 +77,9 @@ TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
     bottom->addWidget(read_);
     bottom->addWidget(readHint_);
     bottom->addStretch();
+    bottom->addWidget(printCard_);
+    bottom->addWidget(printFolio_);
+    bottom->addWidget(payment_);
     bottom->addWidget(quickPayment_);
     static_cast<QBoxLayout *>(layout())->addLayout(bottom);
 }
@@ -127,6 +145,44 @@ void TFPKart::quickPayment()
         StopShown::ErrorBox, SqlShown::Reported);
 }
 
+void TFPKart::payment()
+{
+    const int row = currentDatasetRow();
+    if (row < 0 || dataset().isEmpty())
+        return;
+    dataset().seek(row);
+    AccountPaymentEntry(gateway(), session(), dataset().value(QStringLiteral("CARIID")).toLongLong());
+}
+
+void TFPKart::setPrinting(Printing *printing)
+{
+    printing_ = printing;
+    printCard_->setVisible(printing != nullptr);
+    printFolio_->setVisible(printing != nullptr);
+}
+
+void TFPKart::printCard(bool folio)
+{
+    const int row = currentDatasetRow();
+    if (!printing_ || row < 0 || dataset().isEmpty())
+        return;
+    dataset().seek(row);
+    const qint64 account = dataset().value(QStringLiteral("CARIID")).toLongLong();
+    runShowingErrors(
+        gateway(),
+        [&] {
+            MemberCards cards(gateway());
+            Rows card = cards.cardRow(account);
+            if (card.isEmpty())
+                StopOperation(QStringLiteral("Kart Bulunamadı; Başka Bir Terminalden Silinmiş Olabilir"));
+            Rows lines = folio ? cards.folioRows(account) : cards.movements(account);
+            PrintReportTemplate(gateway(), *printing_,
+                                folio ? QStringLiteral("PersFolyo.LST") : QStringLiteral("Perscari.LST"),
+                                &card, &lines, ResolveCheckPrinter(gateway(), session().department, QString()));
+        },
+        StopShown::ErrorBox, SqlShown::Reported);
+}
+
 void TFPKart::setCardReader(CardReader *reader)
 {
     reader_ = reader;
@@ -135,6 +191,9 @@ void TFPKart::setCardReader(CardReader *reader)
         return;
     reader->setParent(this);
     connect(reader, &CardReader::cardRead, this, &TFPKart::cardRead);
+    // The serial Mifare reader has its hidden window here too (Ctrl+Alt+M).
+    if (auto *mifare = qobject_cast<MifareCardReader *>(reader))
+        new TFMifareOku(mifare, this);
 }
 
 void TFPKart::armReader()
@@ -163,7 +222,8 @@ void TFPKart::cardRead(const QString &number)
     }
 }
 
-void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent, std::unique_ptr<CardReader> reader)
+void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent, std::unique_ptr<CardReader> reader,
+                      Printing *printing)
 {
     if (!AskNamedPassword(g, QStringLiteral("Personel Cari Kart")))
         return;
@@ -171,6 +231,7 @@ void OpenPersonelKart(Gateway &g, Session &session, QWidget *parent, std::unique
     TFPKart screen(g, session, rights, parent);
     if (reader)
         screen.setCardReader(reader.release());
+    screen.setPrinting(printing);
     OpenForm(&screen, rights, session, 0, QString());
 }
 

@@ -111,6 +111,11 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "TFOdaNoSorgu.h"
 #include "TFOnOdeme.h"
 #include "TFodaSor2.h"
+#include "TFPICCKartOku.h"
+#include "cardreaderhookup.h"
+#include "devices/hotellockreader.h"
+#include "devices/mifarecard.h"
+#include "devices/readerkind.h"
 #include "db/errors.h"
 #include "payment/postings.h"
 #include "payment/printingbridge.h"
@@ -121,6 +126,38 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
 #include "printing/checkprint.h"
 
 namespace zadu {
+
+namespace {
+
+// The readers of the inquiry, opened with it and closed with it: a Mifare or contactless
+// read fills the card field; a hotel-lock read (older reader key "1", switch
+// ("Haefele Okuyucu", "Aktif") "1") that differs from the field fills it and runs the
+// inquiry.
+void connectInquiryReaders(Gateway &g, TFOdaNoSorgu &d)
+{
+    d.cardField()->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    const auto fill = [&d](const QString &number) { d.cardField()->setText(number); };
+    if (MifareCardReader *mifare = openMifareFor(g, &d))
+        QObject::connect(mifare, &CardReader::cardRead, &d, fill);
+    if (TFPICCKartOku *picc = openPiccFor(g, &d))
+        QObject::connect(picc->reader(), &CardReader::cardRead, &d, fill);
+    if (olderKeyHotelLock(g)
+        && g.ReadSetting(QStringLiteral("Haefele Okuyucu"), QStringLiteral("Aktif"), QStringLiteral("0"))
+            == QLatin1String("1")) {
+        HotelLockReader *lock = HotelLockReader::fromSettings(g, &d);
+        if (!lock->open())
+            g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + lock->errorString(), 0);
+        QObject::connect(lock, &HotelLockReader::rejected, &d, [&g](const QString &m) { g.ui().ShowError(m); });
+        QObject::connect(lock, &CardReader::cardRead, &d, [&d](const QString &number) {
+            if (d.cardField()->text() == number)
+                return;
+            d.cardField()->setText(number);
+            d.find();
+        });
+    }
+}
+
+} // namespace
 
 struct PaymentHookup
 {
@@ -210,6 +247,7 @@ std::shared_ptr<PaymentHookup> connectPayment(TFMain &w, Rights &rights, CheckPr
                     TFOdaNoSorgu d(
                         dm.db(), dm.login(), rights,
                         integrationMode(dm.db(), dm.login().department) == QLatin1String("0"), &w);
+                    connectInquiryReaders(dm.db(), d);
                     d.exec();
                 });
     w.addOption(QStringLiteral("Ara Hesap"), QStringLiteral("Ara Ödeme A&l"), QStringLiteral("ON ODEME"), [&w, &dm] {

@@ -1,6 +1,7 @@
 #include "support/ptypair.h"
 #include "devices/magneticcard.h"
 #include "devices/mifarecard.h"
+#include "devices/readerkind.h"
 #include "devices/serialcardreader.h"
 #include "devices/serialsettings.h"
 #include "support/dbtest.h"
@@ -218,3 +219,26 @@ TEST_P(SerialCardReaderTest, AMissingPortDoesNotOpen)
 }
 
 ZADU_DB_TEST_SUITE(SerialCardReaderTest);
+
+TEST_P(SerialCardReaderTest, TheReaderKindSettingChoosesTheReaderOfAScreen)
+{
+    const struct
+    {
+        const char *kind;
+        const char *picc;
+        ReaderKind expected;
+    } cases[] = {
+        {"0", "0", ReaderKind::None},      {"1", "1", ReaderKind::HotelLock},
+        {"2", "1", ReaderKind::Mifare},    {"3", "1", ReaderKind::CardButton},
+        {"0", "1", ReaderKind::Contactless}, {"4", "1", ReaderKind::Contactless},
+        {"4", "0", ReaderKind::None},
+    };
+    for (const auto &c : cases) {
+        db->WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2/RfID:3", c.kind);
+        db->WriteSetting("Okuyucu", "PICC Kart Okuyucu Aktif", c.picc);
+        EXPECT_EQ(configuredReaderKind(*db), c.expected) << c.kind << "/" << c.picc;
+    }
+    EXPECT_FALSE(olderKeyHotelLock(*db));
+    db->WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2", "1");
+    EXPECT_TRUE(olderKeyHotelLock(*db));
+}

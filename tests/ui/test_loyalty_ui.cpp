@@ -2,6 +2,7 @@
 // the options' member dialog, money points earned and spent at the close of a check paid
 // on a member card, the prepaid-credit ledger and the department rate list.
 
+#include "TFCikti.h"
 #include "TFKarttanOdemeAl.h"
 #include "TFKonturTakip.h"
 #include "TFMain.h"
@@ -365,4 +366,51 @@ TEST_F(TerminalLoyalty, TheMagneticReaderDeliversToThePaymentDialogsCardField)
     });
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(TerminalLoyalty, TheCardListBooksAPaymentAndPrintsTheCardAndItsFolio)
+{
+    start();
+    QAction *item = menuItem(QStringLiteral("Personel ve Üye Kart"));
+    ASSERT_NE(item, nullptr);
+    QString all;
+    modals.then<TFPKart>([&](TFPKart *d) {
+        int row = -1;
+        for (int i = 0; i < d->dataset().recordCount(); ++i) {
+            d->dataset().seek(i);
+            if (d->dataset().value("CARIID").toLongLong() == 9002)
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        d->selectDatasetRow(row);
+        // "Ödeme": a payment to the account, booked through the till as a new movement.
+        ui.answers << 0 << QStringLiteral("25") << QStringLiteral("D-7") << QStringLiteral("Avans");
+        touchButton(d, QStringLiteral("Ödeme"));
+        ASSERT_TRUE(d->printCardButton()->isVisible());
+        QStringList card, folio;
+        modals.first<TFCikti>([&](TFCikti *c) {
+            card = c->lines();
+            c->reject();
+        });
+        touchButton(d, QStringLiteral("Cari Ya&z"));
+        modals.first<TFCikti>([&](TFCikti *c) {
+            folio = c->lines();
+            c->reject();
+        });
+        touchButton(d, QStringLiteral("Folyo Ya&z"));
+        saveShot(d, QStringLiteral("loyalty_card_list_buttons"));
+        d->reject();
+        all = card.join('\n') + QStringLiteral("\n=====\n") + folio.join('\n');
+        EXPECT_TRUE(card.join('\n').contains(QStringLiteral("MURAT PERSONEL"))) << all.toStdString();
+        EXPECT_FALSE(card.filter(QStringLiteral("Avans")).isEmpty()) << all.toStdString();
+        EXPECT_FALSE(card.filter(QStringLiteral("D-7")).isEmpty());
+        EXPECT_FALSE(folio.filter(QStringLiteral("Personel yemeği")).isEmpty()) << all.toStdString();
+        EXPECT_FALSE(folio.filter(QStringLiteral("85,00")).isEmpty()) << all.toStdString();
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM CARIISL WHERE CARIID = 9002 AND EVRAKNO = 'D-7' AND BORC = 25"), 1)
+        << ui.texts().join('|').toStdString();
+    // The card number is not printed.
+    EXPECT_FALSE(all.contains(QStringLiteral("100200400")));
 }
