@@ -1,5 +1,8 @@
 #include "TFOdaNo.h"
 
+#include "TFPICCKartOku.h"
+#include "cardreaderhookup.h"
+
 #include "TFDovizOdeme.h"
 #include "TFIndirimTanimlari.h"
 #include "TFPuanInd.h"
@@ -464,6 +467,10 @@ void TFOdaNo::startReaders()
         readerStatus_->setText(r->open() ? port + QStringLiteral(" Aktif")
                                          : port + QStringLiteral(" Çalıştırılamadı !"));
         attachReader(r, CardSource::Mifare);
+    } else if (TFPICCKartOku *picc = openPiccFor(db, this)) {
+        // The contactless reader lives in its window beside the dialog and closes with it.
+        connect(picc->reader(), &CardReader::cardRead, this,
+                [this](const QString &number) { deliverCard(number, CardSource::Contactless); });
     }
     if (magnetic) {
         SerialCardReader *r = SerialCardReader::fromSettings(db, this);

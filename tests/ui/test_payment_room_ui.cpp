@@ -14,7 +14,9 @@
 #include "TFUyeOdemeAl.h"
 #include "TFodaSor2.h"
 #include "devices/hotellockreader.h"
+#include "TFPICCKartOku.h"
 #include "devices/mifarecard.h"
+#include <QPointer>
 #include "devices/serialcardreader.h"
 #include "support/shots.h"
 #include "terminaldriver.h"
@@ -494,6 +496,27 @@ TEST_F(RoomOnTheTerminal, CardsFromTheReadersReachTheRoomDialog)
     });
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     ASSERT_TRUE(modals.allDone());
+}
+
+TEST_F(RoomOnTheTerminal, TheContactlessReadersWindowOpensWithTheRoomDialogAndItsCardsSearch)
+{
+    start();
+    g().WriteSetting(QStringLiteral("Okuyucu"), QStringLiteral("PICC Kart Okuyucu Aktif"), QStringLiteral("1"));
+    openTable(QStringLiteral("03"));
+    touchProductByCode(w, g(), QStringLiteral("2002"));
+    QPointer<TFPICCKartOku> window;
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        window = d->findChild<TFPICCKartOku *>();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(d->findChild<MifareCardReader *>(), nullptr);
+        emit window->reader()->cardRead(QStringLiteral("M101"));
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("HANS MÜLLER"));
+        EXPECT_FALSE(d->cardField()->displayText().contains(QStringLiteral("M101")));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(window.isNull()); // closed with the dialog
 }
 
 TEST_F(RoomOnTheTerminal, TheHotelLockReaderOpensOnlyWithoutTheMagneticOne)
