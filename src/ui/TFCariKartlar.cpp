@@ -23,7 +23,7 @@ TFCariKartlar::TFCariKartlar(Gateway &g, Session &s, ScreenRights &r, QWidget *p
     setFields({{"CARIID", QStringLiteral("Cari No"), true, false},
                {"KODU", QStringLiteral("Cari Kodu")},
                {"UNVANI", QStringLiteral("Ünvanı")},
-               {"KARTNO", QStringLiteral("Kart No")},
+               {"KARTNO", QStringLiteral("Kart No"), true, true, false, false, {}, true},
                {"KARTTURU", QStringLiteral("Kart Türü")},
                {"CGRUBU", QStringLiteral("Cari Grubu")},
                {"KLIMITI", QStringLiteral("Kredi Limiti")},

@@ -29,7 +29,7 @@ TFPKart::TFPKart(Gateway &g, Session &s, ScreenRights &r, QWidget *parent)
 {
     setFields({{"CARIID", QStringLiteral("Cari No"), true, false},
                {"UNVANI", QStringLiteral("Ünvan")},
-               {"KARTNO", QStringLiteral("Kart No")},
+               {"KARTNO", QStringLiteral("Kart No"), true, true, false, false, {}, true},
                {"KARTTURU", QStringLiteral("Kart Türü")},
                {"KLIMITI", QStringLiteral("Kredi Limiti")},
                {"ASIMORAN", QStringLiteral("Aşım  %"), false},

@@ -216,6 +216,8 @@ void TFStdList::buildRecordPage()
                 e->setMaxLength(c->size);
             if (f.secret)
                 e->setEchoMode(QLineEdit::Password);
+            else if (f.card)
+                e->setEchoMode(QLineEdit::PasswordEchoOnEdit);
             if (c && c->type == ColType::Identity)
                 e->setReadOnly(true);
             w = e;
@@ -274,8 +276,11 @@ bool TFStdList::openData()
     if (!ds_->open())
         return false;
     model_ = new TDDSetModel(*ds_, this);
-    for (const ListField &f : fields_)
+    for (const ListField &f : fields_) {
         model_->setCaption(f.name.toUpper(), f.caption);
+        if (f.card)
+            model_->setMaskedColumn(f.name);
+    }
     proxy_ = new QSortFilterProxyModel(this);
     proxy_->setSourceModel(model_);
     proxy_->setFilterKeyColumn(-1);
@@ -394,6 +399,10 @@ void TFStdList::loadEditors()
             // A secret of this row (a password setting) is never shown in the clear.
             if (has && ds_->isSecret(ds_->recNo(), int(ds_->columns().indexOf(e.first))))
                 le->setEchoMode(QLineEdit::Password);
+            else if (std::any_of(fields_.cbegin(), fields_.cend(), [&](const auto &f) {
+                         return f.card && f.name.toUpper() == e.first;
+                     }))
+                le->setEchoMode(QLineEdit::PasswordEchoOnEdit);
             else if (std::none_of(fields_.cbegin(), fields_.cend(), [&](const auto &f) {
                          return f.secret && f.name.toUpper() == e.first;
                      }))

@@ -49,6 +49,7 @@ struct ListField
     bool secret = false; // masked on the record page, never in the grid
     bool check = false;  // a yes/no flag stored as a number: a check box
     QStringList choices; // not empty: a list of these values (a level 0 to 7)
+    bool card = false;   // a card number: its last four characters in the grid, masked on the record page
 };
 
 class TFStdList : public QDialog

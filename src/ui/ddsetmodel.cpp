@@ -1,5 +1,7 @@
 #include "ddsetmodel.h"
 
+#include "devices/cardmask.h"
+
 #include <QDateTime>
 
 namespace zadu {
@@ -48,6 +50,9 @@ QVariant TDDSetModel::data(const QModelIndex &index, int role) const
     // A secret is shown as dots; it is edited on the record page, behind a password field.
     if (ds_.isSecret(index.row(), index.column()))
         return v.toString().isEmpty() ? QVariant(QString()) : QVariant(QStringLiteral("••••••"));
+    if (role == Qt::DisplayRole && !masked_.isEmpty()
+        && masked_.contains(ds_.columns().value(index.column()).toUpper()))
+        return maskedCardNumber(v.toString());
     if (role == Qt::DisplayRole && v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))

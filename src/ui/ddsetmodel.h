@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 
 namespace zadu {
 
@@ -43,6 +44,8 @@ public:
     // Caption shown for a column instead of its name.
     void setCaption(const QString &column, const QString &caption);
     void setEditable(bool on) { editable_ = on; }
+    // A card number column: shown with all but its last four characters hidden.
+    void setMaskedColumn(const QString &column) { masked_.insert(column.toUpper()); }
     TDDSet &dataset() const { return ds_; }
 
 private:
@@ -50,6 +53,7 @@ private:
     int observer_ = 0;
     bool editable_ = false;
     QHash<QString, QString> captions_;
+    QSet<QString> masked_;
     QHash<QString, QString> labels_;
 };
 

@@ -388,6 +388,16 @@ TEST_P(PaymentAccountScreens, TheMemberCardListSettlesACardThroughQuickPayment)
     ASSERT_GE(zeynep, 0);
     list.selectDatasetRow(zeynep);
     zadu::test::saveShot(list, "member_cards");
+    // Card numbers are not shown in full, in the grid or on the record page.
+    const int cardColumn = int(list.dataset().columns().indexOf("KARTNO"));
+    ASSERT_GE(cardColumn, 0);
+    QStringList shownCards;
+    for (int r = 0; r < list.grid()->model()->rowCount(); ++r)
+        shownCards << list.grid()->model()->index(r, cardColumn).data().toString();
+    EXPECT_TRUE(shownCards.contains("****")) << shownCards.join('|').toStdString();
+    EXPECT_FALSE(shownCards.contains("4456"));
+    ASSERT_NE(list.editor("KARTNO"), nullptr);
+    EXPECT_FALSE(list.editor("KARTNO")->displayText().contains("4456"));
 
     // A card with movements is not deleted.
     EXPECT_FALSE(list.deleteRecord());
