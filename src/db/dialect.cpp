@@ -210,6 +210,13 @@ QString Dialect::dropKeyTable(const QString &table) const
     return isSqlite() ? QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table) : QString();
 }
 
+QStringList Dialect::keyTableFilled(const QString &table) const
+{
+    if (isSqlite())
+        return {};
+    return {QStringLiteral("ANALYZE %1").arg(table), QStringLiteral("SET LOCAL work_mem = '64MB'")};
+}
+
 QString Dialect::identityType() const
 {
     return isSqlite() ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")
