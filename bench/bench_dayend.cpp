@@ -9,6 +9,8 @@
 #include "reports/xreport.h"
 #include "reports/zreport.h"
 
+#include <QMap>
+
 using namespace zadu;
 using namespace zadu::bench;
 
@@ -83,6 +85,7 @@ void ZReportDay(benchmark::State &state)
     const int checks = int(state.range(1));
     qint64 statements = 0;
     double seconds = 0;
+    QMap<QString, double> stepMs;
     for (auto _ : state) {
         state.PauseTiming();
         g.exec(QStringLiteral("DELETE FROM FISARSIV"));
@@ -95,11 +98,20 @@ void ZReportDay(benchmark::State &state)
         state.ResumeTiming();
         t.start();
         ZReport z(g, {QStringLiteral("1"), QStringLiteral("BENCH"), 1, false});
+        // Where the time goes: the time from the previous named point to each point.
+        qint64 last = 0;
+        z.onStep = [&](const QString &point) {
+            const qint64 now = t.nsecsElapsed();
+            stepMs[point] += (now - last) / 1e6;
+            last = now;
+        };
         if (!z.closeDay({QStringLiteral("X")}) || z.archivedChecks() != checks)
             state.SkipWithError("Z report failed");
         seconds += t.nsecsElapsed() / 1e9;
         statements += g.statementCount() - before;
     }
+    for (auto it = stepMs.cbegin(); it != stepMs.cend(); ++it)
+        state.counters[("ms:" + it.key()).toStdString()] = it.value() / double(state.iterations());
     state.counters["statements/iter"] = double(statements) / double(state.iterations());
     state.counters["checks"] = checks;
     state.counters["us/check"] = seconds * 1e6 / checks / double(state.iterations());

@@ -76,8 +76,11 @@ QStringList Dialect::sessionSetup(int lockWaitMs) const
         return {QStringLiteral("PRAGMA journal_mode=WAL"),
                 QStringLiteral("PRAGMA synchronous=NORMAL"),
                 QStringLiteral("PRAGMA foreign_keys=ON")};
+    // The server's JIT pays off only for long analytic queries; over years of archive
+    // the planner's costs pass its thresholds and compiling the analysis of a month
+    // takes longer than running it.
     return {QStringLiteral("SET client_min_messages = warning"),
-            QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)};
+            QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs), QStringLiteral("SET jit = off")};
 }
 
 QString Dialect::beginTransaction() const
@@ -208,6 +211,13 @@ QStringList Dialect::createKeyTable(const QString &table, const QString &column)
 QString Dialect::dropKeyTable(const QString &table) const
 {
     return isSqlite() ? QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table) : QString();
+}
+
+QStringList Dialect::keyTableFilled(const QString &table) const
+{
+    if (isSqlite())
+        return {};
+    return {QStringLiteral("ANALYZE %1").arg(table), QStringLiteral("SET LOCAL work_mem = '64MB'")};
 }
 
 QString Dialect::identityType() const

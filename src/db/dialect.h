@@ -110,6 +110,11 @@ public:
     // column; dropKeyTable() is empty where the table goes with the transaction.
     QStringList createKeyTable(const QString &table, const QString &column) const;
     QString dropKeyTable(const QString &table) const;
+    // Statements to run once a key table is filled, inside its transaction, before the
+    // bulk statements that join it: PostgreSQL never gathers statistics on temporary
+    // tables by itself and would plan the joins for a handful of keys, and its sorts
+    // of a day's lines would spill to disk. Empty on SQLite.
+    QStringList keyTableFilled(const QString &table) const;
 
     // ---- schema ---------------------------------------------------------------------
     // Column types of the logical types that differ.

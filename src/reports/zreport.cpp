@@ -10,6 +10,7 @@
 #include "login/passwords.h"
 
 #include <QDir>
+#include <utility>
 
 namespace zadu {
 
@@ -60,6 +61,8 @@ void fillKeyTable(Gateway &g, const QString &condition, const QVariantList &para
         g.exec(statement);
     g.exec(QStringLiteral("INSERT INTO ZRKEYS (FISCOUNTER) SELECT FISCOUNTER FROM ADISYON WHERE ") + condition + d.lockRows(),
            params);
+    for (const QString &statement : d.keyTableFilled(QStringLiteral("ZRKEYS")))
+        g.exec(statement);
 }
 
 void dropKeyTable(Gateway &g)
@@ -332,6 +335,39 @@ void ZReport::writeXml()
     step("xml");
 }
 
+namespace {
+
+// The voucher types in the order their vouchers are written.
+const char *const kVoucherTypes[] = {"SATIS", "PERSONEL", "IKRAM", "ODENMEZ", "ZAYI"};
+
+// The voucher type of a line (alias S) of a check (alias A); NULL for a line in no voucher.
+// Taken apart, a complimentary line goes to "IKRAM" whatever its check's type.
+QString voucherTypeOf(bool splitComplimentary)
+{
+    const QString byCheck = QStringLiteral(
+        "WHEN UPPER(A.TUR) IN ('SATIS', 'PERSONEL', 'IKRAM', 'ODENMEZ') THEN UPPER(A.TUR) "
+        "WHEN UPPER(A.TUR) IN ('ZAYI', 'ZAYII') THEN 'ZAYI' END");
+    if (!splitComplimentary)
+        return QStringLiteral("CASE ") + byCheck;
+    return QStringLiteral("CASE WHEN UPPER(A.TUR) = 'IKRAM' OR UPPER(COALESCE(S.ACIKLAMA, '')) = "
+                          "'IKRAM' THEN 'IKRAM' ")
+        + byCheck;
+}
+
+const QString kFoodLine = QStringLiteral("(COALESCE(K.POSTURU, '') = '1')");
+const QString kVoucherPrice = QStringLiteral("S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))");
+
+// The stock lines of the day's checks.
+QString stockLinesFrom()
+{
+    return QStringLiteral("FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                          "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE A.FISCOUNTER IN %1 AND "
+                          "S.STOKID <> -1")
+        .arg(kKeys);
+}
+
+} // namespace
+
 void ZReport::postStock()
 {
     if (g_.ReadSetting(QStringLiteral("Z Raporu"), QStringLiteral("Adisyonları Stoktan Düş"), QStringLiteral("1"))
@@ -340,80 +376,89 @@ void ZReport::postStock()
     const bool consumption = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"));
     const QString headerTable = consumption ? QStringLiteral("TUKETIMFIS") : QStringLiteral("DEPOFIS");
     const QString lineTable = headerTable + QStringLiteral("ISL");
-    const bool splitComplimentary = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"));
+    const QString typeOf = voucherTypeOf(
+        g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir")));
 
-    const Rows deps = g_.query(
-        QStringLiteral("SELECT DISTINCT DEPKODU FROM ADISYON WHERE FISCOUNTER IN %1 ORDER BY DEPKODU").arg(kKeys));
-    for (int d = 0; d < deps.count(); ++d) {
-        const QString dep = deps.row(d).at(0).toString();
-        const Rows depots = g_.query(QStringLiteral("SELECT DEPOY, DEPOI FROM DEPART WHERE UPPER(KODU) = UPPER(?)"), {dep});
-        auto depot = [&](const char *col) {
-            const QString v = depots.isEmpty() ? QString() : depots.value(0, QLatin1String(col)).toString();
-            return v.isEmpty() ? QStringLiteral(" ") : v;
-        };
-        const QString food = depot("DEPOY"), drink = depot("DEPOI");
-        const Rows dates = g_.query(QStringLiteral("SELECT DISTINCT TARIH FROM ADISYON WHERE FISCOUNTER IN %1 "
-                                                   "AND DEPKODU = ? ORDER BY TARIH")
-                                        .arg(kKeys),
-                                    {dep});
-        for (int i = 0; i < dates.count(); ++i) {
-            const QDate day = toDate(dates.row(i).at(0));
-            for (const char *t : {"SATIS", "PERSONEL", "IKRAM", "ODENMEZ", "ZAYI"}) {
-                const QString type = QLatin1String(t);
-                const QString typeIn = type == QLatin1String("ZAYI") ? QStringLiteral("('ZAYI', 'ZAYII')")
-                                                                     : QStringLiteral("('%1')").arg(type);
-                QString cond;
-                if (splitComplimentary) {
-                    cond = type == QLatin1String("IKRAM")
-                        ? QStringLiteral("(UPPER(A.TUR) = 'IKRAM' OR UPPER(COALESCE(S.ACIKLAMA, '')) = 'IKRAM')")
-                        : QStringLiteral("UPPER(A.TUR) IN %1 AND UPPER(COALESCE(S.ACIKLAMA, '')) <> 'IKRAM'").arg(typeIn);
-                } else {
-                    const qint64 checks = g_.value(QStringLiteral("SELECT COUNT(*) FROM ADISYON A WHERE A.FISCOUNTER IN %1 "
-                                                                  "AND A.DEPKODU = ? AND A.TARIH = ? AND UPPER(A.TUR) IN %2")
-                                                       .arg(kKeys, typeIn),
-                                                   {dep, day})
-                                              .toLongLong();
-                    if (checks == 0)
-                        continue;
-                    cond = QStringLiteral("UPPER(A.TUR) IN %1").arg(typeIn);
-                }
-                g_.ui().ShowStatus(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"), 0);
-                postVoucher(headerTable, lineTable, dep, day, type, true, cond, {}, food);
-                postVoucher(headerTable, lineTable, dep, day, type, false, cond, {}, drink);
+    // Every voucher of the day in one pass over the lines: department, date, type and
+    // food or not, with its line count, its total and its date.
+    const Rows groups = g_.query(
+        QStringLiteral(
+            "SELECT A.DEPKODU, A.TARIH, %1 AS ZTUR, CASE WHEN %2 THEN 1 ELSE 0 END AS YIYECEK, "
+            "COUNT(*) AS N, SUM(%3 * S.ADET) AS T, MAX(A.TARIH) AS D ")
+            .arg(typeOf, kFoodLine, kVoucherPrice)
+        + stockLinesFrom()
+        + QStringLiteral(" GROUP BY A.DEPKODU, A.TARIH, %1, CASE WHEN %2 THEN 1 ELSE 0 END "
+                         "ORDER BY A.DEPKODU, A.TARIH")
+              .arg(typeOf, kFoodLine));
+    // The groups of one department and date, in the order of the query.
+    struct Day
+    {
+        QString department;
+        QVariant date;
+        QList<int> rows;
+    };
+    QList<Day> days;
+    for (int i = 0; i < groups.count(); ++i) {
+        if (groups.value(i, QStringLiteral("ZTUR")).isNull())
+            continue;
+        const QString dep = groups.value(i, QStringLiteral("DEPKODU")).toString();
+        const QVariant date = groups.value(i, QStringLiteral("TARIH"));
+        if (days.isEmpty() || days.last().department != dep || days.last().date != date)
+            days.append({dep, date, {}});
+        days.last().rows << i;
+    }
+    bool haveDepots = false;
+    QString depotsOf, food, drink;
+    for (const Day &day : days) {
+        if (!haveDepots || day.department != depotsOf) {
+            haveDepots = true;
+            depotsOf = day.department;
+            const Rows depots = g_.query(
+                QStringLiteral("SELECT DEPOY, DEPOI FROM DEPART WHERE UPPER(KODU) = UPPER(?)"),
+                {day.department});
+            auto depot = [&](const char *col) {
+                const QString v
+                    = depots.isEmpty() ? QString() : depots.value(0, QLatin1String(col)).toString();
+                return v.isEmpty() ? QStringLiteral(" ") : v;
+            };
+            food = depot("DEPOY");
+            drink = depot("DEPOI");
+        }
+        for (const char *t : kVoucherTypes) {
+            const QString type = QLatin1String(t);
+            int foodRow = -1, drinkRow = -1;
+            for (int i : day.rows)
+                if (groups.value(i, QStringLiteral("ZTUR")).toString() == type)
+                    (groups.value(i, QStringLiteral("YIYECEK")).toInt() == 1 ? foodRow : drinkRow)
+                        = i;
+            if (foodRow < 0 && drinkRow < 0)
+                continue;
+            g_.ui().ShowStatus(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"),
+                               0);
+            for (const auto &[row, isFood] :
+                 {std::pair {foodRow, true}, std::pair {drinkRow, false}}) {
+                if (row < 0)
+                    continue;
+                VoucherSet set {day.department,
+                                day.date,
+                                type,
+                                isFood,
+                                groups.value(row, QStringLiteral("T")).toDouble(),
+                                toDate(groups.value(row, QStringLiteral("D")))};
+                postVoucher(headerTable, lineTable, set, typeOf, isFood ? food : drink);
             }
         }
     }
 }
 
-void ZReport::postVoucher(const QString &headerTable, const QString &lineTable, const QString &department,
-                          const QDate &day, const QString &type, bool food, const QString &lineCondition,
-                          const QVariantList &conditionParams, const QString &depot)
+void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
+                          const VoucherSet &set, const QString &typeOf, const QString &depot)
 {
-    const QString from = QStringLiteral(
-                             "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                             "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                             "WHERE A.FISCOUNTER IN %1 AND A.DEPKODU = ? AND A.TARIH = ? AND S.STOKID <> -1 "
-                             "AND %2 AND %3")
-                             .arg(kKeys, lineCondition,
-                                  food ? QStringLiteral("COALESCE(K.POSTURU, '') = '1'")
-                                       : QStringLiteral("COALESCE(K.POSTURU, '') <> '1'"));
-    QVariantList params{department, day};
-    params += conditionParams;
-    const QString price = QStringLiteral("S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))");
     QString lastStatement;
     // Each voucher in a savepoint: when the cashier chooses to go on after a failed
     // voucher, only that voucher is undone, not the archive copy before it.
     g_.exec(QStringLiteral("SAVEPOINT ZSTOK"));
     try {
-        lastStatement = QStringLiteral("SELECT COUNT(*) ... ") + from;
-        const Rows sums = g_.query(QStringLiteral("SELECT COUNT(*) AS N, SUM(%1 * S.ADET) AS T, MAX(A.TARIH) AS D ")
-                                       .arg(price)
-                                       + from,
-                                   params);
-        if (sums.value(0, QStringLiteral("N")).toLongLong() == 0) {
-            g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
-            return;
-        }
         qint64 number = g_.NextCounter(headerTable);
         // Numbers handed out before the counter existed may already be taken.
         while (g_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE DEPOFISID = ?").arg(headerTable), {number})
@@ -421,23 +466,28 @@ void ZReport::postVoucher(const QString &headerTable, const QString &lineTable, 
                > 0)
             ++number;
         lastStatement = QStringLiteral("INSERT INTO ") + headerTable;
-        g_.exec(QStringLiteral("INSERT INTO %1 (DEPOFISID, SUBEID, TARIH, ISLEM, CDEPOID, TTUTAR, YETKILI, GSKODU, "
+        g_.exec(QStringLiteral("INSERT INTO %1 (DEPOFISID, SUBEID, TARIH, ISLEM, CDEPOID, TTUTAR, "
+                               "YETKILI, GSKODU, "
                                "CSKODU, SDEPART) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                     .arg(headerTable),
-                {number, req_.branch, toDate(sums.value(0, QStringLiteral("D"))), type, depot,
-                 sums.value(0, QStringLiteral("T")).toDouble(), req_.userName,
-                 g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
-                 g_.ReadSetting(QStringLiteral("Adisyon"), QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
-                 department});
+                {number, req_.branch, set.latestDate, set.type, depot, set.total, req_.userName,
+                 g_.ReadSetting(QStringLiteral("Adisyon"),
+                                QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
+                 g_.ReadSetting(QStringLiteral("Adisyon"),
+                                QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
+                 set.department});
         step("stock-voucher");
         lastStatement = QStringLiteral("INSERT INTO ") + lineTable;
-        QVariantList lineParams{number};
-        lineParams += params;
-        g_.exec(QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, DEPOFISID, YETKILI) "
-                               "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, ?, A.MODANO ")
-                        .arg(lineTable, price)
-                    + from + QStringLiteral(" ORDER BY S.COUNTER"),
-                lineParams);
+        g_.exec(
+            QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
+                           "DEPOFISID, YETKILI) "
+                           "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, ?, A.MODANO ")
+                    .arg(lineTable, kVoucherPrice)
+                + stockLinesFrom()
+                + QStringLiteral(
+                      " AND A.DEPKODU = ? AND A.TARIH = ? AND %1 = ? AND %2%3 ORDER BY S.COUNTER")
+                      .arg(typeOf, set.food ? QString() : QStringLiteral("NOT "), kFoodLine),
+            {number, set.department, toDate(set.date), set.type});
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
     } catch (const SqlFailure &e) {
         g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOK"));

@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 namespace zadu {
@@ -79,9 +80,19 @@ private:
     void archive();
     void writeXml();
     void postStock();
-    void postVoucher(const QString &headerTable, const QString &lineTable, const QString &department,
-                     const QDate &day, const QString &type, bool food, const QString &lineCondition,
-                     const QVariantList &conditionParams, const QString &depot);
+    // One voucher: the stock lines of the day's checks of one department, date and
+    // type, food or the rest, as the grouping pass of postStock() found them.
+    struct VoucherSet
+    {
+        QString department;
+        QVariant date; // TARIH as stored
+        QString type;
+        bool food = false;
+        double total = 0;
+        QDate latestDate;
+    };
+    void postVoucher(const QString &headerTable, const QString &lineTable, const VoucherSet &set,
+                     const QString &typeOf, const QString &depot);
 
     Gateway &g_;
     ZReportRequest req_;

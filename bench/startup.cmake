@@ -1,0 +1,7 @@
+if(TARGET zadu_app)
+  add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
+  target_include_directories(bench_startup PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src/ui)
+  target_compile_definitions(bench_startup PRIVATE ZADU_BIN="$<TARGET_FILE:zadu>")
+  target_link_libraries(bench_startup PRIVATE zadu_app zadu_testsupport Qt6::Widgets Qt6::Test GTest::gtest)
+  add_dependencies(bench_startup zadu)
+endif()
