@@ -680,9 +680,9 @@ TEST_F(TerminalTableOps, ATableSplitThatEmptiesItsCheckOffersItsCloseAndKapatFin
     EXPECT_EQ(fisOf("10"), fis10);
 }
 
-// A prepayment on a check the split emptied is never closed against nothing: the close
-// says why, the prepayment and the check stay.
-TEST_F(TerminalTableOps, AnEmptiedCheckHoldingAPrepaymentIsNotClosed)
+// A table split taking every line takes the prepayment to the new table with them: the
+// emptied check closes at nothing and the new table's payment starts with the money.
+TEST_F(TerminalTableOps, ATableSplitTakingEveryLineTakesThePrepaymentAlong)
 {
     start();
     if (HasFatalFailure())
@@ -702,7 +702,45 @@ TEST_F(TerminalTableOps, AnEmptiedCheckHoldingAPrepaymentIsNotClosed)
         touchRow(d->tableList(), rowWith(d->tableList(), "10"));
         touchButton(d, QStringLiteral("&Böl"));
     });
+    modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+        EXPECT_EQ(dm().fisCounter(), fis09);
+        QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
     option(QStringLiteral("Masa B&öl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    const qint64 fis10 = fisOf("10");
+    EXPECT_EQ(g().value("SELECT ONAKIT FROM ADSONODEME WHERE FISCOUNTER = ?", {fis10}).toDouble(),
+              50);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSONODEME").toInt(), 1);
+}
+
+// A check split may leave the prepayment on a check with no line (its lines spread over
+// sub-checks): the close says why it stops, the prepayment and the check stay.
+TEST_F(TerminalTableOps, AnEmptiedCheckHoldingAPrepaymentIsNotClosed)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    g().exec("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, "
+             "OTICKET4) VALUES (?, 50, 0, 0, 0, 0, 0)",
+             {fis09});
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        while (src->count() > 0) {
+            src->setCurrentRow(0);
+            QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        }
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) { touchButton(d, QStringLiteral("&Onayla")); });
+    option(QStringLiteral("Çek &Böl"));
     ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
     const QString refused = QStringLiteral("Adisyonda ürün kalmadı ama 50,00 ara ödeme var; "
                                            "ara ödeme kaybolmasın diye adisyon kapatılmadı. "
