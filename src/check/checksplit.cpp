@@ -434,6 +434,15 @@ bool TableSplit::commit()
                                1);
         g_.exec(QStringLiteral("UPDATE ADISYON SET TOPLAM = ? WHERE FISCOUNTER = ?"),
                 {tableops::plainSum(g_, targetFis_), targetFis_});
+        // Every line went to the new table: the guests' prepayment goes with them, or
+        // the emptied check would be closed at nothing with the money on it.
+        if (g_.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
+                                    "STOKID <> -1"),
+                     {sourceFis()})
+                .toLongLong()
+            == 0)
+            g_.exec(QStringLiteral("UPDATE ADSONODEME SET FISCOUNTER = ? WHERE FISCOUNTER = ?"),
+                    {targetFis_, sourceFis()});
         t.commit();
     } catch (const CheckConflict &) {
         refuse(g_, checkChangedElsewhereText());

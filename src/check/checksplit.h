@@ -125,8 +125,9 @@ public:
     bool moveToTarget(int visibleIndex, bool whole);
     bool moveToSource(int index, bool whole);
 
-    // "&Böl": the moves and the new check on the chosen table, in one transaction.
-    // False when refused or lost (shown); nothing is written then.
+    // "&Böl": the moves and the new check on the chosen table, in one transaction; when
+    // the source keeps no line, its prepayment (ADSONODEME) moves to the new check in
+    // the same transaction. False when refused or lost (shown); nothing is written then.
     bool commit();
 
 private:

@@ -34,10 +34,14 @@ bool ChangeProgramDate(Gateway &g, const QString &userCode, const QDate &newDate
 
 int DeleteEmptyChecks(Gateway &g, const QString &department, const QString &waiter)
 {
-    return g.ExecuteSql(QStringLiteral("DELETE FROM ADISYON WHERE DEPKODU = ? AND GARSONKODU = ? "
-                                       "AND (MASANO IS NULL OR MASANO NOT LIKE 'Z%') "
-                                       "AND NOT EXISTS (SELECT 1 FROM ADSSATIR S WHERE S.FISCOUNTER = ADISYON.FISCOUNTER)"),
-                        {department, waiter});
+    return g.ExecuteSql(
+        QStringLiteral(
+            "DELETE FROM ADISYON WHERE DEPKODU = ? AND GARSONKODU = ? "
+            "AND (MASANO IS NULL OR MASANO NOT LIKE 'Z%') "
+            "AND NOT EXISTS (SELECT 1 FROM ADSSATIR S WHERE S.FISCOUNTER = ADISYON.FISCOUNTER) "
+            // a prepayment is money taken: its check stays
+            "AND NOT EXISTS (SELECT 1 FROM ADSONODEME P WHERE P.FISCOUNTER = ADISYON.FISCOUNTER)"),
+        {department, waiter});
 }
 
 bool MayCloseProgram(Gateway &g, Session &s)

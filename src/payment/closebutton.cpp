@@ -3,6 +3,9 @@
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "db/integrationmode.h"
+#include "payment/prepayment.h"
+
+#include <QLocale>
 
 namespace zadu {
 
@@ -25,8 +28,24 @@ CloseButtonDecision BtnOdemeAlClick(TFDM &dm, Rights &rights,
     }
     if (!dm.SaveCheck())
         return d;
-    if (dm.lineCount() == 0 && empty == EmptyCheck::Refuse)
-        return d;
+    if (dm.lineCount() == 0) {
+        // A prepayment taken on a check that lost its lines would be closed against a
+        // total of 0 and never posted: the close stops and says so.
+        if (const auto pre = loadPrepayment(db, dm.fisCounter()); pre && pre->sum() != 0) {
+            db.ui().ShowError(
+                QStringLiteral("Adisyonda ürün kalmadı ama %1 ara ödeme var; "
+                               "ara ödeme kaybolmasın diye adisyon kapatılmadı. "
+                               "Ara ödemeyi \"Ara Ödeme\" ile düzeltiniz.")
+                    .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(pre->sum(), 'f', 2)));
+            return d;
+        }
+        // A check left without lines (by a split, a cancelled payment, a waiter) is
+        // closed at 0 only when the cashier agrees; the split's own close asks nothing.
+        if (empty == EmptyCheck::Refuse
+            && !db.ui().AskConfirm(
+                QStringLiteral("Adisyonda Ürün Yok ; Boş Adisyon Kapatılsın mı ?")))
+            return d;
+    }
     const Session &login = dm.login();
     if (login.tableMode && !login.printAndLeave
         && db.ReadSetting(QStringLiteral("Adisyon"),

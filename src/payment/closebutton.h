@@ -25,9 +25,11 @@ struct CloseButtonDecision
 // "Entegrasyon Departmana Gore" is "1": "0" hotel, "1" restaurant, "2" members.
 QString integrationMode(Gateway &db, const QString &department);
 
-// A check without product lines: the close button refuses it, except for the check a
-// split left behind with every line moved to its sub-checks, which is closed at what
-// remains on it (0, or its prepayment) once it carries its note.
+// A check without product lines is closed at 0: after the cashier agrees (Refuse, the
+// plain close button), or at once (Close, the check a split left behind with every line
+// moved to its sub-checks, once it carries its note). Either way a check without lines
+// that holds a prepayment is never closed: the staff are told to correct the prepayment
+// first, so the money taken is not closed against a total of 0 and lost.
 enum class EmptyCheck { Refuse, Close };
 
 // Runs the checks of the close button on dm's check. printCheck prints the check as

@@ -118,6 +118,10 @@ void TFAdisyonBol::bol()
         accept();
         if (steps_.changePersonsWaiterTable)
             steps_.changePersonsWaiterTable();
+        // Every line went to the new check: the old one gets its note and its close
+        // here too, or it would stay open on the table with nothing to pay.
+        if (split_.sourceEmpty())
+            closeEmptiedSource(g_, dm_, steps_, source, split_.splitNumber());
         return;
     }
     if (!ui.ShowPosMessage(QStringLiteral("Çeki Yazıcıya Takıp ; Onaylayınız ..."), true, 16,
@@ -143,18 +147,7 @@ void TFAdisyonBol::bol()
     refresh();
     if (!split_.sourceEmpty())
         return;
-    const int parts = split_.splitNumber() - 1;
-    ui.ShowPosMessage(QStringLiteral("Adisyon %1 Adede Bölündü, Eski Çeki Takınız").arg(parts),
-                      false, 16, QStringLiteral("red"));
-    if (dm_.LoadCheck(QString(), source)) {
-        const int prints = int(dm_.header().integer(QStringLiteral("YAZCOUNT")));
-        for (int i = 0; i < prints; ++i)
-            dm_.WriteCheckNote(QString());
-        dm_.WriteCheckNote(QStringLiteral("Adisyon %1 Adede Bölündü").arg(parts));
-        dm_.UnloadCheck();
-        if (steps_.payEmptied)
-            steps_.payEmptied(source);
-    }
+    closeEmptiedSource(g_, dm_, steps_, source, split_.splitNumber() - 1);
     accept();
 }
 

@@ -141,6 +141,10 @@ void TFMasaBol::bol()
     }
     dm_.UnloadCheck();
     accept();
+    // Every line went to the new table: the old check gets its note and its close.
+    if (split_.sourceLines().isEmpty())
+        closeEmptiedSource(g_, dm_, steps_, split_.sourceFis(), 1);
+    dm_.UnloadCheck();
 }
 
 } // namespace zadu

@@ -1,5 +1,7 @@
 #include "splitscreen.h"
 
+#include "check/tfdm.h"
+#include "db/gateway.h"
 #include "mainpanes.h"
 #include "touchstyle.h"
 
@@ -12,6 +14,27 @@
 #include <QVBoxLayout>
 
 namespace zadu {
+
+bool closeEmptiedSource(Gateway &g, TFDM &dm, const TableOpSteps &steps, qint64 fis, int parts)
+{
+    dm.UnloadCheck();
+    if (!dm.LoadCheck(QString(), fis))
+        return false;
+    if (dm.lineCount() > 0) {
+        dm.UnloadCheck();
+        return false;
+    }
+    g.ui().ShowPosMessage(QStringLiteral("Adisyon %1 Adede Bölündü, Eski Çeki Takınız").arg(parts),
+                          false, 16, QStringLiteral("red"));
+    const int prints = int(dm.header().integer(QStringLiteral("YAZCOUNT")));
+    for (int i = 0; i < prints; ++i)
+        dm.WriteCheckNote(QString());
+    dm.WriteCheckNote(QStringLiteral("Adisyon %1 Adede Bölündü").arg(parts));
+    dm.UnloadCheck();
+    if (steps.payEmptied)
+        steps.payEmptied(fis);
+    return true;
+}
 
 QString splitLineText(const Record &line)
 {

@@ -18,6 +18,9 @@ class QPushButton;
 
 namespace zadu {
 
+class Gateway;
+class TFDM;
+
 // Steps of the main screen (connected by the terminal's composition).
 struct TableOpSteps
 {
@@ -30,6 +33,13 @@ struct TableOpSteps
     // The persons / waiter / table change of the current check.
     std::function<void()> changePersonsWaiterTable;
 };
+
+// The end of a split whose source check lost every line: when fis (reloaded; another
+// terminal may have added a line meanwhile) has no lines, "Adisyon n Adede Bölündü,
+// Eski Çeki Takınız" is shown, as many empty notes as the check was printed and the
+// note "Adisyon n Adede Bölündü" are written, and the emptied-check close runs.
+// Returns whether it ran; dm has no check loaded afterwards unless the close left one.
+bool closeEmptiedSource(Gateway &g, TFDM &dm, const TableOpSteps &steps, qint64 fis, int parts);
 
 // One line of a check as the lists show it: quantity, product, price, amount.
 QString splitLineText(const Record &line);

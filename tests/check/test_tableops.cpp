@@ -289,6 +289,37 @@ TEST_P(TableOps, TableSplitWritesNothingUntilCommitThenAllAtOnce)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 1", {t}), 2);
 }
 
+// The prepayment stays with the check that keeps lines: with the source when part of
+// the table moves, with the new table when every line does.
+TEST_P(TableOps, TableSplitTakingEveryLineTakesThePrepaymentAlong)
+{
+    struct Case
+    {
+        const char *name;
+        bool everyLine;
+    };
+    for (const Case c : {Case {"part", false}, Case {"all", true}}) {
+        SCOPED_TRACE(c.name);
+        run("DELETE FROM ADSONODEME");
+        run("DELETE FROM ADSSATIR");
+        run("DELETE FROM ADISYON");
+        const qint64 fis = makeCheck(10000012, "5", {{2, 3, 25.50}, {3, 1, 5.00}});
+        run("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT) VALUES (?, 20)", {fis});
+        TableSplit split(*db, *dm);
+        ASSERT_TRUE(split.open(fis));
+        ASSERT_TRUE(split.moveToTarget(0, true));
+        if (c.everyLine)
+            ASSERT_TRUE(split.moveToTarget(0, true));
+        ASSERT_TRUE(split.setTargetTable("6"));
+        ASSERT_TRUE(split.commit());
+        const qint64 holder = c.everyLine ? split.targetFis() : fis;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ADSONODEME"), 1);
+        EXPECT_DOUBLE_EQ(
+            db->value("SELECT ONAKIT FROM ADSONODEME WHERE FISCOUNTER = ?", {holder}).toDouble(),
+            20);
+    }
+}
+
 TEST_P(TableOps, TableSplitToATableTakenMeanwhileWritesNothing)
 {
     const qint64 fis = makeCheck(10000012, "5", {{2, 3, 25.50}});

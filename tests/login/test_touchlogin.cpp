@@ -427,6 +427,8 @@ TEST_P(LoginTest, ClosingNeedsTheRightAndTheConfirmationAndDropsEmptyChecksInFas
     addCheck(3, "Z5", "1", "W1", false); // closed
     addCheck(4, "P3", "1", "W2", false); // another waiter
     addCheck(5, "P4", "10", "W1", false); // another department
+    addCheck(6, "P5", "1", "W1", false); // holds a prepayment
+    db->exec("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT) VALUES (6, 15)");
     session.department = "1";
     session.waiter = "W1";
     session.waiterGroup = "3";
@@ -441,13 +443,14 @@ TEST_P(LoginTest, ClosingNeedsTheRightAndTheConfirmationAndDropsEmptyChecksInFas
     ui.answers = {false};
     EXPECT_FALSE(MayCloseProgram(*db, session));
     EXPECT_EQ(ui.texts("pos"), QStringList({QStringLiteral("Programdan Çıkmak İstediğinize Emin misiniz?")}));
-    EXPECT_EQ(db->value("SELECT COUNT(*) FROM ADISYON").toInt(), 5);
+    EXPECT_EQ(db->value("SELECT COUNT(*) FROM ADISYON").toInt(), 6);
 
     ui.answers = {true};
     EXPECT_TRUE(MayCloseProgram(*db, session));
     const Rows left = db->query("SELECT FISCOUNTER FROM ADISYON ORDER BY FISCOUNTER");
-    ASSERT_EQ(left.count(), 4);
+    ASSERT_EQ(left.count(), 5);
     EXPECT_EQ(left.value(0, "FISCOUNTER").toInt(), 2);
+    EXPECT_EQ(left.value(4, "FISCOUNTER").toInt(), 6);
 }
 
 ZADU_DB_TEST_SUITE(LoginTest);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -525,11 +526,11 @@ TEST_F(TerminalTableOps, ALineTypedOnTheTerminalAndSplitAwayReachesTheKitchenOnc
     const QByteArray kitchen = printedBytes(g(), QStringLiteral("mutfak.txt"), 0);
     double kebabs = 0;
     int kebabLines = 0;
-    static const QRegularExpression line(QStringLiteral("^\\s*(-?\\d+)\\s+ADANA KEBAP"));
+    static const QRegularExpression line(QStringLiteral("^\\s*(-?\\d+(,\\d+)?)\\s+ADANA KEBAP"));
     for (const QByteArray &l : kitchen.split('\n')) {
         const QRegularExpressionMatch m = line.match(QString::fromLatin1(l));
         if (m.hasMatch()) {
-            kebabs += m.captured(1).toDouble();
+            kebabs += QLocale(QLocale::Turkish).toDouble(m.captured(1));
             ++kebabLines;
         }
     }
@@ -552,9 +553,9 @@ TEST_F(TerminalTableOps, ALineTypedOnTheTerminalAndSplitAwayReachesTheKitchenOnc
     EXPECT_EQ(tickets(), sent);
 }
 
-// "&Kapat" on a check without lines opens no payment: only a split's emptied check is
-// closed that way.
-TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesTakesNoPayment)
+// "&Kapat" on a check left without lines asks, and closes it at nothing when the
+// cashier agrees: the table is free again.
+TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesAsksAndClosesItAtNothing)
 {
     start();
     if (HasFatalFailure())
@@ -564,10 +565,201 @@ TEST_F(TerminalTableOps, CloseOnACheckWithoutLinesTakesNoPayment)
     touchTableIcon(w, QStringLiteral("09"));
     ASSERT_TRUE(dm().hasCheck());
     ASSERT_EQ(dm().lineCount(), 0);
+    ui.answers << false;
     QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
     QApplication::processEvents();
+    EXPECT_EQ(ui.texts("confirm"),
+              QStringList {"Adisyonda Ürün Yok ; Boş Adisyon Kapatılsın mı ?"});
     EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
               "09");
+
+    ui.answers << true;
+    modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+        EXPECT_EQ(dm().fisCounter(), fis09);
+        QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    EXPECT_EQ(g().value("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toDouble(), 0);
+}
+
+// The default "&Böl" (no split form) with every line moved: the old check gets its note
+// and its close, as the split form's last "&Böl" gives it.
+TEST_F(TerminalTableOps, ASplitThatTakesEveryLineClosesTheOldCheck)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        while (src->count() > 0) {
+            src->setCurrentRow(0);
+            QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        }
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) { touchButton(d, QStringLiteral("&Onayla")); });
+    modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+        EXPECT_EQ(dm().fisCounter(), fis09);
+        EXPECT_EQ(dm().lineCount(), 0);
+        QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("pos").contains("Adisyon 1 Adede Bölündü, Eski Çeki Takınız"))
+        << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Adisyon 1 Adede Bölündü'",
+                        {fis09})
+                  .toInt(),
+              1);
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    const qint64 sub = fisOf("09/1");
+    EXPECT_EQ(qty(sub, "1007"), 1);
+    EXPECT_EQ(qty(sub, "2007"), 2);
+    EXPECT_EQ(qtyOpen("1007"), 1);
+}
+
+// A table split that takes every line: the old check's close opens; cancelled there, the
+// check waits on its table and "&Kapat" closes it later.
+TEST_F(TerminalTableOps, ATableSplitThatEmptiesItsCheckOffersItsCloseAndKapatFinishesIt)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    ui.answers << true; // " Nolu Masaya Bölme İşlemini Onaylıyor musunuz  ?"
+    modals.then<TFMasaBol>([](TFMasaBol *d) {
+        d->checkList()->setCurrentRow(rowWith(d->checkList(), "09"));
+        QListWidget *src = d->sourceList();
+        while (src->count() > 0) {
+            src->setCurrentRow(0);
+            QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        }
+        touchRow(d->tableList(), rowWith(d->tableList(), "10"));
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+        EXPECT_EQ(dm().fisCounter(), fis09);
+        EXPECT_EQ(dm().lineCount(), 0);
+        p->reject();
+    });
+    option(QStringLiteral("Masa B&öl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    const qint64 fis10 = fisOf("10");
+    EXPECT_EQ(qty(fis10, "1007"), 1);
+    EXPECT_EQ(qty(fis10, "2007"), 2);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND STOKID = -1 AND "
+                        "ACIKLAMA = 'Adisyon 1 Adede Bölündü'",
+                        {fis09})
+                  .toInt(),
+              1);
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "09");
+
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().fisCounter(), fis09);
+    ui.answers << true; // "Adisyonda Ürün Yok ; Boş Adisyon Kapatılsın mı ?"
+    modals.then<TFKarttanOdemeAl>([](TFKarttanOdemeAl *p) {
+        QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    EXPECT_EQ(fisOf("10"), fis10);
+}
+
+// A table split taking every line takes the prepayment to the new table with them: the
+// emptied check closes at nothing and the new table's payment starts with the money.
+TEST_F(TerminalTableOps, ATableSplitTakingEveryLineTakesThePrepaymentAlong)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    g().exec("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, "
+             "OTICKET4) VALUES (?, 50, 0, 0, 0, 0, 0)",
+             {fis09});
+    ui.answers << true; // " Nolu Masaya Bölme İşlemini Onaylıyor musunuz  ?"
+    modals.then<TFMasaBol>([](TFMasaBol *d) {
+        d->checkList()->setCurrentRow(rowWith(d->checkList(), "09"));
+        QListWidget *src = d->sourceList();
+        while (src->count() > 0) {
+            src->setCurrentRow(0);
+            QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        }
+        touchRow(d->tableList(), rowWith(d->tableList(), "10"));
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFKarttanOdemeAl>([this, fis09](TFKarttanOdemeAl *p) {
+        EXPECT_EQ(dm().fisCounter(), fis09);
+        QTest::mouseClick(p->fullButton(PayColumn::Nakit), Qt::LeftButton);
+        QTest::mouseClick(p->button(QStringLiteral("YazdirKapat")), Qt::LeftButton);
+    });
+    option(QStringLiteral("Masa B&öl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.texts("error").isEmpty()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "Z09");
+    const qint64 fis10 = fisOf("10");
+    EXPECT_EQ(g().value("SELECT ONAKIT FROM ADSONODEME WHERE FISCOUNTER = ?", {fis10}).toDouble(),
+              50);
+    EXPECT_EQ(g().value("SELECT COUNT(*) FROM ADSONODEME").toInt(), 1);
+}
+
+// A check split may leave the prepayment on a check with no line (its lines spread over
+// sub-checks): the close says why it stops, the prepayment and the check stay.
+TEST_F(TerminalTableOps, AnEmptiedCheckHoldingAPrepaymentIsNotClosed)
+{
+    start();
+    if (HasFatalFailure())
+        return;
+    const qint64 fis09 = fisOf("09");
+    g().exec("INSERT INTO ADSONODEME (FISCOUNTER, ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, "
+             "OTICKET4) VALUES (?, 50, 0, 0, 0, 0, 0)",
+             {fis09});
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    modals.then<TFAdisyonBol>([](TFAdisyonBol *d) {
+        QListWidget *src = d->sourceList();
+        while (src->count() > 0) {
+            src->setCurrentRow(0);
+            QTest::mouseClick(d->arrows().lineToNew, Qt::LeftButton);
+        }
+        touchButton(d, QStringLiteral("&Böl"));
+    });
+    modals.then<TFMasaListesi>([](TFMasaListesi *d) { touchButton(d, QStringLiteral("&Onayla")); });
+    option(QStringLiteral("Çek &Böl"));
+    ASSERT_TRUE(modals.allDone()) << ui.texts().join('|').toStdString();
+    const QString refused = QStringLiteral("Adisyonda ürün kalmadı ama 50,00 ara ödeme var; "
+                                           "ara ödeme kaybolmasın diye adisyon kapatılmadı. "
+                                           "Ara ödemeyi \"Ara Ödeme\" ile düzeltiniz.");
+    EXPECT_EQ(ui.texts("error"), QStringList {refused}) << ui.texts().join('|').toStdString();
+
+    // "&Kapat" later says the same and asks nothing.
+    ui.clear();
+    touchTableIcon(w, QStringLiteral("09"));
+    ASSERT_TRUE(dm().hasCheck());
+    ASSERT_EQ(dm().fisCounter(), fis09);
+    QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ui.texts("error"), QStringList {refused});
+    EXPECT_TRUE(ui.texts("confirm").isEmpty());
+    EXPECT_EQ(g().value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis09}).toString(),
+              "09");
+    EXPECT_EQ(g().value("SELECT ONAKIT FROM ADSONODEME WHERE FISCOUNTER = ?", {fis09}).toDouble(),
+              50);
 }
 
 namespace {
