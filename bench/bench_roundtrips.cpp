@@ -52,8 +52,10 @@ struct ActionInfo
 };
 
 const ActionInfo kActions[ActionCount] = {
-    {"open a table", 4},       {"reopen a table", 4}, {"product touch", 0}, {"Sipariş (10 lines, 3 printers)", 10},
-    {"Adisyon", 6},            {"close with postings", 10}, {"table map redraw", 2},
+    {"open a table", 4},     {"reopen a table", 4},
+    {"product touch", 0},    {"Sipariş (10 lines, 3 printers)", 10},
+    {"Adisyon", 6},          {"close with postings", 10},
+    {"table map redraw", 2},
 };
 
 void writeTemplate(const QString &home, const QString &name, const QStringList &lines)
@@ -80,29 +82,39 @@ Session waiterLogin()
 void seed(Gateway &g, const QString &home, int tables, int grown)
 {
     QDir().mkpath(home + QStringLiteral("/Tsr"));
-    writeTemplate(home, QStringLiteral("SIPARIS.RPF"),
-                  {QStringLiteral("SIPARIS MASA [MASANO    ]"), QStringLiteral("{[URUNADI    ][>ADET ]}")});
+    writeTemplate(
+        home, QStringLiteral("SIPARIS.RPF"),
+        {QStringLiteral("SIPARIS MASA [MASANO    ]"), QStringLiteral("{[URUNADI    ][>ADET ]}")});
     writeTemplate(home, QStringLiteral("SIPARISMARS.RPF"), {QStringLiteral("MARS [MASANO    ]")});
     writeTemplate(home, QStringLiteral("ADISYON.RPF"),
-                  {QStringLiteral("ADISYON [MASANO    ] NO [>FISNO  ]"), QStringLiteral("{[URUNADI    ][>ADET ]}")});
+                  {QStringLiteral("ADISYON [MASANO    ] NO [>FISNO  ]"),
+                   QStringLiteral("{[URUNADI    ][>ADET ]}")});
     writeTemplate(home, QStringLiteral("SayfaKes.RPF"), {QStringLiteral("KES")});
     g.SetProgramDate(QDate(2026, 12, 15));
-    g.WriteSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"), QStringLiteral("0"));
-    g.WriteSetting(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"), QStringLiteral("1"));
-    g.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Pesin Folyoya da Isle"), QStringLiteral("1"));
+    g.WriteSetting(QStringLiteral("Printer"), QStringLiteral("Sayfa Sonu Komutu Gonder"),
+                   QStringLiteral("0"));
+    g.WriteSetting(QStringLiteral("Siparis"), QStringLiteral("Siparis Cıktıları Verilsin"),
+                   QStringLiteral("1"));
+    g.WriteSetting(QStringLiteral("Adisyon"), QStringLiteral("Pesin Folyoya da Isle"),
+                   QStringLiteral("1"));
     for (int place = 1; place <= 3; ++place)
-        g.WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + groupPrinterTail(place),
+        g.WriteSetting(QStringLiteral("Yazici Ayarlari"),
+                       QStringLiteral("1") + groupPrinterTail(place),
                        QStringLiteral("file:%1/kitchen%2.txt").arg(home).arg(place));
     g.WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("1") + checkPrinterTail(),
                    QStringLiteral("file:%1/check.txt").arg(home));
-    g.exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI) VALUES ('1', 'RESTORAN'), ('90', 'NAKIT'), ('91', 'KREDI')"));
+    g.exec(QStringLiteral("INSERT INTO DEPART (KODU, ADI) VALUES ('1', 'RESTORAN'), ('90', "
+                          "'NAKIT'), ('91', 'KREDI')"));
     g.exec(QStringLiteral("INSERT INTO GARSON (GKODU, GADI) VALUES ('G1', 'Ali'), ('K1', 'Kasa')"));
-    g.exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES ('YI', 'Yiyecek', 8), ('IC', 'İçecek', 18)"));
+    g.exec(QStringLiteral("INSERT INTO GELIRGRUP (KODU, ADI, KDV) VALUES ('YI', 'Yiyecek', 8), "
+                          "('IC', 'İçecek', 18)"));
     for (int i = 1; i <= 10; ++i)
-        g.exec(QStringLiteral("INSERT INTO STOK (STOKID, KODU, ADI, TURU, SFIYAT1, POSTURU, GGRUP, GRUP, HYERI) "
-                              "VALUES (?, ?, ?, 'Mamul', ?, '1', ?, 'A', ?)"),
-               {i, QStringLiteral("P%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5.0 + i,
-                i % 2 ? QStringLiteral("YI") : QStringLiteral("IC"), 1 + i % 3});
+        g.exec(
+            QStringLiteral(
+                "INSERT INTO STOK (STOKID, KODU, ADI, TURU, SFIYAT1, POSTURU, GGRUP, GRUP, HYERI) "
+                "VALUES (?, ?, ?, 'Mamul', ?, '1', ?, 'A', ?)"),
+            {i, QStringLiteral("P%1").arg(i), QStringLiteral("Ürün %1").arg(i), 5.0 + i,
+             i % 2 ? QStringLiteral("YI") : QStringLiteral("IC"), 1 + i % 3});
     Session login = waiterLogin();
     Postings(g, login).StdFolyolariAc();
     Transaction tx(g);
@@ -112,18 +124,22 @@ void seed(Gateway &g, const QString &home, int tables, int grown)
                {QStringLiteral("B%1").arg(t)});
     for (int c = 0; c < grown; ++c) {
         const qint64 fis = 5000000 + c;
-        g.exec(QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, TUR, TOPLAM) "
-                              "VALUES (?, '1', ?, ?, 'SATIS', 50)"),
-               {fis, QStringLiteral("B%1").arg(c % std::max(tables, 1)), QDate(2026, 12, 15)});
+        g.exec(
+            QStringLiteral("INSERT INTO ADISYON (FISCOUNTER, DEPKODU, MASANO, TARIH, TUR, TOPLAM) "
+                           "VALUES (?, '1', ?, ?, 'SATIS', 50)"),
+            {fis, QStringLiteral("B%1").arg(c % std::max(tables, 1)), QDate(2026, 12, 15)});
         for (int l = 1; l <= 5; ++l)
-            g.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) VALUES (?, ?, 1, 10)"),
+            g.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, ADET, BIRIMFIYAT) "
+                                  "VALUES (?, ?, 1, 10)"),
                    {fis, l});
     }
     for (int r = 0; r < grown * 10; ++r) {
-        g.exec(QStringLiteral("INSERT INTO FOLYOISL (FOLYONO, ILKKNO, DEPT, BORC, TARIH, ADISYON, GELIRGRUBU) "
-                              "VALUES (1, 1, '1', 10, ?, ?, 'YI')"),
+        g.exec(QStringLiteral(
+                   "INSERT INTO FOLYOISL (FOLYONO, ILKKNO, DEPT, BORC, TARIH, ADISYON, GELIRGRUBU) "
+                   "VALUES (1, 1, '1', 10, ?, ?, 'YI')"),
                {QDate(2026, 12, 14), 4000000 + r});
-        g.exec(QStringLiteral("INSERT INTO CARIISL (CARIID, CARIID2, BORC, TARIH, ADISYONID) VALUES (?, -3, 10, ?, ?)"),
+        g.exec(QStringLiteral("INSERT INTO CARIISL (CARIID, CARIID2, BORC, TARIH, ADISYONID) "
+                              "VALUES (?, -3, 10, ?, ?)"),
                {r % 50, QDate(2026, 12, 14), 4000000 + r});
     }
     tx.commit();
@@ -139,17 +155,17 @@ struct Terminal
     Session login = waiterLogin();
     AllowAllRights rights;
     Printing printState;
-    TicketQueue queue{g};
-    CheckPrinting printing{g, queue, printState};
-    OrderDispatch dispatch{g, queue, printing, printState};
-    PrintingCheckPrinter printer{printing};
-    DispatchOrders orders{dispatch};
-    TFDM dm{g, login, rights};
-    TableMap map{g, login};
+    TicketQueue queue {g};
+    CheckPrinting printing {g, queue, printState};
+    OrderDispatch dispatch {g, queue, printing, printState};
+    PrintingCheckPrinter printer {printing};
+    DispatchOrders orders {dispatch};
+    TFDM dm {g, login, rights};
+    TableMap map {g, login};
     std::unique_ptr<PaymentSession> pay;
 
     Terminal(const QString &home, const DbConfig &cfg)
-        : g(home, Host{QStringLiteral("KASA1"), QStringLiteral("bench")}, clock, ui)
+        : g(home, Host {QStringLiteral("KASA1"), QStringLiteral("bench")}, clock, ui)
     {
         g.useConfig(cfg);
         PaymentServices s;
@@ -167,8 +183,7 @@ struct Step
 using Road = std::array<Step, ActionCount>;
 
 // Runs fn as the action a, recording its statements and time; false when it failed.
-template<typename Fn>
-bool timed(Terminal &t, Road &road, ActionId a, Fn fn)
+template<typename Fn> bool timed(Terminal &t, Road &road, ActionId a, Fn fn)
 {
     const qint64 before = t.g.statementCount();
     QElapsedTimer timer;
@@ -191,7 +206,8 @@ bool runRoad(Terminal &t, Road &road, QString *error)
         return dm.openTableCheck(r) == want;
     };
     auto fail = [&](const char *what) {
-        *error = QString::fromUtf8(what) + QStringLiteral(": ") + t.ui.texts().join(QStringLiteral(" / "));
+        *error = QString::fromUtf8(what) + QStringLiteral(": ")
+            + t.ui.texts().join(QStringLiteral(" / "));
         return false;
     };
     if (!timed(t, road, Open, [&] { return open(TFDM::OpenResult::Opened); }))
@@ -225,9 +241,9 @@ struct Result
 {
     bool ran = false;
     QString error;
-    std::array<double, ActionCount> statements{}; // per action (touch: per touch)
-    std::array<bool, ActionCount> varies{};
-    std::array<double, ActionCount> ms{};         // median
+    std::array<double, ActionCount> statements {}; // per action (touch: per touch)
+    std::array<bool, ActionCount> varies {};
+    std::array<double, ActionCount> ms {}; // median
 };
 
 Result runRoads(Terminal &t, int roads)
@@ -268,7 +284,8 @@ QString countCell(const Result &r, int a)
 {
     if (!r.ran)
         return QStringLiteral("-");
-    QString s = a == Touch ? QString::number(r.statements[a], 'f', 1) : QString::number(r.statements[a], 'f', 0);
+    QString s = a == Touch ? QString::number(r.statements[a], 'f', 1)
+                           : QString::number(r.statements[a], 'f', 0);
     return r.varies[a] ? s + QLatin1Char('*') : s;
 }
 
@@ -290,7 +307,8 @@ int main(int argc, char **argv)
         for (int s = 0; s < 2; ++s) {
             std::unique_ptr<BenchDb> b = BenchDb::open(engine);
             if (!b) {
-                errors << QStringLiteral("%1: engine not available").arg(QString::fromLatin1(engineLabel(engine)));
+                errors << QStringLiteral("%1: engine not available")
+                              .arg(QString::fromLatin1(engineLabel(engine)));
                 break;
             }
             seed(*b->db, b->home.path(), kSizes[s].tables, kSizes[s].grown);
@@ -320,24 +338,32 @@ int main(int argc, char **argv)
     for (int e = 0; e < 2; ++e)
         for (int s = 0; s < 2; ++s)
             if (!counts[e][s].error.isEmpty())
-                errors << QStringLiteral("%1 %2: %3").arg(e == 0 ? "sqlite" : "postgres", kSizes[s].label, counts[e][s].error);
+                errors << QStringLiteral("%1 %2: %3")
+                              .arg(e == 0 ? "sqlite" : "postgres", kSizes[s].label,
+                                   counts[e][s].error);
 
-    std::printf("Statements per action (gateway counter; %d roads, last one shown, * = not constant)\n", roads);
-    std::printf("%-32s %5s %8s %8s %10s %10s\n", "action", "goal", "sqlite", "sqlite", "postgres", "postgres");
-    std::printf("%-32s %5s %8s %8s %10s %10s\n", "", "", kSizes[0].label, kSizes[1].label, kSizes[0].label, kSizes[1].label);
+    std::printf(
+        "Statements per action (gateway counter; %d roads, last one shown, * = not constant)\n",
+        roads);
+    std::printf("%-32s %5s %8s %8s %10s %10s\n", "action", "goal", "sqlite", "sqlite", "postgres",
+                "postgres");
+    std::printf("%-32s %5s %8s %8s %10s %10s\n", "", "", kSizes[0].label, kSizes[1].label,
+                kSizes[0].label, kSizes[1].label);
     for (int a = 0; a < ActionCount; ++a)
         std::printf("%-32s %5s %8s %8s %10s %10s\n", kActions[a].name,
                     qPrintable(QStringLiteral("<=") + QString::number(kActions[a].goal)),
                     qPrintable(countCell(counts[0][0], a)), qPrintable(countCell(counts[0][1], a)),
                     qPrintable(countCell(counts[1][0], a)), qPrintable(countCell(counts[1][1], a)));
-    std::printf("\nMilliseconds per action (median; PostgreSQL through the relay, delay each way; grown database)\n");
+    std::printf("\nMilliseconds per action (median; PostgreSQL through the relay, delay each way; "
+                "grown database)\n");
     std::printf("%-32s %8s %10s %10s %10s\n", "action", "sqlite", "pg 0 ms", "pg 1 ms", "pg 3 ms");
     auto ms = [](const Result &r, int a) {
         return r.ran ? QString::number(r.ms[a], 'f', 2) : QStringLiteral("-");
     };
     for (int a = 0; a < ActionCount; ++a)
-        std::printf("%-32s %8s %10s %10s %10s\n", kActions[a].name, qPrintable(ms(sqliteTimes[1], a)),
-                    qPrintable(ms(times[1][0], a)), qPrintable(ms(times[1][1], a)), qPrintable(ms(times[1][2], a)));
+        std::printf("%-32s %8s %10s %10s %10s\n", kActions[a].name,
+                    qPrintable(ms(sqliteTimes[1], a)), qPrintable(ms(times[1][0], a)),
+                    qPrintable(ms(times[1][1], a)), qPrintable(ms(times[1][2], a)));
     for (const QString &e : errors)
         std::printf("! %s\n", qPrintable(e));
     return errors.isEmpty() ? 0 : 1;

@@ -29,7 +29,7 @@ struct LatencyRelay::Link
 {
     int client = -1;
     int server = -1;
-    Pipe up;   // client -> server
+    Pipe up; // client -> server
     Pipe down; // server -> client
 };
 
@@ -37,7 +37,7 @@ namespace {
 
 int connectTo(const std::string &host, int port)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *res = nullptr;
@@ -119,12 +119,13 @@ bool LatencyRelay::start()
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (listenFd_ < 0)
         return false;
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t len = sizeof a;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listenFd_, 16) != 0
+    if (::bind(listenFd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
+        || ::listen(listenFd_, 16) != 0
         || ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
         return false;
     port_ = ntohs(a.sin_port);
@@ -182,7 +183,8 @@ void LatencyRelay::readLoop(Pipe &p)
             p.cv.notify_all();
             return;
         }
-        p.chunks.emplace_back(Clock::now() + std::chrono::milliseconds(delayMs_.load()), std::string(buf, size_t(n)));
+        p.chunks.emplace_back(Clock::now() + std::chrono::milliseconds(delayMs_.load()),
+                              std::string(buf, size_t(n)));
         p.cv.notify_all();
     }
 }

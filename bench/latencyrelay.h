@@ -52,8 +52,8 @@ private:
     int targetPort_;
     int listenFd_ = -1;
     int port_ = 0;
-    std::atomic<int> delayMs_{0};
-    std::atomic<bool> stopping_{false};
+    std::atomic<int> delayMs_ {0};
+    std::atomic<bool> stopping_ {false};
     std::thread acceptor_;
     std::mutex linksMutex_;
     std::list<std::unique_ptr<Link>> links_;

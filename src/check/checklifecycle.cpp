@@ -273,9 +273,10 @@ QList<qint64> insertLines(Gateway &db, const QList<Record *> &lines, qint64 *sta
         QVariantList params;
         lineColumns(*lines[i], &cols, &params);
         const QString row = QLatin1Char('(')
-            + QStringList(QList<QString>(cols.size(), QStringLiteral("?"))).join(QStringLiteral(", "))
+            + QStringList(QList<QString>(cols.size(), QStringLiteral("?")))
+                  .join(QStringLiteral(", "))
             + QLatin1Char(')');
-        QStringList rows{row};
+        QStringList rows {row};
         int j = i + 1;
         for (; j < lines.size() && j - i < kRowsPerInsert; ++j) {
             QStringList c;
@@ -286,10 +287,11 @@ QList<qint64> insertLines(Gateway &db, const QList<Record *> &lines, qint64 *sta
             params << p;
             rows << row;
         }
-        const Rows r = db.query(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
-                                    + QStringLiteral(") VALUES ") + rows.join(QStringLiteral(", "))
-                                    + QStringLiteral(" RETURNING COUNTER"),
-                                params);
+        const Rows r
+            = db.query(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
+                           + QStringLiteral(") VALUES ") + rows.join(QStringLiteral(", "))
+                           + QStringLiteral(" RETURNING COUNTER"),
+                       params);
         ++*statements;
         QList<qint64> got;
         for (int k = 0; k < r.count(); ++k)

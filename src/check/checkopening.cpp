@@ -101,8 +101,9 @@ void CheckLifecycle::newHeaderRow()
     // leaves them empty, as a failed lookup does).
     QString waiterName, cashierName;
     try {
-        Rows names = db_.query(QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE GKODU IN (?, ?)"),
-                                     {login_.waiter, login_.cashier});
+        Rows names
+            = db_.query(QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE GKODU IN (?, ?)"),
+                        {login_.waiter, login_.cashier});
         // The exact code first; the engine may also have matched it in another case.
         auto nameOf = [&](const QString &code) {
             QString other;

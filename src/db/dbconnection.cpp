@@ -488,7 +488,8 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     const qint64 started = longLog_ ? clock_.monotonicMs() : 0;
     const Dialect d = dialect();
     const QStringView head = QStringView(sql).trimmed().left(6);
-    if (head.compare(u"CREATE", Qt::CaseInsensitive) == 0 || head.left(5).compare(u"ALTER", Qt::CaseInsensitive) == 0
+    if (head.compare(u"CREATE", Qt::CaseInsensitive) == 0
+        || head.left(5).compare(u"ALTER", Qt::CaseInsensitive) == 0
         || head.left(4).compare(u"DROP", Qt::CaseInsensitive) == 0)
         dropKeptStatements(c);
     const std::shared_ptr<QSqlQuery> kept
@@ -562,7 +563,8 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     return o;
 }
 
-std::shared_ptr<QSqlQuery> DbConnection::keptStatement(const QSqlDatabase &db, const QString &sql, Conn c)
+std::shared_ptr<QSqlQuery> DbConnection::keptStatement(const QSqlDatabase &db, const QString &sql,
+                                                       Conn c)
 {
     // A bound on the statements kept: the program has a few hundred texts at most;
     // texts built from varying parts (IN lists) must not grow it without end.

@@ -23,10 +23,10 @@
 #include "ui.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QSqlQuery>
 #include <functional>
 #include <map>
 #include <memory>

@@ -9,11 +9,11 @@
 #include "db/schema.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 namespace zadu {
 
@@ -151,12 +151,15 @@ QList<qint64> TicketQueue::insertTickets(Gateway &g, const QList<NewTicket> &tic
         for (qint64 c : t.lines)
             lines << QString::number(c);
         rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)");
-        params << t.fisCounter << t.department << t.tableNo.left(15) << t.place << t.kind << t.printer.left(255)
-               << t.documentName.left(100) << QString::fromLatin1(t.data.toBase64()) << lines.join(QLatin1Char(','))
-               << t.itemCount << g.host().computerName.left(50) << g.identity().userCode.left(50) << now;
+        params << t.fisCounter << t.department << t.tableNo.left(15) << t.place << t.kind
+               << t.printer.left(255) << t.documentName.left(100)
+               << QString::fromLatin1(t.data.toBase64()) << lines.join(QLatin1Char(','))
+               << t.itemCount << g.host().computerName.left(50) << g.identity().userCode.left(50)
+               << now;
     }
     const Rows r = g.query(
-        QStringLiteral("INSERT INTO SIPARISFIS (FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, VERI, SATIRLAR, "
+        QStringLiteral("INSERT INTO SIPARISFIS (FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, "
+                       "BELGE, VERI, SATIRLAR, "
                        "URUNSAYISI, DURUM, DENEME, BILGISAYAR, KULLANICI, OLUSTURMA) VALUES ")
             + rows.join(QStringLiteral(", ")) + QStringLiteral(" RETURNING ID"),
         params);
