@@ -8,6 +8,7 @@
 #include "db/schema.h"
 #include "money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -204,12 +205,11 @@ void CheckLifecycle::saveHeader()
 
 namespace {
 
-// Writes one line; returns the COUNTER of an inserted one.
-qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
+// The columns a line writes and their values: the changed ones of a stored line, every
+// one that is set of a new line.
+void lineColumns(const Record &l, QStringList *cols, QVariantList *params)
 {
     const TableDef *t = SchemaRegistry::instance().table(QStringLiteral("ADSSATIR"));
-    QStringList cols;
-    QVariantList params;
     for (const Column &c : t->columns) {
         // TUTAR is the working dataset's own computed value; the terminal never writes it.
         // A stored line keeps the check it belongs to.
@@ -219,9 +219,17 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
         const bool wanted = l.isStored() ? l.changed().contains(c.name) : l.has(c.name);
         if (!wanted)
             continue;
-        cols << c.name;
-        params << fitted(c, l.value(c.name));
+        *cols << c.name;
+        *params << fitted(c, l.value(c.name));
     }
+}
+
+// Writes one line; returns the COUNTER of an inserted one.
+qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
+{
+    QStringList cols;
+    QVariantList params;
+    lineColumns(l, &cols, &params);
     if (l.isStored()) {
         if (cols.isEmpty())
             return l.integer(ln::COUNTER);
@@ -247,6 +255,54 @@ qint64 saveLine(Gateway &db, Record &l, qint64 *statements)
                    params);
     ++*statements;
     return id.toLongLong();
+}
+
+// Inserts new lines, one statement for each run of lines that set the same columns
+// (at most kRowsPerInsert rows, far below either engine's limit of bound values), and
+// returns their COUNTERs in the order of `lines`. The identity column gives the rows of
+// one statement ascending values in the order of its VALUES list on both engines, so
+// the returned values sorted ascending belong to the rows in that order (RETURNING
+// itself promises no order).
+QList<qint64> insertLines(Gateway &db, const QList<Record *> &lines, qint64 *statements)
+{
+    constexpr int kRowsPerInsert = 200;
+    QList<qint64> ids;
+    int i = 0;
+    while (i < lines.size()) {
+        QStringList cols;
+        QVariantList params;
+        lineColumns(*lines[i], &cols, &params);
+        const QString row = QLatin1Char('(')
+            + QStringList(QList<QString>(cols.size(), QStringLiteral("?")))
+                  .join(QStringLiteral(", "))
+            + QLatin1Char(')');
+        QStringList rows {row};
+        int j = i + 1;
+        for (; j < lines.size() && j - i < kRowsPerInsert; ++j) {
+            QStringList c;
+            QVariantList p;
+            lineColumns(*lines[j], &c, &p);
+            if (c != cols)
+                break;
+            params << p;
+            rows << row;
+        }
+        const Rows r
+            = db.query(QStringLiteral("INSERT INTO ADSSATIR (") + cols.join(QStringLiteral(", "))
+                           + QStringLiteral(") VALUES ") + rows.join(QStringLiteral(", "))
+                           + QStringLiteral(" RETURNING COUNTER"),
+                       params);
+        ++*statements;
+        QList<qint64> got;
+        for (int k = 0; k < r.count(); ++k)
+            got << r.value(k, QStringLiteral("COUNTER")).toLongLong();
+        if (got.size() != j - i)
+            throw SqlFailure(QStringLiteral("Adisyon satırları kaydedilemedi"), QString());
+        std::sort(got.begin(), got.end());
+        ids << got;
+        i = j;
+    }
+    return ids;
 }
 
 } // namespace
@@ -308,22 +364,27 @@ void CheckLifecycle::writeChanges(SaveResult &r)
                 throw CheckConflict(check_.fisCounter());
             ++lastSaveStatements_;
         }
+        // Changed lines one by one (each must still be there), then the new lines and
+        // notes together, in their order.
+        QList<Record *> fresh;
         for (int i = 0; i < check_.lines.size(); ++i) {
             Record &l = check_.lines[i];
             if (!l.isDirty())
                 continue;
-            if (!l.isStored())
-                l.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
-            const qint64 id = saveLine(db_, l, &lastSaveStatements_);
-            if (!l.isStored()) {
-                r.newIds << id;
-                r.newRows << i;
+            if (l.isStored()) {
+                saveLine(db_, l, &lastSaveStatements_);
+                continue;
             }
+            l.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
+            fresh << &l;
+            r.newRows << i;
         }
         for (Record &n : check_.pendingNotes) {
             n.set(QStringLiteral("FISCOUNTER"), check_.fisCounter());
-            saveLine(db_, n, &lastSaveStatements_);
+            fresh << &n;
         }
+        const QList<qint64> ids = insertLines(db_, fresh, &lastSaveStatements_);
+        r.newIds = ids.mid(0, r.newRows.size());
     }
 }
 

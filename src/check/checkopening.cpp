@@ -97,12 +97,32 @@ void CheckLifecycle::newHeaderRow()
     for (const char *c : {"STOPLAM", "INDTOPLAM", "INDTUTAR", "SERVISTUTAR", "TOPLAM", "YAZCOUNT"})
         h.set(QString::fromLatin1(c), 0);
     h.set(QStringLiteral("DEPADI"), login_.departmentName);
-    h.set(QStringLiteral("GADI"),
-          db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"),
-                           {login_.waiter}));
-    h.set(QStringLiteral("KASADI"),
-          db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"),
-                           {login_.cashier}));
+    // The waiter's and the cashier's names in one read (a failed read is reported and
+    // leaves them empty, as a failed lookup does).
+    QString waiterName, cashierName;
+    try {
+        Rows names
+            = db_.query(QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE GKODU IN (?, ?)"),
+                        {login_.waiter, login_.cashier});
+        // The exact code first; the engine may also have matched it in another case.
+        auto nameOf = [&](const QString &code) {
+            QString other;
+            for (int i = 0; i < names.count(); ++i) {
+                const QString k = names.value(i, QStringLiteral("GKODU")).toString();
+                if (k == code)
+                    return names.value(i, QStringLiteral("GADI")).toString();
+                if (other.isNull() && k.compare(code, Qt::CaseInsensitive) == 0)
+                    other = names.value(i, QStringLiteral("GADI")).toString();
+            }
+            return other;
+        };
+        waiterName = nameOf(login_.waiter);
+        cashierName = nameOf(login_.cashier);
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+    }
+    h.set(QStringLiteral("GADI"), waiterName);
+    h.set(QStringLiteral("KASADI"), cashierName);
     check_.header = h;
     check_.hasHeader = true;
     check_.headerOpen = true;
@@ -214,10 +234,15 @@ void CheckLifecycle::setCheckWaiter(const QString &code)
     login_.waiter = code;
     if (!check_.hasHeader)
         return;
+    // The header already carries this waiter's name when the check was opened or read
+    // for them.
+    const bool known = check_.header.str(QStringLiteral("GARSONKODU")) == code
+        && check_.header.has(QStringLiteral("GADI"));
     check_.header.set(QStringLiteral("GARSONKODU"), code);
-    check_.header.set(
-        QStringLiteral("GADI"),
-        db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {code}));
+    if (!known)
+        check_.header.set(
+            QStringLiteral("GADI"),
+            db_.LookupString(QStringLiteral("SELECT GADI FROM GARSON WHERE GKODU = ?"), {code}));
     afterHeaderChange();
 }
 

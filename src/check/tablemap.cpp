@@ -111,12 +111,16 @@ QStringList TableMap::hallTabs()
 void TableMap::resetStates()
 {
     const QString dep = login_.department;
-    db_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 0 WHERE DEPART = ? AND COALESCE(STATU, 0) < 3 AND NOT EXISTS "
-                              "(SELECT 1 FROM ADISYON A WHERE A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO)"),
-               {dep});
-    db_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE DEPART = ? AND COALESCE(STATU, 0) < 2 AND EXISTS "
-                              "(SELECT 1 FROM ADISYON A WHERE A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO)"),
-               {dep});
+    // One statement for both moves: a table without a check and below 3 goes to 0, a
+    // table with a check and below 2 goes to 1 (the two sets never meet).
+    db_.RunSql(
+        QStringLiteral(
+            "UPDATE MASALAR SET STATU = CASE WHEN EXISTS (SELECT 1 FROM ADISYON A WHERE "
+            "A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO) THEN 1 ELSE 0 END "
+            "WHERE DEPART = ? AND (CASE WHEN EXISTS (SELECT 1 FROM ADISYON A WHERE "
+            "A.DEPKODU = MASALAR.DEPART AND A.MASANO = MASALAR.MASANO) "
+            "THEN COALESCE(STATU, 0) < 2 ELSE COALESCE(STATU, 0) < 3 END)"),
+        {dep});
 }
 
 QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry &geometry)

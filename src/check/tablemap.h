@@ -93,7 +93,7 @@ public:
     // stored position is 0,0; with stored positions on, that place is written back.
     QList<TableIcon> MasaGoster(const QString &hallTab, const MapGeometry &geometry);
 
-    // The two reset statements of the department's tables.
+    // The reset statement of the department's tables.
     void resetStates();
 
     // The table dialog's actions on the table of the current department; each checks

@@ -76,6 +76,7 @@ DbConnection::DbConnection(QString home, Host host, Clock &clock, Ui &ui, LocalS
 DbConnection::~DbConnection()
 {
     for (Conn c : {Conn::Main, Conn::Setup}) {
+        dropKeptStatements(c);
         const QString n = connectionName(c);
         if (QSqlDatabase::contains(n)) {
             {
@@ -221,6 +222,7 @@ bool DbConnection::openConnection(Conn c, QString *error)
             *error = QStringLiteral("Veritabanı seçilmedi");
         return false;
     }
+    dropKeptStatements(c);
     if (QSqlDatabase::contains(name)) {
         {
             QSqlDatabase old = QSqlDatabase::database(name, false);
@@ -300,6 +302,7 @@ bool DbConnection::connect(QString *error)
 void DbConnection::closeMain()
 {
     for (Conn c : {Conn::Main, Conn::Setup}) {
+        dropKeptStatements(c);
         const QString n = connectionName(c);
         if (QSqlDatabase::contains(n)) {
             QSqlDatabase db = QSqlDatabase::database(n, false);
@@ -484,7 +487,15 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     beforeStatement(sql, c);
     const qint64 started = longLog_ ? clock_.monotonicMs() : 0;
     const Dialect d = dialect();
-    QSqlQuery q(db);
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    if (head.compare(u"CREATE", Qt::CaseInsensitive) == 0
+        || head.left(5).compare(u"ALTER", Qt::CaseInsensitive) == 0
+        || head.left(4).compare(u"DROP", Qt::CaseInsensitive) == 0)
+        dropKeptStatements(c);
+    const std::shared_ptr<QSqlQuery> kept
+        = !params.isEmpty() && d.keepsPreparedStatements() ? keptStatement(db, sql, c) : nullptr;
+    QSqlQuery own(db);
+    QSqlQuery &q = kept ? *kept : own;
     q.setForwardOnly(true);
     bool ok;
     ++statements_;
@@ -493,6 +504,10 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
         BusyPointer busy(*this);
         if (params.isEmpty()) {
             ok = q.exec(sql);
+        } else if (kept) {
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, d.bindValue(params[i]));
+            ok = q.exec();
         } else {
             ok = q.prepare(sql);
             if (ok) {
@@ -513,6 +528,8 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
                           .arg(timeoutSecs_)
                 + o.error;
         o.lost = looksLikeLostConnection(q.lastError(), db);
+        if (kept)
+            kept_[int(c)].erase(sql); // prepared again next time
         if (o.lost && txDepth_ == 0) {
             closeMain();
         }
@@ -541,7 +558,34 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
         if (o.affected < 0)
             o.affected = 0;
     }
+    if (kept)
+        q.finish();
     return o;
+}
+
+std::shared_ptr<QSqlQuery> DbConnection::keptStatement(const QSqlDatabase &db, const QString &sql,
+                                                       Conn c)
+{
+    // A bound on the statements kept: the program has a few hundred texts at most;
+    // texts built from varying parts (IN lists) must not grow it without end.
+    constexpr size_t kMaxKept = 500;
+    auto &kept = kept_[int(c)];
+    auto it = kept.find(sql);
+    if (it != kept.end())
+        return it->second;
+    if (kept.size() >= kMaxKept)
+        kept.clear();
+    auto q = std::make_shared<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql))
+        return nullptr;
+    kept.emplace(sql, q);
+    return q;
+}
+
+void DbConnection::dropKeptStatements(Conn c)
+{
+    kept_[int(c)].clear();
 }
 
 int DbConnection::exec(const QString &sql, const QVariantList &params, Conn c)
@@ -568,6 +612,7 @@ void DbConnection::dropAfterFailure(Conn c)
         closeMain();
         return;
     }
+    dropKeptStatements(c);
     QSqlDatabase::database(connectionName(c), false).close();
     setupOpen_ = false;
 }

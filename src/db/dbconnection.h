@@ -12,6 +12,10 @@
 //    makes the outer commit roll back and throw.
 //  - A statement waits at most DbConfig::lockWaitMs for a lock another terminal holds,
 //    on both engines, and then fails.
+//  - Where the dialect keeps prepared statements, a statement with bound values is
+//    prepared once per connection and text and run again from there; the kept
+//    statements end before their connection closes and after any schema statement
+//    (CREATE, ALTER, DROP), since a changed table may change what they return.
 
 #include "clock.h"
 #include "dialect.h"
@@ -19,10 +23,13 @@
 #include "ui.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace zadu {
@@ -187,6 +194,10 @@ private:
     };
 
     bool openConnection(Conn c, QString *error);
+    // The kept prepared statement of sql on c, prepared now when new; null when it
+    // cannot be prepared (the caller runs it the ordinary way and gets the error).
+    std::shared_ptr<QSqlQuery> keptStatement(const QSqlDatabase &db, const QString &sql, Conn c);
+    void dropKeptStatements(Conn c);
     void applyStatementTimeout(const QSqlDatabase &db, Conn c);
     void beforeStatement(const QString &sql, Conn c);
     void afterStatement(const QString &sql, qint64 startedMs);
@@ -216,6 +227,8 @@ private:
     quint64 txSerial_ = 0;
     qint64 statements_ = 0;
     int busyDepth_ = 0;
+    // shared: a statement run while another one waits (the SQL log row) may drop them
+    std::map<QString, std::shared_ptr<QSqlQuery>> kept_[2];
 };
 
 // An administrative connection to a PostgreSQL server (its login from cfg, its

@@ -135,6 +135,11 @@ public:
     QString columnsSql() const;
     // SQLite's pragma matches table names exactly: try the upper-case name too.
     bool columnLookupIsCaseSensitive() const { return isSqlite(); }
+    // Whether a statement with bound values is best prepared once per connection and
+    // kept: PostgreSQL's driver prepares on the server (a round trip) and deallocates
+    // when the query object ends (another one), on top of the execution; SQLite
+    // prepares in the process.
+    bool keepsPreparedStatements() const { return isPostgres(); }
     // The statements (re)creating an AFTER trigger on the events (INSERT, UPDATE,
     // DELETE) of a table that runs body for each row; table is already quoted. SQLite
     // triggers fire on one event each: one trigger per event, the first carrying the

@@ -352,14 +352,12 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
             }
             const QString tableNo = header.value(QStringLiteral("MASANO")).toString();
             const QString checkDept = header.value(QStringLiteral("DEPKODU")).toString();
-            if (g_.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND "
-                                        "(SIP IS NULL OR SIP <> 0)"),
-                         {fis})
-                    .toLongLong()
-                > 0)
-                g_.exec(QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = "
-                                       "UPPER(?) AND UPPER(DEPART) = UPPER(?)"),
-                        {tableNo, checkDept});
+            // The table is marked occupied when the check has a line whose SIP is not 0.
+            g_.exec(
+                QStringLiteral("UPDATE MASALAR SET STATU = 1 WHERE UPPER(MASANO) = UPPER(?) AND "
+                               "UPPER(DEPART) = UPPER(?) AND EXISTS (SELECT 1 FROM ADSSATIR WHERE "
+                               "FISCOUNTER = ? AND (SIP IS NULL OR SIP <> 0))"),
+                {tableNo, checkDept, fis});
             if (!tickets) {
                 // No tickets: the lines count as sent, unless the kitchen screen shows them.
                 if (!settings_.kitchenScreen)
@@ -384,9 +382,11 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                     if (marked != lines.size()) {
                         lost = true;
                     } else {
+                        QList<NewTicket> tickets;
                         for (const Planned &p : planned)
                             if (!p.ticket.data.isEmpty())
-                                ids << TicketQueue::insertTicket(g_, p.ticket);
+                                tickets << p.ticket;
+                        ids = TicketQueue::insertTickets(g_, tickets);
                         out.linesMarked = int(lines.size());
                     }
                 }

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QUuid>
+#include <algorithm>
 
 namespace zadu {
 
@@ -135,17 +136,42 @@ TicketQueue::~TicketQueue()
 
 qint64 TicketQueue::insertTicket(Gateway &g, const NewTicket &t)
 {
-    QStringList lines;
-    for (qint64 c : t.lines)
-        lines << QString::number(c);
-    const QVariant id = g.value(
-        QStringLiteral("INSERT INTO SIPARISFIS (FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, BELGE, VERI, SATIRLAR, "
-                       "URUNSAYISI, DURUM, DENEME, BILGISAYAR, KULLANICI, OLUSTURMA) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?) RETURNING ID"),
-        {t.fisCounter, t.department, t.tableNo.left(15), t.place, t.kind, t.printer.left(255), t.documentName.left(100),
-         QString::fromLatin1(t.data.toBase64()), lines.join(QLatin1Char(',')), t.itemCount,
-         g.host().computerName.left(50), g.identity().userCode.left(50), g.clock().now()});
-    return id.toLongLong();
+    return insertTickets(g, {t}).value(0);
+}
+
+QList<qint64> TicketQueue::insertTickets(Gateway &g, const QList<NewTicket> &tickets)
+{
+    if (tickets.isEmpty())
+        return {};
+    QStringList rows;
+    QVariantList params;
+    const QDateTime now = g.clock().now();
+    for (const NewTicket &t : tickets) {
+        QStringList lines;
+        for (qint64 c : t.lines)
+            lines << QString::number(c);
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)");
+        params << t.fisCounter << t.department << t.tableNo.left(15) << t.place << t.kind
+               << t.printer.left(255) << t.documentName.left(100)
+               << QString::fromLatin1(t.data.toBase64()) << lines.join(QLatin1Char(','))
+               << t.itemCount << g.host().computerName.left(50) << g.identity().userCode.left(50)
+               << now;
+    }
+    const Rows r = g.query(
+        QStringLiteral("INSERT INTO SIPARISFIS (FISCOUNTER, DEPKODU, MASANO, YER, TUR, YAZICI, "
+                       "BELGE, VERI, SATIRLAR, "
+                       "URUNSAYISI, DURUM, DENEME, BILGISAYAR, KULLANICI, OLUSTURMA) VALUES ")
+            + rows.join(QStringLiteral(", ")) + QStringLiteral(" RETURNING ID"),
+        params);
+    // The identity gives the rows of one statement ascending ids in the order of the
+    // VALUES list; RETURNING itself promises no order.
+    QList<qint64> ids;
+    for (int i = 0; i < r.count(); ++i)
+        ids << r.value(i, QStringLiteral("ID")).toLongLong();
+    if (ids.size() != tickets.size())
+        throw SqlFailure(QStringLiteral("Sipariş fişleri kaydedilemedi"), QString());
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 void ensureTicketTable(Gateway &g)
@@ -207,16 +233,20 @@ bool TicketQueue::deliver(qint64 id, const QString &successMessage)
 {
     if (inFlight_.contains(id))
         return false;
-    const int claimed = g_.ExecuteSql(
-        QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = ? WHERE ID = ? AND DURUM = 0"),
-        {g_.clock().now(), owner_, id});
-    if (claimed != 1)
-        return false;
-    std::unique_ptr<Rows> r = g_.OpenQueryOn(QStringLiteral("SELECT YAZICI, BELGE, VERI FROM SIPARISFIS WHERE ID = ?"), {id});
-    if (!r || r->isEmpty()) {
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 0 WHERE ID = ? AND DURUM = 1 AND SAHIP = ?"), {id, owner_});
+    // The claim and the ticket's bytes in one statement: a row only when this queue
+    // took the ticket from "waiting".
+    const QString claim = QStringLiteral(
+        "UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = ? WHERE ID = ? AND DURUM = 0 "
+        "RETURNING YAZICI, BELGE, VERI");
+    std::unique_ptr<Rows> r;
+    try {
+        r = std::make_unique<Rows>(g_.query(claim, {g_.clock().now(), owner_, id}));
+    } catch (const SqlFailure &e) {
+        g_.ReportError(e.message() + QLatin1Char(' ') + claim);
         return false;
     }
+    if (r->count() != 1)
+        return false;
     const QString printer = r->value(QStringLiteral("YAZICI")).toString();
     const QByteArray data = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
     inFlight_.insert(id, successMessage);

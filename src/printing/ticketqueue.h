@@ -127,6 +127,9 @@ public:
 
     // Stores a ticket; must run inside the caller's Transaction (throws SqlFailure).
     static qint64 insertTicket(Gateway &g, const NewTicket &t);
+    // Stores several tickets in one statement, in order; their ids in the same order.
+    // Same duty as insertTicket.
+    static QList<qint64> insertTickets(Gateway &g, const QList<NewTicket> &tickets);
 
     // Marks this computer's tickets that a previous run left "sending" as uncertain,
     // starts the retry timer and sends the waiting ones. Idempotent.

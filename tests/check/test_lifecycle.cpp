@@ -74,6 +74,28 @@ TEST_P(Lifecycle, NewTableCheckGetsItsDefaultsAndIsSavedWhole)
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADISYON"), 1);
 }
 
+// New lines of one save are written together; each line must come back with the row
+// that holds it, or the next save changes another line's row.
+TEST_P(Lifecycle, NewLinesOfOneSaveKnowTheirOwnRows)
+{
+    ASSERT_TRUE(dm->openCashCheck());
+    add(1);
+    add(2);
+    dm->setCurrentLineText("az pişmiş"); // a line that writes one column more
+    add(3, "4");
+    add(1, "2");
+    ASSERT_TRUE(dm->SaveCheck());
+    ASSERT_EQ(dm->lineCount(), count("SELECT COUNT(*) FROM ADSSATIR"));
+    for (int i = 0; i < dm->lineCount(); ++i) {
+        const Record &l = dm->line(i);
+        Rows r = db->query("SELECT STOKID, ADET, ACIKLAMA FROM ADSSATIR WHERE COUNTER = ?", {l.integer("COUNTER")});
+        ASSERT_EQ(r.count(), 1) << i;
+        EXPECT_EQ(r.integer("STOKID"), l.integer("STOKID")) << i;
+        EXPECT_DOUBLE_EQ(r.num("ADET"), l.num("ADET")) << i;
+        EXPECT_EQ(r.str("ACIKLAMA"), l.str("ACIKLAMA")) << i;
+    }
+}
+
 TEST_P(Lifecycle, DepartmentCodeThatIsNotANumberCountsAsOne)
 {
     login.department = "BAR";
