@@ -17,6 +17,10 @@ void SchemaMaintenance::RunProductSteps()
     AddColumnOnce(QStringLiteral("STOK"), QStringLiteral("KDV"), QStringLiteral("FLOAT"));
     AddColumnOnce(QStringLiteral("STOK"), QStringLiteral("EKKOD"), QStringLiteral("NVARCHAR(20)"));
     AddColumnOnce(QStringLiteral("STOK"), QStringLiteral("HEDEFCOST"), QStringLiteral("FLOAT"));
+    // The account card's second invoice set.
+    AddColumnOnce(QStringLiteral("MVX_CARI"), QStringLiteral("EK3"), QStringLiteral("NVARCHAR(100)"));
+    AddColumnOnce(QStringLiteral("MVX_CARI"), QStringLiteral("EK4"), QStringLiteral("NVARCHAR(25)"));
+    AddColumnOnce(QStringLiteral("MVX_CARI"), QStringLiteral("EK5"), QStringLiteral("NVARCHAR(50)"));
     // A product button and a new line read the department price alone: two rows for one
     // product and department would let them disagree. The duplicates an older database
     // holds are folded into the first row (the lowest key) before the key is made.

@@ -26,6 +26,11 @@ void registerSuiteTables(SchemaRegistry &r)
             {"TEL2", T::Text, 25},
             {"EK1", T::Text, 50},
             {"EK2", T::Text, 50},
+            // With EK1 and EK2, the account's second invoice set (title, address 1, 2,
+            // tax number, tax office).
+            {"EK3", T::Text, 100},
+            {"EK4", T::Text, 25},
+            {"EK5", T::Text, 50},
             {"CEPTEL", T::Text, 25},
             {"FAX", T::Text, 25},
             {"EMAIL", T::Text, 50},

@@ -82,6 +82,53 @@ bool InvoiceDetails::readAccount(qint64 cariId)
     return true;
 }
 
+bool InvoiceDetails::secondSetShown()
+{
+    return db_.ReadSetting(QStringLiteral("Fatura"), QStringLiteral("Fatura Ek Bilgileri Butonlari Aktif"),
+                           QStringLiteral("0"))
+        == QLatin1String("1");
+}
+
+bool InvoiceDetails::readSecondSet(qint64 cariId)
+{
+    const Rows r = db_.query(
+        QStringLiteral("SELECT CARIID, EK1, YETKILI, EK2, EK3, EK4, EK5 FROM MVX_CARI WHERE CARIID = ?"),
+        {cariId});
+    if (r.isEmpty())
+        return false;
+    h_.set(QStringLiteral("MUSTERIID"), cariId);
+    put(h_, "FUNVANI", r.str(QStringLiteral("EK1")));
+    put(h_, "MUSTERIADI", r.str(QStringLiteral("YETKILI")));
+    put(h_, "FADRESI1", r.str(QStringLiteral("EK2")));
+    put(h_, "FADRESI2", r.str(QStringLiteral("EK3")));
+    put(h_, "FVDNO", r.str(QStringLiteral("EK4")));
+    put(h_, "FVD", r.str(QStringLiteral("EK5")));
+    return true;
+}
+
+bool InvoiceDetails::saveSecondSet()
+{
+    if (!rights_.askNamedPassword(QStringLiteral("Cari Guncelle Sifresi")))
+        return false;
+    const qint64 id = h_.integer(QStringLiteral("MUSTERIID"));
+    const int changed
+        = id > 0 ? db_.exec(QStringLiteral("UPDATE MVX_CARI SET EK1 = ?, YETKILI = ?, EK2 = ?, EK3 = ?, "
+                                           "EK4 = ?, EK5 = ? WHERE CARIID = ?"),
+                            {h_.str(QStringLiteral("FUNVANI")).left(50),
+                             h_.str(QStringLiteral("MUSTERIADI")).left(50),
+                             h_.str(QStringLiteral("FADRESI1")).left(50),
+                             h_.str(QStringLiteral("FADRESI2")).left(100),
+                             h_.str(QStringLiteral("FVDNO")).left(25),
+                             h_.str(QStringLiteral("FVD")).left(50), id})
+                 : 0;
+    if (changed == 0) {
+        // Only an existing account gets a second set: there is none to add it to.
+        db_.ui().ShowError(QStringLiteral("Önce Bir Cari Kart Seçiniz; 2. Fatura Bilgileri Sadece Var Olan Kartta Güncellenir."));
+        return false;
+    }
+    return true;
+}
+
 bool InvoiceDetails::readMember()
 {
     const Rows m = db_.query(

@@ -50,6 +50,16 @@ public:
     // account of MUSTERIID gets the invoice fields, or a new account is added with
     // them. False when the password is refused.
     bool saveToAccount();
+    // ("Fatura", "Fatura Ek Bilgileri Butonlari Aktif"): the second invoice set's buttons.
+    bool secondSetShown();
+    // "2. Fatura Bilgilerini Oku": MUSTERIID and the invoice fields from the account's
+    // second set (FUNVANI = EK1, MUSTERIADI = YETKILI, FADRESI1 = EK2, FADRESI2 = EK3,
+    // FVDNO = EK4, FVD = EK5). False when the account is gone.
+    bool readSecondSet(qint64 cariId);
+    // "2. Fatura Bilgilerini Güncelle" (named password "Cari Guncelle Sifresi"): the
+    // second set and YETKILI of the existing account of MUSTERIID. False when the
+    // password is refused or there is no such account (said on screen).
+    bool saveSecondSet();
     // "&Fatura Kes": false with "Fatura Vergi Dairesi Bilgilerini Giriniz!" shown when
     // the tax office data is compulsory and missing.
     bool mayIssue();

@@ -61,6 +61,21 @@ TFFBilgi::TFFBilgi(InvoiceDetails &details, Record &header, QWidget *parent)
                             QStringLiteral("Karttaki Adresi Güncelle veya Ekle"),
                             [this] { d_.saveToAccount(); }));
     av->addLayout(ab);
+    // The account's second invoice set, when the installation keeps one.
+    auto *second = new QHBoxLayout;
+    second->addWidget(addButton(accountPage, QStringLiteral("IkinciFaturaOku"),
+                                QStringLiteral("2. Fatura Bilgilerini Oku"), [this] {
+                                    const int row = accounts_->currentRow();
+                                    if (row >= 0 && row < list_.size())
+                                        d_.readSecondSet(list_.at(row).id);
+                                }));
+    second->addWidget(addButton(accountPage, QStringLiteral("IkinciFaturaGuncelle"),
+                                QStringLiteral("2. Fatura Bilgilerini Güncelle"),
+                                [this] { d_.saveSecondSet(); }));
+    const bool secondShown = d_.secondSetShown();
+    for (const char *name : {"IkinciFaturaOku", "IkinciFaturaGuncelle"})
+        buttons_.value(QString::fromLatin1(name))->setVisible(secondShown);
+    av->addLayout(second);
     tabs_->addTab(accountPage, QStringLiteral("Cari"));
 
     auto *memberPage = new QWidget(tabs_);

@@ -84,7 +84,7 @@ protected:
                 return reader->start() && !reader->readers().isEmpty();
             },
             15000))
-            << log.join('\n').toStdString();
+            << log.join('\n').toStdString() << "\npcscd: " << s.serviceLog().toStdString();
         reader->setTimerActive(false);
     }
     bool logSaw(const QString &text) const

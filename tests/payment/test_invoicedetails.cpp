@@ -98,6 +98,42 @@ TEST_P(InvoiceDetailsTest, AnAccountIsReadAndItsCardUpdatedOrAddedBehindThePassw
     EXPECT_EQ(r.str("CGRUBU"), "DIGER");
 }
 
+TEST_P(InvoiceDetailsTest, TheSecondInvoiceSetIsReadAndUpdatedOnAnExistingAccountOnly)
+{
+    run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, YETKILI, ADRES1, VD, EK1, EK2, EK3, EK4, EK5, TIP) "
+        "VALUES (900, 'C900', 'Bora Yapı', 'Bora', 'A1', 'Şişli', 'Bora Holding', 'H1', 'H2', '88', "
+        "'Maslak', 'CARI')");
+    EXPECT_FALSE(details().secondSetShown());
+    db->WriteSetting("Fatura", "Fatura Ek Bilgileri Butonlari Aktif", "1");
+    EXPECT_TRUE(details().secondSetShown());
+
+    ASSERT_TRUE(details().readSecondSet(900));
+    EXPECT_EQ(h().integer("MUSTERIID"), 900);
+    EXPECT_EQ(fields(), QStringList({"Bora Holding", "H1", "H2", "88", "Maslak"}));
+    EXPECT_EQ(h().str("MUSTERIADI"), "Bora");
+    EXPECT_FALSE(details().readSecondSet(999));
+
+    // The update writes the second set, never the first, behind the named password.
+    h().set("FADRESI1", "Yeni H1");
+    rights.wrongPassword << "Cari Guncelle Sifresi";
+    EXPECT_FALSE(details().saveSecondSet());
+    EXPECT_EQ(db->value("SELECT EK2 FROM MVX_CARI WHERE CARIID = 900").toString(), "H1");
+    rights.wrongPassword.clear();
+    ASSERT_TRUE(details().saveSecondSet());
+    const Rows r = db->query("SELECT UNVANI, ADRES1, EK1, EK2 FROM MVX_CARI WHERE CARIID = 900");
+    EXPECT_EQ(r.str("EK2"), "Yeni H1");
+    EXPECT_EQ(r.str("EK1"), "Bora Holding");
+    EXPECT_EQ(r.str("UNVANI"), "Bora Yapı");
+    EXPECT_EQ(r.str("ADRES1"), "A1");
+
+    // Without an account there is nothing to update: said, and no account is added.
+    h().set("MUSTERIID", 0);
+    const qint64 before = count("SELECT COUNT(*) FROM MVX_CARI");
+    EXPECT_FALSE(details().saveSecondSet());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MVX_CARI"), before);
+    EXPECT_FALSE(ui.texts("error").isEmpty());
+}
+
 TEST_P(InvoiceDetailsTest, TheTaxOfficeIsCompulsoryOnlyWhenSoSet)
 {
     EXPECT_TRUE(details().mayIssue());

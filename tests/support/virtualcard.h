@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,12 @@ public:
     }
     bool ok() const { return ok_; }
     QString why() const { return why_; }
+    // What pcscd wrote so far (for a failure message).
+    QString serviceLog() const
+    {
+        QFile l(dir_.filePath(QStringLiteral("pcscd.log")));
+        return l.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(l.readAll()).right(4000) : QString();
+    }
     quint16 vpcdPort() const { return port_; }
     QString readerName() const { return QStringLiteral("Virtual PCD 00 00"); }
     // CI must run the real service; elsewhere a test may skip, saying why.
@@ -121,17 +128,24 @@ private:
         ok_ = true;
     }
 
+    // A port below Linux's ephemeral range (32768-60999): a port the kernel handed out
+    // and took back may be given next to any outgoing connection (the tests' database
+    // connections make many), and vpcd's driver could then not listen on it.
     static quint16 freePort()
     {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-        ::close(fd);
-        return ntohs(a.sin_port);
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const quint16 port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a {};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(port);
+            const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+            ::close(fd);
+            if (free)
+                return port;
+        }
+        return 0;
     }
 
     QTemporaryDir dir_;

@@ -290,6 +290,10 @@ TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
     start();
     g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Pesin Odemede Fatura Bilgileri Sor"),
                      QStringLiteral("1"));
+    g().WriteSetting(QStringLiteral("Fatura"), QStringLiteral("Fatura Ek Bilgileri Butonlari Aktif"),
+                     QStringLiteral("1"));
+    g().ExecuteSql(QStringLiteral("UPDATE MVX_CARI SET EK1 = ?, EK5 = ? WHERE UNVANI = ?"),
+                   {QStringLiteral("CAN HOLDİNG"), QStringLiteral("Kozyatağı"), QStringLiteral("CAN ÜYE")});
     openTable(QStringLiteral("04"));
     touchProductByCode(w, g(), QStringLiteral("2002")); // AYRAN 40
     const qint64 fis = dm().fisCounter();
@@ -306,6 +310,11 @@ TEST_F(RoomOnTheTerminal, ACashRoomCloseAsksTheInvoiceDetailsBeforeTheInvoice)
             = f->accountList()->findItems(QStringLiteral("CAN ÜYE"), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         f->accountList()->setCurrentItem(found.first());
+        // The account's second invoice set, then the first again.
+        ASSERT_TRUE(f->button(QStringLiteral("IkinciFaturaOku"))->isVisible());
+        touchNamed(f, QStringLiteral("IkinciFaturaOku"));
+        EXPECT_EQ(f->field(QStringLiteral("FUNVANI"))->text(), QStringLiteral("CAN HOLDİNG"));
+        EXPECT_EQ(f->field(QStringLiteral("FVD"))->text(), QStringLiteral("Kozyatağı"));
         touchNamed(f, QStringLiteral("KarttanOku"));
         EXPECT_EQ(f->field(QStringLiteral("FUNVANI"))->text(), QStringLiteral("CAN ÜYE"));
         saveShot(f, QStringLiteral("room_TFFBilgi"));
