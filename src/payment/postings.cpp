@@ -159,8 +159,9 @@ QVariantList Postings::commonValues(const Record &h)
             receiptText(db_, h, adisyonNo)};
 }
 
-void Postings::insertRevenueRows(const Record &h, double folio, double share, double borcFactor, double dovizFactor,
-                                 const QString &dovizCode, double borcTarget, double dovizTarget)
+void Postings::insertRevenueRows(const Record &h, double folio, double share, double borcFactor,
+                                 double dovizFactor, const QString &dovizCode, double borcTarget,
+                                 double dovizTarget)
 {
     FolioRows r;
     r.folio = folio;
@@ -186,21 +187,25 @@ QList<double> balanceToCents(const QList<long double> &amounts, double target)
     }
     if (largest < 0)
         return out;
-    const bool ownTarget = !std::isnan(target) && std::fabs((long double)target - raw) <= kPostingTolerance;
-    const long double want = ownTarget ? (long double)round2((long double)target) : (long double)round2(raw);
+    const bool ownTarget
+        = !std::isnan(target) && std::fabs((long double)target - raw) <= kPostingTolerance;
+    const long double want
+        = ownTarget ? (long double)round2((long double)target) : (long double)round2(raw);
     out[largest] = round2((long double)out[largest] + (want - rounded));
     return out;
 }
 
 QString Postings::defaultIncomeGroup()
 {
-    const QString code = setting(QStringLiteral("Adisyon"), QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"),
-                                 QString())
-                             .trimmed();
+    const QString code
+        = setting(QStringLiteral("Adisyon"),
+                  QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"), QString())
+              .trimmed();
     if (code.isEmpty())
         return {};
     ++statements_;
-    const QVariant known = db_.value(QStringLiteral("SELECT KODU FROM GELIRGRUP WHERE UPPER(KODU) = UPPER(?)"), {code});
+    const QVariant known = db_.value(
+        QStringLiteral("SELECT KODU FROM GELIRGRUP WHERE UPPER(KODU) = UPPER(?)"), {code});
     return known.isValid() ? known.toString() : QString();
 }
 
@@ -208,22 +213,26 @@ qint64 Postings::linesWithoutGroup(const Record &h)
 {
     ++statements_;
     return db_
-        .value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                              "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 AND (K.GGRUP IS NULL "
-                              "OR K.GGRUP NOT IN (SELECT KODU FROM GELIRGRUP))"),
+        .value(QStringLiteral(
+                   "SELECT COUNT(*) FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                   "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 AND (K.GGRUP IS NULL "
+                   "OR K.GGRUP NOT IN (SELECT KODU FROM GELIRGRUP))"),
                {h.integer(hdr::FISCOUNTER)})
         .toLongLong();
 }
 
-QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind, bool leaveOutUngrouped)
+QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind,
+                                               bool leaveOutUngrouped)
 {
     const QString fallback = defaultIncomeGroup();
     if (fallback.isEmpty() && !leaveOutUngrouped) {
         const qint64 without = linesWithoutGroup(h);
         if (without > 0)
-            StopOperation(QString::number(without)
-                          + QStringLiteral(" Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu "
-                                           "Tanımlı Değil; İşlem İptal Edildi"));
+            StopOperation(
+                QString::number(without)
+                + QStringLiteral(
+                    " Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu "
+                    "Tanımlı Değil; İşlem İptal Edildi"));
     }
     QString lines;
     if (kind == LineKind::Payable)
@@ -231,16 +240,20 @@ QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind, b
     else if (kind == LineKind::NonPayable)
         lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) = 1");
     // A line whose product has no income group counts under the default group.
-    const QString group = QStringLiteral("CASE WHEN K.GGRUP IN (SELECT KODU FROM GELIRGRUP) THEN K.GGRUP ELSE %1 END")
-                              .arg(p("VARCHAR"));
+    const QString group
+        = QStringLiteral(
+              "CASE WHEN K.GGRUP IN (SELECT KODU FROM GELIRGRUP) THEN K.GGRUP ELSE %1 END")
+              .arg(p("VARCHAR"));
     ++statements_;
-    const Rows r = db_.query(QStringLiteral("SELECT %1 AS GRUP, SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS NET, "
-                                            "SUM(S.ADET * S.BIRIMFIYAT * COALESCE(S.INDORAN, 0)) AS DISC, "
-                                            "SUM(S.ADET * S.BIRIMFIYAT) AS GROSS "
-                                            "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
-                                            "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1%2 GROUP BY 1 ORDER BY 1")
-                                 .arg(group, lines),
-                             {fallback, h.integer(hdr::FISCOUNTER)});
+    const Rows r = db_.query(
+        QStringLiteral(
+            "SELECT %1 AS GRUP, SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS NET, "
+            "SUM(S.ADET * S.BIRIMFIYAT * COALESCE(S.INDORAN, 0)) AS DISC, "
+            "SUM(S.ADET * S.BIRIMFIYAT) AS GROSS "
+            "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+            "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1%2 GROUP BY 1 ORDER BY 1")
+            .arg(group, lines),
+        {fallback, h.integer(hdr::FISCOUNTER)});
     QList<GroupSums> out;
     for (int i = 0; i < r.count(); ++i) {
         GroupSums g;
@@ -255,12 +268,13 @@ QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind, b
     return out;
 }
 
-void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcTarget, double dovizTarget)
+void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcTarget,
+                               double dovizTarget)
 {
     // net(s) and discount(s) of the common terms, one row per income group, all rows in
     // one statement; each amount rounded to the cent.
-    const long double factor = (100.0L - h.num(hdr::INDORAN)) / 100.0L * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L
-        * r.share;
+    const long double factor = (100.0L - h.num(hdr::INDORAN)) / 100.0L
+        * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * r.share;
     const QList<GroupSums> groups = groupSums(h, r.payable, r.leaveOutUngrouped);
     if (groups.isEmpty())
         return;
@@ -282,11 +296,13 @@ void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcT
         const GroupSums &g = groups[i];
         const bool refund = r.refundWhenNotPositive ? !(g.gross > 0) : g.gross < 0;
         rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
-        params << g.group << r.folio << r.folio << login_.department << borcCents[i] << dovizCents[i] << r.dovizCode
-               << double(round2(r.share * g.disc)) << (refund ? QStringLiteral("E") : QString()) << c[0] << c[1]
-               << c[2] << c[3] << c[4] << c[5] << r.cariId << r.note << r.recId;
+        params << g.group << r.folio << r.folio << login_.department << borcCents[i]
+               << dovizCents[i] << r.dovizCode << double(round2(r.share * g.disc))
+               << (refund ? QStringLiteral("E") : QString()) << c[0] << c[1] << c[2] << c[3] << c[4]
+               << c[5] << r.cariId << r.note << r.recId;
     }
-    exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, DOVIZTUTAR, DOVIZKODU, INDTUTAR, "
+    exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, "
+                        "DOVIZTUTAR, DOVIZKODU, INDTUTAR, "
                         "IADE, %1, CARIID, NOTE, RECID) VALUES ")
                  .arg(QString::fromLatin1(kCommonColumns))
              + rows.join(QStringLiteral(", ")),
@@ -367,11 +383,12 @@ void Postings::CariHesabaIsle(const Record &h)
     const qint64 fis = h.integer(hdr::FISCOUNTER);
     exec(QStringLiteral("DELETE FROM CARIISL WHERE CARIID = ? AND ADISYONID = ?"), {account, fis});
     const QString depName = checkDepartmentName(h);
-    exec(QStringLiteral("INSERT INTO CARIISL (ISLEMNO, ISLTUR, CARIID, CARIID2, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
+    exec(QStringLiteral("INSERT INTO CARIISL (ISLEMNO, ISLTUR, CARIID, CARIID2, ACIKLAMA, DEPT, "
+                        "BORC, DBORC, ALACAK, "
                         "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) "
                         "VALUES (17, 'ADISYON', ?, -3, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, 1, ?, 0)"),
-         {account, depName, login_.department, round2(open), round2(open), db_.ProgramDate(), fis, login_.waiter,
-          receiptText(db_, h, false), defaultBranch()});
+         {account, depName, login_.department, round2(open), round2(open), db_.ProgramDate(), fis,
+          login_.waiter, receiptText(db_, h, false), defaultBranch()});
 }
 
 QString Postings::checkDepartmentName(const Record &h)
@@ -415,8 +432,8 @@ double Postings::linesNet(const Record &h, LineKind kind)
 
 void Postings::insertAccountRows(const Record &h, double share)
 {
-    const long double factor
-        = (100.0L - h.num(hdr::INDORAN)) / 100.0L * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * share;
+    const long double factor = (100.0L - h.num(hdr::INDORAN)) / 100.0L
+        * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * share;
     const QList<GroupSums> groups = groupSums(h, LineKind::Payable);
     if (groups.isEmpty())
         return;
@@ -431,11 +448,14 @@ void Postings::insertAccountRows(const Record &h, double share)
     QVariantList params;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         rows << QStringLiteral("('ADISYON', ?, -3, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, 1, ?, 0)");
-        params << h.integer(hdr::MUSTERIID) << groups[i].group << depName << login_.department << cents[i] << cents[i]
-               << db_.ProgramDate() << h.integer(hdr::FISCOUNTER) << login_.waiter << receipt << branch;
+        params << h.integer(hdr::MUSTERIID) << groups[i].group << depName << login_.department
+               << cents[i] << cents[i] << db_.ProgramDate() << h.integer(hdr::FISCOUNTER)
+               << login_.waiter << receipt << branch;
     }
-    exec(QStringLiteral("INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
-                        "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) VALUES ")
+    exec(QStringLiteral(
+             "INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, BORC, DBORC, "
+             "ALACAK, "
+             "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) VALUES ")
              + rows.join(QStringLiteral(", ")),
          params);
 }
@@ -542,7 +562,9 @@ bool Postings::MisafirFolyosunaIsle(const Record &h, double openShare)
         r.recId = turnstilePerson(card);
     // The folio rows stand for the check's room share.
     const double open = round2(h.num(hdr::OACIK));
-    insertFolioRows(h, r, open, r.dovizFactor == 1.0 ? open : round2((long double)h.num(hdr::OACIK) * r.dovizFactor));
+    insertFolioRows(h, r, open,
+                    r.dovizFactor == 1.0 ? open
+                                         : round2((long double)h.num(hdr::OACIK) * r.dovizFactor));
 
     if (isSet(QStringLiteral("Adisyon"), QStringLiteral("Folyo Routing Aktif")))
         routeFolioRows(h);

@@ -140,15 +140,16 @@ private:
     };
     // target: what the rows must add up to (the payment they stand for); NaN when the
     // rows have no payment of their own, then they add up to their rounded sum.
-    void insertFolioRows(const Record &h, const FolioRows &r, double borcTarget, double dovizTarget);
+    void insertFolioRows(const Record &h, const FolioRows &r, double borcTarget,
+                         double dovizTarget);
     // The check's lines of one kind summed per income group (lines without one under
     // the default group). Throws OperationStopped when lines have no income group and
     // the installation names no default, unless leaveOutUngrouped.
     struct GroupSums
     {
         QString group;
-        long double net = 0;   // sum ADET x BIRIMFIYAT x (1 - line INDORAN)
-        long double disc = 0;  // sum ADET x BIRIMFIYAT x line INDORAN
+        long double net = 0; // sum ADET x BIRIMFIYAT x (1 - line INDORAN)
+        long double disc = 0; // sum ADET x BIRIMFIYAT x line INDORAN
         long double gross = 0; // sum ADET x BIRIMFIYAT
     };
     QList<GroupSums> groupSums(const Record &h, LineKind kind, bool leaveOutUngrouped = false);
@@ -165,8 +166,9 @@ private:
     int exec(const QString &sql, const QVariantList &params);
     QString p(const char *type) const; // a bound parameter, typed on PostgreSQL
     QString setting(const QString &section, const QString &key, const QString &def);
-    void insertRevenueRows(const Record &h, double folio, double share, double borcFactor, double dovizFactor,
-                           const QString &dovizCode, double borcTarget, double dovizTarget);
+    void insertRevenueRows(const Record &h, double folio, double share, double borcFactor,
+                           double dovizFactor, const QString &dovizCode, double borcTarget,
+                           double dovizTarget);
     void insertPaymentRow(const Record &h, double folio, const QString &till, double borc, double doviz,
                           const QString &dovizCode, const QString &iade);
     QVariantList commonValues(const Record &h);

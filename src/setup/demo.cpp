@@ -316,7 +316,8 @@ public:
         settingDefault(QStringLiteral("Cari"), QStringLiteral("Default SubeId"), QStringLiteral("1"));
         settingDefault(QStringLiteral("POS"), QStringLiteral("POS Kasa Kodu"), QStringLiteral("90"));
         // A product card saved without an income group is still booked: under food.
-        settingDefault(QStringLiteral("Adisyon"), QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"),
+        settingDefault(QStringLiteral("Adisyon"),
+                       QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"),
                        QStringLiteral("YY"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Salon Menu Garson Tabini Goster"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Satir Tutar Gorunsun"), QStringLiteral("1"));

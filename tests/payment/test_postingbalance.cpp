@@ -28,10 +28,12 @@ protected:
         product(7, "Çay", 1.11, "IC", "B");
         product(8, "Su", 0.85, QString(), "B"); // no income group, as product 4
         for (int t = 10; t < 30; ++t)
-            run("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', ?, 0)", {QString::number(t)});
+            run("INSERT INTO MASALAR (DEPART, MASANO, STATU) VALUES ('1', ?, 0)",
+                {QString::number(t)});
         run("INSERT INTO MVX_CARI (CARIID, KODU, UNVANI, KARTNO, KARTTURU, KLIMITI, TIP) "
             "VALUES (500, 'C500', 'Ahmet Yılmaz', '4455', 'VIP', 100000, 'CARI')");
-        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, HLIMITI) VALUES (5001, 'I', '101', 'Müller', 100000)");
+        run("INSERT INTO RES (KNO, DURUM, ODANO, MADI1, HLIMITI) VALUES (5001, 'I', '101', "
+            "'Müller', 100000)");
         db->WriteSetting("Adisyon", "Gelir Grubu Olmayan Satirlarin Gelir Grubu", "DG");
     }
 
@@ -40,10 +42,11 @@ protected:
         const char *name;
         QList<QPair<qint64, QString>> lines;
         double checkDiscount = 0; // INDORAN, percent
-        double service = 0;       // SERVISORAN, percent
-        double lineDiscount = 0;  // INDORAN of every line, a fraction
+        double service = 0; // SERVISORAN, percent
+        double lineDiscount = 0; // INDORAN of every line, a fraction
         enum Pay { CashCard, Account, Room } pay = CashCard;
-        double firstPart = 1; // share of TOPLAM in cash (or on the account / room), rounded to the cent
+        double firstPart
+            = 1; // share of TOPLAM in cash (or on the account / room), rounded to the cent
     };
 
     // Opens table, applies the discounts, pays and closes; returns the check's key.
@@ -68,7 +71,8 @@ protected:
             EXPECT_TRUE(charge.find(&room, QString())) << ui.texts().join(" / ").toStdString();
             h().set("OACIK", first);
             h().set("ONAKIT", total - first);
-            EXPECT_TRUE(charge.close(false)) << c.name << ": " << ui.texts().join(" / ").toStdString();
+            EXPECT_TRUE(charge.close(false))
+                << c.name << ": " << ui.texts().join(" / ").toStdString();
             return fis;
         }
         pay->open();
@@ -91,7 +95,8 @@ protected:
     // Every amount the postings wrote is a whole number of kuruş.
     void expectWholeKurus(qint64 fis)
     {
-        const Rows f = db->query("SELECT BORC, DOVIZTUTAR, INDTUTAR FROM FOLYOISL WHERE ADISYON = ?", {fis});
+        const Rows f
+            = db->query("SELECT BORC, DOVIZTUTAR, INDTUTAR FROM FOLYOISL WHERE ADISYON = ?", {fis});
         for (int i = 0; i < f.count(); ++i)
             for (const char *col : {"BORC", "DOVIZTUTAR", "INDTUTAR"}) {
                 const double v = f.value(i, col).toDouble();
@@ -111,9 +116,21 @@ TEST_P(PostingBalance, EveryCloseOfAMixedDayBalancesToTheKurus)
     const Case cases[] = {
         {"cash and card in thirds", {{6, "3"}, {7, "7"}, {3, ""}}, 0, 0, 0, P::CashCard, 1.0 / 3},
         {"discount and service", {{6, "7"}, {7, "3"}, {2, ""}}, 7, 10, 0, P::CashCard, 0.41},
-        {"line discounts, odd split", {{6, "11"}, {7, "13"}, {1, "2"}}, 0, 12.5, 0.15, P::CashCard, 0.37},
+        {"line discounts, odd split",
+         {{6, "11"}, {7, "13"}, {1, "2"}},
+         0,
+         12.5,
+         0.15,
+         P::CashCard,
+         0.37},
         {"all discounts, card only", {{6, "9"}, {7, "9"}, {3, "3"}}, 3, 5, 0.1, P::CashCard, 0},
-        {"no income group, default group", {{8, "3"}, {4, ""}, {6, "1"}}, 0, 10, 0, P::CashCard, 0.5},
+        {"no income group, default group",
+         {{8, "3"}, {4, ""}, {6, "1"}},
+         0,
+         10,
+         0,
+         P::CashCard,
+         0.5},
         {"refund line in a group", {{6, "5"}, {7, "-2"}, {3, "1"}}, 0, 0, 0, P::CashCard, 0.29},
         {"account and cash", {{6, "7"}, {7, "5"}, {8, "1"}}, 7, 10, 0, P::Account, 0.61},
         {"room and cash", {{6, "7"}, {7, "5"}, {8, "1"}}, 7, 10, 0.05, P::Room, 0.73},
@@ -127,25 +144,33 @@ TEST_P(PostingBalance, EveryCloseOfAMixedDayBalancesToTheKurus)
         const qint64 fis = close(c, table++);
         if (HasFailure())
             return;
-        const Rows paid = db->query("SELECT TOPLAM, ONAKIT, OKK, OACIK, MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+        const Rows paid = db->query(
+            "SELECT TOPLAM, ONAKIT, OKK, OACIK, MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis});
         ASSERT_TRUE(paid.str("MASANO").startsWith('Z'));
         expectWholeKurus(fis);
 
         // The cash folio: the revenue of the cash and the card part against their
         // payment rows, which hold exactly what was paid.
-        EXPECT_EQ(cents(sum("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?",
-                            {fis, cashFolio})),
-                  0);
-        EXPECT_EQ(cents(-sum("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ? "
-                             "AND GELIRGRUBU = ''",
-                             {fis, cashFolio})),
-                  cents(paid.num("ONAKIT")) + cents(paid.num("OKK")));
+        EXPECT_EQ(
+            cents(
+                sum("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ?",
+                    {fis, cashFolio})),
+            0);
+        EXPECT_EQ(
+            cents(-sum(
+                "SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = ? "
+                "AND GELIRGRUBU = ''",
+                {fis, cashFolio})),
+            cents(paid.num("ONAKIT")) + cents(paid.num("OKK")));
         // The room's folio and the customer's account hold the open part.
         if (c.pay == P::Room)
-            EXPECT_EQ(cents(sum("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001", {fis})),
-                      cents(paid.num("OACIK")));
+            EXPECT_EQ(
+                cents(sum("SELECT SUM(BORC) FROM FOLYOISL WHERE ADISYON = ? AND FOLYONO = 5001",
+                          {fis})),
+                cents(paid.num("OACIK")));
         if (c.pay == P::Account)
-            EXPECT_EQ(cents(sum("SELECT SUM(BORC) FROM CARIISL WHERE ADISYONID = ?", {fis})), cents(paid.num("OACIK")));
+            EXPECT_EQ(cents(sum("SELECT SUM(BORC) FROM CARIISL WHERE ADISYONID = ?", {fis})),
+                      cents(paid.num("OACIK")));
         // No revenue row lacks its income group: the lines without one are under "DG".
         EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ? AND DEPT = '1' "
                         "AND COALESCE(GELIRGRUBU, '') NOT IN ('YI', 'IC', 'DG')",
@@ -154,7 +179,8 @@ TEST_P(PostingBalance, EveryCloseOfAMixedDayBalancesToTheKurus)
         dayPaid += cents(paid.num("ONAKIT")) + cents(paid.num("OKK")) + cents(paid.num("OACIK"));
     }
     // The whole day: every revenue row in any folio or account against what was paid.
-    const double dayRevenue = sum("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE DEPT = '1'", {})
+    const double dayRevenue
+        = sum("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE DEPT = '1'", {})
         + sum("SELECT COALESCE(SUM(BORC), 0) FROM CARIISL", {});
     EXPECT_EQ(cents(dayRevenue), dayPaid);
     EXPECT_GT(count("SELECT COUNT(*) FROM FOLYOISL WHERE GELIRGRUBU = 'DG'"), 0);
@@ -163,7 +189,8 @@ TEST_P(PostingBalance, EveryCloseOfAMixedDayBalancesToTheKurus)
 TEST_P(PostingBalance, TheDefaultGroupTakesExactlyTheLinesWithoutOne)
 {
     // 3 × Su 0.85 + Ek Ürün 7 without a group, 2 × Köfte 30 in YI; all in cash.
-    const qint64 fis = close({"default group", {{8, "3"}, {4, ""}, {2, "2"}}, 0, 0, 0, Case::CashCard, 1}, 10);
+    const qint64 fis
+        = close({"default group", {{8, "3"}, {4, ""}, {2, "2"}}, 0, 0, 0, Case::CashCard, 1}, 10);
     EXPECT_EQ(folioRows(fis), QStringList({"DG|1|9.55|", "YI|1|60.00|", "|90|-69.55|"}));
 }
 
@@ -174,11 +201,14 @@ TEST_P(PostingBalance, LinesWithoutAGroupAndNoDefaultStopTheCloseWithNothingWrit
     const qint64 fis = dm->fisCounter();
     pay->fullAmount(PayColumn::Nakit);
     EXPECT_FALSE(pay->printAndClose());
-    EXPECT_TRUE(ui.texts("error").contains(
-        "1 Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu Tanımlı Değil; İşlem İptal Edildi"))
+    EXPECT_TRUE(
+        ui.texts("error").contains("1 Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan "
+                                   "Gelir Grubu Tanımlı Değil; İşlem İptal Edildi"))
         << ui.texts().join(" / ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL WHERE ADISYON = ?", {fis}), 0);
-    EXPECT_FALSE(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString().startsWith('Z'));
+    EXPECT_FALSE(db->value("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?", {fis})
+                     .toString()
+                     .startsWith('Z'));
 
     // A code that is not an income group counts as none.
     db->WriteSetting("Adisyon", "Gelir Grubu Olmayan Satirlarin Gelir Grubu", "YOK");
