@@ -10,6 +10,7 @@
 #include "login/passwords.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace zadu {
 
@@ -281,6 +282,7 @@ bool ZReport::closeDay(const QStringList &reportLines)
         step("head-office");
         step("commit");
         tx.commit();
+        publishXml();
     } catch (const SqlFailure &e) {
         lastError_ = e.message();
     } catch (const OperationStopped &e) {
@@ -290,6 +292,7 @@ bool ZReport::closeDay(const QStringList &reportLines)
     }
     dropKeyTable(g_);
     if (!lastError_.isEmpty()) {
+        discardXml();
         archived_ = 0;
         g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Alınamadı.") + lastError_, false, 16, QStringLiteral("maroon"));
         return false;
@@ -324,12 +327,37 @@ void ZReport::writeXml()
     const Rows checks = g_.query(QStringLiteral("SELECT * FROM ADISYON WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER").arg(kKeys));
     const Rows lines = g_.query(
         QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER, COUNTER").arg(kKeys));
-    QString err;
-    const QString a = folder + QStringLiteral("/ADISYON") + name, s = folder + QStringLiteral("/ADSSATIR") + name;
-    if (!WriteRowsXml(checks, QStringLiteral("ADISYON"), a, now, &err)
-        || !WriteRowsXml(lines, QStringLiteral("ADSSATIR"), s, now, &err))
-        throw SqlFailure(err, a);
+    const SchemaRegistry &reg = SchemaRegistry::instance();
+    // The files get their names only after the commit (publishXml): a Z report that rolls
+    // back leaves no file that someone could take for the day's record.
+    for (const auto &[table, rows] : {std::pair {QStringLiteral("ADISYON"), &checks},
+                                      std::pair {QStringLiteral("ADSSATIR"), &lines}}) {
+        const QString final = folder + QLatin1Char('/') + table + name;
+        const QString temp = folder + QStringLiteral("/.") + table + name + QStringLiteral(".tmp");
+        xmlFiles_ << qMakePair(temp, final);
+        QString err;
+        if (!WriteRowsetXml(*rows, table, reg.table(table), temp, &err))
+            throw SqlFailure(err, final);
+    }
     step("xml");
+}
+
+void ZReport::discardXml()
+{
+    for (const auto &f : std::as_const(xmlFiles_))
+        QFile::remove(f.first);
+    xmlFiles_.clear();
+}
+
+void ZReport::publishXml()
+{
+    for (const auto &f : std::as_const(xmlFiles_)) {
+        QFile::remove(f.second);
+        if (!QFile::rename(f.first, f.second))
+            // The day is closed; the file is kept under its temporary name for the staff.
+            g_.ReportError(QStringLiteral("XML Dosyası Adlandırılamadı : ") + f.first);
+    }
+    xmlFiles_.clear();
 }
 
 void ZReport::postStock()

@@ -20,6 +20,8 @@
 // close meanwhile stay in the working tables for the next Z report.
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -78,6 +80,8 @@ private:
     void fillKeys(bool includeOpen);
     void archive();
     void writeXml();
+    void discardXml();
+    void publishXml();
     void postStock();
     void postVoucher(const QString &headerTable, const QString &lineTable, const QString &department,
                      const QDate &day, const QString &type, bool food, const QString &lineCondition,
@@ -90,6 +94,8 @@ private:
     bool includeOpen_ = false;
     int archived_ = 0;
     QString lastError_;
+    // XML files of the running transaction: (temporary path, final path).
+    QList<QPair<QString, QString>> xmlFiles_;
 };
 
 // Moves the program date on by one day and resets the daily receipt settings; says

@@ -426,7 +426,7 @@ TEST_P(ZReportTest, PasswordRules)
 
 // A failure at any point of the transaction undoes all of it: every check is still
 // in the working tables, none in the archive, no voucher, no XRAP row, the sales
-// view unchanged. The XML files may stay (they are a copy, not a move).
+// view unchanged, and no XML file is left in the folder.
 TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
 {
     const QList<qint64> checks = closedDay();
@@ -457,6 +457,8 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XRAP")), 0);
         EXPECT_EQ(salesPerDay(*db), before);
         EXPECT_EQ(db->ProgramDate(), day);
+        EXPECT_EQ(QDir(home.path() + QStringLiteral("/XML")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
     }
     // And the same day then closes cleanly (without the head-office procedure, which
     // this database does not have).
@@ -496,21 +498,92 @@ TEST_P(ZReportTest, XmlFilesHoldTheDay)
     closedDay();
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
     ASSERT_TRUE(runZ());
-    auto rowsOf = [&](const QString &file, const QString &attr) {
+    // The file as a rowset reader takes it: the schema section first, naming every
+    // column with its number and type, then one z:row per record.
+    struct Rowset
+    {
+        QStringList columns; // in rs:number order
+        QHash<QString, QString> types, lengths;
+        QList<QHash<QString, QString>> rows;
+    };
+    const QString s = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
+    const QString dt = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
+    const QString rs = QStringLiteral("urn:schemas-microsoft-com:rowset");
+    auto read = [&](const QString &file) {
+        Rowset out;
         QFile f(home.path() + QStringLiteral("/XML/") + file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         QXmlStreamReader r(&f);
-        QStringList values;
+        QString column;
+        bool inData = false, schemaSeen = false;
         while (!r.atEnd()) {
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("row"))
-                values << r.attributes().value(attr).toString();
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = r.attributes();
+            if (r.namespaceUri() == s && r.name() == QLatin1String("Schema")) {
+                EXPECT_EQ(a.value(QStringLiteral("id")), QLatin1String("RowsetSchema"));
+                schemaSeen = true;
+            } else if (r.namespaceUri() == s && r.name() == QLatin1String("AttributeType")) {
+                column = a.value(QStringLiteral("name")).toString();
+                EXPECT_EQ(a.value(rs, QStringLiteral("number")).toInt(), out.columns.size() + 1)
+                    << column.toStdString();
+                out.columns << column;
+            } else if (r.namespaceUri() == s && r.name() == QLatin1String("datatype")) {
+                out.types[column] = a.value(dt, QStringLiteral("type")).toString();
+                out.lengths[column] = a.value(dt, QStringLiteral("maxLength")).toString();
+            } else if (r.namespaceUri() == rs && r.name() == QLatin1String("data")) {
+                EXPECT_TRUE(schemaSeen) << "schema before data";
+                inData = true;
+            } else if (r.namespaceUri() == QLatin1String("#RowsetSchema")
+                       && r.name() == QLatin1String("row")) {
+                EXPECT_TRUE(inData);
+                QHash<QString, QString> row;
+                for (const QXmlStreamAttribute &at : a) {
+                    EXPECT_TRUE(out.columns.contains(at.name().toString()))
+                        << at.name().toString().toStdString();
+                    row[at.name().toString()] = at.value().toString();
+                }
+                out.rows << row;
+            }
         }
         EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-        return values;
+        return out;
     };
-    EXPECT_EQ(rowsOf(QStringLiteral("ADISYON115122026231005.XML"), QStringLiteral("FISCOUNTER")),
-              (QStringList{QStringLiteral("1000001"), QStringLiteral("1000002")}));
-    EXPECT_EQ(rowsOf(QStringLiteral("ADSSATIR115122026231005.XML"), QStringLiteral("FISCOUNTER")).size(), 3);
+    const Rowset checks = read(QStringLiteral("ADISYON115122026231005.XML"));
+    ASSERT_EQ(checks.rows.size(), 2);
+    EXPECT_EQ(checks.rows[0].value("FISCOUNTER"), "1000001");
+    EXPECT_EQ(checks.rows[1].value("FISCOUNTER"), "1000002");
+    EXPECT_EQ(checks.rows[0].value("TARIH"), "2026-12-15T00:00:00");
+    EXPECT_TRUE(checks.rows[0].value("MASANO").startsWith('Z'));
+    struct Type
+    {
+        const char *column, *type, *length;
+    } types[] = {{"FISCOUNTER", "int", "4"},
+                 {"MASANO", "string", "10"},
+                 {"TARIH", "dateTime", "16"},
+                 {"TOPLAM", "float", "8"},
+                 {"FISLI", "boolean", "2"}};
+    for (const Type &t : types) {
+        SCOPED_TRACE(t.column);
+        EXPECT_EQ(checks.types.value(t.column), t.type);
+        EXPECT_EQ(checks.lengths.value(t.column), t.length);
+    }
+    // A number reads back as the number stored; a null column is left out of its row.
+    bool ok = false;
+    const double total = checks.rows[0].value("TOPLAM").toDouble(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(
+        total, db->value("SELECT TOPLAM FROM FISARSIV WHERE FISCOUNTER = 1000001").toDouble());
+    EXPECT_FALSE(checks.rows[0].contains("FUNVANI"));
+    EXPECT_TRUE(checks.columns.contains("FUNVANI"));
+
+    const Rowset lines = read(QStringLiteral("ADSSATIR115122026231005.XML"));
+    EXPECT_EQ(lines.rows.size(), 3);
+    EXPECT_EQ(lines.types.value("ADET"), "float");
+    EXPECT_EQ(lines.types.value("FISCOUNTER"), "int");
+    // Only the two files: no temporary file stays.
+    EXPECT_EQ(
+        QDir(home.path() + QStringLiteral("/XML")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // Another terminal keeps closing checks of the same department while Z reports run:
