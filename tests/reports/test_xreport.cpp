@@ -232,6 +232,72 @@ TEST_P(XReportTest, FilterCases)
     }
 }
 
+// "Paid" counts what the payment dialog of each check's department took: cash and card
+// where the room dialog pays (hotel mode), every column but the points elsewhere. A
+// general report over departments of different modes counts each by its own.
+TEST_P(XReportTest, PaidFollowsThePaymentSideOfEachDepartment)
+{
+    CheckSpec a; // department 1: 10 cash, 20 card, 4 ticket, 30 open = 64
+    a.fc = 1000001;
+    a.masano = QStringLiteral("Z1");
+    a.nakit = 10;
+    a.kk = 20;
+    a.ticket = 4;
+    a.acik = 30;
+    a.lines = {{1, 1, 64}};
+    insertCheck(*db, a);
+    CheckSpec b; // department 2: 1 cash, 2 card, 5 open = 8
+    b.fc = 2000001;
+    b.dep = QStringLiteral("2");
+    b.masano = QStringLiteral("Z2");
+    b.nakit = 1;
+    b.kk = 2;
+    b.acik = 5;
+    b.lines = {{2, 1, 8}};
+    insertCheck(*db, b);
+    const QString section = QStringLiteral("Entegrasyon");
+    struct Case
+    {
+        const char *name;
+        const char *general, *perDepartment, *dep1Key, *dep2Key; // nullptr: key removed
+        double dep1, dep2, all;
+    } cases[] = {
+        {"restaurant", "1", "0", nullptr, nullptr, 64, 8, 72},
+        {"hotel", "0", "0", nullptr, nullptr, 30, 3, 33},
+        {"members", "2", "0", nullptr, nullptr, 64, 8, 72},
+        {"per department keys ignored when off", "1", "0", "0", "0", 64, 8, 72},
+        {"department 1 hotel", "1", "1", "0", "1", 30, 8, 38},
+        {"department 2 members, department 1 follows the general hotel", "0", "1", nullptr, "2", 30,
+         8, 38},
+        {"both by key", "1", "1", "0", "0", 30, 3, 33},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM CONFIG WHERE SECTIONSTR = 'Entegrasyon'"));
+        db->WriteSetting(section, QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
+                         QString::fromLatin1(c.general));
+        db->WriteSetting(section, QStringLiteral("Entegrasyon Departmana Gore"),
+                         QString::fromLatin1(c.perDepartment));
+        if (c.dep1Key)
+            db->WriteSetting(section, QStringLiteral("1 Nolu Departman Otel/Restoran/Uye (0/1/2)"),
+                             QString::fromLatin1(c.dep1Key));
+        if (c.dep2Key)
+            db->WriteSetting(section, QStringLiteral("2 Nolu Departman Otel/Restoran/Uye (0/1/2)"),
+                             QString::fromLatin1(c.dep2Key));
+        db->ClearSettingsCache();
+        for (const auto &[dep, general, expected] :
+             {std::tuple {"1", false, c.dep1}, std::tuple {"2", false, c.dep2},
+              std::tuple {"1", true, c.all}}) {
+            XReportRequest r;
+            r.department = QString::fromLatin1(dep);
+            r.general = general;
+            XReport x(*db, r);
+            ASSERT_TRUE(x.build());
+            EXPECT_DOUBLE_EQ(x.totals().paid, expected) << dep << (general ? " general" : "");
+        }
+    }
+}
+
 // In the fiscal-only form the totals count fiscal checks only, the product lists
 // still show every check of the filter, and the personnel list is left out.
 TEST_P(XReportTest, FiscalOnlyKeepsProductListsWhole)
