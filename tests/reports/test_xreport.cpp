@@ -391,31 +391,76 @@ TEST(XReportWindow, TimesAreNormalised)
     EXPECT_EQ(normaliseWindowTime(QStringLiteral("25:00"), true), QStringLiteral("23:59"));
 }
 
-TEST(XReportPrint, PagesWithFooterAndFontMarkers)
+TEST(XReportPrint, PagesWithFooterAndNothingRepeatedAfterABreak)
 {
     QStringList lines;
     for (int i = 1; i <= 10; ++i)
         lines << QStringLiteral("L%1").arg(i);
-    lines[2] = QStringLiteral("@012BIG");
     lines[3] = QStringLiteral("@1x2 bad");
     int bad = 0;
-    const QStringList out = pageReportLines(lines, 8, {}, &bad);
+    const QStringList out = pageReportLines(lines, 8, 9, &bad);
     EXPECT_EQ(bad, 1);
-    QStringList expected = {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("    BIG"), QStringLiteral("@1x2 bad"),
-                            QStringLiteral("L5"), QStringLiteral("L6"), QStringLiteral("L7"), QStringLiteral("L8"),
-                            QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"), QStringLiteral("\f"),
-                            QStringLiteral("L9"), QStringLiteral("L10")};
+    QStringList expected
+        = {QStringLiteral("L1"),         QStringLiteral("L2"), QStringLiteral("L3"),
+           QStringLiteral("@1x2 bad"),   QStringLiteral("L5"), QStringLiteral("L6"),
+           QStringLiteral("L7"),         QStringLiteral("L8"), QStringLiteral(" ___________"),
+           QStringLiteral(" Sayfa : 1"), QStringLiteral("\f"), QStringLiteral("L9"),
+           QStringLiteral("L10")};
     for (int i = 0; i < 6; ++i) // the last page is six lines short: filled up
         expected << QString();
     expected << QStringLiteral(" ___________") << QStringLiteral(" Sayfa : 2");
     EXPECT_EQ(out, expected);
-    // Closing lines repeat after a break, and such pages hold three lines less.
-    const QStringList closing = {QStringLiteral("C1"), QStringLiteral("C2")};
-    const QStringList withClosing = pageReportLines(lines.mid(0, 9), 4, closing);
-    EXPECT_EQ(withClosing.mid(4, 9), (QStringList{QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"),
-                                                  QStringLiteral("\f"), QString(), QString(), QString(),
-                                                  QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("L5")}));
-    EXPECT_EQ(withClosing.at(13), QStringLiteral(" ___________"));
+}
+
+TEST(XReportPrint, FontAndBoldMarkersBecomePrinterCommands)
+{
+    const QString gs = QString(QChar(0x1D)) + QLatin1Char('!'),
+                  esc = QString(QChar(0x1B)) + QLatin1Char('E');
+    auto size = [&](int n) { return gs + QChar(n); };
+    auto bold = [&](bool on) { return esc + QChar(on ? 1 : 0); };
+    const QStringList lines
+        = {QStringLiteral("L1"),         QStringLiteral("@018BIG"),  QStringLiteral("STILL BIG"),
+           QStringLiteral("@0x9 bad"),   QStringLiteral("@009back"), QStringLiteral("TOPLAM Õ"),
+           QStringLiteral("@027HUGE Õ"), QStringLiteral("L8")};
+    int bad = 0;
+    const QStringList out = pageReportLines(lines, 0, 9, &bad);
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(out,
+              (QStringList {
+                  QStringLiteral("L1"),
+                  size(0x11) + QStringLiteral("    BIG"), // 18 on a base of 9: double
+                  QStringLiteral("STILL BIG"), // the size holds
+                  QStringLiteral("@0x9 bad"), // bad marker: the previous size
+                  size(0x00) + QStringLiteral("    back"), bold(true) + QStringLiteral("TOPLAM Õ"),
+                  size(0x22) + QStringLiteral("    HUGE Õ"), // 27: triple, still bold
+                  bold(false) + QStringLiteral("L8"),
+                  // the footer in the base size and weight
+                  size(0x00) + QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1")}));
+}
+
+// The printed job carries the commands byte for byte through the code page.
+TEST_P(XReportTest, ThePrintedJobAppliesTheMarkers)
+{
+    db->WriteSetting(QStringLiteral("Kesme"), QStringLiteral("1 Kesme Komutu Gonder"),
+                     QStringLiteral("0"));
+    const QString path = home.path() + QStringLiteral("/xrapor.prn");
+    ASSERT_TRUE(PrintReportText(
+        *db, {QStringLiteral("@018TOPLAM"), QStringLiteral("NET Õ"), QStringLiteral("SON")},
+        QStringLiteral("1"), QStringLiteral("file:") + path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray job = f.readAll();
+    EXPECT_TRUE(job.contains(QByteArray("\x1d!\x11    TOPLAM\r\n"))) << job.toHex().toStdString();
+    EXPECT_TRUE(job.contains(QByteArray("\x1b"
+                                        "E\x01"
+                                        "NET ",
+                                        7)));
+    EXPECT_TRUE(job.contains(QByteArray("\x1b"
+                                        "E\x00"
+                                        "SON\r\n",
+                                        8)));
+    EXPECT_TRUE(job.contains(QByteArray("\x1d!\x00 ___________", 15)));
+    EXPECT_FALSE(job.contains("@018"));
 }
 
 } // namespace
