@@ -54,6 +54,21 @@ QStringList SeedTemplates(const QString &home, const QString &sourceDir)
             copied << f.fileName();
         }
     }
+    // The page layouts (stand-ins for the report designer's templates) go to Layouts/.
+    const QFileInfoList layouts = QDir(sourceDir + QStringLiteral("/layouts"))
+                                      .entryInfoList({QStringLiteral("*.html")}, QDir::Files);
+    if (!layouts.isEmpty())
+        QDir().mkpath(home + QStringLiteral("/Layouts"));
+    for (const QFileInfo &f : layouts) {
+        const QString to = home + QStringLiteral("/Layouts/") + f.fileName();
+        if (QFileInfo::exists(to))
+            continue;
+        if (QFile::copy(f.absoluteFilePath(), to)) {
+            QFile::setPermissions(
+                to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            copied << QStringLiteral("Layouts/") + f.fileName();
+        }
+    }
     return copied;
 }
 

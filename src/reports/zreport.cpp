@@ -3,11 +3,14 @@
 #include "checkxml.h"
 #include "dayendtables.h"
 #include "xreport.h"
+#include "xreportprint.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "login/passwords.h"
+#include "printing/checkprint.h"
+#include "printing/printing.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,9 +109,10 @@ QString stamp(const QDateTime &now)
 
 } // namespace
 
-ZReport::ZReport(Gateway &g, ZReportRequest request)
+ZReport::ZReport(Gateway &g, ZReportRequest request, PageLayouts *layouts)
     : g_(g)
     , req_(std::move(request))
+    , layouts_(layouts)
 {
 }
 
@@ -298,6 +302,37 @@ bool ZReport::closeDay(const QStringList &reportLines)
         return false;
     }
     g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Tamamlandı."), false, 16, QStringLiteral("maroon"));
+    printGraphicReport();
+    return true;
+}
+
+bool ZReport::printGraphicReport()
+{
+    if (!g_.settingOn(QStringLiteral("X Raporu"),
+                      req_.department
+                          + QStringLiteral("Nolu Departmanda X Raporunu Grafik Yazdir")))
+        return false;
+    // After the commit: a printer that fails does not undo the closed day, it is told.
+    const QString layout = QStringLiteral("Xrap.fr3");
+    if (!layouts_ || !layouts_->has(layout)) {
+        g_.ui().ShowError(
+            QStringLiteral("Xrap Sayfa Düzeni Bulunamadı; Z Raporu Grafik Yazdırılamadı."));
+        return false;
+    }
+    CheckPrintData data;
+    data.lines = g_.query(
+        QStringLiteral("SELECT TARIH, DEPT, SAAT, XRAP FROM XRAP WHERE TARIH = ? AND DEPT = ? "
+                       "ORDER BY SAAT"),
+        {programDate_, req_.department});
+    data.header
+        = g_.query(QStringLiteral("SELECT ? AS TARIH, ? AS DEPT, ADI AS DEPADI, ? AS RAPORLAR "
+                                  "FROM DEPART WHERE UPPER(KODU) = UPPER(?)"),
+                   {programDate_.toString(QStringLiteral("dd.MM.yyyy")), req_.department,
+                    data.lines.count(), req_.department});
+    if (!layouts_->print(layout, data, XReportPrinter(g_, req_.department), false)) {
+        g_.ui().ShowError(QStringLiteral("Z Raporu Grafik Yazdırılamadı."));
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 //    │     → delete lines and checks → XRAP row → head-office transfer → commit
 //    │   any failure rolls the whole of it back: every check of the day is then still
 //    │   in the working tables and nowhere else
+//    ├─ printGraphicReport(): the "Xrap" page layout, after the commit
 //    └─ changeDay(): the program date moves on when the earliest day is empty
 //
 // The key set is taken once at the start of the transaction and every later
@@ -29,6 +30,7 @@
 namespace zadu {
 
 class Gateway;
+class PageLayouts;
 
 struct ZReportRequest
 {
@@ -41,7 +43,8 @@ struct ZReportRequest
 class ZReport
 {
 public:
-    ZReport(Gateway &g, ZReportRequest request);
+    // layouts (may be null, must outlive the object) prints the "Xrap.fr3" page layout.
+    ZReport(Gateway &g, ZReportRequest request, PageLayouts *layouts = nullptr);
 
     // The operation right "Z RAPORU"; the screens install the rights check. Without
     // one the right is taken as given (command line, tests).
@@ -59,6 +62,12 @@ public:
     bool handleOpenChecks();
     bool closeDay(const QStringList &reportLines);
     void changeDay();
+    // After a closed day, when ("X Raporu", department + "Nolu Departmanda X Raporunu
+    // Grafik Yazdir") is "1": the page layout "Xrap" with the day's XRAP rows of the
+    // department (lines: TARIH, DEPT, SAAT, XRAP; header: TARIH, DEPT, DEPADI,
+    // RAPORLAR) on the report printer (a CUPS queue, or a PDF for "file:" names). A
+    // missing layout or a failed print is shown; the day stays closed. True when printed.
+    bool printGraphicReport();
 
     // Called at each named point of the transaction ("keys", "archive-checks",
     // "archive-lines", "xml", "stock", "delete-lines", "delete-checks", "xrap",
@@ -89,6 +98,7 @@ private:
 
     Gateway &g_;
     ZReportRequest req_;
+    PageLayouts *layouts_ = nullptr;
     QDate programDate_;
     bool running_ = false;
     bool includeOpen_ = false;
