@@ -4,6 +4,7 @@
 
 #include "db/gateway.h"
 #include "db/integrationmode.h"
+#include "db/ui.h"
 #include "login/passwords.h"
 
 #include <QDir>
@@ -195,9 +196,17 @@ bool XReport::build()
         return false;
     }
     header();
-    for (const Section &section : sections())
+    // Over a day of many checks each section reads them again: the window shows how far.
+    ProgressRun progress(g_.ui(), QStringLiteral("X Raporu"));
+    const QString checks
+        = QStringLiteral("X Raporu Hazırlanıyor (%1 Adisyon)").arg(qint64(totals_.checks));
+    const qsizetype n = sections().size();
+    for (qsizetype i = 0; i < n; ++i) {
+        progress.step(checks, i, n);
+        const Section &section = sections().at(i);
         if (section.wanted(*this))
             (this->*section.write)();
+    }
     return true;
 }
 

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 namespace zadu {
 
 namespace {
@@ -254,23 +256,38 @@ bool ZReport::closeDay(const QStringList &reportLines)
     archived_ = 0;
     lastError_.clear();
     ensureDayEndTables(g_);
+    std::optional<ProgressRun> run;
+    ProgressRun &progress = run.emplace(g_.ui(), QStringLiteral("Z Raporu"));
+    progress_ = &progress;
+    struct Unset
+    {
+        ProgressRun *&p;
+        ~Unset() { p = nullptr; }
+    } unset {progress_};
     try {
         Transaction tx(g_);
         QVariantList p;
         QString w = zFilter(p);
         if (!includeOpen_)
             w += QStringLiteral(" AND MASANO LIKE 'Z%'");
+        progress.step(QStringLiteral("Günün Adisyonları Seçiliyor"), 0, kZSteps);
         fillKeyTable(g_, w, p);
         archived_ = int(g_.value(QStringLiteral("SELECT COUNT(*) FROM ZRKEYS")).toLongLong());
         step("keys");
+        const QString checks = QStringLiteral(" (%1 Adisyon)").arg(archived_);
+        progress.step(QStringLiteral("Adisyonlar Arşive Kopyalanıyor") + checks, 1, kZSteps);
         archive();
+        progress.step(QStringLiteral("XML Dosyaları Yazılıyor") + checks, 2, kZSteps);
         writeXml();
+        progress.step(QStringLiteral("Stoktan Düşülüyor") + checks, 3, kZSteps);
         postStock();
         step("stock");
+        progress.step(QStringLiteral("Adisyonlar Siliniyor") + checks, 4, kZSteps);
         deleteLines(g_);
         step("delete-lines");
         deleteChecks(g_);
         step("delete-checks");
+        progress.step(QStringLiteral("Z Raporu Kaydediliyor"), 5, kZSteps);
         g_.exec(QStringLiteral("INSERT INTO XRAP (TARIH, DEPT, SAAT, XRAP) VALUES (?, ?, ?, ?)"),
                 {programDate_, req_.department, g_.clock().now().time().toString(QStringLiteral("HH:mm:ss")),
                  reportLines.join(QLatin1Char('\n'))});
@@ -286,6 +303,7 @@ bool ZReport::closeDay(const QStringList &reportLines)
         step("head-office");
         step("commit");
         tx.commit();
+        progress.step(QStringLiteral("Z Raporu Tamamlanıyor"), kZSteps, kZSteps);
         publishXml();
     } catch (const SqlFailure &e) {
         lastError_ = e.message();
@@ -295,6 +313,8 @@ bool ZReport::closeDay(const QStringList &reportLines)
         lastError_ = QString::fromUtf8(e.what());
     }
     dropKeyTable(g_);
+    progress_ = nullptr;
+    run.reset(); // the window closes before the outcome is told
     if (!lastError_.isEmpty()) {
         discardXml();
         archived_ = 0;
@@ -441,6 +461,10 @@ void ZReport::postStock()
                     cond = QStringLiteral("UPPER(A.TUR) IN %1").arg(typeIn);
                 }
                 g_.ui().ShowStatus(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"), 0);
+                if (progress_)
+                    progress_->step(type + QStringLiteral("  ")
+                                        + QStringLiteral(" Fişleri İşleniyor"),
+                                    3, kZSteps);
                 postVoucher(headerTable, lineTable, dep, day, type, true, cond, {}, food);
                 postVoucher(headerTable, lineTable, dep, day, type, false, cond, {}, drink);
             }
@@ -552,18 +576,30 @@ void AdvanceProgramDate(Gateway &g, const QString &department)
 bool ArchiveOldChecks(Gateway &g)
 {
     QString error;
-    try {
-        Transaction tx(g);
-        fillKeyTable(g, QStringLiteral("TARIH < ?"), {g.ProgramDate()});
-        copyLines(g, true);
-        deleteLines(g);
-        copyChecks(g);
-        deleteChecks(g);
-        tx.commit();
-    } catch (const SqlFailure &e) {
-        error = e.message();
+    {
+        ProgressRun progress(g.ui(), QStringLiteral("Eski Tarihli Adisyonlar Arşivleniyor"));
+        try {
+            Transaction tx(g);
+            progress.step(QStringLiteral("Eski Tarihli Adisyonlar Seçiliyor"), 0, 5);
+            fillKeyTable(g, QStringLiteral("TARIH < ?"), {g.ProgramDate()});
+            const QString checks
+                = QStringLiteral(" (%1 Adisyon)")
+                      .arg(g.value(QStringLiteral("SELECT COUNT(*) FROM ZRKEYS")).toLongLong());
+            progress.step(QStringLiteral("Satırlar Arşive Kopyalanıyor") + checks, 1, 5);
+            copyLines(g, true);
+            progress.step(QStringLiteral("Satırlar Siliniyor") + checks, 2, 5);
+            deleteLines(g);
+            progress.step(QStringLiteral("Adisyonlar Arşive Kopyalanıyor") + checks, 3, 5);
+            copyChecks(g);
+            progress.step(QStringLiteral("Adisyonlar Siliniyor") + checks, 4, 5);
+            deleteChecks(g);
+            tx.commit();
+            progress.step(QStringLiteral("Eski Tarihli Adisyonlar Arşivlendi") + checks, 5, 5);
+        } catch (const SqlFailure &e) {
+            error = e.message();
+        }
+        dropKeyTable(g);
     }
-    dropKeyTable(g);
     if (!error.isEmpty()) {
         g.ui().ShowPosMessage(QStringLiteral("Eski Tarihli Adisyonlar Arşivlenemedi! Hata : ") + error, false, 16,
                               QStringLiteral("maroon"));

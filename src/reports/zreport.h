@@ -7,7 +7,7 @@
 //    │  missing fiscal receipts warning
 //    ├─ handleOpenChecks(): move to the next day / stop / delete / keep
 //    ├─ the shown report text saved as a .ZRP file
-//    ├─ closeDay(): ONE transaction
+//    ├─ closeDay(): ONE transaction, its steps shown in a progress window
 //    │     key set of the day's checks (locked on PostgreSQL)
 //    │     → archive copy (FISARSIV, FSSTRARV) → XML files → stock vouchers
 //    │     → delete lines and checks → XRAP row → head-office transfer → commit
@@ -31,6 +31,7 @@ namespace zadu {
 
 class Gateway;
 class PageLayouts;
+class ProgressRun;
 
 struct ZReportRequest
 {
@@ -99,6 +100,10 @@ private:
     Gateway &g_;
     ZReportRequest req_;
     PageLayouts *layouts_ = nullptr;
+    // The progress window of the running closeDay(): selecting, archive copy, XML,
+    // stock, deleting, storing, done.
+    static constexpr qint64 kZSteps = 6;
+    ProgressRun *progress_ = nullptr;
     QDate programDate_;
     bool running_ = false;
     bool includeOpen_ = false;

@@ -298,6 +298,23 @@ TEST_P(XReportTest, PaidFollowsThePaymentSideOfEachDepartment)
     }
 }
 
+// Building the report over the day's checks shows how far it got, section by section.
+TEST_P(XReportTest, BuildingShowsItsProgress)
+{
+    fixedDay();
+    XReport x = report();
+    ASSERT_TRUE(x.build());
+    ASSERT_GE(ui.progress.size(), 3);
+    const qsizetype sections = ui.progress.size() - 1;
+    EXPECT_EQ(ui.progress.first(),
+              QStringLiteral("X Raporu|X Raporu Hazırlanıyor (3 Adisyon)|0/%1").arg(sections));
+    EXPECT_EQ(ui.progress.at(sections - 1),
+              QStringLiteral("X Raporu|X Raporu Hazırlanıyor (3 Adisyon)|%1/%2")
+                  .arg(sections - 1)
+                  .arg(sections));
+    EXPECT_EQ(ui.progress.last(), QStringLiteral("end"));
+}
+
 // In the fiscal-only form the totals count fiscal checks only, the product lists
 // still show every check of the filter, and the personnel list is left out.
 TEST_P(XReportTest, FiscalOnlyKeepsProductListsWhole)

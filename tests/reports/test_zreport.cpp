@@ -77,6 +77,43 @@ protected:
     }
 };
 
+// The day end shows each step with the count of its checks, all of it inside the one
+// transaction, and closes the window before the outcome is told.
+TEST_P(ZReportTest, TheDayEndShowsItsStepsInsideItsTransaction)
+{
+    closedDay();
+    QList<bool> inTransaction;
+    ui.onProgress = [&](const QString &) { inTransaction << db->inTransaction(); };
+    ASSERT_TRUE(runZ(true));
+    EXPECT_EQ(ui.progress,
+              (QStringList {"Z Raporu|Günün Adisyonları Seçiliyor|0/6",
+                            "Z Raporu|Adisyonlar Arşive Kopyalanıyor (3 Adisyon)|1/6",
+                            "Z Raporu|XML Dosyaları Yazılıyor (3 Adisyon)|2/6",
+                            "Z Raporu|Stoktan Düşülüyor (3 Adisyon)|3/6",
+                            "Z Raporu|SATIS   Fişleri İşleniyor|3/6",
+                            "Z Raporu|SATIS   Fişleri İşleniyor|3/6",
+                            "Z Raporu|Adisyonlar Siliniyor (3 Adisyon)|4/6",
+                            "Z Raporu|Z Raporu Kaydediliyor|5/6",
+                            "Z Raporu|Z Raporu Tamamlanıyor|6/6", "end"}));
+    // Every step but the last (after the commit) ran inside the transaction.
+    EXPECT_EQ(inTransaction, (QList<bool> {true, true, true, true, true, true, true, true, false}));
+
+    // A failing day end closes its window as well.
+    ui.progress.clear();
+    ui.onProgress = nullptr;
+    closedDay();
+    answerZ();
+    ZReport z(*db, request());
+    z.onStep = [&](const QString &p) {
+        if (p == QLatin1String("delete-lines"))
+            db->exec(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1"));
+    };
+    EXPECT_FALSE(z.run({QStringLiteral("X")}));
+    ASSERT_FALSE(ui.progress.isEmpty());
+    EXPECT_EQ(ui.progress.last(), QStringLiteral("end"));
+    EXPECT_EQ(ui.progress.count(QStringLiteral("end")), 1);
+}
+
 TEST_P(ZReportTest, DepartmentReportLeavesOtherDepartmentsAndTheDate)
 {
     closedDay();
@@ -669,8 +706,19 @@ TEST_P(ArchiveOldChecksTest, MovesEveryCheckBeforeTheProgramDate)
     today.lines = {{1, 1, 40}};
     insertCheck(*db, today);
     const auto before = salesPerDay(*db);
+    QList<bool> inTransaction;
+    ui.onProgress = [&](const QString &) { inTransaction << db->inTransaction(); };
     ASSERT_TRUE(ArchiveOldChecks(*db));
     EXPECT_TRUE(ui.saw(QStringLiteral("Eski Tarihli Adisyonlar Arşivlendi")));
+    const QString t = QStringLiteral("Eski Tarihli Adisyonlar Arşivleniyor|");
+    EXPECT_EQ(ui.progress,
+              (QStringList {t + "Eski Tarihli Adisyonlar Seçiliyor|0/5",
+                            t + "Satırlar Arşive Kopyalanıyor (2 Adisyon)|1/5",
+                            t + "Satırlar Siliniyor (2 Adisyon)|2/5",
+                            t + "Adisyonlar Arşive Kopyalanıyor (2 Adisyon)|3/5",
+                            t + "Adisyonlar Siliniyor (2 Adisyon)|4/5",
+                            t + "Eski Tarihli Adisyonlar Arşivlendi (2 Adisyon)|5/5", "end"}));
+    EXPECT_EQ(inTransaction, (QList<bool> {true, true, true, true, true, false}));
     EXPECT_EQ(ui.lastPosColour, QStringLiteral("green"));
     EXPECT_EQ(placementOf(*db, 1000001).archivedLines, 2);
     EXPECT_EQ(placementOf(*db, 1000002).archived, 1);

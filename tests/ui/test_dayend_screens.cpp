@@ -7,12 +7,17 @@
 #include "support/shots.h"
 #include "ui/TFXRapor.h"
 #include "ui/pagelayout.h"
+#include "ui/qtui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace zadu;
@@ -47,6 +52,35 @@ protected:
     Session session;
     Printing printing;
 };
+
+// The terminal's progress window: the step and the count, above every other window,
+// and the event loop keeps turning while the work goes on (a timer due now runs during
+// the step, as the clock and the repaints do).
+TEST(DayEndProgress, TheWindowShowsTheStepAndStaysAlive)
+{
+    QtUi terminal;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    terminal.ShowProgress(QStringLiteral("Z Raporu"),
+                          QStringLiteral("Adisyonlar Siliniyor (120 Adisyon)"), 4, 6);
+    EXPECT_TRUE(timerRan);
+    QProgressDialog *w = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("dayEndProgress") && t->isVisible())
+            w = qobject_cast<QProgressDialog *>(t);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Z Raporu"));
+    EXPECT_EQ(w->labelText(), QStringLiteral("Adisyonlar Siliniyor (120 Adisyon)\n4 / 6"));
+    EXPECT_EQ(w->maximum(), 6);
+    EXPECT_EQ(w->value(), 4);
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->findChild<QPushButton *>(), nullptr)
+        << "no cancel in the middle of the transaction";
+    zadu::test::saveShot(*w, QStringLiteral("dayend_progress"));
+    terminal.EndProgress();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(t->objectName() == QLatin1String("dayEndProgress") && t->isVisible());
+}
 
 TEST_P(DayEndScreens, TimeWindowKeypad)
 {
