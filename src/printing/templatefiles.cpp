@@ -54,9 +54,11 @@ QStringList SeedTemplates(const QString &home, const QString &sourceDir)
             copied << f.fileName();
         }
     }
-    // The page layouts (stand-ins for the report designer's templates) go to Layouts/.
+    // The page layouts that have no text template beside them go to Layouts/. A layout of
+    // the check or the invoice would take their printing away from the text templates,
+    // so those stay a technician's choice.
     const QFileInfoList layouts = QDir(sourceDir + QStringLiteral("/layouts"))
-                                      .entryInfoList({QStringLiteral("*.html")}, QDir::Files);
+                                      .entryInfoList({QStringLiteral("Xrap.html")}, QDir::Files);
     if (!layouts.isEmpty())
         QDir().mkpath(home + QStringLiteral("/Layouts"));
     for (const QFileInfo &f : layouts) {
