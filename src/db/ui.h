@@ -44,6 +44,22 @@ public:
     // (console, tests) ignores it.
     virtual void SetBusy(bool on) { Q_UNUSED(on); }
 
+    // Progress of long work done in one go (the day end): title names the work, step
+    // what is under way, done of total the count (total 0: no count known). The terminal
+    // shows a progress window above its windows, repaints it and lets events other than
+    // the user's input through (timers, repaints), so the window stays alive while the
+    // work holds its transaction; EndProgress closes it. A run is any number of
+    // ShowProgress calls followed by one EndProgress (ProgressRun below keeps the pair).
+    // A Ui without such a window ignores both.
+    virtual void ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(step);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
+    virtual void EndProgress() { }
+
     // The large message window of the check screens. colour is a name such as "red";
     // returns false when the user chose cancel in a window that offers it.
     virtual bool ShowPosMessage(const QString &text, bool withCancel = false, int fontSize = 16,
@@ -74,6 +90,29 @@ public:
     {
         return false;
     }
+};
+
+// One progress run: ShowProgress through step(), EndProgress when the object goes out
+// of scope (also when the work throws).
+class ProgressRun
+{
+public:
+    ProgressRun(Ui &ui, QString title)
+        : ui_(ui)
+        , title_(std::move(title))
+    {
+    }
+    ~ProgressRun() { ui_.EndProgress(); }
+    ProgressRun(const ProgressRun &) = delete;
+    ProgressRun &operator=(const ProgressRun &) = delete;
+    void step(const QString &text, qint64 done, qint64 total)
+    {
+        ui_.ShowProgress(title_, text, done, total);
+    }
+
+private:
+    Ui &ui_;
+    QString title_;
 };
 
 } // namespace zadu

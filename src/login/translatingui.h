@@ -42,6 +42,11 @@ public:
     void ShowNotice(const QString &text) override { inner_.ShowNotice(Translate(text)); }
     void ShowPlain(const QString &m) override { inner_.ShowPlain(Translate(m)); }
     void SetBusy(bool on) override { inner_.SetBusy(on); }
+    void ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total) override
+    {
+        inner_.ShowProgress(Translate(title), Translate(step), done, total);
+    }
+    void EndProgress() override { inner_.EndProgress(); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override
     {

@@ -1,9 +1,12 @@
 #include "postings.h"
 
+#include "check/money.h"
 #include "db/errors.h"
 #include "db/gateway.h"
 
 #include <QLocale>
+
+#include <cmath>
 
 namespace zadu {
 
@@ -156,8 +159,9 @@ QVariantList Postings::commonValues(const Record &h)
             receiptText(db_, h, adisyonNo)};
 }
 
-void Postings::insertRevenueRows(const Record &h, double folio, double share, double borcFactor, double dovizFactor,
-                                 const QString &dovizCode)
+void Postings::insertRevenueRows(const Record &h, double folio, double share, double borcFactor,
+                                 double dovizFactor, const QString &dovizCode, double borcTarget,
+                                 double dovizTarget)
 {
     FolioRows r;
     r.folio = folio;
@@ -166,42 +170,143 @@ void Postings::insertRevenueRows(const Record &h, double folio, double share, do
     r.dovizFactor = dovizFactor;
     r.dovizCode = dovizCode;
     r.refundWhenNotPositive = true;
-    insertFolioRows(h, r);
+    insertFolioRows(h, r, borcTarget, dovizTarget);
 }
 
-void Postings::insertFolioRows(const Record &h, const FolioRows &r)
+QList<double> balanceToCents(const QList<long double> &amounts, double target)
+{
+    QList<double> out;
+    long double raw = 0, rounded = 0;
+    qsizetype largest = -1;
+    for (qsizetype i = 0; i < amounts.size(); ++i) {
+        raw += amounts[i];
+        out << round2(amounts[i]);
+        rounded += out.last();
+        if (largest < 0 || std::fabs(amounts[i]) > std::fabs(amounts[largest]))
+            largest = i;
+    }
+    if (largest < 0)
+        return out;
+    const bool ownTarget
+        = !std::isnan(target) && std::fabs((long double)target - raw) <= kPostingTolerance;
+    const long double want
+        = ownTarget ? (long double)round2((long double)target) : (long double)round2(raw);
+    out[largest] = round2((long double)out[largest] + (want - rounded));
+    return out;
+}
+
+QString Postings::defaultIncomeGroup()
+{
+    const QString code
+        = setting(QStringLiteral("Adisyon"),
+                  QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"), QString())
+              .trimmed();
+    if (code.isEmpty())
+        return {};
+    ++statements_;
+    const QVariant known = db_.value(
+        QStringLiteral("SELECT KODU FROM GELIRGRUP WHERE UPPER(KODU) = UPPER(?)"), {code});
+    return known.isValid() ? known.toString() : QString();
+}
+
+qint64 Postings::linesWithoutGroup(const Record &h)
+{
+    ++statements_;
+    return db_
+        .value(QStringLiteral(
+                   "SELECT COUNT(*) FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                   "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 AND (K.GGRUP IS NULL "
+                   "OR K.GGRUP NOT IN (SELECT KODU FROM GELIRGRUP))"),
+               {h.integer(hdr::FISCOUNTER)})
+        .toLongLong();
+}
+
+QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind,
+                                               bool leaveOutUngrouped)
+{
+    const QString fallback = defaultIncomeGroup();
+    if (fallback.isEmpty() && !leaveOutUngrouped) {
+        const qint64 without = linesWithoutGroup(h);
+        if (without > 0)
+            StopOperation(
+                QString::number(without)
+                + QStringLiteral(
+                    " Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu "
+                    "Tanımlı Değil; İşlem İptal Edildi"));
+    }
+    QString lines;
+    if (kind == LineKind::Payable)
+        lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) <> 1");
+    else if (kind == LineKind::NonPayable)
+        lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) = 1");
+    // A line whose product has no income group counts under the default group.
+    const QString group
+        = QStringLiteral(
+              "CASE WHEN K.GGRUP IN (SELECT KODU FROM GELIRGRUP) THEN K.GGRUP ELSE %1 END")
+              .arg(p("VARCHAR"));
+    ++statements_;
+    const Rows r = db_.query(
+        QStringLiteral(
+            "SELECT %1 AS GRUP, SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS NET, "
+            "SUM(S.ADET * S.BIRIMFIYAT * COALESCE(S.INDORAN, 0)) AS DISC, "
+            "SUM(S.ADET * S.BIRIMFIYAT) AS GROSS "
+            "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+            "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1%2 GROUP BY 1 ORDER BY 1")
+            .arg(group, lines),
+        {fallback, h.integer(hdr::FISCOUNTER)});
+    QList<GroupSums> out;
+    for (int i = 0; i < r.count(); ++i) {
+        GroupSums g;
+        g.group = r.value(i, QStringLiteral("GRUP")).toString();
+        if (g.group.isEmpty())
+            continue; // lines without a group the cashier agreed to leave out
+        g.net = r.value(i, QStringLiteral("NET")).toDouble();
+        g.disc = r.value(i, QStringLiteral("DISC")).toDouble();
+        g.gross = r.value(i, QStringLiteral("GROSS")).toDouble();
+        out << g;
+    }
+    return out;
+}
+
+void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcTarget,
+                               double dovizTarget)
 {
     // net(s) and discount(s) of the common terms, one row per income group, all rows in
-    // one statement. Lines whose product has no income group are left out.
-    const long double net = (100.0L - h.num(hdr::INDORAN)) / 100.0L
+    // one statement; each amount rounded to the cent.
+    const long double factor = (100.0L - h.num(hdr::INDORAN)) / 100.0L
         * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * r.share;
-    QString lines;
-    if (r.payable == LineKind::Payable)
-        lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) <> 1");
-    else if (r.payable == LineKind::NonPayable)
-        lines = QStringLiteral(" AND COALESCE(K.ODENMEZ, 0) = 1");
-    const QString sql = QStringLiteral(
-        "INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, DOVIZTUTAR, DOVIZKODU, INDTUTAR, IADE, %1, "
-        "CARIID, NOTE, RECID) "
-        "SELECT K.GGRUP, %2, %2, %3, %4 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), "
-        "%4 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), %3, "
-        "%4 * SUM(S.ADET * S.BIRIMFIYAT * COALESCE(S.INDORAN, 0)), "
-        "CASE WHEN SUM(S.ADET * S.BIRIMFIYAT) %7 0 THEN '' ELSE 'E' END, "
-        "%5, %6, %3, %3, 0, 0, %3, %3, %6, %3, %6 "
-        "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-        "WHERE S.FISCOUNTER = ? AND K.GGRUP IN (SELECT KODU FROM GELIRGRUP)%8 GROUP BY K.GGRUP ORDER BY K.GGRUP")
-                            .arg(QString::fromLatin1(kCommonColumns), p("DOUBLE PRECISION"), p("VARCHAR"),
-                                 p("DOUBLE PRECISION"), p("TIMESTAMP"), p("INTEGER"),
-                                 r.refundWhenNotPositive ? QStringLiteral(">") : QStringLiteral(">="), lines);
+    const QList<GroupSums> groups = groupSums(h, r.payable, r.leaveOutUngrouped);
+    if (groups.isEmpty())
+        return;
+    QList<long double> borc, doviz;
+    for (const GroupSums &g : groups) {
+        borc << factor * g.net * r.borcFactor;
+        doviz << factor * g.net * r.dovizFactor;
+    }
+    const QList<double> borcCents = balanceToCents(borc, borcTarget);
+    const QList<double> dovizCents = balanceToCents(doviz, dovizTarget);
     QVariantList c = commonValues(h);
     if (!r.kisiNo.isEmpty())
         c[2] = r.kisiNo;
     if (r.receiptNo)
         c[5] = receiptText(db_, h, false);
-    exec(sql,
-         {r.folio, r.folio, login_.department, double(net * r.borcFactor),
-          double(net * r.dovizFactor), r.dovizCode, r.share, c[0], c[1], c[2], c[3], c[4], c[5],
-          r.cariId, r.note, r.recId, h.integer(hdr::FISCOUNTER)});
+    QStringList rows;
+    QVariantList params;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const GroupSums &g = groups[i];
+        const bool refund = r.refundWhenNotPositive ? !(g.gross > 0) : g.gross < 0;
+        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
+        params << g.group << r.folio << r.folio << login_.department << borcCents[i]
+               << dovizCents[i] << r.dovizCode << double(round2(r.share * g.disc))
+               << (refund ? QStringLiteral("E") : QString()) << c[0] << c[1] << c[2] << c[3] << c[4]
+               << c[5] << r.cariId << r.note << r.recId;
+    }
+    exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, "
+                        "DOVIZTUTAR, DOVIZKODU, INDTUTAR, "
+                        "IADE, %1, CARIID, NOTE, RECID) VALUES ")
+                 .arg(QString::fromLatin1(kCommonColumns))
+             + rows.join(QStringLiteral(", ")),
+         params);
 }
 
 void Postings::insertPaymentRow(const Record &h, double folio, const QString &till, double borc, double doviz,
@@ -246,11 +351,13 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
         if (!tillExists(db_, till))
             StopOperation(QStringLiteral("Nakit Kasası Tanımlı Değil !"));
         const double folioRate = foreignFolio ? rateKur4(folioCur) : 1.0;
-        insertRevenueRows(h, folio, cashShare, 1.0, 1.0 / folioRate, folioCur);
+        // The revenue rows and the payment row carry the same cents, in both currencies.
+        const double cash = round2(cashAmount);
+        const double cashDoviz = foreignFolio ? round2((long double)cashAmount / folioRate) : cash;
+        insertRevenueRows(h, folio, cashShare, 1.0, 1.0 / folioRate, folioCur, cash, cashDoviz);
         if (setting(QStringLiteral("Adisyon"), QStringLiteral("Pesinde Odemeyi Folyoya Yaz"), QStringLiteral("1"))
             == QLatin1String("1"))
-            insertPaymentRow(h, folio, till, -cashAmount, foreignFolio ? -cashAmount / folioRate : -cashAmount, folioCur,
-                             checkIade);
+            insertPaymentRow(h, folio, till, -cash, -cashDoviz, folioCur, checkIade);
     }
     if (cardAmount != 0) {
         const QString till = cardTillCode(chosenCardType);
@@ -258,8 +365,10 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
         if (till.isEmpty() || !tillExists(db_, till))
             StopOperation(QStringLiteral("Kredi kartı Kasası Tanımlı Değil !"));
         const double mainRate = rateKur4(main);
-        insertRevenueRows(h, folio, cardShare, mainRate, 1.0, main);
-        insertPaymentRow(h, folio, till, mainRate * -cardAmount, -cardAmount, main, checkIade);
+        const double card = round2(cardAmount);
+        const double cardBorc = round2((long double)mainRate * cardAmount);
+        insertRevenueRows(h, folio, cardShare, mainRate, 1.0, main, cardBorc, card);
+        insertPaymentRow(h, folio, till, -cardBorc, -card, main, checkIade);
     }
 }
 
@@ -274,11 +383,12 @@ void Postings::CariHesabaIsle(const Record &h)
     const qint64 fis = h.integer(hdr::FISCOUNTER);
     exec(QStringLiteral("DELETE FROM CARIISL WHERE CARIID = ? AND ADISYONID = ?"), {account, fis});
     const QString depName = checkDepartmentName(h);
-    exec(QStringLiteral("INSERT INTO CARIISL (ISLEMNO, ISLTUR, CARIID, CARIID2, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
+    exec(QStringLiteral("INSERT INTO CARIISL (ISLEMNO, ISLTUR, CARIID, CARIID2, ACIKLAMA, DEPT, "
+                        "BORC, DBORC, ALACAK, "
                         "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) "
                         "VALUES (17, 'ADISYON', ?, -3, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, 1, ?, 0)"),
-         {account, depName, login_.department, open, open, db_.ProgramDate(), fis, login_.waiter,
-          receiptText(db_, h, false), defaultBranch()});
+         {account, depName, login_.department, round2(open), round2(open), db_.ProgramDate(), fis,
+          login_.waiter, receiptText(db_, h, false), defaultBranch()});
 }
 
 QString Postings::checkDepartmentName(const Record &h)
@@ -312,8 +422,8 @@ double Postings::linesNet(const Record &h, LineKind kind)
     const double gross
         = db_.value(QStringLiteral("SELECT COALESCE(SUM(S.ADET * S.BIRIMFIYAT * (1 - "
                                    "COALESCE(S.INDORAN, 0))), 0) "
-                                   "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-                                   "WHERE S.FISCOUNTER = ? AND %1")
+                                   "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                                   "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 AND %1")
                         .arg(filter),
                     {h.integer(hdr::FISCOUNTER)})
               .toDouble();
@@ -322,22 +432,32 @@ double Postings::linesNet(const Record &h, LineKind kind)
 
 void Postings::insertAccountRows(const Record &h, double share)
 {
-    const double factor
-        = (100.0 - h.num(hdr::INDORAN)) / 100.0 * (h.num(hdr::SERVISORAN) + 100.0) / 100.0 * share;
-    exec(QStringLiteral("INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, "
-                        "BORC, DBORC, ALACAK, "
-                        "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) "
-                        "SELECT 'ADISYON', %1, -3, K.GGRUP, %2, %2, "
-                        "%3 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), "
-                        "%3 * SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))), 0, 0, %4, "
-                        "%1, %2, %2, 1, %1, 0 "
-                        "FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-                        "WHERE S.FISCOUNTER = ? AND K.GGRUP IN (SELECT KODU FROM GELIRGRUP) "
-                        "AND COALESCE(K.ODENMEZ, 0) <> 1 GROUP BY K.GGRUP ORDER BY K.GGRUP")
-             .arg(p("INTEGER"), p("VARCHAR"), p("DOUBLE PRECISION"), p("TIMESTAMP")),
-         {h.integer(hdr::MUSTERIID), checkDepartmentName(h), login_.department, factor, factor,
-          db_.ProgramDate(), h.integer(hdr::FISCOUNTER), login_.waiter, receiptText(db_, h, false),
-          defaultBranch(), h.integer(hdr::FISCOUNTER)});
+    const long double factor = (100.0L - h.num(hdr::INDORAN)) / 100.0L
+        * (h.num(hdr::SERVISORAN) + 100.0L) / 100.0L * share;
+    const QList<GroupSums> groups = groupSums(h, LineKind::Payable);
+    if (groups.isEmpty())
+        return;
+    QList<long double> raw;
+    for (const GroupSums &g : groups)
+        raw << factor * g.net;
+    const QList<double> cents = balanceToCents(raw, std::nan(""));
+    const QString depName = checkDepartmentName(h);
+    const int branch = defaultBranch();
+    const QString receipt = receiptText(db_, h, false);
+    QStringList rows;
+    QVariantList params;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        rows << QStringLiteral("('ADISYON', ?, -3, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, 1, ?, 0)");
+        params << h.integer(hdr::MUSTERIID) << groups[i].group << depName << login_.department
+               << cents[i] << cents[i] << db_.ProgramDate() << h.integer(hdr::FISCOUNTER)
+               << login_.waiter << receipt << branch;
+    }
+    exec(QStringLiteral(
+             "INSERT INTO CARIISL (ISLTUR, CARIID, CARIID2, GGRUBU, ACIKLAMA, DEPT, BORC, DBORC, "
+             "ALACAK, "
+             "DALACAK, TARIH, ADISYONID, KYAPAN, EVRAKNO, GERCEKLESTI, SUBEID, DURUM) VALUES ")
+             + rows.join(QStringLiteral(", ")),
+         params);
 }
 
 bool Postings::OdenmezKontrolIsle(const Record &h, double openShare, const PersonnelLimits &lim, PersonnelPosting *result)
@@ -375,7 +495,7 @@ bool Postings::OdenmezKontrolIsle(const Record &h, double openShare, const Perso
         r.receiptNo = true;
         r.cariId = account;
         applyFolioCurrency(r);
-        insertFolioRows(h, r);
+        insertFolioRows(h, r, std::nan(""), std::nan(""));
     };
 
     if (!isSet(QStringLiteral("Personel"), QStringLiteral("Personeli Sadece Cariye Isle"))) {
@@ -423,12 +543,9 @@ bool Postings::MisafirFolyosunaIsle(const Record &h, double openShare)
     if (fis != 0)
         exec(QStringLiteral("DELETE FROM FOLYOISL WHERE ADISYON = ? AND %1 = ?").arg(db_.dialect().dayOf(QStringLiteral("TARIH"))),
              {fis, dayText(db_.ProgramDate())});
-    ++statements_;
-    const qint64 without = db_.value(QStringLiteral("SELECT COUNT(*) FROM ADSSATIR S JOIN STOK K ON K.STOKID = S.STOKID "
-                                                    "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1 AND (COALESCE(K.GGRUP, '') = '' "
-                                                    "OR K.GGRUP NOT IN (SELECT KODU FROM GELIRGRUP))"),
-                                     {fis})
-                               .toLongLong();
+    // Without a default income group the cashier decides whether the lines without one
+    // stay off the folio.
+    const qint64 without = defaultIncomeGroup().isEmpty() ? linesWithoutGroup(h) : 0;
     if (without > 0
         && !db_.ui().AskConfirm(QString::number(without)
                                 + QStringLiteral(" Adet Satır Folyoya İşlenemeyecek ; Urune Ait Gelir Grup Kodu Yok")))
@@ -438,11 +555,16 @@ bool Postings::MisafirFolyosunaIsle(const Record &h, double openShare)
     r.folio = h.num(hdr::MKNO);
     r.share = openShare;
     r.note = h.str(hdr::MUSTERIADI).left(100);
+    r.leaveOutUngrouped = without > 0;
     applyFolioCurrency(r);
     const QString card = h.str(hdr::MUSKARTNO).trimmed();
     if (isSet(QStringLiteral("Sistem"), QStringLiteral("Turnike Sistemi Aktif")) && !card.isEmpty())
         r.recId = turnstilePerson(card);
-    insertFolioRows(h, r);
+    // The folio rows stand for the check's room share.
+    const double open = round2(h.num(hdr::OACIK));
+    insertFolioRows(h, r, open,
+                    r.dovizFactor == 1.0 ? open
+                                         : round2((long double)h.num(hdr::OACIK) * r.dovizFactor));
 
     if (isSet(QStringLiteral("Adisyon"), QStringLiteral("Folyo Routing Aktif")))
         routeFolioRows(h);

@@ -9,6 +9,12 @@
 // statements are strict (they throw SqlFailure) and refusals throw OperationStopped:
 // the caller runs them inside the Transaction of the close, so a posting that fails
 // half-way leaves nothing behind.
+// Every amount written is rounded to the cent (round2). The revenue rows of one payment
+// add up to that payment to the kuruş: each row is rounded and what the rounding leaves
+// goes to the row with the largest amount (see balanceToCents). Lines whose product has
+// no income group are posted under the installation's default income group
+// (defaultIncomeGroup); without one such lines stop the close, as they would otherwise
+// be revenue that no row shows.
 // The cash and account postings ask nothing; the card type and the account limit are
 // asked by the restaurant close before its transaction starts. The personnel and the
 // guest postings of the room close ask their questions themselves (through the Ui)
@@ -58,6 +64,9 @@ public:
     QString cashRoom();       // ("Odeme", department + " Nakit Hesabı", "T9999")
     QString personnelRoom();  // ("Folyo", "Personel Folyosu", "TPERSONEL")
     int defaultBranch();      // ("Cari", "Default SubeId", "1"); empty counts as 1
+    // The income group of lines whose product has none: ("Adisyon", "Gelir Grubu Olmayan
+    // Satirlarin Gelir Grubu", empty), used only when it is a GELIRGRUP code.
+    QString defaultIncomeGroup();
     // Stay key of a room among the stays in house; 0 when none.
     double stayOfRoom(const QString &room);
     // Sum BORC - sum ALACAK of an account's rows.
@@ -126,8 +135,26 @@ private:
         QString kisiNo;         // empty: the check's person
         bool receiptNo = false; // ENO = FISNO whatever the ENO setting says
         QVariant cariId, note, recId;
+        // The cashier agreed that lines without an income group stay off these rows.
+        bool leaveOutUngrouped = false;
     };
-    void insertFolioRows(const Record &h, const FolioRows &r);
+    // target: what the rows must add up to (the payment they stand for); NaN when the
+    // rows have no payment of their own, then they add up to their rounded sum.
+    void insertFolioRows(const Record &h, const FolioRows &r, double borcTarget,
+                         double dovizTarget);
+    // The check's lines of one kind summed per income group (lines without one under
+    // the default group). Throws OperationStopped when lines have no income group and
+    // the installation names no default, unless leaveOutUngrouped.
+    struct GroupSums
+    {
+        QString group;
+        long double net = 0; // sum ADET x BIRIMFIYAT x (1 - line INDORAN)
+        long double disc = 0; // sum ADET x BIRIMFIYAT x line INDORAN
+        long double gross = 0; // sum ADET x BIRIMFIYAT
+    };
+    QList<GroupSums> groupSums(const Record &h, LineKind kind, bool leaveOutUngrouped = false);
+    // Lines (not notes) whose product has no income group.
+    qint64 linesWithoutGroup(const Record &h);
     // Payable lines to the account: CARIISL rows per income group.
     void insertAccountRows(const Record &h, double share);
     // Net amount of the check's lines of one kind, discounts and service included.
@@ -139,8 +166,9 @@ private:
     int exec(const QString &sql, const QVariantList &params);
     QString p(const char *type) const; // a bound parameter, typed on PostgreSQL
     QString setting(const QString &section, const QString &key, const QString &def);
-    void insertRevenueRows(const Record &h, double folio, double share, double borcFactor, double dovizFactor,
-                           const QString &dovizCode);
+    void insertRevenueRows(const Record &h, double folio, double share, double borcFactor,
+                           double dovizFactor, const QString &dovizCode, double borcTarget,
+                           double dovizTarget);
     void insertPaymentRow(const Record &h, double folio, const QString &till, double borc, double doviz,
                           const QString &dovizCode, const QString &iade);
     QVariantList commonValues(const Record &h);
@@ -150,6 +178,14 @@ private:
     const Session &login_;
     qint64 statements_ = 0;
 };
+
+// The amounts rounded to the cent so that they add up to target (rounded to the cent):
+// each is rounded and the difference goes to the amount largest in size. When target
+// is NaN, or lies more than kPostingTolerance away from the amounts' sum (lines left
+// out, not a rounding matter), the amounts add up to their own rounded sum instead,
+// so a real difference stays visible.
+inline constexpr double kPostingTolerance = 0.05;
+QList<double> balanceToCents(const QList<long double> &amounts, double target);
 
 // "yyyy-MM-dd" of a date, for comparing with Dialect::dayOf(column).
 QString dayText(const QDate &d);

@@ -38,6 +38,11 @@ public:
         inner_.ShowBalloon(x, y, caption, maxWidth, seconds, kind, text);
     }
     void ShowStatus(const QString &text, int panel) override { inner_.ShowStatus(text, panel); }
+    void ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total) override
+    {
+        inner_.ShowProgress(title, step, done, total);
+    }
+    void EndProgress() override { inner_.EndProgress(); }
     void ShowNotice(const QString &text) override { inner_.ShowNotice(text); }
     void ShowPlain(const QString &m) override { inner_.ShowPlain(m); }
     void SetBusy(bool on) override { inner_.SetBusy(on); }

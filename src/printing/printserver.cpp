@@ -81,6 +81,14 @@ void PrintServer::tick()
 {
     if (busy_)
         return;
+    // Work of this terminal that holds a transaction open (the day end showing its
+    // progress) lets timers run; a scan now would write inside that transaction. The
+    // scan waits for the next tick.
+    if (g_.inTransaction()) {
+        if (timer_)
+            timer_->start(printServerIntervalMs(g_));
+        return;
+    }
     busy_ = true;
     const qint64 open = openCheck ? openCheck() : 0;
     if (g_.settingOn(kRozora, QStringLiteral("Siparis Tara ve Yazdir")))

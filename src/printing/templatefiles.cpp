@@ -55,6 +55,23 @@ QStringList SeedTemplates(const QString &home, const QString &sourceDir)
             copied << f.fileName();
         }
     }
+    // The page layouts that have no text template beside them go to Layouts/. A layout of
+    // the check or the invoice would take their printing away from the text templates,
+    // so those stay a technician's choice.
+    const QFileInfoList layouts = QDir(sourceDir + QStringLiteral("/layouts"))
+                                      .entryInfoList({QStringLiteral("Xrap.html")}, QDir::Files);
+    if (!layouts.isEmpty())
+        QDir().mkpath(home + QStringLiteral("/Layouts"));
+    for (const QFileInfo &f : layouts) {
+        const QString to = home + QStringLiteral("/Layouts/") + f.fileName();
+        if (QFileInfo::exists(to))
+            continue;
+        if (QFile::copy(f.absoluteFilePath(), to)) {
+            QFile::setPermissions(
+                to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            copied << QStringLiteral("Layouts/") + f.fileName();
+        }
+    }
     return copied;
 }
 

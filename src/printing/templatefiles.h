@@ -18,7 +18,10 @@ QString shippedTemplatesDir();
 
 // Copies every template of sourceDir into home/Tsr/ that is not there yet; an existing
 // file, whatever the case of its name, is never overwritten nor doubled (technicians
-// edit them). Returns the names copied.
+// edit them); likewise the Z report's page layout sourceDir/layouts/Xrap.html into
+// home/Layouts/ (named "Layouts/Xrap.html" among the names; the check and invoice
+// layouts are not seeded, as they would replace the text templates). Returns the names
+// copied.
 QStringList SeedTemplates(const QString &home, const QString &sourceDir);
 
 // Writes "Tsr/" + the first 8 characters of name + ".Rpf" with one line per column of

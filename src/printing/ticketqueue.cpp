@@ -195,6 +195,10 @@ void TicketQueue::start()
                        g_.host().computerName});
         timer_ = std::make_unique<QTimer>();
         QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+            // Not inside a transaction of this terminal's own (the day end lets timers
+            // run while it works): the tickets wait for the next round.
+            if (g_.inTransaction())
+                return;
             renewLeases();
             deliverWaiting();
         });

@@ -4,6 +4,7 @@
 
 #include "db/gateway.h"
 #include "db/integrationmode.h"
+#include "db/ui.h"
 #include "login/passwords.h"
 
 #include <QDir>
@@ -151,9 +152,36 @@ bool XReport::collect()
     t.complimentary = r->num(QStringLiteral("IKRAM"));
     t.waste = r->num(QStringLiteral("ZAYI"));
     t.sales = t.net - t.personnel - t.nonPayable - t.complimentary - t.waste;
-    t.paid = hotel_ ? t.cash + t.card : t.cash + t.card + t.ticket1 + t.ticket2 + t.ticket3 + t.open;
+    t.paid = paidFigure();
     t.allTypes = t.sales + t.personnel + t.nonPayable + t.complimentary + t.waste;
     return true;
+}
+
+double XReport::paidFigure()
+{
+    // What the payment dialog of each check's department counted as received: the room
+    // dialog (hotel mode) takes cash and card, the payment dialog every column but the
+    // points. The general report covers departments of different modes, so each
+    // department's checks are counted by that department's mode.
+    QVariantList p;
+    QString sql = QStringLiteral(
+        "SELECT UPPER(A.DEPKODU) AS DEP, SUM(COALESCE(A.ONAKIT, 0) + COALESCE(A.OKK, 0)) AS CC, "
+        "SUM(COALESCE(A.OTICKET, 0) + COALESCE(A.OTICKET2, 0) + COALESCE(A.OTICKET3, 0) + "
+        "COALESCE(A.OACIK, 0)) AS REST "
+        "FROM ADISYON A WHERE ");
+    sql += filterSql(p, true);
+    if (req_.fiscalOnly)
+        sql += QStringLiteral(" AND A.FISLI = 1");
+    sql += QStringLiteral(" GROUP BY UPPER(A.DEPKODU)");
+    const Rows r = g_.query(sql, p);
+    double paid = 0;
+    for (int i = 0; i < r.count(); ++i) {
+        const QString dep = r.value(i, QStringLiteral("DEP")).toString();
+        const bool hotel = IntegrationMode(g_, dep) == QLatin1String("0");
+        paid += r.value(i, QStringLiteral("CC")).toDouble()
+            + (hotel ? 0.0 : r.value(i, QStringLiteral("REST")).toDouble());
+    }
+    return paid;
 }
 
 bool XReport::build()
@@ -170,9 +198,17 @@ bool XReport::build()
         return false;
     }
     header();
-    for (const Section &section : sections())
+    // Over a day of many checks each section reads them again: the window shows how far.
+    ProgressRun progress(g_.ui(), QStringLiteral("X Raporu"));
+    const QString checks
+        = QStringLiteral("X Raporu Hazırlanıyor (%1 Adisyon)").arg(qint64(totals_.checks));
+    const qsizetype n = sections().size();
+    for (qsizetype i = 0; i < n; ++i) {
+        progress.step(checks, i, n);
+        const Section &section = sections().at(i);
         if (section.wanted(*this))
             (this->*section.write)();
+    }
     return true;
 }
 

@@ -83,6 +83,7 @@ private:
     void add(const QString &line) { lines_ << line; }
     void empty(int n = 1);
     bool collect();
+    double paidFigure();
     void header();
     void salesAnalysis();
     void creditDetail();

@@ -6,6 +6,9 @@
 #include "printing/reporttemplate.h"
 #include "printing/textprint.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zadu {
 
 QString XReportPrinter(Gateway &g, const QString &department)
@@ -20,15 +23,46 @@ QString XReportPrinter(Gateway &g, const QString &department)
     return printer.isEmpty() ? checkPrinter : printer;
 }
 
-QStringList pageReportLines(const QStringList &lines, int pageLength, const QStringList &closingLines, int *badMarkers)
+namespace {
+// ESC/POS character size (GS ! n) for a font size against the base size: the nearest
+// whole magnification, 1 to 8, in width and height.
+QString sizeCommand(int size, int base)
 {
+    const int m = std::clamp(int(std::lround(double(size) / double(base))), 1, 8);
+    return QString(QChar(0x1D)) + QLatin1Char('!') + QChar(((m - 1) << 4) | (m - 1));
+}
+QString boldCommand(bool on)
+{
+    return QString(QChar(0x1B)) + QLatin1Char('E') + QChar(on ? 1 : 0);
+}
+} // namespace
+
+QStringList pageReportLines(const QStringList &lines, int pageLength, int baseFontSize,
+                            int *badMarkers)
+{
+    const int base = baseFontSize > 0 ? baseFontSize : 9;
     QStringList out;
     int page = 1;
-    int capacity = pageLength > 0 ? pageLength : 0;
+    const int capacity = pageLength > 0 ? pageLength : 0;
     int onPage = 0;
     int bad = 0;
+    int size = base; // the size of the lines from here on
+    int printedSize = base;
+    bool printedBold = false;
+    // The commands that bring the printer from what it prints now to (sz, bold).
+    auto switchTo = [&](int sz, bool bold) {
+        QString c;
+        if (sz != printedSize)
+            c += sizeCommand(sz, base);
+        if (bold != printedBold)
+            c += boldCommand(bold);
+        printedSize = sz;
+        printedBold = bold;
+        return c;
+    };
     auto footer = [&] {
-        out << QStringLiteral(" ___________") << QStringLiteral(" Sayfa : ") + QString::number(page);
+        out << switchTo(base, false) + QStringLiteral(" ___________")
+            << QStringLiteral(" Sayfa : ") + QString::number(page);
     };
     for (QString line : lines) {
         if (capacity > 0 && onPage >= capacity) {
@@ -36,10 +70,6 @@ QStringList pageReportLines(const QStringList &lines, int pageLength, const QStr
             out << QStringLiteral("\f");
             ++page;
             onPage = 0;
-            if (closingLines.size() == 2) {
-                out << QString() << QString() << QString() << closingLines;
-                capacity = std::max(1, pageLength - 3);
-            }
         }
         const int at = line.indexOf(QLatin1Char('@'));
         if (at >= 0) {
@@ -47,12 +77,14 @@ QStringList pageReportLines(const QStringList &lines, int pageLength, const QStr
             bool ok = digits.size() == 3;
             for (QChar c : digits)
                 ok = ok && c.isDigit();
-            if (ok)
+            if (ok) {
+                size = digits.toInt();
                 line.replace(at, 4, QStringLiteral("    "));
-            else
+            } else {
                 ++bad;
+            }
         }
-        out << line;
+        out << switchTo(size, line.contains(QChar(0x00D5))) + line;
         ++onPage;
     }
     if (capacity > 0 && capacity - onPage > 3)
@@ -70,10 +102,13 @@ bool PrintReportText(Gateway &g, const QStringList &lines, const QString &depart
     const int pageLength = g.ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısında Satır Sayısı"),
                                                  QStringLiteral("75"))
                                .toInt();
-    // Raw text carries no font size; the setting is read so that it exists for the site.
-    g.ReadTerminalSetting(QStringLiteral("Printer"), QStringLiteral("Windows Çıktısındaki Font Büyüklüğü"), QStringLiteral("9"));
+    const int fontSize
+        = g.ReadTerminalSetting(QStringLiteral("Printer"),
+                                QStringLiteral("Windows Çıktısındaki Font Büyüklüğü"),
+                                QStringLiteral("9"))
+              .toInt();
     int bad = 0;
-    const QStringList paged = pageReportLines(lines, pageLength, {}, &bad);
+    const QStringList paged = pageReportLines(lines, pageLength, fontSize, &bad);
     if (bad > 0)
         g.ui().ShowError(QStringLiteral("Font Size Okunamadı; @012 Seklinde olmalı "));
     const PrinterCodePage cp = printerCodePage(g, target);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Printing the X report text on a page or receipt printer as raw text: font markers
-// are taken out, the text is paged with a footer, converted to the printer's code
-// page and sent as one job through the printing library's sinks.
+// Printing the X report text on a receipt printer as raw text: the text is paged with
+// a footer, its font markers become the printer's size and bold commands, and it is
+// converted to the printer's code page and sent as one job through the printing
+// library's sinks.
 
 #include <QString>
 #include <QStringList>
@@ -18,12 +19,17 @@ class Gateway;
 QString XReportPrinter(Gateway &g, const QString &department);
 
 // The lines as they go to the printer. After every pageLength lines a footer
-// (" ___________", " Sayfa : n", a form feed); closingLines, when there are two, are
-// repeated after each break (three empty lines first) and such pages hold three lines
-// less. The last page is filled with empty lines when more than three are missing,
-// then gets the footer. "@" + three digits sets the font size (the four characters
-// become blanks); a bad marker is reported through badMarker and the line kept.
-QStringList pageReportLines(const QStringList &lines, int pageLength, const QStringList &closingLines = {},
+// (" ___________", " Sayfa : n", a form feed); the last page is filled with empty lines
+// when more than three are missing, then gets the footer. No other lines are repeated
+// after a break: the page header lines a text template left behind belong to that
+// template's print, not to this report.
+// Markers become printer commands (ESC/POS): "@" + three digits sets the font size of
+// that line and the following ones (the four characters become blanks), printed as the
+// nearest whole magnification of baseFontSize (GS ! n); a line holding "Õ" is printed
+// bold (ESC E). Commands are written only where the size or the weight changes, and the
+// footer is printed in the base size. A bad marker is counted in *badMarkers and the
+// line keeps the previous size.
+QStringList pageReportLines(const QStringList &lines, int pageLength, int baseFontSize = 9,
                             int *badMarkers = nullptr);
 
 // Prints the lines on printer (empty: XReportPrinter) followed, when the site says so,

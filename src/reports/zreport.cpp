@@ -3,13 +3,19 @@
 #include "checkxml.h"
 #include "dayendtables.h"
 #include "xreport.h"
+#include "xreportprint.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "login/passwords.h"
+#include "printing/checkprint.h"
+#include "printing/printing.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <optional>
 #include <utility>
 
 namespace zadu {
@@ -108,9 +114,10 @@ QString stamp(const QDateTime &now)
 
 } // namespace
 
-ZReport::ZReport(Gateway &g, ZReportRequest request)
+ZReport::ZReport(Gateway &g, ZReportRequest request, PageLayouts *layouts)
     : g_(g)
     , req_(std::move(request))
+    , layouts_(layouts)
 {
 }
 
@@ -252,23 +259,38 @@ bool ZReport::closeDay(const QStringList &reportLines)
     archived_ = 0;
     lastError_.clear();
     ensureDayEndTables(g_);
+    std::optional<ProgressRun> run;
+    ProgressRun &progress = run.emplace(g_.ui(), QStringLiteral("Z Raporu"));
+    progress_ = &progress;
+    struct Unset
+    {
+        ProgressRun *&p;
+        ~Unset() { p = nullptr; }
+    } unset {progress_};
     try {
         Transaction tx(g_);
         QVariantList p;
         QString w = zFilter(p);
         if (!includeOpen_)
             w += QStringLiteral(" AND MASANO LIKE 'Z%'");
+        progress.step(QStringLiteral("Günün Adisyonları Seçiliyor"), 0, kZSteps);
         fillKeyTable(g_, w, p);
         archived_ = int(g_.value(QStringLiteral("SELECT COUNT(*) FROM ZRKEYS")).toLongLong());
         step("keys");
+        const QString checks = QStringLiteral(" (%1 Adisyon)").arg(archived_);
+        progress.step(QStringLiteral("Adisyonlar Arşive Kopyalanıyor") + checks, 1, kZSteps);
         archive();
+        progress.step(QStringLiteral("XML Dosyaları Yazılıyor") + checks, 2, kZSteps);
         writeXml();
+        progress.step(QStringLiteral("Stoktan Düşülüyor") + checks, 3, kZSteps);
         postStock();
         step("stock");
+        progress.step(QStringLiteral("Adisyonlar Siliniyor") + checks, 4, kZSteps);
         deleteLines(g_);
         step("delete-lines");
         deleteChecks(g_);
         step("delete-checks");
+        progress.step(QStringLiteral("Z Raporu Kaydediliyor"), 5, kZSteps);
         g_.exec(QStringLiteral("INSERT INTO XRAP (TARIH, DEPT, SAAT, XRAP) VALUES (?, ?, ?, ?)"),
                 {programDate_, req_.department, g_.clock().now().time().toString(QStringLiteral("HH:mm:ss")),
                  reportLines.join(QLatin1Char('\n'))});
@@ -284,6 +306,8 @@ bool ZReport::closeDay(const QStringList &reportLines)
         step("head-office");
         step("commit");
         tx.commit();
+        progress.step(QStringLiteral("Z Raporu Tamamlanıyor"), kZSteps, kZSteps);
+        publishXml();
     } catch (const SqlFailure &e) {
         lastError_ = e.message();
     } catch (const OperationStopped &e) {
@@ -292,12 +316,46 @@ bool ZReport::closeDay(const QStringList &reportLines)
         lastError_ = QString::fromUtf8(e.what());
     }
     dropKeyTable(g_);
+    progress_ = nullptr;
+    run.reset(); // the window closes before the outcome is told
     if (!lastError_.isEmpty()) {
+        discardXml();
         archived_ = 0;
         g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Alınamadı.") + lastError_, false, 16, QStringLiteral("maroon"));
         return false;
     }
     g_.ui().ShowPosMessage(QStringLiteral("Z Raporu Tamamlandı."), false, 16, QStringLiteral("maroon"));
+    printGraphicReport();
+    return true;
+}
+
+bool ZReport::printGraphicReport()
+{
+    if (!g_.settingOn(QStringLiteral("X Raporu"),
+                      req_.department
+                          + QStringLiteral("Nolu Departmanda X Raporunu Grafik Yazdir")))
+        return false;
+    // After the commit: a printer that fails does not undo the closed day, it is told.
+    const QString layout = QStringLiteral("Xrap.fr3");
+    if (!layouts_ || !layouts_->has(layout)) {
+        g_.ui().ShowError(
+            QStringLiteral("Xrap Sayfa Düzeni Bulunamadı; Z Raporu Grafik Yazdırılamadı."));
+        return false;
+    }
+    CheckPrintData data;
+    data.lines = g_.query(
+        QStringLiteral("SELECT TARIH, DEPT, SAAT, XRAP FROM XRAP WHERE TARIH = ? AND DEPT = ? "
+                       "ORDER BY SAAT"),
+        {programDate_, req_.department});
+    data.header
+        = g_.query(QStringLiteral("SELECT ? AS TARIH, ? AS DEPT, ADI AS DEPADI, ? AS RAPORLAR "
+                                  "FROM DEPART WHERE UPPER(KODU) = UPPER(?)"),
+                   {programDate_.toString(QStringLiteral("dd.MM.yyyy")), req_.department,
+                    data.lines.count(), req_.department});
+    if (!layouts_->print(layout, data, XReportPrinter(g_, req_.department), false)) {
+        g_.ui().ShowError(QStringLiteral("Z Raporu Grafik Yazdırılamadı."));
+        return false;
+    }
     return true;
 }
 
@@ -327,11 +385,18 @@ void ZReport::writeXml()
     const Rows checks = g_.query(QStringLiteral("SELECT * FROM ADISYON WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER").arg(kKeys));
     const Rows lines = g_.query(
         QStringLiteral("SELECT * FROM ADSSATIR WHERE FISCOUNTER IN %1 ORDER BY FISCOUNTER, COUNTER").arg(kKeys));
-    QString err;
-    const QString a = folder + QStringLiteral("/ADISYON") + name, s = folder + QStringLiteral("/ADSSATIR") + name;
-    if (!WriteRowsXml(checks, QStringLiteral("ADISYON"), a, now, &err)
-        || !WriteRowsXml(lines, QStringLiteral("ADSSATIR"), s, now, &err))
-        throw SqlFailure(err, a);
+    const SchemaRegistry &reg = SchemaRegistry::instance();
+    // The files get their names only after the commit (publishXml): a Z report that rolls
+    // back leaves no file that someone could take for the day's record.
+    for (const auto &[table, rows] : {std::pair {QStringLiteral("ADISYON"), &checks},
+                                      std::pair {QStringLiteral("ADSSATIR"), &lines}}) {
+        const QString final = folder + QLatin1Char('/') + table + name;
+        const QString temp = folder + QStringLiteral("/.") + table + name + QStringLiteral(".tmp");
+        xmlFiles_ << qMakePair(temp, final);
+        QString err;
+        if (!WriteRowsetXml(*rows, table, reg.table(table), temp, &err))
+            throw SqlFailure(err, final);
+    }
     step("xml");
 }
 
@@ -367,6 +432,24 @@ QString stockLinesFrom()
 }
 
 } // namespace
+
+void ZReport::discardXml()
+{
+    for (const auto &f : std::as_const(xmlFiles_))
+        QFile::remove(f.first);
+    xmlFiles_.clear();
+}
+
+void ZReport::publishXml()
+{
+    for (const auto &f : std::as_const(xmlFiles_)) {
+        QFile::remove(f.second);
+        if (!QFile::rename(f.first, f.second))
+            // The day is closed; the file is kept under its temporary name for the staff.
+            g_.ReportError(QStringLiteral("XML Dosyası Adlandırılamadı : ") + f.first);
+    }
+    xmlFiles_.clear();
+}
 
 void ZReport::postStock()
 {
@@ -435,6 +518,9 @@ void ZReport::postStock()
                 continue;
             g_.ui().ShowStatus(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"),
                                0);
+            if (progress_)
+                progress_->step(type + QStringLiteral("  ") + QStringLiteral(" Fişleri İşleniyor"),
+                                3, kZSteps);
             for (const auto &[row, isFood] :
                  {std::pair {foodRow, true}, std::pair {drinkRow, false}}) {
                 if (row < 0)
@@ -539,18 +625,30 @@ void AdvanceProgramDate(Gateway &g, const QString &department)
 bool ArchiveOldChecks(Gateway &g)
 {
     QString error;
-    try {
-        Transaction tx(g);
-        fillKeyTable(g, QStringLiteral("TARIH < ?"), {g.ProgramDate()});
-        copyLines(g, true);
-        deleteLines(g);
-        copyChecks(g);
-        deleteChecks(g);
-        tx.commit();
-    } catch (const SqlFailure &e) {
-        error = e.message();
+    {
+        ProgressRun progress(g.ui(), QStringLiteral("Eski Tarihli Adisyonlar Arşivleniyor"));
+        try {
+            Transaction tx(g);
+            progress.step(QStringLiteral("Eski Tarihli Adisyonlar Seçiliyor"), 0, 5);
+            fillKeyTable(g, QStringLiteral("TARIH < ?"), {g.ProgramDate()});
+            const QString checks
+                = QStringLiteral(" (%1 Adisyon)")
+                      .arg(g.value(QStringLiteral("SELECT COUNT(*) FROM ZRKEYS")).toLongLong());
+            progress.step(QStringLiteral("Satırlar Arşive Kopyalanıyor") + checks, 1, 5);
+            copyLines(g, true);
+            progress.step(QStringLiteral("Satırlar Siliniyor") + checks, 2, 5);
+            deleteLines(g);
+            progress.step(QStringLiteral("Adisyonlar Arşive Kopyalanıyor") + checks, 3, 5);
+            copyChecks(g);
+            progress.step(QStringLiteral("Adisyonlar Siliniyor") + checks, 4, 5);
+            deleteChecks(g);
+            tx.commit();
+            progress.step(QStringLiteral("Eski Tarihli Adisyonlar Arşivlendi") + checks, 5, 5);
+        } catch (const SqlFailure &e) {
+            error = e.message();
+        }
+        dropKeyTable(g);
     }
-    dropKeyTable(g);
     if (!error.isEmpty()) {
         g.ui().ShowPosMessage(QStringLiteral("Eski Tarihli Adisyonlar Arşivlenemedi! Hata : ") + error, false, 16,
                               QStringLiteral("maroon"));

@@ -7,12 +7,13 @@
 //    │  missing fiscal receipts warning
 //    ├─ handleOpenChecks(): move to the next day / stop / delete / keep
 //    ├─ the shown report text saved as a .ZRP file
-//    ├─ closeDay(): ONE transaction
+//    ├─ closeDay(): ONE transaction, its steps shown in a progress window
 //    │     key set of the day's checks (locked on PostgreSQL)
 //    │     → archive copy (FISARSIV, FSSTRARV) → XML files → stock vouchers
 //    │     → delete lines and checks → XRAP row → head-office transfer → commit
 //    │   any failure rolls the whole of it back: every check of the day is then still
 //    │   in the working tables and nowhere else
+//    ├─ printGraphicReport(): the "Xrap" page layout, after the commit
 //    └─ changeDay(): the program date moves on when the earliest day is empty
 //
 // The key set is taken once at the start of the transaction and every later
@@ -20,6 +21,8 @@
 // close meanwhile stay in the working tables for the next Z report.
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +31,8 @@
 namespace zadu {
 
 class Gateway;
+class PageLayouts;
+class ProgressRun;
 
 struct ZReportRequest
 {
@@ -40,7 +45,8 @@ struct ZReportRequest
 class ZReport
 {
 public:
-    ZReport(Gateway &g, ZReportRequest request);
+    // layouts (may be null, must outlive the object) prints the "Xrap.fr3" page layout.
+    ZReport(Gateway &g, ZReportRequest request, PageLayouts *layouts = nullptr);
 
     // The operation right "Z RAPORU"; the screens install the rights check. Without
     // one the right is taken as given (command line, tests).
@@ -58,6 +64,12 @@ public:
     bool handleOpenChecks();
     bool closeDay(const QStringList &reportLines);
     void changeDay();
+    // After a closed day, when ("X Raporu", department + "Nolu Departmanda X Raporunu
+    // Grafik Yazdir") is "1": the page layout "Xrap" with the day's XRAP rows of the
+    // department (lines: TARIH, DEPT, SAAT, XRAP; header: TARIH, DEPT, DEPADI,
+    // RAPORLAR) on the report printer (a CUPS queue, or a PDF for "file:" names). A
+    // missing layout or a failed print is shown; the day stays closed. True when printed.
+    bool printGraphicReport();
 
     // Called at each named point of the transaction ("keys", "archive-checks",
     // "archive-lines", "xml", "stock", "delete-lines", "delete-checks", "xrap",
@@ -79,6 +91,8 @@ private:
     void fillKeys(bool includeOpen);
     void archive();
     void writeXml();
+    void discardXml();
+    void publishXml();
     void postStock();
     // One voucher: the stock lines of the day's checks of one department, date and
     // type, food or the rest, as the grouping pass of postStock() found them.
@@ -96,11 +110,18 @@ private:
 
     Gateway &g_;
     ZReportRequest req_;
+    PageLayouts *layouts_ = nullptr;
+    // The progress window of the running closeDay(): selecting, archive copy, XML,
+    // stock, deleting, storing, done.
+    static constexpr qint64 kZSteps = 6;
+    ProgressRun *progress_ = nullptr;
     QDate programDate_;
     bool running_ = false;
     bool includeOpen_ = false;
     int archived_ = 0;
     QString lastError_;
+    // XML files of the running transaction: (temporary path, final path).
+    QList<QPair<QString, QString>> xmlFiles_;
 };
 
 // Moves the program date on by one day and resets the daily receipt settings; says

@@ -315,6 +315,10 @@ public:
         settingDefault(QStringLiteral("Adisyon"), QStringLiteral("01 Nolu Departmanda ZURO Aktif"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Cari"), QStringLiteral("Default SubeId"), QStringLiteral("1"));
         settingDefault(QStringLiteral("POS"), QStringLiteral("POS Kasa Kodu"), QStringLiteral("90"));
+        // A product card saved without an income group is still booked: under food.
+        settingDefault(QStringLiteral("Adisyon"),
+                       QStringLiteral("Gelir Grubu Olmayan Satirlarin Gelir Grubu"),
+                       QStringLiteral("YY"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Salon Menu Garson Tabini Goster"), QStringLiteral("1"));
         settingDefault(QStringLiteral("Gorunum"), QStringLiteral("Satir Tutar Gorunsun"), QStringLiteral("1"));
         // A restaurant takes cash checks at the counter and gives discounts and service.

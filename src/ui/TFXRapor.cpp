@@ -234,7 +234,7 @@ QString TFXRapor::saveReport()
 bool TFXRapor::takeZReport()
 {
     ZReportRequest r {req_.department, s_.userName, s_.defaultBranch.toInt(), req_.general};
-    ZReport z(g_, r);
+    ZReport z(g_, r, printing_.layouts());
     z.hasRight = [this] { return HasOperationRight(g_, s_, QStringLiteral("Z RAPORU")); };
     const bool ok = z.run(lines());
     if (ok)

@@ -197,7 +197,9 @@ void ProductPane::showQuantity()
 int ProductPane::groupButtonSlots() const
 {
     const ScreenSettings &s = logic_.settings();
-    const int rows = std::min({s.groupRows, std::max(1, s.groupGridHeight / kTouch), 3});
+    // The grid lies in its frame: the smaller of the two heights gives the rows.
+    const int height = std::min(s.groupGridHeight, s.groupFrameHeight);
+    const int rows = std::min({s.groupRows, std::max(1, height / kTouch), 3});
     return rows * s.groupColumns;
 }
 

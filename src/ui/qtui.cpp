@@ -16,12 +16,15 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zadu {
 
@@ -218,6 +221,41 @@ void QtUi::ShowPlain(const QString &message)
 {
     QMessageBox box(QMessageBox::NoIcon, QString(), message, QMessageBox::Ok, parent());
     box.exec();
+}
+
+void QtUi::ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total)
+{
+    if (!progress_) {
+        progress_ = new QProgressDialog(parent());
+        progress_->setObjectName(QStringLiteral("dayEndProgress"));
+        progress_->setWindowModality(Qt::ApplicationModal);
+        progress_->setCancelButton(nullptr);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setMinimumDuration(0);
+        progress_->setMinimumWidth(420);
+    }
+    progress_->setWindowTitle(title);
+    QString label = step;
+    if (total > 0)
+        label += QStringLiteral("\n%1 / %2").arg(done).arg(total);
+    progress_->setLabelText(label);
+    // Counts beyond an int are shown in proportion.
+    const int max = total > 0 ? int(std::min<qint64>(total, 1000000)) : 0;
+    const int value
+        = total > 0 ? int(double(std::clamp<qint64>(done, 0, total)) * max / double(total)) : 0;
+    progress_->setRange(0, max);
+    progress_->show();
+    progress_->setValue(value);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUi::EndProgress()
+{
+    if (!progress_)
+        return;
+    progress_->close();
+    delete progress_;
 }
 
 void QtUi::SetBusy(bool on)

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QMainWindow;
+class QProgressDialog;
 class QWidget;
 
 namespace zadu {
@@ -30,6 +31,11 @@ public:
     void ShowPlain(const QString &message) override;
     // The wait cursor over the whole application while a statement runs.
     void SetBusy(bool on) override;
+    // An application-modal progress window ("dayEndProgress") without a cancel button:
+    // input goes nowhere else while the work runs, timers and repaints go on.
+    void ShowProgress(const QString &title, const QString &step, qint64 done,
+                      qint64 total) override;
+    void EndProgress() override;
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override;
     std::optional<QString> AskText(const QString &caption, const QString &prompt,
@@ -50,6 +56,7 @@ private:
     QWidget *parent() const;
 
     QPointer<QMainWindow> main_;
+    QPointer<QProgressDialog> progress_;
     QList<QPointer<QLabel>> panels_;
 };
 
@@ -78,6 +85,11 @@ public:
     void ShowNotice(const QString &text) override { m_.ShowNotice(text); }
     void ShowPlain(const QString &message) override { m_.ShowPlain(message); }
     void SetBusy(bool on) override { m_.SetBusy(on); }
+    void ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total) override
+    {
+        m_.ShowProgress(title, step, done, total);
+    }
+    void EndProgress() override { m_.EndProgress(); }
     bool ShowPosMessage(const QString &text, bool withCancel, int fontSize,
                         const QString &colour) override
     {

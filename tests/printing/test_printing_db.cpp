@@ -154,7 +154,13 @@ TEST_P(PrintingDb, MissingTemplateAndNamesWithFolders)
 TEST_P(PrintingDb, CheckTemplateGoesToTheFilePrinterByteExact)
 {
     ASSERT_FALSE(shippedTemplatesDir().isEmpty()) << "ZADU_SOURCE_DIR not set";
-    EXPECT_EQ(SeedTemplates(home.path(), shippedTemplatesDir()).size(), shippedTemplateNames().size());
+    const QStringList seeded = SeedTemplates(home.path(), shippedTemplatesDir());
+    EXPECT_EQ(seeded.size() - seeded.filter(QStringLiteral("Layouts/")).size(),
+              shippedTemplateNames().size());
+    // The Z report's page layout comes with them, into Layouts/ where the layout runner
+    // looks; the check's layout does not, or checks would no longer print from ADISYON.RPF.
+    EXPECT_TRUE(seeded.contains(QStringLiteral("Layouts/Xrap.html")));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/Layouts/Adisyon.html")));
     db->WriteSetting(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QStringLiteral("ZADU LOKANTA"));
     const QString out = home.path() + QStringLiteral("/printer.bin");
     db->WriteSetting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("01 Nolu Departman Adisyon Yazıcısı"),

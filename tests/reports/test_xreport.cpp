@@ -232,6 +232,89 @@ TEST_P(XReportTest, FilterCases)
     }
 }
 
+// "Paid" counts what the payment dialog of each check's department took: cash and card
+// where the room dialog pays (hotel mode), every column but the points elsewhere. A
+// general report over departments of different modes counts each by its own.
+TEST_P(XReportTest, PaidFollowsThePaymentSideOfEachDepartment)
+{
+    CheckSpec a; // department 1: 10 cash, 20 card, 4 ticket, 30 open = 64
+    a.fc = 1000001;
+    a.masano = QStringLiteral("Z1");
+    a.nakit = 10;
+    a.kk = 20;
+    a.ticket = 4;
+    a.acik = 30;
+    a.lines = {{1, 1, 64}};
+    insertCheck(*db, a);
+    CheckSpec b; // department 2: 1 cash, 2 card, 5 open = 8
+    b.fc = 2000001;
+    b.dep = QStringLiteral("2");
+    b.masano = QStringLiteral("Z2");
+    b.nakit = 1;
+    b.kk = 2;
+    b.acik = 5;
+    b.lines = {{2, 1, 8}};
+    insertCheck(*db, b);
+    const QString section = QStringLiteral("Entegrasyon");
+    struct Case
+    {
+        const char *name;
+        const char *general, *perDepartment, *dep1Key, *dep2Key; // nullptr: key removed
+        double dep1, dep2, all;
+    } cases[] = {
+        {"restaurant", "1", "0", nullptr, nullptr, 64, 8, 72},
+        {"hotel", "0", "0", nullptr, nullptr, 30, 3, 33},
+        {"members", "2", "0", nullptr, nullptr, 64, 8, 72},
+        {"per department keys ignored when off", "1", "0", "0", "0", 64, 8, 72},
+        {"department 1 hotel", "1", "1", "0", "1", 30, 8, 38},
+        {"department 2 members, department 1 follows the general hotel", "0", "1", nullptr, "2", 30,
+         8, 38},
+        {"both by key", "1", "1", "0", "0", 30, 3, 33},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM CONFIG WHERE SECTIONSTR = 'Entegrasyon'"));
+        db->WriteSetting(section, QStringLiteral("Otel/Restoran/Uye (0/1/2)"),
+                         QString::fromLatin1(c.general));
+        db->WriteSetting(section, QStringLiteral("Entegrasyon Departmana Gore"),
+                         QString::fromLatin1(c.perDepartment));
+        if (c.dep1Key)
+            db->WriteSetting(section, QStringLiteral("1 Nolu Departman Otel/Restoran/Uye (0/1/2)"),
+                             QString::fromLatin1(c.dep1Key));
+        if (c.dep2Key)
+            db->WriteSetting(section, QStringLiteral("2 Nolu Departman Otel/Restoran/Uye (0/1/2)"),
+                             QString::fromLatin1(c.dep2Key));
+        db->ClearSettingsCache();
+        for (const auto &[dep, general, expected] :
+             {std::tuple {"1", false, c.dep1}, std::tuple {"2", false, c.dep2},
+              std::tuple {"1", true, c.all}}) {
+            XReportRequest r;
+            r.department = QString::fromLatin1(dep);
+            r.general = general;
+            XReport x(*db, r);
+            ASSERT_TRUE(x.build());
+            EXPECT_DOUBLE_EQ(x.totals().paid, expected) << dep << (general ? " general" : "");
+        }
+    }
+}
+
+// Building the report over the day's checks shows how far it got, section by section.
+TEST_P(XReportTest, BuildingShowsItsProgress)
+{
+    fixedDay();
+    XReport x = report();
+    ASSERT_TRUE(x.build());
+    ASSERT_GE(ui.progress.size(), 3);
+    const qsizetype sections = ui.progress.size() - 1;
+    EXPECT_EQ(ui.progress.first(),
+              QStringLiteral("X Raporu|X Raporu Hazırlanıyor (3 Adisyon)|0/%1").arg(sections));
+    EXPECT_EQ(ui.progress.at(sections - 1),
+              QStringLiteral("X Raporu|X Raporu Hazırlanıyor (3 Adisyon)|%1/%2")
+                  .arg(sections - 1)
+                  .arg(sections));
+    EXPECT_EQ(ui.progress.last(), QStringLiteral("end"));
+}
+
 // In the fiscal-only form the totals count fiscal checks only, the product lists
 // still show every check of the filter, and the personnel list is left out.
 TEST_P(XReportTest, FiscalOnlyKeepsProductListsWhole)
@@ -325,31 +408,76 @@ TEST(XReportWindow, TimesAreNormalised)
     EXPECT_EQ(normaliseWindowTime(QStringLiteral("25:00"), true), QStringLiteral("23:59"));
 }
 
-TEST(XReportPrint, PagesWithFooterAndFontMarkers)
+TEST(XReportPrint, PagesWithFooterAndNothingRepeatedAfterABreak)
 {
     QStringList lines;
     for (int i = 1; i <= 10; ++i)
         lines << QStringLiteral("L%1").arg(i);
-    lines[2] = QStringLiteral("@012BIG");
     lines[3] = QStringLiteral("@1x2 bad");
     int bad = 0;
-    const QStringList out = pageReportLines(lines, 8, {}, &bad);
+    const QStringList out = pageReportLines(lines, 8, 9, &bad);
     EXPECT_EQ(bad, 1);
-    QStringList expected = {QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("    BIG"), QStringLiteral("@1x2 bad"),
-                            QStringLiteral("L5"), QStringLiteral("L6"), QStringLiteral("L7"), QStringLiteral("L8"),
-                            QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"), QStringLiteral("\f"),
-                            QStringLiteral("L9"), QStringLiteral("L10")};
+    QStringList expected
+        = {QStringLiteral("L1"),         QStringLiteral("L2"), QStringLiteral("L3"),
+           QStringLiteral("@1x2 bad"),   QStringLiteral("L5"), QStringLiteral("L6"),
+           QStringLiteral("L7"),         QStringLiteral("L8"), QStringLiteral(" ___________"),
+           QStringLiteral(" Sayfa : 1"), QStringLiteral("\f"), QStringLiteral("L9"),
+           QStringLiteral("L10")};
     for (int i = 0; i < 6; ++i) // the last page is six lines short: filled up
         expected << QString();
     expected << QStringLiteral(" ___________") << QStringLiteral(" Sayfa : 2");
     EXPECT_EQ(out, expected);
-    // Closing lines repeat after a break, and such pages hold three lines less.
-    const QStringList closing = {QStringLiteral("C1"), QStringLiteral("C2")};
-    const QStringList withClosing = pageReportLines(lines.mid(0, 9), 4, closing);
-    EXPECT_EQ(withClosing.mid(4, 9), (QStringList{QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1"),
-                                                  QStringLiteral("\f"), QString(), QString(), QString(),
-                                                  QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("L5")}));
-    EXPECT_EQ(withClosing.at(13), QStringLiteral(" ___________"));
+}
+
+TEST(XReportPrint, FontAndBoldMarkersBecomePrinterCommands)
+{
+    const QString gs = QString(QChar(0x1D)) + QLatin1Char('!'),
+                  esc = QString(QChar(0x1B)) + QLatin1Char('E');
+    auto size = [&](int n) { return gs + QChar(n); };
+    auto bold = [&](bool on) { return esc + QChar(on ? 1 : 0); };
+    const QStringList lines
+        = {QStringLiteral("L1"),         QStringLiteral("@018BIG"),  QStringLiteral("STILL BIG"),
+           QStringLiteral("@0x9 bad"),   QStringLiteral("@009back"), QStringLiteral("TOPLAM Õ"),
+           QStringLiteral("@027HUGE Õ"), QStringLiteral("L8")};
+    int bad = 0;
+    const QStringList out = pageReportLines(lines, 0, 9, &bad);
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(out,
+              (QStringList {
+                  QStringLiteral("L1"),
+                  size(0x11) + QStringLiteral("    BIG"), // 18 on a base of 9: double
+                  QStringLiteral("STILL BIG"), // the size holds
+                  QStringLiteral("@0x9 bad"), // bad marker: the previous size
+                  size(0x00) + QStringLiteral("    back"), bold(true) + QStringLiteral("TOPLAM Õ"),
+                  size(0x22) + QStringLiteral("    HUGE Õ"), // 27: triple, still bold
+                  bold(false) + QStringLiteral("L8"),
+                  // the footer in the base size and weight
+                  size(0x00) + QStringLiteral(" ___________"), QStringLiteral(" Sayfa : 1")}));
+}
+
+// The printed job carries the commands byte for byte through the code page.
+TEST_P(XReportTest, ThePrintedJobAppliesTheMarkers)
+{
+    db->WriteSetting(QStringLiteral("Kesme"), QStringLiteral("1 Kesme Komutu Gonder"),
+                     QStringLiteral("0"));
+    const QString path = home.path() + QStringLiteral("/xrapor.prn");
+    ASSERT_TRUE(PrintReportText(
+        *db, {QStringLiteral("@018TOPLAM"), QStringLiteral("NET Õ"), QStringLiteral("SON")},
+        QStringLiteral("1"), QStringLiteral("file:") + path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray job = f.readAll();
+    EXPECT_TRUE(job.contains(QByteArray("\x1d!\x11    TOPLAM\r\n"))) << job.toHex().toStdString();
+    EXPECT_TRUE(job.contains(QByteArray("\x1b"
+                                        "E\x01"
+                                        "NET ",
+                                        7)));
+    EXPECT_TRUE(job.contains(QByteArray("\x1b"
+                                        "E\x00"
+                                        "SON\r\n",
+                                        8)));
+    EXPECT_TRUE(job.contains(QByteArray("\x1d!\x00 ___________", 15)));
+    EXPECT_FALSE(job.contains("@018"));
 }
 
 } // namespace

@@ -77,6 +77,43 @@ protected:
     }
 };
 
+// The day end shows each step with the count of its checks, all of it inside the one
+// transaction, and closes the window before the outcome is told.
+TEST_P(ZReportTest, TheDayEndShowsItsStepsInsideItsTransaction)
+{
+    closedDay();
+    QList<bool> inTransaction;
+    ui.onProgress = [&](const QString &) { inTransaction << db->inTransaction(); };
+    ASSERT_TRUE(runZ(true));
+    EXPECT_EQ(ui.progress,
+              (QStringList {"Z Raporu|Günün Adisyonları Seçiliyor|0/6",
+                            "Z Raporu|Adisyonlar Arşive Kopyalanıyor (3 Adisyon)|1/6",
+                            "Z Raporu|XML Dosyaları Yazılıyor (3 Adisyon)|2/6",
+                            "Z Raporu|Stoktan Düşülüyor (3 Adisyon)|3/6",
+                            "Z Raporu|SATIS   Fişleri İşleniyor|3/6",
+                            "Z Raporu|SATIS   Fişleri İşleniyor|3/6",
+                            "Z Raporu|Adisyonlar Siliniyor (3 Adisyon)|4/6",
+                            "Z Raporu|Z Raporu Kaydediliyor|5/6",
+                            "Z Raporu|Z Raporu Tamamlanıyor|6/6", "end"}));
+    // Every step but the last (after the commit) ran inside the transaction.
+    EXPECT_EQ(inTransaction, (QList<bool> {true, true, true, true, true, true, true, true, false}));
+
+    // A failing day end closes its window as well.
+    ui.progress.clear();
+    ui.onProgress = nullptr;
+    closedDay();
+    answerZ();
+    ZReport z(*db, request());
+    z.onStep = [&](const QString &p) {
+        if (p == QLatin1String("delete-lines"))
+            db->exec(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1"));
+    };
+    EXPECT_FALSE(z.run({QStringLiteral("X")}));
+    ASSERT_FALSE(ui.progress.isEmpty());
+    EXPECT_EQ(ui.progress.last(), QStringLiteral("end"));
+    EXPECT_EQ(ui.progress.count(QStringLiteral("end")), 1);
+}
+
 TEST_P(ZReportTest, DepartmentReportLeavesOtherDepartmentsAndTheDate)
 {
     closedDay();
@@ -426,7 +463,7 @@ TEST_P(ZReportTest, PasswordRules)
 
 // A failure at any point of the transaction undoes all of it: every check is still
 // in the working tables, none in the archive, no voucher, no XRAP row, the sales
-// view unchanged. The XML files may stay (they are a copy, not a move).
+// view unchanged, and no XML file is left in the folder.
 TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
 {
     const QList<qint64> checks = closedDay();
@@ -457,6 +494,8 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM XRAP")), 0);
         EXPECT_EQ(salesPerDay(*db), before);
         EXPECT_EQ(db->ProgramDate(), day);
+        EXPECT_EQ(QDir(home.path() + QStringLiteral("/XML")).entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
     }
     // And the same day then closes cleanly (without the head-office procedure, which
     // this database does not have).
@@ -496,21 +535,92 @@ TEST_P(ZReportTest, XmlFilesHoldTheDay)
     closedDay();
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
     ASSERT_TRUE(runZ());
-    auto rowsOf = [&](const QString &file, const QString &attr) {
+    // The file as a rowset reader takes it: the schema section first, naming every
+    // column with its number and type, then one z:row per record.
+    struct Rowset
+    {
+        QStringList columns; // in rs:number order
+        QHash<QString, QString> types, lengths;
+        QList<QHash<QString, QString>> rows;
+    };
+    const QString s = QStringLiteral("uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882");
+    const QString dt = QStringLiteral("uuid:C2F41010-65B3-11d1-A29F-00AA00C14882");
+    const QString rs = QStringLiteral("urn:schemas-microsoft-com:rowset");
+    auto read = [&](const QString &file) {
+        Rowset out;
         QFile f(home.path() + QStringLiteral("/XML/") + file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         QXmlStreamReader r(&f);
-        QStringList values;
+        QString column;
+        bool inData = false, schemaSeen = false;
         while (!r.atEnd()) {
-            if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("row"))
-                values << r.attributes().value(attr).toString();
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const auto a = r.attributes();
+            if (r.namespaceUri() == s && r.name() == QLatin1String("Schema")) {
+                EXPECT_EQ(a.value(QStringLiteral("id")), QLatin1String("RowsetSchema"));
+                schemaSeen = true;
+            } else if (r.namespaceUri() == s && r.name() == QLatin1String("AttributeType")) {
+                column = a.value(QStringLiteral("name")).toString();
+                EXPECT_EQ(a.value(rs, QStringLiteral("number")).toInt(), out.columns.size() + 1)
+                    << column.toStdString();
+                out.columns << column;
+            } else if (r.namespaceUri() == s && r.name() == QLatin1String("datatype")) {
+                out.types[column] = a.value(dt, QStringLiteral("type")).toString();
+                out.lengths[column] = a.value(dt, QStringLiteral("maxLength")).toString();
+            } else if (r.namespaceUri() == rs && r.name() == QLatin1String("data")) {
+                EXPECT_TRUE(schemaSeen) << "schema before data";
+                inData = true;
+            } else if (r.namespaceUri() == QLatin1String("#RowsetSchema")
+                       && r.name() == QLatin1String("row")) {
+                EXPECT_TRUE(inData);
+                QHash<QString, QString> row;
+                for (const QXmlStreamAttribute &at : a) {
+                    EXPECT_TRUE(out.columns.contains(at.name().toString()))
+                        << at.name().toString().toStdString();
+                    row[at.name().toString()] = at.value().toString();
+                }
+                out.rows << row;
+            }
         }
         EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-        return values;
+        return out;
     };
-    EXPECT_EQ(rowsOf(QStringLiteral("ADISYON115122026231005.XML"), QStringLiteral("FISCOUNTER")),
-              (QStringList{QStringLiteral("1000001"), QStringLiteral("1000002")}));
-    EXPECT_EQ(rowsOf(QStringLiteral("ADSSATIR115122026231005.XML"), QStringLiteral("FISCOUNTER")).size(), 3);
+    const Rowset checks = read(QStringLiteral("ADISYON115122026231005.XML"));
+    ASSERT_EQ(checks.rows.size(), 2);
+    EXPECT_EQ(checks.rows[0].value("FISCOUNTER"), "1000001");
+    EXPECT_EQ(checks.rows[1].value("FISCOUNTER"), "1000002");
+    EXPECT_EQ(checks.rows[0].value("TARIH"), "2026-12-15T00:00:00");
+    EXPECT_TRUE(checks.rows[0].value("MASANO").startsWith('Z'));
+    struct Type
+    {
+        const char *column, *type, *length;
+    } types[] = {{"FISCOUNTER", "int", "4"},
+                 {"MASANO", "string", "10"},
+                 {"TARIH", "dateTime", "16"},
+                 {"TOPLAM", "float", "8"},
+                 {"FISLI", "boolean", "2"}};
+    for (const Type &t : types) {
+        SCOPED_TRACE(t.column);
+        EXPECT_EQ(checks.types.value(t.column), t.type);
+        EXPECT_EQ(checks.lengths.value(t.column), t.length);
+    }
+    // A number reads back as the number stored; a null column is left out of its row.
+    bool ok = false;
+    const double total = checks.rows[0].value("TOPLAM").toDouble(&ok);
+    EXPECT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(
+        total, db->value("SELECT TOPLAM FROM FISARSIV WHERE FISCOUNTER = 1000001").toDouble());
+    EXPECT_FALSE(checks.rows[0].contains("FUNVANI"));
+    EXPECT_TRUE(checks.columns.contains("FUNVANI"));
+
+    const Rowset lines = read(QStringLiteral("ADSSATIR115122026231005.XML"));
+    EXPECT_EQ(lines.rows.size(), 3);
+    EXPECT_EQ(lines.types.value("ADET"), "float");
+    EXPECT_EQ(lines.types.value("FISCOUNTER"), "int");
+    // Only the two files: no temporary file stays.
+    EXPECT_EQ(
+        QDir(home.path() + QStringLiteral("/XML")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // Another terminal keeps closing checks of the same department while Z reports run:
@@ -596,8 +706,19 @@ TEST_P(ArchiveOldChecksTest, MovesEveryCheckBeforeTheProgramDate)
     today.lines = {{1, 1, 40}};
     insertCheck(*db, today);
     const auto before = salesPerDay(*db);
+    QList<bool> inTransaction;
+    ui.onProgress = [&](const QString &) { inTransaction << db->inTransaction(); };
     ASSERT_TRUE(ArchiveOldChecks(*db));
     EXPECT_TRUE(ui.saw(QStringLiteral("Eski Tarihli Adisyonlar Arşivlendi")));
+    const QString t = QStringLiteral("Eski Tarihli Adisyonlar Arşivleniyor|");
+    EXPECT_EQ(ui.progress,
+              (QStringList {t + "Eski Tarihli Adisyonlar Seçiliyor|0/5",
+                            t + "Satırlar Arşive Kopyalanıyor (2 Adisyon)|1/5",
+                            t + "Satırlar Siliniyor (2 Adisyon)|2/5",
+                            t + "Adisyonlar Arşive Kopyalanıyor (2 Adisyon)|3/5",
+                            t + "Adisyonlar Siliniyor (2 Adisyon)|4/5",
+                            t + "Eski Tarihli Adisyonlar Arşivlendi (2 Adisyon)|5/5", "end"}));
+    EXPECT_EQ(inTransaction, (QList<bool> {true, true, true, true, true, false}));
     EXPECT_EQ(ui.lastPosColour, QStringLiteral("green"));
     EXPECT_EQ(placementOf(*db, 1000001).archivedLines, 2);
     EXPECT_EQ(placementOf(*db, 1000002).archived, 1);

@@ -43,6 +43,16 @@ public:
         if (on)
             ++busyCount;
     }
+    // Progress runs: "title|step|done/total" per call, "end" for each EndProgress.
+    void ShowProgress(const QString &title, const QString &step, qint64 done, qint64 total) override
+    {
+        progress << QStringLiteral("%1|%2|%3/%4").arg(title, step).arg(done).arg(total);
+        if (onProgress)
+            onProgress(step);
+    }
+    std::function<void(const QString &step)> onProgress;
+    void EndProgress() override { progress << QStringLiteral("end"); }
+    QStringList progress;
     int busyCount = 0;
     bool busyNow = false;
     QStringList shownWhileBusy;

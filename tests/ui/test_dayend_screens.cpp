@@ -2,15 +2,22 @@
 #include "dayendtest.h"
 
 #include "login/session.h"
+#include "printing/templatefiles.h"
 #include "reports/dayend.h"
-#include "ui/TFXRapor.h"
 #include "support/shots.h"
+#include "ui/TFXRapor.h"
+#include "ui/pagelayout.h"
+#include "ui/qtui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest/QTest>
 
 using namespace zadu;
@@ -45,6 +52,35 @@ protected:
     Session session;
     Printing printing;
 };
+
+// The terminal's progress window: the step and the count, above every other window,
+// and the event loop keeps turning while the work goes on (a timer due now runs during
+// the step, as the clock and the repaints do).
+TEST(DayEndProgress, TheWindowShowsTheStepAndStaysAlive)
+{
+    QtUi terminal;
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    terminal.ShowProgress(QStringLiteral("Z Raporu"),
+                          QStringLiteral("Adisyonlar Siliniyor (120 Adisyon)"), 4, 6);
+    EXPECT_TRUE(timerRan);
+    QProgressDialog *w = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("dayEndProgress") && t->isVisible())
+            w = qobject_cast<QProgressDialog *>(t);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Z Raporu"));
+    EXPECT_EQ(w->labelText(), QStringLiteral("Adisyonlar Siliniyor (120 Adisyon)\n4 / 6"));
+    EXPECT_EQ(w->maximum(), 6);
+    EXPECT_EQ(w->value(), 4);
+    EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->findChild<QPushButton *>(), nullptr)
+        << "no cancel in the middle of the transaction";
+    zadu::test::saveShot(*w, QStringLiteral("dayend_progress"));
+    terminal.EndProgress();
+    for (QWidget *t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(t->objectName() == QLatin1String("dayEndProgress") && t->isVisible());
+}
 
 TEST_P(DayEndScreens, TimeWindowKeypad)
 {
@@ -87,6 +123,85 @@ TEST_P(DayEndScreens, ReportWindowSavesAndTakesTheZReport)
     EXPECT_EQ(placementOf(*db, 1000002).archived, 1);
     EXPECT_EQ(db->value(QStringLiteral("SELECT XRAP FROM XRAP")).toString(), text);
     EXPECT_TRUE(ui.saw(QStringLiteral("Z Raporu Tamamlandı.")));
+}
+
+// The page layouts of the terminal, keeping the page each print filled.
+class RecordingLayouts : public QtPageLayouts
+{
+public:
+    explicit RecordingLayouts(const QString &home)
+        : QtPageLayouts(home)
+        , home_(home)
+    {
+    }
+    bool print(const QString &name, CheckPrintData &data, const QString &printer,
+               bool preview) override
+    {
+        QFile f(pageLayoutPath(home_, name));
+        if (f.open(QIODevice::ReadOnly))
+            pages << fillPageLayout(QString::fromUtf8(f.readAll()), data);
+        printers << printer;
+        return QtPageLayouts::print(name, data, printer, preview);
+    }
+    QStringList pages, printers;
+
+private:
+    QString home_;
+};
+
+// With the department's graphic print on, the Z report prints the day's stored
+// reports through the shipped "Xrap" page layout, here to a PDF, after the day closed.
+TEST_P(DayEndScreens, TheZReportPrintsTheDaysReportsThroughThePageLayout)
+{
+    const QString pdf = home.path() + QStringLiteral("/zrapor.pdf");
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Varsayilan Yazici Kullan"),
+                     QStringLiteral("0"));
+    db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Yazicisi"),
+                     QStringLiteral("file:") + pdf);
+    db->WriteSetting(QStringLiteral("X Raporu"),
+                     QStringLiteral("1Nolu Departmanda X Raporunu Grafik Yazdir"),
+                     QStringLiteral("1"));
+    RecordingLayouts layouts(home.path());
+    Printing withLayouts(nullptr, &layouts);
+    XReportRequest r;
+    r.department = QStringLiteral("1");
+    TFXRapor w(*db, session, withLayouts, r);
+    ui.answers << QString();
+    w.prepare();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    // No layout in the terminal home yet: the day closes all the same and the cashier
+    // is told the page did not print.
+    ui.answers << QStringLiteral("4711") << true;
+    QTest::mouseClick(w.button(QStringLiteral("Z Raporu")), Qt::LeftButton);
+    EXPECT_EQ(placementOf(*db, 1000001).archived, 1);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error"))
+                    .contains(QStringLiteral(
+                        "Xrap Sayfa Düzeni Bulunamadı; Z Raporu Grafik Yazdırılamadı.")))
+        << ui.texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // With the shipped layouts seeded, a second Z report of the same day prints both
+    // stored reports of the department.
+    ASSERT_FALSE(shippedTemplatesDir().isEmpty());
+    SeedTemplates(home.path(), shippedTemplatesDir());
+    TFXRapor again(*db, session, withLayouts, r);
+    again.textView()->setPlainText(QStringLiteral("IKINCI <RAPOR> & SON"));
+    clock.advanceSecs(60);
+    ui.answers << QStringLiteral("4711") << true;
+    QTest::mouseClick(again.button(QStringLiteral("Z Raporu")), Qt::LeftButton);
+    ASSERT_EQ(layouts.pages.size(), 1) << ui.texts().join('|').toStdString();
+    const QString page = layouts.pages.first();
+    EXPECT_TRUE(page.contains(QStringLiteral("<b>SALON</b> (1)")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Program Tarihi: 15.12.2026")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Rapor Sayısı: 2")));
+    EXPECT_TRUE(page.contains(QStringLiteral("IKINCI &lt;RAPOR&gt; &amp; SON")));
+    EXPECT_EQ(page.count(QStringLiteral("<pre")), 2);
+    EXPECT_EQ(layouts.printers, QStringList {QStringLiteral("file:") + pdf});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
 }
 
 TEST_P(DayEndScreens, PrintedReportsEachArriveWithTheirCut)
