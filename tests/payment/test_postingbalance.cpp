@@ -69,8 +69,11 @@ protected:
             charge.open();
             QString room = QStringLiteral("101");
             EXPECT_TRUE(charge.find(&room, QString())) << ui.texts().join(" / ").toStdString();
-            h().set("OACIK", first);
-            h().set("ONAKIT", total - first);
+            // The room's search applies the stay's discounts in place of the lines' own.
+            const double roomTotal = h().num("TOPLAM");
+            const double roomFirst = std::round(roomTotal * c.firstPart * 100.0) / 100.0;
+            h().set("OACIK", roomFirst);
+            h().set("ONAKIT", roomTotal - roomFirst);
             EXPECT_TRUE(charge.close(false))
                 << c.name << ": " << ui.texts().join(" / ").toStdString();
             return fis;
