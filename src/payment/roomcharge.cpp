@@ -441,10 +441,43 @@ void RoomCharge::allInclusivePrices(const QString &board, qint64 fis)
     // hh:mm:ss texts compare in time order.
     if (opened.isEmpty() || opened < start || opened > end)
         return;
+    // The prices are kept, so that another payer or "&Vazgeç" gets them back.
+    const Rows priced = db().query(QStringLiteral("SELECT COUNTER, BIRIMFIYAT FROM ADSSATIR WHERE FISCOUNTER = ? "
+                                                  "AND COALESCE(BIRIMFIYAT, 0) <> 0 "
+                                                  "AND STOKID IN (SELECT STOKID FROM STOK WHERE AI = 1)"),
+                                   {fis});
+    for (int i = 0; i < priced.count(); ++i)
+        zeroedPrices_.insert(priced.value(i, QStringLiteral("COUNTER")).toLongLong(),
+                             priced.value(i, QStringLiteral("BIRIMFIYAT")).toDouble());
     db().exec(QStringLiteral("UPDATE ADSSATIR SET BIRIMFIYAT = 0 WHERE FISCOUNTER = ? AND "
                              "COALESCE(BIRIMFIYAT, 0) <> 0 "
                              "AND STOKID IN (SELECT STOKID FROM STOK WHERE AI = 1)"),
               {fis});
+}
+
+bool RoomCharge::restoreAllInclusivePrices()
+{
+    if (zeroedPrices_.isEmpty())
+        return false;
+    const qint64 fis = dm_.fisCounter();
+    bool changed = false;
+    for (auto it = zeroedPrices_.constBegin(); it != zeroedPrices_.constEnd(); ++it)
+        changed = db().exec(QStringLiteral("UPDATE ADSSATIR SET BIRIMFIYAT = ? WHERE COUNTER = ? AND FISCOUNTER = ? "
+                                           "AND COALESCE(BIRIMFIYAT, 0) = 0"),
+                            {it.value(), it.key(), fis})
+                > 0
+            || changed;
+    zeroedPrices_.clear();
+    return changed;
+}
+
+void RoomCharge::cancel()
+{
+    if (!dm_.hasCheck() || !restoreAllInclusivePrices())
+        return;
+    dm_.LoadCheck(dm_.tableNo(), dm_.fisCounter());
+    dm_.AdisyonToplamHesapla();
+    dm_.SaveCheck();
 }
 
 bool RoomCharge::stepPerson(int delta, QString *room, const QString &card)

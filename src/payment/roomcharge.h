@@ -30,6 +30,7 @@
 #include "paymentservices.h"
 #include "postings.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -153,8 +154,9 @@ public:
     // cancelling check (postings, closing copy) without the dialog, with the card type of
     // the cancelled check and, for an account, its ceiling. True when closed.
     bool closeCancelling(const QString &cardType, std::optional<double> ceiling);
-    // "&Vazgeç": the dialog's edits stay in the check's open edit.
-    void cancel() { }
+    // "&Vazgeç": the dialog's edits stay in the check's open edit, except the prices an
+    // all-inclusive stay set to zero: they belong to that payer and come back.
+    void cancel();
     const QStringList &afterCloseProblems() const { return afterClose_; }
 
     // Guest overrun percent read at construction.
@@ -173,6 +175,9 @@ private:
     void readAccount();
     void readGuest();
     void allInclusivePrices(const QString &board, qint64 fis);
+    // The prices allInclusivePrices set to zero, back on their lines (those still at zero).
+    // True when a line changed.
+    bool restoreAllInclusivePrices();
     QString chargeableStayWhere() const;
     bool finishClose();
     bool closeInTransaction(const PaymentShares &shares);
@@ -186,6 +191,8 @@ private:
     bool found_ = false;
     bool exitAllowed_ = false;
     bool lineDiscounted_ = false;
+    // Line COUNTER -> the unit price an all-inclusive stay set to zero on this dialog.
+    QHash<qint64, double> zeroedPrices_;
     double limit_ = 0, ceiling_ = 0, spending_ = 0;
     bool spendingComputed_ = false;
     double overrun_ = 20;

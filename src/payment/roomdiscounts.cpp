@@ -100,6 +100,8 @@ void RoomCharge::hotelDiscounts()
     if (!dm_.SaveCheck())
         StopOperation(QStringLiteral("Adisyon kaydedilemedi"));
     const qint64 fis = dm_.fisCounter();
+    // A payer found before may have been all-inclusive: its zero prices go first.
+    restoreAllInclusivePrices();
     // Every line starts without a discount and with its product's income group.
     g.exec(QStringLiteral("UPDATE ADSSATIR SET INDID = '', INDORAN = 0, "
                           "GGRUP = (SELECT K.GGRUP FROM STOK K WHERE K.STOKID = ADSSATIR.STOKID) "

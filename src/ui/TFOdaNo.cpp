@@ -352,6 +352,8 @@ TFOdaNo::TFOdaNo(RoomCharge &charge, const QString &room, const QString &card, Q
             return;
         MemberPoints members(c_.dm().db());
         TFPuanInd d(members, c_.dm(), c_.rights(), this);
+        if (prepareMemberDialog)
+            prepareMemberDialog(d);
         d.exec();
         c_.afterMemberDialog();
     }));

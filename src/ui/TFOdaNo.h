@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,7 @@ namespace zadu {
 
 class CardReader;
 class KeypadEntry;
+class TFPuanInd;
 
 class TFOdaNo : public QDialog
 {
@@ -37,6 +39,9 @@ public:
             QWidget *parent = nullptr);
 
     bool logoffRequested() const { return logoff_; }
+    // Set by the terminal: the member dialog of "&UyeInd" is handed to it before it
+    // opens (the member points list behind its balance buttons).
+    std::function<void(TFPuanInd &)> prepareMemberDialog;
 
     // Which kind of reader delivered a card number.
     enum class CardSource { HotelLock, Magnetic, Mifare, Contactless };

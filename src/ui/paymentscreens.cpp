@@ -4,7 +4,10 @@
 #include "TFFisFaturaSec.h"
 #include "TFKKSec.h"
 #include "TFKarttanOdemeAl.h"
+#include "TFMain.h"
 #include "TFOdaNo.h"
+#include "TFPuanInd.h"
+#include "TFREZPUAN.h"
 #include "devices/serialcardreader.h"
 
 #include <QLineEdit>
@@ -54,6 +57,12 @@ bool runRoomDialog(TFDM &dm, Rights &rights, const PaymentServices &services, QW
 {
     RoomCharge charge(dm, rights, services);
     TFOdaNo dialog(charge, d.preloadRoom, d.preloadCardNo, parent);
+    if (auto *main = qobject_cast<TFMain *>(parent))
+        dialog.prepareMemberDialog = [main, &dm](TFPuanInd &members) {
+            members.openPointsList = [main, &dm, &members](const Member &m) {
+                OpenRezPuan(dm.db(), main->session(), m.mid, &members);
+            };
+        };
     const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
     if (logoff)
         *logoff = closed && dialog.logoffRequested();

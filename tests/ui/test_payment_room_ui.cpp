@@ -15,6 +15,7 @@
 #include "TFodaSor2.h"
 #include "devices/hotellockreader.h"
 #include "TFPICCKartOku.h"
+#include "TFREZPUAN.h"
 #include "devices/mifarecard.h"
 #include <QPointer>
 #include "devices/serialcardreader.h"
@@ -430,10 +431,23 @@ TEST_F(RoomOnTheTerminal, TheAllInclusiveWindowOpensAtSixOnTheDemoClock)
             typeAndFind(d, d->roomField(), QStringLiteral("102"));
             EXPECT_EQ(d->amountField(PayColumn::Acik)->text(),
                       now.hour() == 18 ? QStringLiteral("0,00") : QStringLiteral("40,00"));
+            if (now.hour() == 18) {
+                // Another room, not all-inclusive: the drink costs again.
+                typeAndFind(d, d->roomField(), QStringLiteral("101"));
+                EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("40,00"));
+                typeAndFind(d, d->roomField(), QStringLiteral("102"));
+                EXPECT_EQ(d->amountField(PayColumn::Acik)->text(), QStringLiteral("0,00"));
+            }
             touchNamed(d, QStringLiteral("Vazgec"));
         });
         QTest::mouseClick(w->actionButton(TFMain::Action::Kapat), Qt::LeftButton);
         ASSERT_TRUE(modals.allDone());
+        // Left without paying, the check keeps its price.
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT SUM(BIRIMFIYAT * ADET) FROM ADSSATIR WHERE FISCOUNTER = ?"),
+                             {dm().fisCounter()}),
+                         40.0);
+        EXPECT_DOUBLE_EQ(num(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {dm().fisCounter()}),
+                         40.0);
     }
 }
 
@@ -451,6 +465,14 @@ TEST_F(RoomOnTheTerminal, TheMemberDialogsDiscountGoesOntoTheFolioAmount)
             QTest::keyClick(p->searchField(), Qt::Key_Return);
             ASSERT_EQ(p->grid()->rowCount(), 1);
             p->grid()->selectRow(0);
+            // The balance button opens the member's points list here too.
+            bool listed = false;
+            modals.first<TFREZPUAN>([&](TFREZPUAN *list) {
+                listed = true;
+                list->reject();
+            });
+            QTest::mouseClick(p->button(QStringLiteral("Birikmiş Puan ")), Qt::LeftButton);
+            EXPECT_TRUE(listed);
             QTest::mouseClick(p->button(QStringLiteral("Seç ve  uygula")), Qt::LeftButton);
         });
         touchNamed(d, QStringLiteral("UyeInd"));
