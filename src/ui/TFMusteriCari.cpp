@@ -1,4 +1,5 @@
 #include "TFMusteriCari.h"
+#include "screenhelpers.h"
 
 #include "TFTAdisyonL.h"
 #include "db/errors.h"
@@ -247,20 +248,7 @@ void TFMusteriCari::showDetailedList()
     if (code.isEmpty())
         return;
     const int row = customers_->currentRow();
-    const QStringList lines = ledger_.detailedCheckList(code, customers_->item(row, 1)->text());
-    QDialog d(this);
-    d.setWindowTitle(lines.value(0));
-    auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
-    text->setObjectName(QStringLiteral("report"));
-    text->setReadOnly(true);
-    text->setFont(QFont(QStringLiteral("Monospace")));
-    auto *ok = new QPushButton(QStringLiteral("&Kapat"));
-    connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-    auto *l = new QVBoxLayout(&d);
-    l->addWidget(text);
-    l->addWidget(ok, 0, Qt::AlignRight);
-    d.resize(640, 480);
-    d.exec();
+    showTextReport(this, ledger_.detailedCheckList(code, customers_->item(row, 1)->text()), 640, 480);
 }
 
 } // namespace zadu

@@ -1,4 +1,5 @@
 #include "TFSiparisDagitim.h"
+#include "screenhelpers.h"
 
 #include "db/errors.h"
 #include "db/gateway.h"
@@ -158,21 +159,7 @@ TFSiparisDagitim::TFSiparisDagitim(Gateway &g, CourierTrips &trips, const QStrin
     to->setObjectName(QStringLiteral("reportTo"));
     to->setCalendarPopup(true);
     to->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    const auto showReport = [this](const QStringList &lines) {
-        QDialog d(this);
-        d.setWindowTitle(lines.value(0));
-        auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
-        text->setObjectName(QStringLiteral("report"));
-        text->setReadOnly(true);
-        text->setFont(QFont(QStringLiteral("Monospace")));
-        auto *ok = new QPushButton(QStringLiteral("&Kapat"));
-        connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
-        auto *l = new QVBoxLayout(&d);
-        l->addWidget(text);
-        l->addWidget(ok, 0, Qt::AlignRight);
-        d.resize(560, 420);
-        d.exec();
-    };
+    const auto showReport = [this](const QStringList &lines) { showTextReport(this, lines, 560, 420); };
     auto *reports = new QGroupBox(QStringLiteral("Raporlar"));
     auto *reportLay = new QHBoxLayout(reports);
     reportLay->addWidget(from);

@@ -4,7 +4,11 @@
 #include "db/gateway.h"
 #include "db/ui.h"
 
+#include <QDialog>
+#include <QFont>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace zadu {
@@ -43,6 +47,23 @@ QPushButton *buttonByCaption(const QWidget *w, const QString &caption)
         if (b->text() == caption)
             return b;
     return nullptr;
+}
+
+void showTextReport(QWidget *parent, const QStringList &lines, int width, int height)
+{
+    QDialog d(parent);
+    d.setWindowTitle(lines.value(0));
+    auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')));
+    text->setObjectName(QStringLiteral("report"));
+    text->setReadOnly(true);
+    text->setFont(QFont(QStringLiteral("Monospace")));
+    auto *ok = new QPushButton(QStringLiteral("&Kapat"));
+    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    auto *l = new QVBoxLayout(&d);
+    l->addWidget(text);
+    l->addWidget(ok, 0, Qt::AlignRight);
+    d.resize(width, height);
+    d.exec();
 }
 
 } // namespace zadu

@@ -3,6 +3,7 @@
 // Small helpers the dialogs share.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPushButton;
@@ -33,5 +34,9 @@ bool runShowingErrors(Gateway &g, const std::function<void()> &fn,
 
 // The push button among w's children whose caption is caption; null when there is none.
 QPushButton *buttonByCaption(const QWidget *w, const QString &caption);
+
+// A text report in a window of its own (fixed-width font, read-only, "&Kapat"), shown
+// until it is closed: the first line is its caption.
+void showTextReport(QWidget *parent, const QStringList &lines, int width, int height);
 
 } // namespace zadu
