@@ -182,13 +182,27 @@ struct Step
 };
 using Road = std::array<Step, ActionCount>;
 
+// ZADU_BENCH_TRACE=1 prints the statements each action of the last road sent.
+bool tracing()
+{
+    static const bool on = qEnvironmentVariableIsSet("ZADU_BENCH_TRACE");
+    return on;
+}
+std::array<QStringList, ActionCount> lastTrace;
+
 // Runs fn as the action a, recording its statements and time; false when it failed.
 template<typename Fn> bool timed(Terminal &t, Road &road, ActionId a, Fn fn)
 {
     const qint64 before = t.g.statementCount();
+    QStringList trace;
+    if (tracing())
+        t.g.setStatementTrace(&trace);
     QElapsedTimer timer;
     timer.start();
     const bool ok = fn();
+    t.g.setStatementTrace(nullptr);
+    if (tracing())
+        lastTrace[a] += trace;
     road[a].ms += double(timer.nsecsElapsed()) / 1e6;
     road[a].statements += t.g.statementCount() - before;
     return ok;
@@ -197,6 +211,7 @@ template<typename Fn> bool timed(Terminal &t, Road &road, ActionId a, Fn fn)
 bool runRoad(Terminal &t, Road &road, QString *error)
 {
     road = {};
+    lastTrace = {};
     TFDM &dm = t.dm;
     auto open = [&](TFDM::OpenResult want) {
         TFDM::OpenTableRequest r;
@@ -316,6 +331,12 @@ int main(int argc, char **argv)
                 Terminal t(b->home.path(), b->database->config());
                 counts[e][s] = runRoads(t, roads);
                 sqliteTimes[s] = counts[e][s];
+                if (tracing() && s == 0)
+                    for (int a = 0; a < ActionCount; ++a) {
+                        std::printf("--- %s (sqlite, small, last road)\n", kActions[a].name);
+                        for (const QString &sql : lastTrace[a])
+                            std::printf("  %s\n", qPrintable(sql.simplified().left(220)));
+                    }
                 continue;
             }
             DbConfig cfg = b->database->config();

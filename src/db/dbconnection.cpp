@@ -499,6 +499,8 @@ DbConnection::Outcome DbConnection::run(const QString &sql, const QVariantList &
     q.setForwardOnly(true);
     bool ok;
     ++statements_;
+    if (trace_)
+        trace_->append(sql);
     watch_[int(c)].started.start();
     {
         BusyPointer busy(*this);

@@ -149,6 +149,9 @@ public:
         longLimitSecs_ = limitSecs;
     }
     qint64 statementCount() const { return statements_; }
+    // When set, the text of every statement sent is appended to *sink (benchmarks that
+    // show which statements an action costs). The caller keeps the list alive.
+    void setStatementTrace(QStringList *sink) { trace_ = sink; }
 
     // ---- identity -----------------------------------------------------------------
     const DbIdentity &identity() const { return identity_; }
@@ -226,6 +229,7 @@ private:
     bool txAbort_ = false;
     quint64 txSerial_ = 0;
     qint64 statements_ = 0;
+    QStringList *trace_ = nullptr;
     int busyDepth_ = 0;
     // shared: a statement run while another one waits (the SQL log row) may drop them
     std::map<QString, std::shared_ptr<QSqlQuery>> kept_[2];

@@ -198,6 +198,7 @@ public:
 
     // Statements sent to the database since start (benchmarks and tests).
     qint64 statementCount() const { return db_.statementCount(); }
+    void setStatementTrace(QStringList *sink) { db_.setStatementTrace(sink); }
 
     // Unique suffix for QSqlDatabase connection names.
     QString connectionName(Conn c) const { return db_.connectionName(c); }
