@@ -10,7 +10,7 @@ cmake -S . -B "$BUILD" -G Ninja -DZADU_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
-cmake --build "$BUILD" -j"${FUZZ_JOBS:-2}" --target fuzz_template fuzz_printercommands fuzz_escposstatus fuzz_callerid fuzz_hotellock fuzz_piccanswer
+cmake --build "$BUILD" -j"${FUZZ_JOBS:-$(nproc)}" --target fuzz_template fuzz_printercommands fuzz_escposstatus fuzz_callerid fuzz_hotellock fuzz_piccanswer
 mkdir -p "$BUILD/crashes" "$BUILD/corpus/template" "$BUILD/corpus/printercommands" "$BUILD/corpus/escposstatus" "$BUILD/corpus/callerid" "$BUILD/corpus/hotellock" "$BUILD/corpus/piccanswer"
 cp -n templates/* "$BUILD/corpus/template/" 2>/dev/null || true
 printf '<027015>ABC' > "$BUILD/corpus/printercommands/seed1"
