@@ -1,7 +1,7 @@
 // Card numbers from the serial readers reaching the screens that are open, on the demo
 // terminal through the real start-up, each reader played by the test on a socat
-// pseudo-terminal: the hotel-lock reader in the payment dialog and in the inquiry, the
-// serial Mifare reader with its window in the room payment dialog.
+// pseudo-terminal: the hotel-lock reader in the payment dialog, the inquiry and the room
+// payment dialog, the serial Mifare reader with its window in the room payment dialog.
 
 #include "TFKarttanOdemeAl.h"
 #include "TFMain.h"
@@ -344,6 +344,49 @@ TEST_F(CardDelivery, TheRoomDialogsMifareWindowConnectsDisconnectsAndFreesThePor
             5000))
             << ui.texts().join('|').toStdString();
         saveShot(m, QStringLiteral("cardreader_room_mifare_window"));
+        touchNamed(d, QStringLiteral("Vazgec"));
+    });
+    close();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_TRUE(portFree(pty.programEnd()));
+}
+
+TEST_F(CardDelivery, TheRoomDialogFindsThePayerOfAHotelLockCardReadOnItsPort)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok()) << "socat did not start";
+    start(true);
+    g().WriteSetting("Okuyucu", "Yok:0/Hafele:1/Mifare:2/RfID:3", "1");
+    g().WriteSetting("Hafele", " Okuyucu Aktif", "1");
+    g().WriteSetting("Haefele Okuyucu", "Port", pty.programEnd());
+    openCheck(QStringLiteral("03"));
+    QSerialPort device(pty.deviceEnd());
+    ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+    modals.then<TFOdaNo>([&](TFOdaNo *d) {
+        EXPECT_EQ(d->readerStatus()->text(), QStringLiteral("Kart Okuyucu Aktif"));
+        device.write(lockMessage(QStringLiteral("000000M102")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [d] {
+                return d->info(QStringLiteral("Kart Sahibi"))->text()
+                    == QStringLiteral("AYŞE YILMAZ");
+            },
+            5000))
+            << ui.texts().join('|').toStdString();
+        EXPECT_EQ(d->cardField()->text(), QStringLiteral("M102"));
+        EXPECT_TRUE(d->button(QStringLiteral("YazdirKapat"))->isEnabled());
+        // A broken message: the error, the payer kept.
+        device.write(lockMessage(QStringLiteral("0071019999"), false));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !ui.texts("error")
+                            .filter(QStringLiteral(
+                                "Kart okuyucudan hatalı mesaj alındı! Alınan mesaj: "))
+                            .isEmpty();
+            },
+            5000));
+        EXPECT_FALSE(ui.texts().join('|').contains(QStringLiteral("7101")))
+            << ui.texts().join('|').toStdString();
+        EXPECT_EQ(d->info(QStringLiteral("Kart Sahibi"))->text(), QStringLiteral("AYŞE YILMAZ"));
         touchNamed(d, QStringLiteral("Vazgec"));
     });
     close();
