@@ -8,10 +8,11 @@
 #include "TFOdaNo.h"
 #include "TFPuanInd.h"
 #include "TFREZPUAN.h"
+
+#include <QLineEdit>
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "payment/closebutton.h"
-#include <QLineEdit>
 
 namespace zadu {
 
