@@ -16,6 +16,8 @@
 #include "check/tfdm.h"
 #include "db/errors.h"
 #include "db/gateway.h"
+#include "devices/hotellockreader.h"
+#include "devices/serialcardreader.h"
 #include "payment/amounttext.h"
 
 #include <QCloseEvent>
@@ -178,6 +180,7 @@ TFKarttanOdemeAl::TFKarttanOdemeAl(PaymentSession &session, const QString &prelo
     root->addLayout(bottom);
 
     resize(1024, 700);
+    startReaders();
     tabs_->setCurrentIndex(s_.defaultTab());
     act([this, preloadCardNo] {
         s_.open(preloadCardNo);
@@ -613,6 +616,49 @@ void TFKarttanOdemeAl::refresh()
                           : money(h.num(QStringLiteral("DOVIZTOPLAM"))));
     docNo_->setText(h.str(QStringLiteral("ADISYONNO")));
     entry_->filled();
+}
+
+void TFKarttanOdemeAl::startReaders()
+{
+    Gateway &db = s_.dm().db();
+    if (db.ReadTerminalSetting(QStringLiteral("Manyetik"),
+                               QStringLiteral(" Manyetik Okuyucu Aktif"), QStringLiteral("0"))
+        == QLatin1String("1")) {
+        SerialCardReader *r = SerialCardReader::fromSettings(db, this);
+        if (!r->open())
+            db.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString(), 0);
+        attachReader(r);
+        return;
+    }
+    if (db.ReadSetting(QStringLiteral("Okuyucu"), QStringLiteral("Yok:0/Hafele:1/Mifare:2/RfID:3"),
+                       QStringLiteral("0"))
+                .trimmed()
+            != QLatin1String("1")
+        || db.ReadSetting(QStringLiteral("Hafele"), QStringLiteral(" Okuyucu Aktif"),
+                          QStringLiteral("0"))
+                .trimmed()
+            == QLatin1String("0"))
+        return;
+    HotelLockReader *r = HotelLockReader::fromSettings(db, this);
+    connect(r, &HotelLockReader::rejected, this,
+            [&db](const QString &message) { db.ui().ShowError(message); });
+    if (!r->open())
+        db.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + r->errorString(), 0);
+    attachReader(r);
+}
+
+void TFKarttanOdemeAl::attachReader(CardReader *reader)
+{
+    reader->setParent(this);
+    connect(reader, &CardReader::cardRead, this, &TFKarttanOdemeAl::deliverCard);
+}
+
+void TFKarttanOdemeAl::deliverCard(const QString &number)
+{
+    if (done_ || busy_ || number.trimmed().isEmpty())
+        return;
+    if (cardNo_->text() != number)
+        cardNo_->setText(number);
 }
 
 void TFKarttanOdemeAl::closeEvent(QCloseEvent *e)

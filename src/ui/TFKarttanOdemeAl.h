@@ -4,6 +4,13 @@
 // full-amount and rest buttons, the account, currency and change pages, the keypad,
 // and the close buttons. The work is done by PaymentSession; this window only binds
 // the controls to it and shows the header's values after every action.
+//
+// The terminal's serial card readers open with the dialog and close with it (they are
+// its children): the magnetic reader when it is on, else the hotel-lock reader (reader
+// kind "1" with ("Hafele", " Okuyucu Aktif") not "0"). With the magnetic reader on,
+// every text read is a magnetic card. A number read goes into the card field when it
+// differs from what the field holds; nothing is looked up until "Kart Ok&u" or Enter.
+// A read while the dialog is busy (a question or a nested dialog open) is not taken.
 
 #include "payment/paymentsession.h"
 
@@ -19,6 +26,7 @@ class QTabWidget;
 
 namespace zadu {
 
+class CardReader;
 class KeypadEntry;
 
 class TFKarttanOdemeAl : public QDialog
@@ -67,6 +75,10 @@ private:
     void readField(QLineEdit *e);
     void columnEdited(PayColumn c, double value);
     void recomputeCurrency();
+    void startReaders();
+    void attachReader(CardReader *reader);
+    // A number a reader delivered (see above).
+    void deliverCard(const QString &number);
     void closeEvent(QCloseEvent *e) override;
     QString tr2(const char *turkish, const char *english) const;
 

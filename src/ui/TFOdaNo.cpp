@@ -1,5 +1,6 @@
 #include "TFOdaNo.h"
 
+#include "TFMifareOku.h"
 #include "TFPICCKartOku.h"
 #include "cardreaderhookup.h"
 
@@ -466,8 +467,11 @@ void TFOdaNo::startReaders()
         bool numeric = false;
         number.toInt(&numeric);
         const QString port = numeric ? QStringLiteral("COM") + number : r->portName();
-        readerStatus_->setText(r->open() ? port + QStringLiteral(" Aktif")
-                                         : port + QStringLiteral(" Çalıştırılamadı !"));
+        // Its hidden window (Ctrl+Alt+M) connects it and has "Connect" and "Disconnect".
+        auto *window = new TFMifareOku(r, this);
+        readerStatus_->setText(window->connectReader()
+                                   ? port + QStringLiteral(" Aktif")
+                                   : port + QStringLiteral(" Çalıştırılamadı !"));
         attachReader(r, CardSource::Mifare);
     } else if (TFPICCKartOku *picc = openPiccFor(db, this)) {
         // The contactless reader lives in its window beside the dialog and closes with it.

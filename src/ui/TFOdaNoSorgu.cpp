@@ -137,11 +137,36 @@ TFOdaNoSorgu::TFOdaNoSorgu(Gateway &db, const Session &login, Rights &rights, bo
     resize(760, 520);
 }
 
-void TFOdaNoSorgu::find()
+void TFOdaNoSorgu::clearValues()
 {
     last_.reset();
     for (QLabel *l : values_)
         l->clear();
+}
+
+void TFOdaNoSorgu::takeLockCard(const QString &number)
+{
+    if (card_->text() == number)
+        return;
+    card_->setText(number);
+    clearValues();
+    try {
+        last_ = inquiry_.byCard(number);
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+        return;
+    }
+    if (!last_)
+        return;
+    show(*last_);
+    if (last_->guest
+        && (last_->person == QLatin1String("1") || last_->person == QLatin1String("2")))
+        room_->clear();
+}
+
+void TFOdaNoSorgu::find()
+{
+    clearValues();
     if (room_->isVisible() && !room_->text().trimmed().isEmpty()) {
         last_ = inquiry_.byRoom(room_->text());
         if (!last_)

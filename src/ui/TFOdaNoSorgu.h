@@ -34,9 +34,14 @@ public:
     QLabel *value(const QString &caption) const { return values_.value(caption); }
 
     void find();
+    // A card from the hotel-lock reader: a number other than the card field's goes into
+    // it and is looked up as a card, whatever the room field holds; when person 1 or 2
+    // of an in-house stay holds the card, the room field is emptied afterwards.
+    void takeLockCard(const QString &number);
 
 private:
     void show(const InquiryResult &r);
+    void clearValues();
     QPushButton *addButton(const QString &name, const QString &text,
                            const std::function<void()> &fn);
 

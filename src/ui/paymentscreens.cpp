@@ -8,10 +8,8 @@
 #include "TFOdaNo.h"
 #include "TFPuanInd.h"
 #include "TFREZPUAN.h"
-#include "devices/serialcardreader.h"
 
 #include <QLineEdit>
-#include <memory>
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "payment/closebutton.h"
@@ -88,20 +86,6 @@ bool runPaymentDialog(TFDM &dm, Rights &rights, PaymentServices services, QWidge
         return runRoomDialog(dm, rights, services, parent, d, logoff);
     PaymentSession session(dm, rights, services);
     TFKarttanOdemeAl dialog(session, d.preloadCardNo, parent);
-    // The magnetic reader belongs to the dialog: opened with it, closed with it. A number
-    // read goes into the card field when it differs.
-    std::unique_ptr<SerialCardReader> magnetic;
-    if (dm.db().ReadTerminalSetting(QStringLiteral("Manyetik"), QStringLiteral(" Manyetik Okuyucu Aktif"),
-                                    QStringLiteral("0"))
-        == QLatin1String("1")) {
-        magnetic.reset(SerialCardReader::fromSettings(dm.db()));
-        if (!magnetic->open())
-            dm.db().ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + magnetic->errorString(), 0);
-        QObject::connect(magnetic.get(), &CardReader::cardRead, &dialog, [&dialog](const QString &number) {
-            if (dialog.cardField()->text() != number)
-                dialog.cardField()->setText(number);
-        });
-    }
     const bool closed = dialog.exec() == QDialog::Accepted && !dm.hasCheck();
     if (logoff)
         *logoff = closed && dialog.logoffRequested();
@@ -140,8 +124,7 @@ namespace {
 
 // The readers of the inquiry, opened with it and closed with it: a Mifare or contactless
 // read fills the card field; a hotel-lock read (older reader key "1", switch
-// ("Haefele Okuyucu", "Aktif") "1") that differs from the field fills it and runs the
-// inquiry.
+// ("Haefele Okuyucu", "Aktif") "1") goes to TFOdaNoSorgu::takeLockCard.
 void connectInquiryReaders(Gateway &g, TFOdaNoSorgu &d)
 {
     d.cardField()->setEchoMode(QLineEdit::PasswordEchoOnEdit);
@@ -157,12 +140,7 @@ void connectInquiryReaders(Gateway &g, TFOdaNoSorgu &d)
         if (!lock->open())
             g.ui().ShowStatus(QStringLiteral("Kart okuyucu açılamadı: ") + lock->errorString(), 0);
         QObject::connect(lock, &HotelLockReader::rejected, &d, [&g](const QString &m) { g.ui().ShowError(m); });
-        QObject::connect(lock, &CardReader::cardRead, &d, [&d](const QString &number) {
-            if (d.cardField()->text() == number)
-                return;
-            d.cardField()->setText(number);
-            d.find();
-        });
+        QObject::connect(lock, &CardReader::cardRead, &d, &TFOdaNoSorgu::takeLockCard);
     }
 }
 
