@@ -204,12 +204,13 @@ QString qmvxCariIslem(const Dialect &)
 // and the check each row came from. A row whose check is gone keeps its own values.
 QString persFolyo(const Dialect &)
 {
-    return QStringLiteral("SELECT F.FOLYOISLID, F.CARIID, C.KODU AS CARIKODU, C.UNVANI, C.KARTTURU, F.TARIH, F.SAAT, "
-                          "F.GELIRGRUBU, F.ADISYON, A.FISNO, A.MASANO, A.DEPKODU, A.TOPLAM AS ADISYONTOPLAM, F.DEPT, "
-                          "F.NOTE, F.BORC, F.ALACAK, F.YETKILI FROM FOLYOISL F "
-                          "LEFT JOIN MVX_CARI C ON C.CARIID = F.CARIID "
-                          "LEFT JOIN TUMADS A ON A.FISCOUNTER = F.ADISYON "
-                          "WHERE COALESCE(F.CARIID, 0) <> 0");
+    return QStringLiteral(
+        "SELECT F.FOLYOISLID, F.CARIID, C.KODU AS CARIKODU, C.UNVANI, C.KARTTURU, F.TARIH, F.SAAT, "
+        "F.GELIRGRUBU, F.ADISYON, A.FISNO, A.MASANO, A.DEPKODU, A.TOPLAM AS ADISYONTOPLAM, F.DEPT, "
+        "F.NOTE, F.BORC, F.ALACAK, F.YETKILI FROM FOLYOISL F "
+        "LEFT JOIN MVX_CARI C ON C.CARIID = F.CARIID "
+        "LEFT JOIN TUMADS A ON A.FISCOUNTER = F.ADISYON "
+        "WHERE COALESCE(F.CARIID, 0) <> 0");
 }
 
 QString vwRezPuan(const Dialect &d)

@@ -71,7 +71,8 @@ public:
     // seen holds the values the screen showed: when another terminal has changed or
     // deleted the row meanwhile, nothing is written and the staff are told. False with
     // the message shown when refused.
-    bool changeMovement(const AccountMovement &seen, double borc, double alacak, const QString &aciklama);
+    bool changeMovement(const AccountMovement &seen, double borc, double alacak,
+                        const QString &aciklama);
     bool deleteMovement(const AccountMovement &seen);
     // The same refusal without writing, for the screen to ask before an edit starts:
     // the message, or empty when the movement of that day may be changed.

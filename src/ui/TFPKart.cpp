@@ -19,18 +19,18 @@
 #include "payment/amounttext.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 
 namespace zadu {
 
@@ -166,7 +166,8 @@ QWidget *TFPKart::buildMovementsPage()
         connect(e, &QDateEdit::dateChanged, this, &TFPKart::loadMovements);
         return e;
     };
-    firstDate_ = dateField(QStringLiteral("İlk Tarih : "), QStringLiteral("IlkTarih"), QDate(today.year(), today.month(), 1));
+    firstDate_ = dateField(QStringLiteral("İlk Tarih : "), QStringLiteral("IlkTarih"),
+                           QDate(today.year(), today.month(), 1));
     lastDate_ = dateField(QStringLiteral("Son Tarih : "), QStringLiteral("SonTarih"), today);
     dates->addStretch();
     auto *remove = makeTouchButton(QStringLiteral("Hareketi Sil"), page, 150);
@@ -174,13 +175,15 @@ QWidget *TFPKart::buildMovementsPage()
     connect(remove, &QPushButton::clicked, this, &TFPKart::deleteMovement);
     dates->addWidget(remove);
     v->addLayout(dates);
-    movements_ = makeGrid({QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Evrak No"),
-                           QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak")},
-                          page);
+    movements_
+        = makeGrid({QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Evrak No"),
+                    QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak")},
+                   page);
     movements_->setObjectName(QStringLiteral("Hareketler"));
     movements_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed);
-    movements_->setItemDelegate(new MovementDelegate([this](int row) { return movementMayChange(row); }, movements_));
+    movements_->setItemDelegate(
+        new MovementDelegate([this](int row) { return movementMayChange(row); }, movements_));
     movements_->setColumnWidth(MTarih, 110);
     movements_->setColumnWidth(MAciklama, 300);
     connect(movements_, &QTableWidget::cellChanged, this, &TFPKart::movementEdited);
@@ -192,10 +195,11 @@ QWidget *TFPKart::buildFolioPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
-    folio_ = makeGrid({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Adisyon"),
-                       QStringLiteral("Fiş No"), QStringLiteral("Masa"), QStringLiteral("Gelir Grubu"),
-                       QStringLiteral("Not"), QStringLiteral("Borç"), QStringLiteral("Alacak")},
-                      page);
+    folio_
+        = makeGrid({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Adisyon"),
+                    QStringLiteral("Fiş No"), QStringLiteral("Masa"), QStringLiteral("Gelir Grubu"),
+                    QStringLiteral("Not"), QStringLiteral("Borç"), QStringLiteral("Alacak")},
+                   page);
     folio_->setObjectName(QStringLiteral("Folyo"));
     folio_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     folio_->setColumnWidth(6, 260);
@@ -257,7 +261,10 @@ void TFPKart::loadMovements()
     Rows r;
     if (!runShowingErrors(
             gateway(),
-            [&] { r = MemberCards(gateway()).movements(pageAccount_, firstDate_->date(), lastDate_->date()); },
+            [&] {
+                r = MemberCards(gateway()).movements(pageAccount_, firstDate_->date(),
+                                                     lastDate_->date());
+            },
             StopShown::ErrorBox, SqlShown::Reported))
         return;
     movements_->setRowCount(r.count());
@@ -473,9 +480,10 @@ void TFPKart::printCard(bool folio)
             FillOptions options;
             if (folio)
                 options.filterCondition = QStringLiteral("CARIID = %1").arg(account);
-            PrintReportTemplate(gateway(), *printing_,
-                                folio ? QStringLiteral("PersFolyo.LST") : QStringLiteral("Perscari.LST"), &card,
-                                &lines, ResolveCheckPrinter(gateway(), session().department, QString()), options);
+            PrintReportTemplate(
+                gateway(), *printing_,
+                folio ? QStringLiteral("PersFolyo.LST") : QStringLiteral("Perscari.LST"), &card,
+                &lines, ResolveCheckPrinter(gateway(), session().department, QString()), options);
         },
         StopShown::ErrorBox, SqlShown::Reported);
 }

@@ -235,12 +235,15 @@ TEST_P(MaintenanceTest, AnOlderDatabaseGetsTheAccountFolioViewOnTheNextStart)
 {
     ASSERT_TRUE(init());
     db->exec(QStringLiteral("DROP VIEW PERSFOLYO"));
-    db->exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = 'ZADU' AND KEYNAME LIKE 'PERSFOLYO%'"));
+    db->exec(
+        QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = 'ZADU' AND KEYNAME LIKE 'PERSFOLYO%'"));
     ASSERT_FALSE(TableExists(*db, QStringLiteral("PERSFOLYO"), DbKind::Main));
-    db->exec(QStringLiteral("INSERT INTO FOLYOISL (CARIID, GELIRGRUBU, BORC) VALUES (9, 'YEMEK', 15)"));
+    db->exec(
+        QStringLiteral("INSERT INTO FOLYOISL (CARIID, GELIRGRUBU, BORC) VALUES (9, 'YEMEK', 15)"));
     SchemaMaintenance again(*db);
     again.RunPosMaintenance();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PERSFOLYO WHERE CARIID = 9 AND BORC = 15")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PERSFOLYO WHERE CARIID = 9 AND BORC = 15")), 1);
 }
 
 // A line must belong to a stored check, on a new database and on one made before the

@@ -30,7 +30,6 @@ protected:
     }
 };
 
-
 // Movements of card 502: two of today (one booked by a check), one of yesterday, one of
 // last month, and one of another card.
 class CardMovementsTest : public MemberCardsTest
@@ -42,8 +41,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         today = db->ProgramDate();
-        const auto at = [&](int days, int h) { return QDateTime(today.addDays(days), QTime(h, 0)); };
-        db->exec("INSERT INTO CARIISL (CARIISLID, CARIID, ISLTUR, ACIKLAMA, BORC, DBORC, ALACAK, DALACAK, TARIH, "
+        const auto at
+            = [&](int days, int h) { return QDateTime(today.addDays(days), QTime(h, 0)); };
+        db->exec("INSERT INTO CARIISL (CARIISLID, CARIID, ISLTUR, ACIKLAMA, BORC, DBORC, ALACAK, "
+                 "DALACAK, TARIH, "
                  "ADISYONID) VALUES "
                  "(11, 502, 'KASA', 'Avans', 100, 100, 0, 0, ?, NULL), "
                  "(12, 502, 'ADISYON', 'Restoran', 40, 40, 0, 0, ?, 900), "
@@ -55,7 +56,9 @@ protected:
     }
     AccountMovement seen(qint64 id)
     {
-        const Rows r = db->query("SELECT TARIH, ADISYONID, BORC, ALACAK, ACIKLAMA FROM CARIISL WHERE CARIISLID = ?", {id});
+        const Rows r = db->query(
+            "SELECT TARIH, ADISYONID, BORC, ALACAK, ACIKLAMA FROM CARIISL WHERE CARIISLID = ?",
+            {id});
         AccountMovement m;
         m.id = id;
         m.day = r.dateTime("TARIH").date();
@@ -67,7 +70,8 @@ protected:
     }
     QString row(qint64 id)
     {
-        const Rows r = db->query("SELECT BORC, DBORC, ALACAK, DALACAK, ACIKLAMA FROM CARIISL WHERE CARIISLID = ?", {id});
+        const Rows r = db->query(
+            "SELECT BORC, DBORC, ALACAK, DALACAK, ACIKLAMA FROM CARIISL WHERE CARIISLID = ?", {id});
         if (r.isEmpty())
             return "gone";
         return QStringLiteral("%1/%2/%3/%4/%5")
@@ -147,14 +151,15 @@ TEST_P(MemberCardsTest, AReadNumberIsWrittenOnlyWhenNoOtherCardHoldsIt)
     EXPECT_EQ(ui.texts("error"), QStringList {"Kart başka bir terminalde silinmiş."});
 }
 
-
 TEST_P(CardMovementsTest, MovementsAreTheCardsOwnBetweenTheDatesNewestFirst)
 {
     MemberCards cards(*db);
     EXPECT_EQ(ids(cards.movements(502, today.addDays(-1), today)), (QList<qint64> {12, 11, 13}));
     // Whole days at both ends: yesterday 23:00 is in a range ending yesterday.
-    EXPECT_EQ(ids(cards.movements(502, today.addDays(-1), today.addDays(-1))), (QList<qint64> {13}));
-    EXPECT_EQ(ids(cards.movements(502, today.addDays(-60), today.addDays(-2))), (QList<qint64> {14}));
+    EXPECT_EQ(ids(cards.movements(502, today.addDays(-1), today.addDays(-1))),
+              (QList<qint64> {13}));
+    EXPECT_EQ(ids(cards.movements(502, today.addDays(-60), today.addDays(-2))),
+              (QList<qint64> {14}));
     EXPECT_TRUE(cards.movements(502, today.addDays(1), today.addDays(5)).isEmpty());
 }
 
@@ -222,15 +227,18 @@ TEST_P(CardMovementsTest, AMovementAnotherTerminalChangedOrDeletedIsNotOverwritt
 TEST_P(MemberCardsTest, TheFolioPageListsTheAccountsViewRowsWithTheirCheckAndTheDebitSum)
 {
     const QDate day = db->ProgramDate();
-    db->exec("INSERT INTO ADISYON (FISCOUNTER, MASANO, FISNO, TOPLAM, DEPKODU) VALUES (700, 'Z12', 31, 42.5, '01')");
-    db->exec("INSERT INTO FOLYOISL (FOLYOISLID, CARIID, TARIH, GELIRGRUBU, ADISYON, NOTE, BORC, ALACAK) VALUES "
+    db->exec("INSERT INTO ADISYON (FISCOUNTER, MASANO, FISNO, TOPLAM, DEPKODU) VALUES (700, 'Z12', "
+             "31, 42.5, '01')");
+    db->exec("INSERT INTO FOLYOISL (FOLYOISLID, CARIID, TARIH, GELIRGRUBU, ADISYON, NOTE, BORC, "
+             "ALACAK) VALUES "
              "(1, 502, ?, 'YEMEK', 700, 'Öğle', 42.5, 0), "
              "(2, 502, ?, 'ICECEK', NULL, 'Çay', 12.25, 0), "
              "(3, 502, ?, '', 701, 'Ödeme', -20, 0), "
              "(4, 501, ?, 'YEMEK', NULL, 'Başka kart', 99, 0), "
              "(5, NULL, ?, 'YEMEK', 700, 'Oda', 7, 0)",
-             {QDateTime(day, QTime(12, 0)), QDateTime(day.addDays(-3), QTime(9, 0)), QDateTime(day, QTime(18, 0)),
-              QDateTime(day, QTime(12, 0)), QDateTime(day, QTime(12, 0))});
+             {QDateTime(day, QTime(12, 0)), QDateTime(day.addDays(-3), QTime(9, 0)),
+              QDateTime(day, QTime(18, 0)), QDateTime(day, QTime(12, 0)),
+              QDateTime(day, QTime(12, 0))});
     MemberCards cards(*db);
     const Rows r = cards.folioRows(502);
     QStringList got;
