@@ -169,6 +169,10 @@ QWidget *TFPKart::buildMovementsPage()
     firstDate_ = dateField(QStringLiteral("İlk Tarih : "), QStringLiteral("IlkTarih"),
                            QDate(today.year(), today.month(), 1));
     lastDate_ = dateField(QStringLiteral("Son Tarih : "), QStringLiteral("SonTarih"), today);
+    movementsCard_ = new QLabel(page);
+    setTouchFont(movementsCard_, 13, true);
+    dates->addSpacing(20);
+    dates->addWidget(movementsCard_);
     dates->addStretch();
     auto *remove = makeTouchButton(QStringLiteral("Hareketi Sil"), page, 150);
     remove->setObjectName(QStringLiteral("HareketSil"));
@@ -195,6 +199,9 @@ QWidget *TFPKart::buildFolioPage()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
+    folioCard_ = new QLabel(page);
+    setTouchFont(folioCard_, 13, true);
+    v->addWidget(folioCard_);
     folio_
         = makeGrid({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("Adisyon"),
                     QStringLiteral("Fiş No"), QStringLiteral("Masa"), QStringLiteral("Gelir Grubu"),
@@ -202,12 +209,16 @@ QWidget *TFPKart::buildFolioPage()
                    page);
     folio_->setObjectName(QStringLiteral("Folyo"));
     folio_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    folio_->setColumnWidth(6, 260);
+    for (int c : {1, 2, 3, 4})
+        folio_->setColumnWidth(c, 80);
+    folio_->setColumnWidth(0, 110);
+    folio_->setColumnWidth(6, 240);
     v->addWidget(folio_, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Folyo Borç Bakiyesi : "), page));
     folioDebit_ = new QLabel(page);
     folioDebit_->setObjectName(QStringLiteral("DBakiye"));
+    folioDebit_->setMinimumWidth(160);
     setTouchFont(folioDebit_, 14, true);
     bottom->addWidget(folioDebit_);
     bottom->addStretch();
@@ -243,6 +254,10 @@ void TFPKart::pageShown(int index)
     if (index != movementsPage_ && index != folioPage_)
         return;
     pageAccount_ = currentAccount();
+    // The card the page is about, as the list shows it.
+    const QString name = pageAccount_ != 0 ? dataset().str(QStringLiteral("UNVANI")) : QString();
+    movementsCard_->setText(name);
+    folioCard_->setText(name);
     if (index == movementsPage_)
         loadMovements();
     else

@@ -106,7 +106,7 @@ private:
     int movementsPage_ = -1, folioPage_ = -1;
     QDateEdit *firstDate_ = nullptr, *lastDate_ = nullptr;
     QTableWidget *movements_ = nullptr, *folio_ = nullptr;
-    QLabel *folioDebit_ = nullptr;
+    QLabel *folioDebit_ = nullptr, *movementsCard_ = nullptr, *folioCard_ = nullptr;
     qint64 pageAccount_ = 0;
     // What the movements grid shows, row by row (the grid is not sorted).
     QList<AccountMovement> shown_;
