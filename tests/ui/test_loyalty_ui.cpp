@@ -485,7 +485,8 @@ TEST_F(TerminalLoyalty, TheCardListsPagesShowTheMovementsAndTheFolioAndOnlyToday
         d->lastDateField()->setDate(today.addDays(-1));
         d->firstDateField()->setDate(today.addDays(-1));
         EXPECT_EQ(gridRows(grid),
-                  QStringList {today.addDays(-1).toString("dd.MM.yyyy") + "|PERSONEL|P-101|Yemek avansı|150,00|0,00"});
+                  QStringList {today.addDays(-1).toString("dd.MM.yyyy")
+                               + "|PERSONEL|P-101|Yemek avansı|150,00|0,00"});
         d->lastDateField()->setDate(today);
         ASSERT_EQ(grid->rowCount(), 2) << gridRows(grid).join('\n').toStdString();
         EXPECT_EQ(rowWith(grid, "P-102"), 0);
@@ -493,7 +494,8 @@ TEST_F(TerminalLoyalty, TheCardListsPagesShowTheMovementsAndTheFolioAndOnlyToday
 
         // Yesterday's: no editor, and the delete is refused.
         doubleClickCell(grid, old, TFPKart::MAciklama);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui.saw("Eski tarihli İşlemler değiştirilemez"); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ui.saw("Eski tarihli İşlemler değiştirilemez"); }, 5000));
         EXPECT_EQ(grid->findChild<QLineEdit *>(), nullptr);
         grid->selectRow(old);
         touchButton(d, QStringLiteral("Hareketi Sil"));
@@ -507,17 +509,21 @@ TEST_F(TerminalLoyalty, TheCardListsPagesShowTheMovementsAndTheFolioAndOnlyToday
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("75,5"));
         QTest::keyClick(editor, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stored("P-102") == QStringLiteral("Maaştan kesinti/75.5"); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stored("P-102") == QStringLiteral("Maaştan kesinti/75.5"); }, 5000))
             << stored("P-102").toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return gridRows(grid).value(0).endsWith("|0,00|75,50"); }, 5000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return gridRows(grid).value(0).endsWith("|0,00|75,50"); }, 5000))
             << gridRows(grid).join('\n').toStdString();
 
         // The folio page: the view's rows of this card and the debit sum.
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->folioPage()).center());
         const QStringList folio = gridRows(d->folioGrid());
         ASSERT_EQ(folio.size(), 2) << folio.join('\n').toStdString();
-        EXPECT_TRUE(folio[0].contains("Personel yemeği") && folio[0].endsWith("|85,00|0,00")) << folio[0].toStdString();
-        EXPECT_TRUE(folio[1].contains("Personel çayı") && folio[1].endsWith("|12,50|0,00")) << folio[1].toStdString();
+        EXPECT_TRUE(folio[0].contains("Personel yemeği") && folio[0].endsWith("|85,00|0,00"))
+            << folio[0].toStdString();
+        EXPECT_TRUE(folio[1].contains("Personel çayı") && folio[1].endsWith("|12,50|0,00"))
+            << folio[1].toStdString();
         EXPECT_EQ(d->folioDebitLabel()->text(), QStringLiteral("97,50"));
         saveShot(d, QStringLiteral("loyalty_card_list_folio"));
         modals.first<TFCikti>([&](TFCikti *c) {
@@ -547,10 +553,13 @@ TEST_F(TerminalLoyalty, TheCardListsPagesShowTheMovementsAndTheFolioAndOnlyToday
     EXPECT_EQ(stored("P-101"), QStringLiteral("Yemek avansı/0"));
     const QString both = folioPrint.join('\n') + "\n=====\n" + cardPrint.join('\n');
     // The folio print: the card's folio rows and all its movements; no other card's rows.
-    for (const char *t : {"MURAT PERSONEL", "Personel yemeği", "Personel çayı", "97,50", "Yemek avansı", "Maaştan kes"})
-        EXPECT_FALSE(folioPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n" << both.toStdString();
+    for (const char *t : {"MURAT PERSONEL", "Personel yemeği", "Personel çayı", "97,50",
+                          "Yemek avansı", "Maaştan kes"})
+        EXPECT_FALSE(folioPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n"
+                                                                        << both.toStdString();
     // The card print: the movements of the page's dates, no folio rows.
     for (const char *t : {"MURAT PERSONEL", "Yemek avansı", "P-102"})
-        EXPECT_FALSE(cardPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n" << both.toStdString();
+        EXPECT_FALSE(cardPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n"
+                                                                       << both.toStdString();
     EXPECT_TRUE(cardPrint.filter(QStringLiteral("Personel çayı")).isEmpty()) << both.toStdString();
 }
