@@ -62,7 +62,8 @@ public:
     double folioDebit(qint64 cariId);
 
     // The movements page: the account's CARIISLEM rows dated from..to (whole days),
-    // newest first; columns CARIISLID, TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK.
+    // newest first; columns CARIISLID, TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK,
+    // ADISYONID.
     Rows movements(qint64 cariId, const QDate &from, const QDate &to);
     // A movement may be changed or deleted only on its own day (the program date):
     // older ones are refused with "Eski tarihli İşlemler değiştirilemez" / "Eski
