@@ -27,6 +27,9 @@ void SchemaMaintenance::RunPosMaintenance(const QHash<QString, QString> &waiterP
     // pass was done by an earlier version: every write to a check depends on them.
     RunSharedCheckSteps();
     RunProductSteps();
+    // The card list's folio page reads the account folio view, also on a database
+    // whose pass an earlier version did.
+    createRegisteredView(QStringLiteral("PERSFOLYO"), true);
     if (done(kGuncelleme, kPassKey))
         return;
     const QString hdr[] = {QStringLiteral("ADISYON"), QStringLiteral("FISARSIV")};

@@ -200,6 +200,19 @@ QString qmvxCariIslem(const Dialect &)
         .arg(allOf(QStringLiteral("CARIISL"), QStringLiteral("I")));
 }
 
+// The folio rows booked to an account (personnel meals, member charges), with the card
+// and the check each row came from. A row whose check is gone keeps its own values.
+QString persFolyo(const Dialect &)
+{
+    return QStringLiteral(
+        "SELECT F.FOLYOISLID, F.CARIID, C.KODU AS CARIKODU, C.UNVANI, C.KARTTURU, F.TARIH, F.SAAT, "
+        "F.GELIRGRUBU, F.ADISYON, A.FISNO, A.MASANO, A.DEPKODU, A.TOPLAM AS ADISYONTOPLAM, F.DEPT, "
+        "F.NOTE, F.BORC, F.ALACAK, F.YETKILI FROM FOLYOISL F "
+        "LEFT JOIN MVX_CARI C ON C.CARIID = F.CARIID "
+        "LEFT JOIN TUMADS A ON A.FISCOUNTER = F.ADISYON "
+        "WHERE COALESCE(F.CARIID, 0) <> 0");
+}
+
 QString vwRezPuan(const Dialect &d)
 {
     return QStringLiteral("SELECT R.REZYAPANID AS MID, COALESCE(M.AD, '') || ' ' || COALESCE(M.SOYAD, '') AS ADI, "
@@ -242,6 +255,7 @@ void registerPosViews(SchemaRegistry &r)
     r.addView({QStringLiteral("QMVX_CARIISLEM"), qmvxCariIslem, DbKind::Main, QStringLiteral("1")});
     r.addView({QStringLiteral("VWREZPUAN"), vwRezPuan, DbKind::Main, QStringLiteral("1")});
     r.addView({QStringLiteral("QPOS_PARAPUAN_HESAPLA"), parapuanHesapla, DbKind::Main, QStringLiteral("2")});
+    r.addView({QStringLiteral("PERSFOLYO"), persFolyo, DbKind::Main, QStringLiteral("1")});
 }
 
 } // namespace zadu

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace zadu {
 
 namespace {
@@ -180,19 +182,129 @@ Rows MemberCards::cardRow(qint64 cariId)
     return r;
 }
 
-Rows MemberCards::movements(qint64 cariId)
+double MemberCards::folioDebit(qint64 cariId)
 {
-    return db_.query(QStringLiteral("SELECT TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK FROM CARIISLEM "
-                                    "WHERE CARIID = ? ORDER BY TARIH DESC, CARIISLID DESC"),
-                     {cariId});
+    return db_
+        .value(QStringLiteral("SELECT COALESCE(SUM(BORC), 0) FROM FOLYOISL WHERE CARIID = ?"),
+               {cariId})
+        .toDouble();
+}
+
+Rows MemberCards::movements(qint64 cariId, const QDate &from, const QDate &to)
+{
+    return db_.query(
+        QStringLiteral(
+            "SELECT CARIISLID, TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK, ADISYONID "
+            "FROM CARIISLEM WHERE CARIID = ? AND TARIH >= ? AND TARIH < ? "
+            "ORDER BY TARIH DESC, CARIISLID DESC"),
+        {cariId, QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))});
+}
+
+QString MemberCards::changeRefusal(const QDate &day, qint64 adisyonId, bool deleting)
+{
+    if (!day.isValid() || day < db_.ProgramDate())
+        return deleting ? QStringLiteral("Eski tarihli İşlemler Silinemez")
+                        : QStringLiteral("Eski tarihli İşlemler değiştirilemez");
+    if (adisyonId != 0)
+        return deleting
+            ? QStringLiteral("Adisyona Ait İşlem Silinemez; Adisyondan İptal Ediniz")
+            : QStringLiteral("Adisyona Ait İşlem Değiştirilemez; Adisyondan Düzeltiniz");
+    return {};
+}
+
+namespace {
+bool sameAmount(double a, double b)
+{
+    return std::llround(a * 100) == std::llround(b * 100);
+}
+} // namespace
+
+bool MemberCards::changeMovement(const AccountMovement &seen, double borc, double alacak,
+                                 const QString &aciklama)
+{
+    try {
+        if (borc < 0 || alacak < 0)
+            StopOperation(QStringLiteral("Tutar Sıfırdan Küçük Olamaz"));
+        Transaction tx(db_);
+        const Rows r = db_.query(
+            QStringLiteral("SELECT TARIH, ADISYONID, BORC, DBORC, ALACAK, DALACAK, ACIKLAMA "
+                           "FROM CARIISL WHERE CARIISLID = ?")
+                + db_.dialect().lockRows(),
+            {seen.id});
+        if (r.isEmpty())
+            StopOperation(QStringLiteral("İşlem başka bir terminalde silinmiş."));
+        const QString refusal = changeRefusal(r.dateTime(QStringLiteral("TARIH")).date(),
+                                              r.integer(QStringLiteral("ADISYONID")), false);
+        if (!refusal.isEmpty())
+            StopOperation(refusal);
+        const double oldBorc = r.num(QStringLiteral("BORC")),
+                     oldAlacak = r.num(QStringLiteral("ALACAK"));
+        if (!sameAmount(oldBorc, seen.borc) || !sameAmount(oldAlacak, seen.alacak)
+            || r.str(QStringLiteral("ACIKLAMA")) != seen.aciklama)
+            StopOperation(
+                QStringLiteral("İşlem başka bir terminalde değiştirilmiş; liste yenilendi."));
+        // The currency amounts follow a main-currency row, whose amounts they repeat.
+        const double dborc = r.value(QStringLiteral("DBORC")).isNull()
+                || sameAmount(r.num(QStringLiteral("DBORC")), oldBorc)
+            ? borc
+            : r.num(QStringLiteral("DBORC"));
+        const double dalacak = r.value(QStringLiteral("DALACAK")).isNull()
+                || sameAmount(r.num(QStringLiteral("DALACAK")), oldAlacak)
+            ? alacak
+            : r.num(QStringLiteral("DALACAK"));
+        db_.exec(
+            QStringLiteral(
+                "UPDATE CARIISL SET BORC = ?, DBORC = ?, ALACAK = ?, DALACAK = ?, ACIKLAMA = ? "
+                "WHERE CARIISLID = ?"),
+            {borc, dborc, alacak, dalacak, aciklama.left(100), seen.id});
+        tx.commit();
+    } catch (const OperationStopped &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool MemberCards::deleteMovement(const AccountMovement &seen)
+{
+    try {
+        Transaction tx(db_);
+        const Rows r = db_.query(
+            QStringLiteral("SELECT TARIH, ADISYONID, BORC, ALACAK FROM CARIISL WHERE CARIISLID = ?")
+                + db_.dialect().lockRows(),
+            {seen.id});
+        if (r.isEmpty())
+            StopOperation(QStringLiteral("İşlem başka bir terminalde silinmiş."));
+        const QString refusal = changeRefusal(r.dateTime(QStringLiteral("TARIH")).date(),
+                                              r.integer(QStringLiteral("ADISYONID")), true);
+        if (!refusal.isEmpty())
+            StopOperation(refusal);
+        if (!sameAmount(r.num(QStringLiteral("BORC")), seen.borc)
+            || !sameAmount(r.num(QStringLiteral("ALACAK")), seen.alacak))
+            StopOperation(
+                QStringLiteral("İşlem başka bir terminalde değiştirilmiş; liste yenilendi."));
+        db_.exec(QStringLiteral("DELETE FROM CARIISL WHERE CARIISLID = ?"), {seen.id});
+        tx.commit();
+    } catch (const OperationStopped &e) {
+        db_.ui().ShowError(e.message());
+        return false;
+    } catch (const SqlFailure &e) {
+        db_.ReportError(e.message());
+        return false;
+    }
+    return true;
 }
 
 Rows MemberCards::folioRows(qint64 cariId)
 {
-    return db_.query(QStringLiteral("SELECT TARIH, GELIRGRUBU, ADISYON, NOTE, BORC, ALACAK FROM FOLYOISL "
-                                    "WHERE CARIID = ? "
-                                    "ORDER BY TARIH, FOLYOISLID"),
-                     {cariId});
+    return db_.query(
+        QStringLiteral(
+            "SELECT FOLYOISLID, TARIH, SAAT, GELIRGRUBU, ADISYON, FISNO, MASANO, NOTE, BORC, "
+            "ALACAK, YETKILI FROM PERSFOLYO WHERE CARIID = ? ORDER BY TARIH, FOLYOISLID"),
+        {cariId});
 }
 
 } // namespace zadu

@@ -10,6 +10,7 @@
 
 #include "db/rows.h"
 
+#include <QDate>
 #include <QString>
 
 namespace zadu {
@@ -22,6 +23,16 @@ struct AccountCard
     QString unvani, cepTel, email, kartNo, adres, sehir;
     QString kartTuru = QStringLiteral("SATIS");
     double indOran = 0, kLimiti = 0;
+};
+
+// A movement as the card list's movements page shows it.
+struct AccountMovement
+{
+    qint64 id = 0; // CARIISLID
+    QDate day;
+    qint64 adisyonId = 0;
+    double borc = 0, alacak = 0;
+    QString aciklama;
 };
 
 class MemberCards
@@ -45,11 +56,30 @@ public:
     // when no other card holds it. False with the message shown when refused.
     bool writeCardNumber(qint64 cariId, const QString &number);
 
-    // What the card list prints ("Cari Ya&z", "Folyo Ya&z"): the card as one row (with
-    // "DBAKIYE", the debit sum of its folio rows), its account movements newest first,
-    // and its folio rows (FOLYOISL rows of the account) in date order.
+    // The card as one row, with "DBAKIYE": the debit sum of its FOLYOISL rows.
     Rows cardRow(qint64 cariId);
-    Rows movements(qint64 cariId);
+    // "DBakiye" of the folio page: the sum of BORC of the account's FOLYOISL rows.
+    double folioDebit(qint64 cariId);
+
+    // The movements page: the account's CARIISLEM rows dated from..to (whole days),
+    // newest first; columns CARIISLID, TARIH, ISLTUR, EVRAKNO, ACIKLAMA, BORC, ALACAK,
+    // ADISYONID.
+    Rows movements(qint64 cariId, const QDate &from, const QDate &to);
+    // A movement may be changed or deleted only on its own day (the program date):
+    // older ones are refused with "Eski tarihli İşlemler değiştirilemez" / "Eski
+    // tarihli İşlemler Silinemez". A movement booked by a check (ADISYONID set) belongs
+    // to that check: the check's close and cancel rewrite it, so it is refused too.
+    // seen holds the values the screen showed: when another terminal has changed or
+    // deleted the row meanwhile, nothing is written and the staff are told. False with
+    // the message shown when refused.
+    bool changeMovement(const AccountMovement &seen, double borc, double alacak,
+                        const QString &aciklama);
+    bool deleteMovement(const AccountMovement &seen);
+    // The same refusal without writing, for the screen to ask before an edit starts:
+    // the message, or empty when the movement of that day may be changed.
+    QString changeRefusal(const QDate &day, qint64 adisyonId, bool deleting);
+
+    // The folio page: the account's rows of the folio view PERSFOLYO in date order.
     Rows folioRows(qint64 cariId);
 
 private:

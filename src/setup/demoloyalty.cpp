@@ -68,6 +68,23 @@ void LoadLoyaltyDemo(Gateway &g)
                               "VALUES (9002, ?, 'YEMEK', 'Personel yemeği', 85, 0)"),
                {QDateTime(g.ProgramDate().addDays(-2), QTime(13, 0))});
 
+    // Account movements of the personnel card, one of yesterday (no longer changeable)
+    // and one of today, and a second folio row: what the card list's pages show.
+    if (count(QStringLiteral("SELECT COUNT(*) FROM CARIISL WHERE CARIID = 9002")) == 0) {
+        const QDate day = g.ProgramDate();
+        g.exec(QStringLiteral(
+                   "INSERT INTO CARIISL (ISLTUR, CARIID, ACIKLAMA, DEPT, BORC, DBORC, ALACAK, "
+                   "DALACAK, "
+                   "TARIH, EVRAKNO, GERCEKLESTI, DURUM) VALUES "
+                   "('PERSONEL', 9002, 'Yemek avansı', '01', 150, 150, 0, 0, ?, 'P-101', 1, 0), "
+                   "('PERSONEL', 9002, 'Maaştan kesinti', '01', 0, 0, 60, 60, ?, 'P-102', 1, 0)"),
+               {QDateTime(day.addDays(-1), QTime(18, 30)), QDateTime(day, QTime(9, 15))});
+        g.exec(QStringLiteral(
+                   "INSERT INTO FOLYOISL (CARIID, TARIH, SAAT, GELIRGRUBU, NOTE, BORC, ALACAK) "
+                   "VALUES (9002, ?, '12:40', 'ICECEK', 'Personel çayı', 12.5, 0)"),
+               {QDateTime(day, QTime(12, 40))});
+    }
+
     // A member guest who booked a past stay of four nights (20 points) and got 30 by hand.
     if (count(QStringLiteral("SELECT COUNT(*) FROM MISAFIR WHERE MID = 7001")) == 0) {
         g.exec(QStringLiteral(

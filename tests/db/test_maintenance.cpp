@@ -230,6 +230,22 @@ TEST_P(MaintenanceTest, OlderDatabaseIsBroughtToTheCurrentLayout)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TUMADS")), 1);
 }
 
+// A database made before the account folio view: the next start adds it.
+TEST_P(MaintenanceTest, AnOlderDatabaseGetsTheAccountFolioViewOnTheNextStart)
+{
+    ASSERT_TRUE(init());
+    db->exec(QStringLiteral("DROP VIEW PERSFOLYO"));
+    db->exec(
+        QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME = 'ZADU' AND KEYNAME LIKE 'PERSFOLYO%'"));
+    ASSERT_FALSE(TableExists(*db, QStringLiteral("PERSFOLYO"), DbKind::Main));
+    db->exec(
+        QStringLiteral("INSERT INTO FOLYOISL (CARIID, GELIRGRUBU, BORC) VALUES (9, 'YEMEK', 15)"));
+    SchemaMaintenance again(*db);
+    again.RunPosMaintenance();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM PERSFOLYO WHERE CARIID = 9 AND BORC = 15")), 1);
+}
+
 // A line must belong to a stored check, on a new database and on one made before the
 // key existed; removing a check takes its lines first.
 TEST_P(MaintenanceTest, LinesPointAtTheirCheckOnNewAndOlderDatabases)

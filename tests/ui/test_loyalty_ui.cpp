@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QDateEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -386,6 +388,8 @@ TEST_F(TerminalLoyalty, TheCardListBooksAPaymentAndPrintsTheCardAndItsFolio)
         // "Ödeme": a payment to the account, booked through the till as a new movement.
         ui.answers << 0 << QStringLiteral("25") << QStringLiteral("D-7") << QStringLiteral("Avans");
         touchButton(d, QStringLiteral("Ödeme"));
+        QTabBar *tabs = d->pages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->folioPage()).center());
         ASSERT_TRUE(d->printCardButton()->isVisible());
         QStringList card, folio;
         modals.first<TFCikti>([&](TFCikti *c) {
@@ -413,4 +417,149 @@ TEST_F(TerminalLoyalty, TheCardListBooksAPaymentAndPrintsTheCardAndItsFolio)
         << ui.texts().join('|').toStdString();
     // The card number is not printed.
     EXPECT_FALSE(all.contains(QStringLiteral("100200400")));
+}
+
+namespace {
+// The rows of a page's grid, one "cell|cell|..." each.
+QStringList gridRows(QTableWidget *t)
+{
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < t->columnCount(); ++c)
+            cells << (t->item(r, c) ? t->item(r, c)->text() : QString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+int rowWith(QTableWidget *t, const QString &text)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (gridRows(t).value(r).contains(text))
+            return r;
+    return -1;
+}
+
+// A double click on a cell, as the staff start an edit.
+void doubleClickCell(QTableWidget *t, int row, int column)
+{
+    const QRect cell = t->visualRect(t->model()->index(row, column));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+}
+} // namespace
+
+// The personnel card's pages on the demo: its movements between the dates (yesterday's
+// kept, today's changed and deleted), its folio rows with the debit sum, both prints.
+TEST_F(TerminalLoyalty, TheCardListsPagesShowTheMovementsAndTheFolioAndOnlyTodaysMovementsChange)
+{
+    start();
+    QAction *item = menuItem(QStringLiteral("Personel ve Üye Kart"));
+    ASSERT_NE(item, nullptr);
+    const QDate today = g().ProgramDate();
+    const auto stored = [this](const QString &evrak) {
+        const Rows r = g().query("SELECT ACIKLAMA, ALACAK FROM CARIISL WHERE EVRAKNO = ?", {evrak});
+        return r.isEmpty() ? QString() : r.str("ACIKLAMA") + '/' + QString::number(r.num("ALACAK"));
+    };
+    QStringList cardPrint, folioPrint;
+    modals.then<TFPKart>([&](TFPKart *d) {
+        int row = -1;
+        for (int i = 0; i < d->dataset().recordCount(); ++i) {
+            d->dataset().seek(i);
+            if (d->dataset().value("CARIID").toLongLong() == 9002)
+                row = i;
+        }
+        ASSERT_GE(row, 0);
+        d->selectDatasetRow(row);
+        QTabBar *tabs = d->pages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->movementsPage()).center());
+        ASSERT_EQ(d->pages()->currentIndex(), d->movementsPage());
+        EXPECT_EQ(d->pageAccount(), 9002);
+        // The month so far.
+        EXPECT_EQ(d->firstDateField()->date(), QDate(today.year(), today.month(), 1));
+        EXPECT_EQ(d->lastDateField()->date(), today);
+        QTableWidget *grid = d->movementsGrid();
+
+        // Yesterday alone, then yesterday and today (newest first).
+        d->lastDateField()->setDate(today.addDays(-1));
+        d->firstDateField()->setDate(today.addDays(-1));
+        EXPECT_EQ(gridRows(grid),
+                  QStringList {today.addDays(-1).toString("dd.MM.yyyy")
+                               + "|PERSONEL|P-101|Yemek avansı|150,00|0,00"});
+        d->lastDateField()->setDate(today);
+        ASSERT_EQ(grid->rowCount(), 2) << gridRows(grid).join('\n').toStdString();
+        EXPECT_EQ(rowWith(grid, "P-102"), 0);
+        const int old = rowWith(grid, "P-101");
+
+        // Yesterday's: no editor, and the delete is refused.
+        doubleClickCell(grid, old, TFPKart::MAciklama);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return ui.saw("Eski tarihli İşlemler değiştirilemez"); }, 5000));
+        EXPECT_EQ(grid->findChild<QLineEdit *>(), nullptr);
+        grid->selectRow(old);
+        touchButton(d, QStringLiteral("Hareketi Sil"));
+        EXPECT_TRUE(ui.saw("Eski tarihli İşlemler Silinemez"));
+        saveShot(d, QStringLiteral("loyalty_card_list_movements"));
+
+        // Today's: the amount typed in the grid is stored.
+        doubleClickCell(grid, rowWith(grid, "P-102"), TFPKart::MAlacak);
+        auto *editor = grid->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("75,5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return stored("P-102") == QStringLiteral("Maaştan kesinti/75.5"); }, 5000))
+            << stored("P-102").toStdString();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return gridRows(grid).value(0).endsWith("|0,00|75,50"); }, 5000))
+            << gridRows(grid).join('\n').toStdString();
+
+        // The folio page: the view's rows of this card and the debit sum.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->folioPage()).center());
+        const QStringList folio = gridRows(d->folioGrid());
+        ASSERT_EQ(folio.size(), 2) << folio.join('\n').toStdString();
+        EXPECT_TRUE(folio[0].contains("Personel yemeği") && folio[0].endsWith("|85,00|0,00"))
+            << folio[0].toStdString();
+        EXPECT_TRUE(folio[1].contains("Personel çayı") && folio[1].endsWith("|12,50|0,00"))
+            << folio[1].toStdString();
+        EXPECT_EQ(d->folioDebitLabel()->text(), QStringLiteral("97,50"));
+        saveShot(d, QStringLiteral("loyalty_card_list_folio"));
+        modals.first<TFCikti>([&](TFCikti *c) {
+            folioPrint = c->lines();
+            c->reject();
+        });
+        touchButton(d, QStringLiteral("Folyo Ya&z"));
+        modals.first<TFCikti>([&](TFCikti *c) {
+            cardPrint = c->lines();
+            c->reject();
+        });
+        touchButton(d, QStringLiteral("Cari Ya&z"));
+        touchButton(d, QStringLiteral("&Kapat"));
+        EXPECT_EQ(d->pages()->currentIndex(), 0);
+
+        // Back on the movements page, today's movement goes.
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(d->movementsPage()).center());
+        grid->selectRow(rowWith(grid, "P-102"));
+        ui.answers << true;
+        touchButton(d, QStringLiteral("Hareketi Sil"));
+        EXPECT_EQ(gridRows(grid).size(), 1);
+        d->reject();
+    });
+    item->trigger();
+    ASSERT_TRUE(modals.allDone());
+    EXPECT_EQ(g().LookupInteger("SELECT COUNT(*) FROM CARIISL WHERE EVRAKNO = 'P-102'"), 0);
+    EXPECT_EQ(stored("P-101"), QStringLiteral("Yemek avansı/0"));
+    const QString both = folioPrint.join('\n') + "\n=====\n" + cardPrint.join('\n');
+    // The folio print: the card's folio rows and all its movements; no other card's rows.
+    for (const char *t : {"MURAT PERSONEL", "Personel yemeği", "Personel çayı", "97,50",
+                          "Yemek avansı", "Maaştan kes"})
+        EXPECT_FALSE(folioPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n"
+                                                                        << both.toStdString();
+    // The card print: the movements of the page's dates, no folio rows.
+    for (const char *t : {"MURAT PERSONEL", "Yemek avansı", "P-102"})
+        EXPECT_FALSE(cardPrint.filter(QString::fromUtf8(t)).isEmpty()) << t << "\n"
+                                                                       << both.toStdString();
+    EXPECT_TRUE(cardPrint.filter(QStringLiteral("Personel çayı")).isEmpty()) << both.toStdString();
 }
