@@ -5,12 +5,15 @@
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "printing/checkprint.h"
+#include "printing/codepage.h"
 #include "printing/printers.h"
 #include "printing/printing.h"
 #include "printing/reporttemplate.h"
 
 #include <QLocale>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -43,19 +46,6 @@ QString lineColumns()
             if (c.name != QLatin1String("TUTAR"))
                 cols << QStringLiteral("S.") + c.name;
     return cols.join(QStringLiteral(", "));
-}
-
-// Strict: throws SqlFailure.
-QList<qint64> unsentLines(Gateway &g, qint64 fis)
-{
-    QList<qint64> out;
-    Rows r = g.query(
-        QStringLiteral(
-            "SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"),
-        {fis});
-    for (r.first(); !r.eof(); r.next())
-        out << r.value(0).toLongLong();
-    return out;
 }
 
 struct SendingFlag
@@ -218,6 +208,14 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
     else
         sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
     Rows rows = g_.query(sql, p);
+    return ticketFromRows(fis, header, place, printer, rows, nullptr);
+}
+
+std::optional<NewTicket> OrderDispatch::ticketFromRows(qint64 fis, Rows &header, int place,
+                                                       const QString &printer, Rows &rows,
+                                                       const PrinterCodePage *codePage)
+{
+    const Settings &s = settings_;
     if (rows.isEmpty())
         return std::nullopt;
 
@@ -254,7 +252,8 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
         return t;
     }
     RenderedText text
-        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows);
+        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows, {},
+                             codePage);
     if (!text.ok) {
         // Shown once the transaction is over; the send marks nothing.
         renderError_ = text.error;
@@ -264,61 +263,158 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
     return t;
 }
 
-QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &header,
-                                                         const QList<qint64> &lines)
+Rows OrderDispatch::readUnsent(qint64 fis, Rows &header)
+{
+    const Settings &s = settings_;
+    // Every unsent line, products or not (all of them are marked), in the order the
+    // tickets list them; the place columns and the table's group ride along at the end
+    // (kPlaceColumns of them) and are cut off before a ticket gets its rows.
+    QString sql
+        = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
+        + lineColumns()
+        + QStringLiteral(
+              ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR, "
+              "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI, "
+              "(SELECT M.MASAGRUP FROM MASALAR M WHERE UPPER(M.DEPART) = UPPER(?) AND "
+              "UPPER(M.MASANO) = UPPER(?) LIMIT 1) AS X_MASAGRUP "
+              "FROM ADSSATIR S "
+              "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+              // A product without a group still goes on the ticket.
+              "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+              "WHERE S.SIP = 0 AND S.FISCOUNTER = ?");
+    if (s.allToFirst)
+        sql += QStringLiteral(" ORDER BY S.COUNTER");
+    else if (s.bySipYazici)
+        sql += QStringLiteral(" ORDER BY S.SERVIS, S.COUNTER");
+    else if (s.byPerson)
+        sql += QStringLiteral(" ORDER BY S.H, S.COUNTER");
+    else
+        sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
+    return g_.query(sql,
+                    {header.value(QStringLiteral("DEPKODU")), header.value(QStringLiteral("MASANO")),
+                     fis});
+}
+
+namespace {
+
+constexpr int kPlaceColumns = 4; // X_URUN, X_HYERI, X_SIPYAZICI, X_MASAGRUP
+
+// The rows of the unsent lines that go on one place's ticket, with the ticket's own
+// columns; placeCondition false: every product line.
+Rows placeRows(const Rows &unsent, int place, bool placeCondition, bool everyPrinter,
+               bool bySipYazici, bool kitchenScreen)
+{
+    const int n = int(unsent.columns().size()) - kPlaceColumns;
+    const int product = n, hyeri = n + 1, sipYazici = n + 2;
+    const int gonderildi = unsent.columnIndex(QStringLiteral("GONDERILDI"));
+    const QString mark = QLatin1Char(',') + QString::number(place) + QLatin1Char(',');
+    Rows out;
+    out.setColumns(unsent.columns().mid(0, n));
+    out.setOpen(true);
+    for (int i = 0; i < unsent.count(); ++i) {
+        const QVariantList &row = unsent.row(i);
+        if (row.value(product).isNull())
+            continue; // a line without a product goes on no ticket
+        if (kitchenScreen && row.value(gonderildi).toInt() == 1)
+            continue;
+        if (placeCondition && !everyPrinter) {
+            if (bySipYazici) {
+                if (!row.value(sipYazici).toString().contains(mark))
+                    continue;
+            } else {
+                bool ok = false;
+                const qint64 h = row.value(hyeri).toLongLong(&ok);
+                if (row.value(hyeri).isNull() || !ok || h != place)
+                    continue;
+            }
+        }
+        out.append(row.mid(0, n));
+    }
+    out.first();
+    return out;
+}
+
+} // namespace
+
+QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &header, Rows &unsent)
 {
     QList<Planned> out;
     const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
-    const QString group = tableGroupOf(g_, dept, header.value(QStringLiteral("MASANO")).toString());
-    auto add = [&](int place, bool placeCondition) {
-        if (!renderError_.isEmpty())
-            return;
+    const QString group = unsent.isEmpty()
+        ? QString()
+        : unsent.value(0, QStringLiteral("X_MASAGRUP")).toString();
+
+    QList<int> places;
+    bool placeCondition = true;
+    if (settings_.allToFirst) {
+        places << 1;
+        placeCondition = false;
+    } else if (settings_.fire) {
+        if (settings_.placesFromView) {
+            Rows r = g_.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN "
+                                             "QPOS_URUN_SIPYAZICI K ON K.STOKID = S.STOKID WHERE "
+                                             "S.FISCOUNTER = ? AND S.SIP = 0 ORDER BY K.HYERI"),
+                              {fis});
+            for (r.first(); !r.eof(); r.next())
+                if (!r.value(0).isNull())
+                    places << r.value(0).toInt();
+        } else {
+            for (int i = 0; i < unsent.count(); ++i) {
+                const QVariant h = unsent.value(i, QStringLiteral("X_HYERI"));
+                if (!unsent.value(i, QStringLiteral("X_URUN")).isNull() && !h.isNull()
+                    && !places.contains(h.toInt()))
+                    places << h.toInt();
+            }
+            std::sort(places.begin(), places.end());
+        }
+    } else {
+        for (int place = 1; place <= 9; ++place)
+            places << place;
+    }
+
+    // Which place gets which rows on which printer, then the printers' code pages in
+    // one read, then the tickets.
+    struct Job
+    {
+        int place;
+        QString printer;
+        Rows rows;
+    };
+    QList<Job> jobs;
+    QStringList printers;
+    for (int place : places) {
         const QString defined = ResolveGroupPrinter(g_, dept, place, group);
         if (defined.trimmed().isEmpty())
-            return; // no printer: no ticket, the lines count as sent all the same
+            continue; // no printer: no ticket, the lines count as sent all the same
+        Rows rows = placeRows(unsent, place, placeCondition, settings_.everyPrinter,
+                              settings_.bySipYazici, settings_.kitchenScreen);
+        if (rows.isEmpty())
+            continue;
         const QString printer = resolvePrinterName(g_, defined);
+        printers << printer;
+        jobs << Job {place, printer, rows};
+    }
+    QHash<QString, PrinterCodePage> codePages;
+    if (settings_.direct && !settings_.designer && !jobs.isEmpty())
+        codePages = printerCodePages(g_, printers);
+    for (Job &job : jobs) {
+        const auto cp = codePages.constFind(job.printer);
         std::optional<NewTicket> t
-            = PrintOrderTicket(fis, header, place, printer, lines, placeCondition);
+            = ticketFromRows(fis, header, job.place, job.printer, job.rows,
+                             cp == codePages.constEnd() ? nullptr : &cp.value());
+        if (!renderError_.isEmpty())
+            break;
         if (!t)
-            return;
+            continue;
         Planned p;
         p.ticket = *t;
         if (settings_.message)
             p.message
                 = QStringLiteral("%1 Nolu Gruba ait %2 Adet Ürün %3 Adlı Yazıcıya Gönderildi.")
-                      .arg(place)
+                      .arg(job.place)
                       .arg(t->itemCount)
-                      .arg(printer);
+                      .arg(job.printer);
         out << p;
-    };
-
-    if (settings_.allToFirst) {
-        add(1, false);
-    } else if (settings_.fire) {
-        const QString source = settings_.placesFromView ? QStringLiteral("QPOS_URUN_SIPYAZICI")
-                                                        : QStringLiteral("STOK");
-        QVariantList p {fis};
-        QString in;
-        if (!lines.isEmpty()) {
-            in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size()))
-                + QLatin1Char(')');
-            for (qint64 c : lines)
-                p << c;
-        }
-        Rows r = g_.query(
-            QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN ") + source
-                + QStringLiteral(" K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND S.SIP = 0")
-                + in + QStringLiteral(" ORDER BY K.HYERI"),
-            p);
-        QList<int> places;
-        for (r.first(); !r.eof(); r.next())
-            if (!r.value(0).isNull())
-                places << r.value(0).toInt();
-        for (int place : places)
-            add(place, true);
-    } else {
-        for (int place = 1; place <= 9; ++place)
-            add(place, true);
     }
     return out;
 }
@@ -366,9 +462,18 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 g_.exec(QStringLiteral(
                             "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
                         {fis});
-                const QList<qint64> lines = unsentLines(g_, fis);
+                Rows unsent = readUnsent(fis, header);
+                QList<qint64> lines;
+                QSet<qint64> seen;
+                for (int i = 0; i < unsent.count(); ++i) {
+                    const qint64 c = unsent.value(i, QStringLiteral("COUNTER")).toLongLong();
+                    if (!seen.contains(c)) {
+                        seen.insert(c);
+                        lines << c;
+                    }
+                }
                 if (!lines.isEmpty())
-                    planned = planTickets(fis, header, lines);
+                    planned = planTickets(fis, header, unsent);
                 if (!renderError_.isEmpty()) {
                     // A ticket that could not be made (a template missing) leaves every
                     // line unsent: the error is shown, and the next send tries again.

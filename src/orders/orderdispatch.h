@@ -40,6 +40,7 @@ namespace zadu {
 
 class CheckPrinting;
 class Gateway;
+struct PrinterCodePage;
 class Printing;
 class Rows;
 class Rights;
@@ -132,7 +133,14 @@ private:
     Outcome send(qint64 fis, const QString &department, bool tickets,
                  const std::function<void()> &first,
                  const std::function<void(const Outcome &)> &last);
-    QList<Planned> planTickets(qint64 fis, Rows &header, const QList<qint64> &lines);
+    // The check's unsent lines in one read, with what planning needs (strict).
+    Rows readUnsent(qint64 fis, Rows &header);
+    // The tickets of the unsent lines, grouped by place in memory (strict).
+    QList<Planned> planTickets(qint64 fis, Rows &header, Rows &unsent);
+    // One place's ticket from its rows; codePage null: the printer's is read.
+    std::optional<NewTicket> ticketFromRows(qint64 fis, Rows &header, int place,
+                                            const QString &printer, Rows &rows,
+                                            const PrinterCodePage *codePage);
 
     Gateway &g_;
     TicketQueue &queue_;

@@ -9,7 +9,8 @@
 namespace zadu {
 
 RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const QString &printer,
-                                Rows *header, Rows *detail, const FillOptions &extra)
+                                Rows *header, Rows *detail, const FillOptions &extra,
+                                const PrinterCodePage *codePage)
 {
     RenderedText out;
     FillResult r = fillTemplateFile(g, templateName, header, detail, extra);
@@ -23,7 +24,7 @@ RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const Q
         return out;
     const QStringList paged
         = pageTextLines(r.lines, r.pageHeader1, r.pageHeader2, textPagingFromSettings(g));
-    out.data = spoolBytes(paged, printerCodePage(g, printer));
+    out.data = spoolBytes(paged, codePage ? *codePage : printerCodePage(g, printer));
     return out;
 }
 

@@ -302,6 +302,32 @@ TEST_P(Dispatch, RerouteEncodesTheTicketForItsNewPrinter)
     EXPECT_EQ(TicketQueue::ticket(*db, id)->state, TicketState::Printed);
 }
 
+TEST_P(Dispatch, EachTicketOfOneSendIsEncodedForItsOwnPrinter)
+{
+    // One send, three printers: two with their own code pages, one on the terminal's.
+    KitchenPrinter grill, bar, tea;
+    placePrinter(2, grill.name());
+    placePrinter(5, bar.name());
+    placePrinter(7, tea.name());
+    storePrinterCodePage(*db, grill.name(), PrinterCodePage {QStringLiteral("CP857"), 13});
+    storePrinterCodePage(*db, bar.name(), PrinterCodePage {QStringLiteral("CP1254"), 48});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}, {4}});
+
+    EXPECT_EQ(dispatch->SendOrders(fis).tickets, 3);
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 1 && bar.jobs.size() == 1 && tea.jobs.size() == 1
+            && allPrinted();
+    }));
+    EXPECT_TRUE(grill.jobs[0].contains(QByteArray("\x1bt\x0d")));
+    EXPECT_FALSE(grill.jobs[0].contains(QByteArray("\x1bt\x30")));
+    EXPECT_TRUE(bar.jobs[0].contains(QByteArray("\x1bt\x30")));
+    EXPECT_FALSE(bar.jobs[0].contains(QByteArray("\x1bt\x0d")));
+    EXPECT_FALSE(tea.jobs[0].contains(QByteArray("\x1bt")));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
+    EXPECT_TRUE(QString::fromLatin1(bar.jobs[0]).contains(QStringLiteral("AYRAN")));
+    EXPECT_TRUE(QString::fromLatin1(tea.jobs[0]).contains(QStringLiteral("CAY")));
+}
+
 TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)
 {
     const quint16 dead = freePort();
