@@ -525,15 +525,17 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
         }
         if (!renderError_.isEmpty())
             g_.ui().ShowError(renderError_);
+        // One claim hands every stored ticket of the send to its printer.
         int k = 0;
+        QStringList messages;
         for (const Planned &p : planned) {
             if (p.ticket.data.isEmpty())
                 continue;
-            const qint64 id = ids.value(k++);
-            out.ticketIds << id;
+            out.ticketIds << ids.value(k++);
+            messages << p.message;
             ++out.tickets;
-            queue_.deliver(id, p.message);
         }
+        queue_.deliver(out.ticketIds, messages);
         return out;
     }
     g_.ReportError(QStringLiteral("Siparişler gönderilemedi: adisyon başka terminalde değişiyor (")

@@ -390,6 +390,52 @@ TEST_P(Dispatch, TwoQueuesNeverSendTheSameTicket)
     EXPECT_EQ(grill.jobs[0], QByteArray("KOFTE\r\n"));
 }
 
+TEST_P(Dispatch, OneClaimTakesOnlyTheWaitingTicketsOfABatch)
+{
+    KitchenPrinter grill, bar;
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    auto store = [&](const QString &printer, const QByteArray &data) {
+        Transaction tx(*db);
+        NewTicket t;
+        t.fisCounter = fis;
+        t.department = QStringLiteral("1");
+        t.tableNo = QStringLiteral("5");
+        t.place = 2;
+        t.printer = printer;
+        t.data = data;
+        const qint64 id = TicketQueue::insertTicket(*db, t);
+        tx.commit();
+        return id;
+    };
+    const qint64 a = store(grill.name(), "FIRST\r\n");
+    const qint64 b = store(bar.name(), "HELD\r\n");
+    const qint64 c = store(grill.name(), "SECOND\r\n");
+    // Another terminal's queue holds b already.
+    TicketQueue other(*db);
+    ASSERT_TRUE(other.deliver(b));
+    const QList<qint64> taken = queue->deliver({a, b, c}, {QStringLiteral("to a"),
+                                                         QStringLiteral("to b"),
+                                                         QStringLiteral("to c")});
+    EXPECT_EQ(taken, (QList<qint64> {a, c}));
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 2 && bar.jobs.size() == 1 && queue->inFlight() == 0
+            && other.inFlight() == 0;
+    }));
+    // One printer's tickets keep the order they were given in.
+    EXPECT_EQ(grill.jobs[0], QByteArray("FIRST\r\n"));
+    EXPECT_EQ(grill.jobs[1], QByteArray("SECOND\r\n"));
+    for (qint64 id : {a, b, c})
+        EXPECT_EQ(TicketQueue::ticket(*db, id)->state, TicketState::Printed) << id;
+    const QStringList notices = ui.texts(QStringLiteral("notice"));
+    EXPECT_TRUE(notices.contains(QStringLiteral("to a")));
+    EXPECT_TRUE(notices.contains(QStringLiteral("to c")));
+    EXPECT_FALSE(notices.contains(QStringLiteral("to b")));
+    // Nothing is left to take.
+    EXPECT_TRUE(queue->deliver({a, b, c}).isEmpty());
+    settle(300);
+    EXPECT_EQ(grill.jobs.size(), 2);
+}
+
 TEST_P(Dispatch, FireCommandPrintsOncePerPlaceThenMarksPackages)
 {
     setting(QStringLiteral("Gorunum"), QStringLiteral("Mars Komutu Devrede"), QStringLiteral("1"));
