@@ -1,5 +1,6 @@
 #include "orderdispatch.h"
 
+#include "check/checkcolumns.h"
 #include "check/session.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
@@ -651,16 +652,39 @@ bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
     const QString tableNo = dm.tableNo();
     const qint64 fis = dm.fisCounter();
     const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
-    // A send that failed keeps the waiter's unsaved lines on the screen; loading the
-    // check again would throw them away.
-    if (!SiparisButton(dm, rights) && dm.hasCheck() && dm.isDirty())
-        return false;
-    if (!dm.LoadCheck(tableNo, fis)) {
+    auto reload = [&] {
+        if (dm.LoadCheck(tableNo, fis))
+            return true;
         g_.ui().ShowPosMessage(QStringLiteral("Ara Çıktıdan Deneyiniz"), false, 16,
                                QStringLiteral("red"));
         dm.UnloadCheck();
         dm.MRPageDuzenle();
         return false;
+    };
+    // Nothing typed: the check is read again first, and when that copy has nothing
+    // unsent either (no line left to send or to drop) the send would save nothing and
+    // mark nothing, so it is left out. The totals it would have saved (and the time)
+    // go with the bill's own save.
+    bool current = false;
+    if (!dm.isDirty() && !dm.isClosed() && dm.lineCount() > 0 && !printAndLeaveMode(g_, dept)) {
+        if (!reload())
+            return false;
+        current = true;
+        for (int i = 0; i < dm.lineCount() && current; ++i) {
+            const Record &l = dm.line(i);
+            if (l.isNull(ln::SIP) || l.integer(ln::SIP) == 0 || l.num(ln::ADET) == 0)
+                current = false;
+        }
+        if (current)
+            dm.AdisyonToplamHesapla();
+    }
+    if (!current) {
+        // A send that failed keeps the waiter's unsaved lines on the screen; loading the
+        // check again would throw them away.
+        if (!SiparisButton(dm, rights) && dm.hasCheck() && dm.isDirty())
+            return false;
+        if (!reload())
+            return false;
     }
     checks_.PrintCheck(dm, CheckPrintKind::Interim);
     g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND "

@@ -67,6 +67,51 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
     EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen
 }
 
+// A check with nothing new is billed without a send; what another terminal added after
+// this one loaded the check is still sent before the bill.
+TEST_P(CheckPrint, AdisyonButtonSendsOnlyWhatIsUnsentInTheStoredCheck)
+{
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}, {2, 1, 5}});
+    ASSERT_EQ(dispatch->SendOrders(fis).tickets, 1);
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+
+    // Nothing new: no ticket, the bill, and the check's time and totals saved with it.
+    load(fis);
+    clock.advanceSecs(600);
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
+    settle(200);
+    EXPECT_EQ(grill.jobs.size(), 1);
+    EXPECT_TRUE(bill().contains(QStringLiteral("KOFTE")));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toDateTime(),
+              clock.now());
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDouble(),
+        35.0);
+    EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 2);
+    EXPECT_EQ(yaz0(fis), 0);
+
+    // Another terminal adds a line while this one has the check open.
+    load(fis);
+    addLine(fis, {3, 1, 7});
+    db->exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE "
+                            "FISCOUNTER = ?"),
+             {fis});
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 2 && allPrinted(); }));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("SALATA")));
+    EXPECT_FALSE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("KOFTE")));
+    EXPECT_EQ(unsent(fis), 0);
+    EXPECT_TRUE(bill().contains(QStringLiteral("SALATA")));
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDouble(),
+        42.0);
+    EXPECT_EQ(yaz0(fis), 0);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty());
+}
+
 // The printed check is the one that gets its result, even when the screen shows
 // another check by then.
 TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
