@@ -60,16 +60,6 @@ struct SendingFlag
     bool &f_;
 };
 
-// Strict: throws SqlFailure.
-QString tableGroupOf(Gateway &g, const QString &department, const QString &tableNo)
-{
-    return g
-        .value(QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND "
-                              "UPPER(MASANO) = UPPER(?)"),
-               {department, tableNo})
-        .toString();
-}
-
 } // namespace
 
 bool kitchenScreenInUse(Gateway &g)
@@ -264,20 +254,18 @@ std::optional<NewTicket> OrderDispatch::ticketFromRows(qint64 fis, Rows &header,
     return t;
 }
 
-Rows OrderDispatch::readUnsent(qint64 fis, Rows &header)
+Rows OrderDispatch::readUnsent(qint64 fis)
 {
     const Settings &s = settings_;
     // Every unsent line, products or not (all of them are marked), in the order the
-    // tickets list them; the place columns and the table's group ride along at the end
-    // (kPlaceColumns of them) and are cut off before a ticket gets its rows.
+    // tickets list them; the place columns ride along at the end (kPlaceColumns of
+    // them) and are cut off before a ticket gets its rows.
     QString sql
         = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
         + lineColumns()
         + QStringLiteral(
               ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR, "
-              "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI, "
-              "(SELECT M.MASAGRUP FROM MASALAR M WHERE UPPER(M.DEPART) = UPPER(?) AND "
-              "UPPER(M.MASANO) = UPPER(?) LIMIT 1) AS X_MASAGRUP "
+              "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI "
               "FROM ADSSATIR S "
               "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
               // A product without a group still goes on the ticket.
@@ -291,14 +279,12 @@ Rows OrderDispatch::readUnsent(qint64 fis, Rows &header)
         sql += QStringLiteral(" ORDER BY S.H, S.COUNTER");
     else
         sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
-    return g_.query(sql,
-                    {header.value(QStringLiteral("DEPKODU")), header.value(QStringLiteral("MASANO")),
-                     fis});
+    return g_.query(sql, {fis});
 }
 
 namespace {
 
-constexpr int kPlaceColumns = 4; // X_URUN, X_HYERI, X_SIPYAZICI, X_MASAGRUP
+constexpr int kPlaceColumns = 3; // X_URUN, X_HYERI, X_SIPYAZICI
 
 // The rows of the unsent lines that go on one place's ticket, with the ticket's own
 // columns; placeCondition false: every product line.
@@ -341,9 +327,7 @@ QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &heade
 {
     QList<Planned> out;
     const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
-    const QString group = unsent.isEmpty()
-        ? QString()
-        : unsent.value(0, QStringLiteral("X_MASAGRUP")).toString();
+    const QString group = header.value(QStringLiteral("MASAGRUP")).toString();
 
     QList<int> places;
     bool placeCondition = true;
@@ -463,7 +447,7 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 g_.exec(QStringLiteral(
                             "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
                         {fis});
-                Rows unsent = readUnsent(fis, header);
+                Rows unsent = readUnsent(fis);
                 QList<qint64> lines;
                 QSet<qint64> seen;
                 for (int i = 0; i < unsent.count(); ++i) {
@@ -686,7 +670,7 @@ bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
         if (!reload())
             return false;
     }
-    checks_.PrintCheck(dm, CheckPrintKind::Interim);
+    checks_.PrintCheck(dm, CheckPrintKind::Interim, false);
     g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND "
                              "UPPER(DEPART) = UPPER(?)"),
               {tableNo, dept});
@@ -725,7 +709,7 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
     try {
         header = queryCheckHeader(g, fis);
         dept = header.value(QStringLiteral("DEPKODU")).toString();
-        group = tableGroupOf(g, dept, header.value(QStringLiteral("MASANO")).toString());
+        group = header.value(QStringLiteral("MASAGRUP")).toString();
         places = std::make_unique<Rows>(
             g.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN STOK K ON "
                                    "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "

@@ -134,7 +134,7 @@ private:
                  const std::function<void()> &first,
                  const std::function<void(const Outcome &)> &last);
     // The check's unsent lines in one read, with what planning needs (strict).
-    Rows readUnsent(qint64 fis, Rows &header);
+    Rows readUnsent(qint64 fis);
     // The tickets of the unsent lines, grouped by place in memory (strict).
     QList<Planned> planTickets(qint64 fis, Rows &header, Rows &unsent);
     // One place's ticket from its rows; codePage null: the printer's is read.

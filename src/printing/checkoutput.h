@@ -31,7 +31,8 @@ RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const Q
                                 Rows *header, Rows *detail, const FillOptions &extra = {},
                                 const PrinterCodePage *codePage = nullptr);
 
-// The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI.
+// The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI
+// and the group of its table (MASAGRUP, empty for a table not in MASALAR).
 Rows readCheckHeader(Gateway &g, qint64 fisCounter);
 // The same inside a caller's transaction: throws SqlFailure instead of reporting.
 Rows queryCheckHeader(Gateway &g, qint64 fisCounter);
