@@ -171,7 +171,7 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
               "JOIN STOK URUN ON URUN.STOKID = S.STOKID "
               // A product without a group still goes on the ticket.
               "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
-              "WHERE S.SIP = 0 AND S.FISCOUNTER = ?");
+              "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
     QVariantList p {fis};
     if (placeCondition && !s.everyPrinter) {
         if (s.bySipYazici) {
@@ -270,7 +270,7 @@ Rows OrderDispatch::readUnsent(qint64 fis)
               "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
               // A product without a group still goes on the ticket.
               "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
-              "WHERE S.SIP = 0 AND S.FISCOUNTER = ?");
+              "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
     if (s.allToFirst)
         sql += QStringLiteral(" ORDER BY S.COUNTER");
     else if (s.bySipYazici)
@@ -338,7 +338,7 @@ QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &heade
         if (settings_.placesFromView) {
             Rows r = g_.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN "
                                              "QPOS_URUN_SIPYAZICI K ON K.STOKID = S.STOKID WHERE "
-                                             "S.FISCOUNTER = ? AND S.SIP = 0 ORDER BY K.HYERI"),
+                                             "S.FISCOUNTER = ? AND COALESCE(S.SIP, 0) = 0 ORDER BY K.HYERI"),
                               {fis});
             for (r.first(); !r.eof(); r.next())
                 if (!r.value(0).isNull())
@@ -444,9 +444,17 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 if (!settings_.kitchenScreen)
                     out.linesMarked = MarkOrdersSent(fis);
             } else {
-                g_.exec(QStringLiteral(
-                            "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
-                        {fis});
+                // Lines typed here (SIP NULL) and on a handheld (SIP 0) are both unsent
+                // and the marking takes both. They are written as 0 first only where
+                // that state is read: the kitchen screen shows its lines by it, and a
+                // send that could not make its tickets leaves them so (below).
+                auto unsentAsZero = [&] {
+                    g_.exec(QStringLiteral(
+                                "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
+                            {fis});
+                };
+                if (settings_.kitchenScreen)
+                    unsentAsZero();
                 Rows unsent = readUnsent(fis);
                 QList<qint64> lines;
                 QSet<qint64> seen;
@@ -464,6 +472,8 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                     // line unsent: the error is shown, and the next send tries again.
                     out.ticketError = true;
                     planned.clear();
+                    if (!settings_.kitchenScreen)
+                        unsentAsZero();
                 } else if (!lines.isEmpty()) {
                     // Another terminal may be sending the same check: the marking counts
                     // the lines it changed, and when it did not get all of them the

@@ -9,7 +9,7 @@
 // transaction:
 //
 //   save the check (header, lines, notes)  ->  log returned lines
-//   ->  SIP NULL -> 0  ->  render one ticket per place from the unsent lines
+//   ->  read the unsent lines (SIP NULL or 0) once  ->  render one ticket per place
 //   ->  mark exactly those lines sent  +  store the tickets (ticketqueue.h)
 //   ->  merge equal lines  ->  drop lines of quantity 0  ->  print-and-leave note
 //   COMMIT; then the queue prints the tickets without blocking the screen.
