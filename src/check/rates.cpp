@@ -106,19 +106,19 @@ void CheckTotals::PrintTimeTotals(bool fromAdisyonButton)
         // service applied) and its income group's VAT rate (18 when unknown); notes
         // (STOKID -1) are left out of it, and a share counts only product lines.
         Rows sums = db_.query(
-            QStringLiteral(
-                "SELECT SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
-                "COALESCE(S.INDORAN, 0)) END) AS YSHARE, "
-                "SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
-                "COALESCE(S.INDORAN, 0)) END) AS ISHARE, "
-                "SUM(CASE WHEN COALESCE(S.STOKID, 0) <> -1 THEN "
-                "S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0)) * (100 - COALESCE(A.INDORAN, "
-                "0)) / 100 * (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
-                "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
-                "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
-                "IS NULL)), 18)) END) AS MATRAH "
-                "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ?"),
+            QStringLiteral("SELECT SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
+                           "COALESCE(S.INDORAN, 0)) END) AS YSHARE, "
+                           "SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
+                           "COALESCE(S.INDORAN, 0)) END) AS ISHARE, "
+                           "SUM(CASE WHEN COALESCE(S.STOKID, 0) <> -1 THEN "
+                           "S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0)) * (100 - "
+                           "COALESCE(A.INDORAN, "
+                           "0)) / 100 * (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
+                           "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
+                           "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
+                           "IS NULL)), 18)) END) AS MATRAH "
+                           "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                           "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ?"),
             {QStringLiteral("1"), QStringLiteral("2"), check_.fisCounter()});
         sums.first();
         const long double yShare = sums.value(QStringLiteral("YSHARE")).toDouble();

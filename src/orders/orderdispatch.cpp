@@ -242,9 +242,8 @@ std::optional<NewTicket> OrderDispatch::ticketFromRows(qint64 fis, Rows &header,
         t.data.clear();
         return t;
     }
-    RenderedText text
-        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows, {},
-                             codePage);
+    RenderedText text = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header,
+                                           &rows, {}, codePage);
     if (!text.ok) {
         // Shown once the transaction is over; the send marks nothing.
         renderError_ = text.error;
@@ -260,17 +259,16 @@ Rows OrderDispatch::readUnsent(qint64 fis)
     // Every unsent line, products or not (all of them are marked), in the order the
     // tickets list them; the place columns ride along at the end (kPlaceColumns of
     // them) and are cut off before a ticket gets its rows.
-    QString sql
-        = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
+    QString sql = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
         + lineColumns()
         + QStringLiteral(
-              ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR, "
-              "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI "
-              "FROM ADSSATIR S "
-              "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
-              // A product without a group still goes on the ticket.
-              "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
-              "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
+                      ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR, "
+                      "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI "
+                      "FROM ADSSATIR S "
+                      "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+                      // A product without a group still goes on the ticket.
+                      "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+                      "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
     if (s.allToFirst)
         sql += QStringLiteral(" ORDER BY S.COUNTER");
     else if (s.bySipYazici)
@@ -336,10 +334,11 @@ QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &heade
         placeCondition = false;
     } else if (settings_.fire) {
         if (settings_.placesFromView) {
-            Rows r = g_.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN "
-                                             "QPOS_URUN_SIPYAZICI K ON K.STOKID = S.STOKID WHERE "
-                                             "S.FISCOUNTER = ? AND COALESCE(S.SIP, 0) = 0 ORDER BY K.HYERI"),
-                              {fis});
+            Rows r = g_.query(
+                QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN "
+                               "QPOS_URUN_SIPYAZICI K ON K.STOKID = S.STOKID WHERE "
+                               "S.FISCOUNTER = ? AND COALESCE(S.SIP, 0) = 0 ORDER BY K.HYERI"),
+                {fis});
             for (r.first(); !r.eof(); r.next())
                 if (!r.value(0).isNull())
                     places << r.value(0).toInt();

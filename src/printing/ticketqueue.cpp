@@ -259,8 +259,8 @@ QList<qint64> TicketQueue::deliver(const QList<qint64> &ids, const QStringList &
         return {};
     // The claim and the tickets' bytes in one statement: a row for each ticket this
     // queue took from "waiting".
-    const QString claim = QStringLiteral(
-        "UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = ? WHERE DURUM = 0 AND ID IN (")
+    const QString claim = QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = "
+                                         "? WHERE DURUM = 0 AND ID IN (")
         + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ID, YAZICI, BELGE, VERI");
     std::unique_ptr<Rows> r;
     try {
@@ -280,8 +280,8 @@ QList<qint64> TicketQueue::deliver(const QList<qint64> &ids, const QStringList &
             continue; // another sender holds it, or it is not waiting
         const int row = it.value();
         const QString printer = r->value(row, QStringLiteral("YAZICI")).toString();
-        const QByteArray data = QByteArray::fromBase64(
-            r->value(row, QStringLiteral("VERI")).toString().toLatin1());
+        const QByteArray data
+            = QByteArray::fromBase64(r->value(row, QStringLiteral("VERI")).toString().toLatin1());
         inFlight_.insert(id, messageOf.value(id));
         taken << id;
         sinkFor(printer).send(data, r->value(row, QStringLiteral("BELGE")).toString(),

@@ -413,9 +413,8 @@ TEST_P(Dispatch, OneClaimTakesOnlyTheWaitingTicketsOfABatch)
     // Another terminal's queue holds b already.
     TicketQueue other(*db);
     ASSERT_TRUE(other.deliver(b));
-    const QList<qint64> taken = queue->deliver({a, b, c}, {QStringLiteral("to a"),
-                                                         QStringLiteral("to b"),
-                                                         QStringLiteral("to c")});
+    const QList<qint64> taken = queue->deliver(
+        {a, b, c}, {QStringLiteral("to a"), QStringLiteral("to b"), QStringLiteral("to c")});
     EXPECT_EQ(taken, (QList<qint64> {a, c}));
     ASSERT_TRUE(waitUntil([&] {
         return grill.jobs.size() == 2 && bar.jobs.size() == 1 && queue->inFlight() == 0

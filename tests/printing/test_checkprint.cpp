@@ -88,7 +88,8 @@ TEST_P(CheckPrint, AdisyonButtonSendsOnlyWhatIsUnsentInTheStoredCheck)
                   .toDateTime(),
               clock.now());
     EXPECT_DOUBLE_EQ(
-        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDouble(),
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .toDouble(),
         35.0);
     EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 2);
     EXPECT_EQ(yaz0(fis), 0);
@@ -106,7 +107,8 @@ TEST_P(CheckPrint, AdisyonButtonSendsOnlyWhatIsUnsentInTheStoredCheck)
     EXPECT_EQ(unsent(fis), 0);
     EXPECT_TRUE(bill().contains(QStringLiteral("SALATA")));
     EXPECT_DOUBLE_EQ(
-        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis}).toDouble(),
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .toDouble(),
         42.0);
     EXPECT_EQ(yaz0(fis), 0);
     EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty());
@@ -177,7 +179,8 @@ TEST_P(CheckPrint, ALineAddedDuringThePrintIsNotMarkedPrinted)
 {
     const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
     load(fis);
-    setting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"), QStringLiteral("0"));
+    setting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
+            QStringLiteral("0"));
     struct Meanwhile : FakePrintScreens
     {
         std::function<void()> then;
@@ -199,7 +202,10 @@ TEST_P(CheckPrint, ALineAddedDuringThePrintIsNotMarkedPrinted)
     printing.PrintCheck(*dm, CheckPrintKind::Interim);
     ASSERT_EQ(screens.previews.size(), 1);
     EXPECT_EQ(yaz0(fis), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(YAZCOUNT, 0) FROM ADISYON WHERE FISCOUNTER = ?"), {fis}), 0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COALESCE(YAZCOUNT, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
+              {fis}),
+        0);
     EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
     // The terminal has the check as it is now, with the other terminal's line.
     ASSERT_TRUE(dm->hasCheck());
