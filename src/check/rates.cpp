@@ -101,34 +101,34 @@ void CheckTotals::PrintTimeTotals(bool fromAdisyonButton)
         const long double toplam = check_.header.num(hdr::TOPLAM);
         if (stoplam == 0)
             return; // the share division fails: the print-time values keep their old values
-        auto share = [&](const char *posTuru) -> long double {
-            return db_
-                .value(QStringLiteral("SELECT SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
-                                      "0))) FROM ADSSATIR S "
-                                      "JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "
-                                      "AND K.POSTURU = ?"),
-                       {check_.fisCounter(), QString::fromLatin1(posTuru)})
-                .toDouble();
-        };
-        const double y = double(toplam / stoplam * share("1"));
+        // The food and drink shares and the tax base in one read. The tax base comes
+        // from the net unit price of each line (line discount, check discount and
+        // service applied) and its income group's VAT rate (18 when unknown); notes
+        // (STOKID -1) are left out of it, and a share counts only product lines.
+        Rows sums = db_.query(
+            QStringLiteral("SELECT SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
+                           "COALESCE(S.INDORAN, 0)) END) AS YSHARE, "
+                           "SUM(CASE WHEN K.POSTURU = ? THEN S.ADET * S.BIRIMFIYAT * (1 - "
+                           "COALESCE(S.INDORAN, 0)) END) AS ISHARE, "
+                           "SUM(CASE WHEN COALESCE(S.STOKID, 0) <> -1 THEN "
+                           "S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0)) * (100 - "
+                           "COALESCE(A.INDORAN, "
+                           "0)) / 100 * (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
+                           "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
+                           "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
+                           "IS NULL)), 18)) END) AS MATRAH "
+                           "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
+                           "LEFT JOIN STOK K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ?"),
+            {QStringLiteral("1"), QStringLiteral("2"), check_.fisCounter()});
+        sums.first();
+        const long double yShare = sums.value(QStringLiteral("YSHARE")).toDouble();
+        const long double iShare = sums.value(QStringLiteral("ISHARE")).toDouble();
+        const double y = double(toplam / stoplam * yShare);
         check_.header.set(QStringLiteral("YTOPLAM"), y);
-        const double i = double(toplam / stoplam * share("2"));
+        const double i = double(toplam / stoplam * iShare);
         check_.header.set(QStringLiteral("ITOPLAM"), i);
         check_.header.set(QStringLiteral("DTOPLAM"), double((toplam - i) - y));
-        // The tax base from the net unit price of each line (line discount, check
-        // discount and service applied) and its income group's VAT rate (18 when unknown).
-        const double matrah
-            = db_.value(
-                     QStringLiteral("SELECT SUM(S.ADET * (S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, "
-                                    "0)) * (100 - COALESCE(A.INDORAN, 0)) / 100 "
-                                    "* (100 + COALESCE(A.SERVISORAN, 0)) / 100) * 100 / (100 + "
-                                    "COALESCE((SELECT MAX(G.KDV) FROM GELIRGRUP G "
-                                    "WHERE G.KODU = S.GGRUP AND (G.SUBEID = A.SUBEID OR G.SUBEID "
-                                    "IS NULL)), 18))) "
-                                    "FROM ADSSATIR S JOIN ADISYON A ON A.FISCOUNTER = S.FISCOUNTER "
-                                    "WHERE S.FISCOUNTER = ? AND COALESCE(S.STOKID, 0) <> -1"),
-                     {check_.fisCounter()})
-                  .toDouble();
+        const double matrah = sums.value(QStringLiteral("MATRAH")).toDouble();
         check_.header.set(QStringLiteral("MATRAH"), matrah);
         check_.header.set(QStringLiteral("KDV"), double(toplam - matrah));
         check_.header.set(QStringLiteral("FYAZIYLA"), amountInWords(double(toplam)).left(80));

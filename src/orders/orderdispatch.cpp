@@ -1,16 +1,20 @@
 #include "orderdispatch.h"
 
+#include "check/checkcolumns.h"
 #include "check/session.h"
 #include "check/tfdm.h"
 #include "db/gateway.h"
 #include "db/schema.h"
 #include "printing/checkprint.h"
+#include "printing/codepage.h"
 #include "printing/printers.h"
 #include "printing/printing.h"
 #include "printing/reporttemplate.h"
 
 #include <QLocale>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -45,19 +49,6 @@ QString lineColumns()
     return cols.join(QStringLiteral(", "));
 }
 
-// Strict: throws SqlFailure.
-QList<qint64> unsentLines(Gateway &g, qint64 fis)
-{
-    QList<qint64> out;
-    Rows r = g.query(
-        QStringLiteral(
-            "SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"),
-        {fis});
-    for (r.first(); !r.eof(); r.next())
-        out << r.value(0).toLongLong();
-    return out;
-}
-
 struct SendingFlag
 {
     explicit SendingFlag(bool &f)
@@ -68,16 +59,6 @@ struct SendingFlag
     ~SendingFlag() { f_ = false; }
     bool &f_;
 };
-
-// Strict: throws SqlFailure.
-QString tableGroupOf(Gateway &g, const QString &department, const QString &tableNo)
-{
-    return g
-        .value(QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = UPPER(?) AND "
-                              "UPPER(MASANO) = UPPER(?)"),
-               {department, tableNo})
-        .toString();
-}
 
 } // namespace
 
@@ -190,7 +171,7 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
               "JOIN STOK URUN ON URUN.STOKID = S.STOKID "
               // A product without a group still goes on the ticket.
               "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
-              "WHERE S.SIP = 0 AND S.FISCOUNTER = ?");
+              "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
     QVariantList p {fis};
     if (placeCondition && !s.everyPrinter) {
         if (s.bySipYazici) {
@@ -218,6 +199,14 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
     else
         sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
     Rows rows = g_.query(sql, p);
+    return ticketFromRows(fis, header, place, printer, rows, nullptr);
+}
+
+std::optional<NewTicket> OrderDispatch::ticketFromRows(qint64 fis, Rows &header, int place,
+                                                       const QString &printer, Rows &rows,
+                                                       const PrinterCodePage *codePage)
+{
+    const Settings &s = settings_;
     if (rows.isEmpty())
         return std::nullopt;
 
@@ -253,8 +242,8 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
         t.data.clear();
         return t;
     }
-    RenderedText text
-        = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header, &rows);
+    RenderedText text = renderTextTemplate(g_, QStringLiteral("SIPARIS.RPF"), printer, &header,
+                                           &rows, {}, codePage);
     if (!text.ok) {
         // Shown once the transaction is over; the send marks nothing.
         renderError_ = text.error;
@@ -264,61 +253,152 @@ std::optional<NewTicket> OrderDispatch::PrintOrderTicket(qint64 fis, Rows &heade
     return t;
 }
 
-QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &header,
-                                                         const QList<qint64> &lines)
+Rows OrderDispatch::readUnsent(qint64 fis)
+{
+    const Settings &s = settings_;
+    // Every unsent line, products or not (all of them are marked), in the order the
+    // tickets list them; the place columns ride along at the end (kPlaceColumns of
+    // them) and are cut off before a ticket gets its rows.
+    QString sql = QStringLiteral("SELECT URUN.ADI AS URUNADI, UG.ADI AS GA, UG.KODU AS GK, ")
+        + lineColumns()
+        + QStringLiteral(
+                      ", URUN.EK1, URUN.EK2, S.SERVIS AS S, S.ADET * S.BIRIMFIYAT AS TUTAR, "
+                      "URUN.STOKID AS X_URUN, URUN.HYERI AS X_HYERI, URUN.SIPYAZICI AS X_SIPYAZICI "
+                      "FROM ADSSATIR S "
+                      "LEFT JOIN STOK URUN ON URUN.STOKID = S.STOKID "
+                      // A product without a group still goes on the ticket.
+                      "LEFT JOIN STOKGRUP UG ON UG.KODU = URUN.GRUP AND UPPER(UG.TURU) = 'URUN' "
+                      "WHERE COALESCE(S.SIP, 0) = 0 AND S.FISCOUNTER = ?");
+    if (s.allToFirst)
+        sql += QStringLiteral(" ORDER BY S.COUNTER");
+    else if (s.bySipYazici)
+        sql += QStringLiteral(" ORDER BY S.SERVIS, S.COUNTER");
+    else if (s.byPerson)
+        sql += QStringLiteral(" ORDER BY S.H, S.COUNTER");
+    else
+        sql += QStringLiteral(" ORDER BY UG.ADI, URUN.ADI, S.COUNTER");
+    return g_.query(sql, {fis});
+}
+
+namespace {
+
+constexpr int kPlaceColumns = 3; // X_URUN, X_HYERI, X_SIPYAZICI
+
+// The rows of the unsent lines that go on one place's ticket, with the ticket's own
+// columns; placeCondition false: every product line.
+Rows placeRows(const Rows &unsent, int place, bool placeCondition, bool everyPrinter,
+               bool bySipYazici, bool kitchenScreen)
+{
+    const int n = int(unsent.columns().size()) - kPlaceColumns;
+    const int product = n, hyeri = n + 1, sipYazici = n + 2;
+    const int gonderildi = unsent.columnIndex(QStringLiteral("GONDERILDI"));
+    const QString mark = QLatin1Char(',') + QString::number(place) + QLatin1Char(',');
+    Rows out;
+    out.setColumns(unsent.columns().mid(0, n));
+    out.setOpen(true);
+    for (int i = 0; i < unsent.count(); ++i) {
+        const QVariantList &row = unsent.row(i);
+        if (row.value(product).isNull())
+            continue; // a line without a product goes on no ticket
+        if (kitchenScreen && row.value(gonderildi).toInt() == 1)
+            continue;
+        if (placeCondition && !everyPrinter) {
+            if (bySipYazici) {
+                if (!row.value(sipYazici).toString().contains(mark))
+                    continue;
+            } else {
+                bool ok = false;
+                const qint64 h = row.value(hyeri).toLongLong(&ok);
+                if (row.value(hyeri).isNull() || !ok || h != place)
+                    continue;
+            }
+        }
+        out.append(row.mid(0, n));
+    }
+    out.first();
+    return out;
+}
+
+} // namespace
+
+QList<OrderDispatch::Planned> OrderDispatch::planTickets(qint64 fis, Rows &header, Rows &unsent)
 {
     QList<Planned> out;
     const QString dept = header.value(QStringLiteral("DEPKODU")).toString();
-    const QString group = tableGroupOf(g_, dept, header.value(QStringLiteral("MASANO")).toString());
-    auto add = [&](int place, bool placeCondition) {
-        if (!renderError_.isEmpty())
-            return;
+    const QString group = header.value(QStringLiteral("MASAGRUP")).toString();
+
+    QList<int> places;
+    bool placeCondition = true;
+    if (settings_.allToFirst) {
+        places << 1;
+        placeCondition = false;
+    } else if (settings_.fire) {
+        if (settings_.placesFromView) {
+            Rows r = g_.query(
+                QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN "
+                               "QPOS_URUN_SIPYAZICI K ON K.STOKID = S.STOKID WHERE "
+                               "S.FISCOUNTER = ? AND COALESCE(S.SIP, 0) = 0 ORDER BY K.HYERI"),
+                {fis});
+            for (r.first(); !r.eof(); r.next())
+                if (!r.value(0).isNull())
+                    places << r.value(0).toInt();
+        } else {
+            for (int i = 0; i < unsent.count(); ++i) {
+                const QVariant h = unsent.value(i, QStringLiteral("X_HYERI"));
+                if (!unsent.value(i, QStringLiteral("X_URUN")).isNull() && !h.isNull()
+                    && !places.contains(h.toInt()))
+                    places << h.toInt();
+            }
+            std::sort(places.begin(), places.end());
+        }
+    } else {
+        for (int place = 1; place <= 9; ++place)
+            places << place;
+    }
+
+    // Which place gets which rows on which printer, then the printers' code pages in
+    // one read, then the tickets.
+    struct Job
+    {
+        int place;
+        QString printer;
+        Rows rows;
+    };
+    QList<Job> jobs;
+    QStringList printers;
+    for (int place : places) {
         const QString defined = ResolveGroupPrinter(g_, dept, place, group);
         if (defined.trimmed().isEmpty())
-            return; // no printer: no ticket, the lines count as sent all the same
+            continue; // no printer: no ticket, the lines count as sent all the same
+        Rows rows = placeRows(unsent, place, placeCondition, settings_.everyPrinter,
+                              settings_.bySipYazici, settings_.kitchenScreen);
+        if (rows.isEmpty())
+            continue;
         const QString printer = resolvePrinterName(g_, defined);
+        printers << printer;
+        jobs << Job {place, printer, rows};
+    }
+    QHash<QString, PrinterCodePage> codePages;
+    if (settings_.direct && !settings_.designer && !jobs.isEmpty())
+        codePages = printerCodePages(g_, printers);
+    for (Job &job : jobs) {
+        const auto cp = codePages.constFind(job.printer);
         std::optional<NewTicket> t
-            = PrintOrderTicket(fis, header, place, printer, lines, placeCondition);
+            = ticketFromRows(fis, header, job.place, job.printer, job.rows,
+                             cp == codePages.constEnd() ? nullptr : &cp.value());
+        if (!renderError_.isEmpty())
+            break;
         if (!t)
-            return;
+            continue;
         Planned p;
         p.ticket = *t;
         if (settings_.message)
             p.message
                 = QStringLiteral("%1 Nolu Gruba ait %2 Adet Ürün %3 Adlı Yazıcıya Gönderildi.")
-                      .arg(place)
+                      .arg(job.place)
                       .arg(t->itemCount)
-                      .arg(printer);
+                      .arg(job.printer);
         out << p;
-    };
-
-    if (settings_.allToFirst) {
-        add(1, false);
-    } else if (settings_.fire) {
-        const QString source = settings_.placesFromView ? QStringLiteral("QPOS_URUN_SIPYAZICI")
-                                                        : QStringLiteral("STOK");
-        QVariantList p {fis};
-        QString in;
-        if (!lines.isEmpty()) {
-            in = QStringLiteral(" AND S.COUNTER IN (") + placeholders(int(lines.size()))
-                + QLatin1Char(')');
-            for (qint64 c : lines)
-                p << c;
-        }
-        Rows r = g_.query(
-            QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN ") + source
-                + QStringLiteral(" K ON K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? AND S.SIP = 0")
-                + in + QStringLiteral(" ORDER BY K.HYERI"),
-            p);
-        QList<int> places;
-        for (r.first(); !r.eof(); r.next())
-            if (!r.value(0).isNull())
-                places << r.value(0).toInt();
-        for (int place : places)
-            add(place, true);
-    } else {
-        for (int place = 1; place <= 9; ++place)
-            add(place, true);
     }
     return out;
 }
@@ -363,17 +443,36 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 if (!settings_.kitchenScreen)
                     out.linesMarked = MarkOrdersSent(fis);
             } else {
-                g_.exec(QStringLiteral(
-                            "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
-                        {fis});
-                const QList<qint64> lines = unsentLines(g_, fis);
+                // Lines typed here (SIP NULL) and on a handheld (SIP 0) are both unsent
+                // and the marking takes both. They are written as 0 first only where
+                // that state is read: the kitchen screen shows its lines by it, and a
+                // send that could not make its tickets leaves them so (below).
+                auto unsentAsZero = [&] {
+                    g_.exec(QStringLiteral(
+                                "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
+                            {fis});
+                };
+                if (settings_.kitchenScreen)
+                    unsentAsZero();
+                Rows unsent = readUnsent(fis);
+                QList<qint64> lines;
+                QSet<qint64> seen;
+                for (int i = 0; i < unsent.count(); ++i) {
+                    const qint64 c = unsent.value(i, QStringLiteral("COUNTER")).toLongLong();
+                    if (!seen.contains(c)) {
+                        seen.insert(c);
+                        lines << c;
+                    }
+                }
                 if (!lines.isEmpty())
-                    planned = planTickets(fis, header, lines);
+                    planned = planTickets(fis, header, unsent);
                 if (!renderError_.isEmpty()) {
                     // A ticket that could not be made (a template missing) leaves every
                     // line unsent: the error is shown, and the next send tries again.
                     out.ticketError = true;
                     planned.clear();
+                    if (!settings_.kitchenScreen)
+                        unsentAsZero();
                 } else if (!lines.isEmpty()) {
                     // Another terminal may be sending the same check: the marking counts
                     // the lines it changed, and when it did not get all of them the
@@ -420,15 +519,17 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
         }
         if (!renderError_.isEmpty())
             g_.ui().ShowError(renderError_);
+        // One claim hands every stored ticket of the send to its printer.
         int k = 0;
+        QStringList messages;
         for (const Planned &p : planned) {
             if (p.ticket.data.isEmpty())
                 continue;
-            const qint64 id = ids.value(k++);
-            out.ticketIds << id;
+            out.ticketIds << ids.value(k++);
+            messages << p.message;
             ++out.tickets;
-            queue_.deliver(id, p.message);
         }
+        queue_.deliver(out.ticketIds, messages);
         return out;
     }
     g_.ReportError(QStringLiteral("Siparişler gönderilemedi: adisyon başka terminalde değişiyor (")
@@ -544,18 +645,41 @@ bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
     const QString tableNo = dm.tableNo();
     const qint64 fis = dm.fisCounter();
     const QString dept = dm.header().str(QStringLiteral("DEPKODU"));
-    // A send that failed keeps the waiter's unsaved lines on the screen; loading the
-    // check again would throw them away.
-    if (!SiparisButton(dm, rights) && dm.hasCheck() && dm.isDirty())
-        return false;
-    if (!dm.LoadCheck(tableNo, fis)) {
+    auto reload = [&] {
+        if (dm.LoadCheck(tableNo, fis))
+            return true;
         g_.ui().ShowPosMessage(QStringLiteral("Ara Çıktıdan Deneyiniz"), false, 16,
                                QStringLiteral("red"));
         dm.UnloadCheck();
         dm.MRPageDuzenle();
         return false;
+    };
+    // Nothing typed: the check is read again first, and when that copy has nothing
+    // unsent either (no line left to send or to drop) the send would save nothing and
+    // mark nothing, so it is left out. The totals it would have saved (and the time)
+    // go with the bill's own save.
+    bool current = false;
+    if (!dm.isDirty() && !dm.isClosed() && dm.lineCount() > 0 && !printAndLeaveMode(g_, dept)) {
+        if (!reload())
+            return false;
+        current = true;
+        for (int i = 0; i < dm.lineCount() && current; ++i) {
+            const Record &l = dm.line(i);
+            if (l.isNull(ln::SIP) || l.integer(ln::SIP) == 0 || l.num(ln::ADET) == 0)
+                current = false;
+        }
+        if (current)
+            dm.AdisyonToplamHesapla();
     }
-    checks_.PrintCheck(dm, CheckPrintKind::Interim);
+    if (!current) {
+        // A send that failed keeps the waiter's unsaved lines on the screen; loading the
+        // check again would throw them away.
+        if (!SiparisButton(dm, rights) && dm.hasCheck() && dm.isDirty())
+            return false;
+        if (!reload())
+            return false;
+    }
+    checks_.PrintCheck(dm, CheckPrintKind::Interim, false);
     g_.RunSql(QStringLiteral("UPDATE MASALAR SET STATU = 2 WHERE UPPER(MASANO) = UPPER(?) AND "
                              "UPPER(DEPART) = UPPER(?)"),
               {tableNo, dept});
@@ -594,7 +718,7 @@ void OrderDispatch::FireOrPackage(TFDM &dm)
     try {
         header = queryCheckHeader(g, fis);
         dept = header.value(QStringLiteral("DEPKODU")).toString();
-        group = tableGroupOf(g, dept, header.value(QStringLiteral("MASANO")).toString());
+        group = header.value(QStringLiteral("MASAGRUP")).toString();
         places = std::make_unique<Rows>(
             g.query(QStringLiteral("SELECT DISTINCT K.HYERI FROM ADSSATIR S JOIN STOK K ON "
                                    "K.STOKID = S.STOKID WHERE S.FISCOUNTER = ? "

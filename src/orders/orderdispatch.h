@@ -9,7 +9,7 @@
 // transaction:
 //
 //   save the check (header, lines, notes)  ->  log returned lines
-//   ->  SIP NULL -> 0  ->  render one ticket per place from the unsent lines
+//   ->  read the unsent lines (SIP NULL or 0) once  ->  render one ticket per place
 //   ->  mark exactly those lines sent  +  store the tickets (ticketqueue.h)
 //   ->  merge equal lines  ->  drop lines of quantity 0  ->  print-and-leave note
 //   COMMIT; then the queue prints the tickets without blocking the screen.
@@ -40,6 +40,7 @@ namespace zadu {
 
 class CheckPrinting;
 class Gateway;
+struct PrinterCodePage;
 class Printing;
 class Rows;
 class Rights;
@@ -132,7 +133,14 @@ private:
     Outcome send(qint64 fis, const QString &department, bool tickets,
                  const std::function<void()> &first,
                  const std::function<void(const Outcome &)> &last);
-    QList<Planned> planTickets(qint64 fis, Rows &header, const QList<qint64> &lines);
+    // The check's unsent lines in one read, with what planning needs (strict).
+    Rows readUnsent(qint64 fis);
+    // The tickets of the unsent lines, grouped by place in memory (strict).
+    QList<Planned> planTickets(qint64 fis, Rows &header, Rows &unsent);
+    // One place's ticket from its rows; codePage null: the printer's is read.
+    std::optional<NewTicket> ticketFromRows(qint64 fis, Rows &header, int place,
+                                            const QString &printer, Rows &rows,
+                                            const PrinterCodePage *codePage);
 
     Gateway &g_;
     TicketQueue &queue_;

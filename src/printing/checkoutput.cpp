@@ -9,7 +9,8 @@
 namespace zadu {
 
 RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const QString &printer,
-                                Rows *header, Rows *detail, const FillOptions &extra)
+                                Rows *header, Rows *detail, const FillOptions &extra,
+                                const PrinterCodePage *codePage)
 {
     RenderedText out;
     FillResult r = fillTemplateFile(g, templateName, header, detail, extra);
@@ -23,13 +24,15 @@ RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const Q
         return out;
     const QStringList paged
         = pageTextLines(r.lines, r.pageHeader1, r.pageHeader2, textPagingFromSettings(g));
-    out.data = spoolBytes(paged, printerCodePage(g, printer));
+    out.data = spoolBytes(paged, codePage ? *codePage : printerCodePage(g, printer));
     return out;
 }
 
 namespace {
 const QString kCheckHeader = QStringLiteral(
-    "SELECT A.*, D.ADI AS DEPADI, W.GADI AS GADI, K.GADI AS KASADI FROM ADISYON A "
+    "SELECT A.*, D.ADI AS DEPADI, W.GADI AS GADI, K.GADI AS KASADI, "
+    "(SELECT M.MASAGRUP FROM MASALAR M WHERE UPPER(M.DEPART) = UPPER(A.DEPKODU) AND "
+    "UPPER(M.MASANO) = UPPER(A.MASANO) LIMIT 1) AS MASAGRUP FROM ADISYON A "
     "LEFT JOIN DEPART D ON D.KODU = A.DEPKODU LEFT JOIN GARSON W ON W.GKODU = A.GARSONKODU "
     "LEFT JOIN GARSON K ON K.GKODU = A.KASIYER WHERE A.FISCOUNTER = ?");
 }

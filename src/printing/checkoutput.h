@@ -24,10 +24,15 @@ struct RenderedText
     QByteArray data;
     QStringList lines;
 };
+// codePage, when given, is the printer's code page read already by the caller (one read
+// for the printers of a whole send); otherwise it is read here.
+struct PrinterCodePage;
 RenderedText renderTextTemplate(Gateway &g, const QString &templateName, const QString &printer,
-                                Rows *header, Rows *detail, const FillOptions &extra = {});
+                                Rows *header, Rows *detail, const FillOptions &extra = {},
+                                const PrinterCodePage *codePage = nullptr);
 
-// The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI.
+// The check header as the templates get it: the ADISYON row with DEPADI, GADI, KASADI
+// and the group of its table (MASAGRUP, empty for a table not in MASALAR).
 Rows readCheckHeader(Gateway &g, qint64 fisCounter);
 // The same inside a caller's transaction: throws SqlFailure instead of reporting.
 Rows queryCheckHeader(Gateway &g, qint64 fisCounter);

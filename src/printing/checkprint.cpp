@@ -6,6 +6,7 @@
 #include "reporttemplate.h"
 #include "ticketqueue.h"
 
+#include "check/checkconflict.h"
 #include "check/session.h"
 #include "check/tfdm.h"
 #include "db/dbconnection.h"
@@ -118,7 +119,7 @@ bool CheckPrinting::designerWanted(const QString &designerName) const
     return printing_.hasLayout(designerName);
 }
 
-void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
+void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind, bool reload)
 {
     if (!dm.hasCheck())
         return;
@@ -143,10 +144,7 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     data.lines = checkPrintLines(g, fis, byPerson);
     const QString dept = data.header.value(hdr::DEPKODU).toString();
     const QString deptName = data.header.value(hdr::DEPADI).toString();
-    const QString group
-        = g.LookupString(QStringLiteral("SELECT MASAGRUP FROM MASALAR WHERE UPPER(DEPART) = "
-                                        "UPPER(?) AND UPPER(MASANO) = UPPER(?)"),
-                         {dept, data.header.value(hdr::MASANO).toString()});
+    const QString group = data.header.value(QStringLiteral("MASAGRUP")).toString();
     const QString printer = resolvePrinterName(
         g, ResolveCheckPrinter(g, dept, data.header.value(hdr::TUR).toString(), group));
     printing_.state().currentCheckPrinter = printer;
@@ -184,10 +182,27 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind)
     // result belongs to the check that was printed: should a screen have moved on to
     // another check meanwhile (a preview or chooser left open), that one is not touched.
     if (dm.hasCheck() && dm.fisCounter() == fis) {
-        g.RunSql(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
         dm.header().set(QStringLiteral("YAZCOUNT"), std::min(dm.lineCount(), 255));
-        dm.SaveCheck();
-        dm.LoadCheck(QString(), fis);
+        // The marking goes with the print count under the check's claim: when another
+        // terminal changed the check meanwhile nothing is marked (the lines it may have
+        // added were not on this bill), the waiter is told and the next bill shows
+        // the lines again.
+        dm.forgetClaim();
+        try {
+            Transaction tx(g);
+            const TFDM::SaveResult saved = dm.writeCheck();
+            dm.claimCheck(); // also when the print count stayed the same
+            g.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+            tx.commit();
+            dm.checkSaved(saved);
+        } catch (const CheckConflict &) {
+            dm.writeFailed();
+        } catch (const SqlFailure &e) {
+            dm.writeFailed();
+            g.ReportError(e.message());
+        }
+        if (reload)
+            dm.LoadCheck(QString(), fis);
     } else {
         markPrinted(g, fis,
                     QStringLiteral("YAZCOUNT = (SELECT CASE WHEN COUNT(*) > 255 THEN 255 ELSE "

@@ -55,8 +55,11 @@ public:
 
     Printing &printing() const { return printing_; }
 
-    // PrintCheck: prints the current check of dm.
-    void PrintCheck(TFDM &dm, CheckPrintKind kind);
+    // PrintCheck: prints the current check of dm. Afterwards the lines count as printed
+    // and the print count moves on, in one transaction under the check's claim (a
+    // terminal whose copy is stale marks nothing and is told). reload false: the caller
+    // puts the check away at once, so it is not read again.
+    void PrintCheck(TFDM &dm, CheckPrintKind kind, bool reload = true);
     // The interim bill of print-and-leave mode (run by the send button, which puts the
     // check away afterwards: the working check is not read again here).
     void PrintLeaveBill(TFDM &dm);

@@ -240,6 +240,52 @@ PrinterCodePage printerCodePage(Gateway &g, const QString &printer)
     return cp;
 }
 
+QHash<QString, PrinterCodePage> printerCodePages(Gateway &g, const QStringList &printers)
+{
+    (void)kRegistered;
+    const PrinterCodePage fallback = defaultCodePage(g);
+    QHash<QString, PrinterCodePage> out;
+    QStringList names;
+    QVariantList params;
+    QStringList marks;
+    for (const QString &p : printers) {
+        out.insert(p, fallback);
+        const QString name = p.trimmed().left(255);
+        if (!name.isEmpty() && !names.contains(name)) {
+            names << name;
+            params << name;
+            marks << QStringLiteral("?");
+        }
+    }
+    if (names.isEmpty())
+        return out;
+    std::optional<Rows> r;
+    try {
+        r = g.query(QStringLiteral("SELECT ADI, KODSAYFASI, ESCT FROM YAZICITANIM WHERE ADI IN (")
+                        + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                    params);
+    } catch (const SqlFailure &e) {
+        // A database made before the table existed has no entries: the setting holds.
+        if (TableExists(g, kTable))
+            g.ReportError(e.message());
+        return out;
+    }
+    for (r->first(); !r->eof(); r->next()) {
+        const QString stored = r->value(QStringLiteral("KODSAYFASI")).toString().trimmed();
+        if (stored.isEmpty())
+            continue;
+        PrinterCodePage cp = fallback;
+        cp.name = stored;
+        const QVariant t = r->value(QStringLiteral("ESCT"));
+        cp.escT = t.isNull() ? -1 : t.toInt();
+        const QString adi = r->value(QStringLiteral("ADI")).toString();
+        for (const QString &p : printers)
+            if (p.trimmed().left(255) == adi)
+                out.insert(p, cp);
+    }
+    return out;
+}
+
 void storePrinterCodePage(Gateway &g, const QString &printer, const PrinterCodePage &cp)
 {
     const QString name = printer.trimmed().left(255);

@@ -15,8 +15,10 @@
 // Any other name is handed to iconv as it is.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zadu {
@@ -54,6 +56,9 @@ QByteArray reencodeForPrinter(const QByteArray &job, const PrinterCodePage &from
 // The code page of a printer: its entry in YAZICITANIM, else the terminal's setting.
 // A failed read is reported (ReportError) and gives the terminal's setting.
 PrinterCodePage printerCodePage(Gateway &g, const QString &printer);
+// The code pages of several printers in one read (one send to many printers): printer
+// name -> code page, every name given present; the same fallbacks as printerCodePage.
+QHash<QString, PrinterCodePage> printerCodePages(Gateway &g, const QStringList &printers);
 // The terminal's code page: the setting, without a selection byte.
 PrinterCodePage defaultCodePage(Gateway &g);
 // Stores a printer's code page (an empty name clears it: the printer follows the

@@ -242,8 +242,7 @@ int PrintServer::scanOrders()
             g.ReportError(e.message());
             continue;
         }
-        for (qint64 id : ids)
-            queue_.deliver(id);
+        queue_.deliver(ids);
         ++sent;
     }
     return sent;

@@ -217,12 +217,14 @@ void TicketQueue::stop()
 {
     if (timer_)
         timer_->stop();
+    flushPrinted();
     if (inFlight_.isEmpty())
         return;
     const SinkOptions o = sinkOptionsFromSettings(g_);
     QDeadlineTimer deadline(qint64(o.connectTimeoutMs) + o.writeTimeoutMs + 2000);
     while (!inFlight_.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    flushPrinted();
 }
 
 PrintSink &TicketQueue::sinkFor(const QString &printer)
@@ -235,51 +237,82 @@ PrintSink &TicketQueue::sinkFor(const QString &printer)
 
 bool TicketQueue::deliver(qint64 id, const QString &successMessage)
 {
-    if (inFlight_.contains(id))
-        return false;
-    // The claim and the ticket's bytes in one statement: a row only when this queue
-    // took the ticket from "waiting".
-    const QString claim = QStringLiteral(
-        "UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = ? WHERE ID = ? AND DURUM = 0 "
-        "RETURNING YAZICI, BELGE, VERI");
+    return !deliver(QList<qint64> {id}, QStringList {successMessage}).isEmpty();
+}
+
+QList<qint64> TicketQueue::deliver(const QList<qint64> &ids, const QStringList &messages)
+{
+    QList<qint64> wanted;
+    QHash<qint64, QString> messageOf;
+    QVariantList p {g_.clock().now(), owner_};
+    QStringList marks;
+    for (int i = 0; i < ids.size(); ++i) {
+        const qint64 id = ids[i];
+        if (inFlight_.contains(id) || messageOf.contains(id))
+            continue;
+        wanted << id;
+        messageOf.insert(id, messages.value(i));
+        p << id;
+        marks << QStringLiteral("?");
+    }
+    if (wanted.isEmpty())
+        return {};
+    // The claim and the tickets' bytes in one statement: a row for each ticket this
+    // queue took from "waiting".
+    const QString claim = QStringLiteral("UPDATE SIPARISFIS SET DURUM = 1, SONDENEME = ?, SAHIP = "
+                                         "? WHERE DURUM = 0 AND ID IN (")
+        + marks.join(QStringLiteral(", ")) + QStringLiteral(") RETURNING ID, YAZICI, BELGE, VERI");
     std::unique_ptr<Rows> r;
     try {
-        r = std::make_unique<Rows>(g_.query(claim, {g_.clock().now(), owner_, id}));
+        r = std::make_unique<Rows>(g_.query(claim, p));
     } catch (const SqlFailure &e) {
         g_.ReportError(e.message() + QLatin1Char(' ') + claim);
-        return false;
+        return {};
     }
-    if (r->count() != 1)
-        return false;
-    const QString printer = r->value(QStringLiteral("YAZICI")).toString();
-    const QByteArray data = QByteArray::fromBase64(r->value(QStringLiteral("VERI")).toString().toLatin1());
-    inFlight_.insert(id, successMessage);
+    QHash<qint64, int> rowOf;
+    for (int i = 0; i < r->count(); ++i)
+        rowOf.insert(r->value(i, QStringLiteral("ID")).toLongLong(), i);
+    QList<qint64> taken;
     std::weak_ptr<bool> alive = alive_;
-    sinkFor(printer).send(data, r->value(QStringLiteral("BELGE")).toString(), [this, alive, id](const PrintResult &res) {
-        if (alive.lock() && *alive.lock())
-            finished(id, res);
-    });
-    changed();
-    return true;
+    for (qint64 id : wanted) {
+        const auto it = rowOf.constFind(id);
+        if (it == rowOf.constEnd())
+            continue; // another sender holds it, or it is not waiting
+        const int row = it.value();
+        const QString printer = r->value(row, QStringLiteral("YAZICI")).toString();
+        const QByteArray data
+            = QByteArray::fromBase64(r->value(row, QStringLiteral("VERI")).toString().toLatin1());
+        inFlight_.insert(id, messageOf.value(id));
+        taken << id;
+        sinkFor(printer).send(data, r->value(row, QStringLiteral("BELGE")).toString(),
+                              [this, alive, id](const PrintResult &res) {
+                                  if (alive.lock() && *alive.lock())
+                                      finished(id, res);
+                              });
+    }
+    if (!taken.isEmpty())
+        changed();
+    return taken;
 }
 
 void TicketQueue::finished(qint64 id, const PrintResult &r)
 {
-    const QString message = inFlight_.take(id);
     // Every result is written only while this queue still owns the claim: a person who
     // took over a ticket whose claim ran out has decided about it.
     if (r.ok()) {
-        g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL, "
-                                     "NEDEN = NULL WHERE ID = ? "
-                                     "AND DURUM = 1 AND SAHIP = ?"),
-                      {g_.clock().now(), id, owner_});
-        changed();
-        // The waiter is told without being stopped: one box per printer to tap away
-        // would hold up every send.
-        if (!message.isEmpty())
-            g_.ui().ShowNotice(message);
+        // Written together with the other results of this turn of the event loop.
+        printed_ << id;
+        if (!flushTimer_) {
+            flushTimer_ = std::make_unique<QTimer>();
+            flushTimer_->setSingleShot(true);
+            flushTimer_->setInterval(0);
+            QObject::connect(flushTimer_.get(), &QTimer::timeout, [this] { flushPrinted(); });
+        }
+        if (!flushTimer_->isActive())
+            flushTimer_->start();
         return;
     }
+    const QString message = inFlight_.take(id);
     const QString why = (printErrorText(r.error) + QLatin1Char(' ') + r.detail).trimmed();
     if (r.maybePrinted) {
         // Part of the ticket reached the printer: sending it again on our own could print
@@ -316,6 +349,35 @@ void TicketQueue::finished(qint64 id, const PrintResult &r)
     }
 }
 
+void TicketQueue::flushPrinted()
+{
+    if (printed_.isEmpty())
+        return;
+    const QList<qint64> ids = printed_;
+    printed_.clear();
+    QVariantList p {g_.clock().now(), owner_};
+    QStringList marks;
+    for (qint64 id : ids) {
+        p << id;
+        marks << QStringLiteral("?");
+    }
+    g_.ExecuteSql(QStringLiteral("UPDATE SIPARISFIS SET DURUM = 2, YAZILMA = ?, HATA = NULL, "
+                                 "NEDEN = NULL WHERE DURUM = 1 AND SAHIP = ? AND ID IN (")
+                      + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  p);
+    QStringList messages;
+    for (qint64 id : ids) {
+        const QString message = inFlight_.take(id);
+        if (!message.isEmpty())
+            messages << message;
+    }
+    changed();
+    // The waiter is told without being stopped: one box per printer to tap away would
+    // hold up every send.
+    for (const QString &message : messages)
+        g_.ui().ShowNotice(message);
+}
+
 void TicketQueue::deliverWaiting()
 {
     std::unique_ptr<Rows> r = g_.OpenQueryOn(
@@ -325,8 +387,7 @@ void TicketQueue::deliverWaiting()
     QList<qint64> ids;
     for (r->first(); !r->eof(); r->next())
         ids << r->value(0).toLongLong();
-    for (qint64 id : ids)
-        deliver(id);
+    deliver(ids);
 }
 
 bool TicketQueue::reroute(qint64 id, const QString &printer)

@@ -29,6 +29,10 @@
 //              uncertain everywhere; a person may retry, reroute or discard it
 //   4 uncertain --retry() by a person-->  0 waiting;   --discard()-->    3 discarded
 //
+// A printer's "took all bytes" is written for every result that came back in the same
+// turn of the event loop with one UPDATE (the ticket stays in flight until then; stop()
+// writes what is left), so a send to several printers costs one claim and one result.
+//
 // The claim is one conditional UPDATE, so two terminals (or two queue objects) never
 // send the same ticket. The claim names its owner (SAHIP: this queue object) and is a
 // lease: the owner renews SONDENEME on every retry tick while the job is on its way,
@@ -143,6 +147,10 @@ public:
     // the ticket. False when another sender holds it or it is
     // not waiting.
     bool deliver(qint64 id, const QString &successMessage = QString());
+    // The same for several tickets with one claim for all of them (one statement);
+    // messages[i] belongs to ids[i] (missing: none). The ids this queue took, in the
+    // order given; jobs of one printer are sent in that order.
+    QList<qint64> deliver(const QList<qint64> &ids, const QStringList &messages = {});
     // Sends every waiting ticket of this computer that is not on its way.
     void deliverWaiting();
 
@@ -169,6 +177,8 @@ public:
 private:
     PrintSink &sinkFor(const QString &printer);
     void finished(qint64 id, const PrintResult &r);
+    // Writes the printed results gathered since the last turn of the event loop.
+    void flushPrinted();
     void changed();
     void renewLeases();
     // The condition (one parameter: staleBefore()) under which a person may act on a
@@ -180,6 +190,8 @@ private:
     const QString owner_;
     std::map<QString, std::unique_ptr<PrintSink>> sinks_;
     QHash<qint64, QString> inFlight_; // id -> success message
+    QList<qint64> printed_; // printed, still in flight until flushPrinted() writes them
+    std::unique_ptr<QTimer> flushTimer_;
     std::unique_ptr<QTimer> timer_;
     bool started_ = false;
     std::shared_ptr<bool> alive_;

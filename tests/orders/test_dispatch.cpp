@@ -302,6 +302,32 @@ TEST_P(Dispatch, RerouteEncodesTheTicketForItsNewPrinter)
     EXPECT_EQ(TicketQueue::ticket(*db, id)->state, TicketState::Printed);
 }
 
+TEST_P(Dispatch, EachTicketOfOneSendIsEncodedForItsOwnPrinter)
+{
+    // One send, three printers: two with their own code pages, one on the terminal's.
+    KitchenPrinter grill, bar, tea;
+    placePrinter(2, grill.name());
+    placePrinter(5, bar.name());
+    placePrinter(7, tea.name());
+    storePrinterCodePage(*db, grill.name(), PrinterCodePage {QStringLiteral("CP857"), 13});
+    storePrinterCodePage(*db, bar.name(), PrinterCodePage {QStringLiteral("CP1254"), 48});
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}, {4}});
+
+    EXPECT_EQ(dispatch->SendOrders(fis).tickets, 3);
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 1 && bar.jobs.size() == 1 && tea.jobs.size() == 1
+            && allPrinted();
+    }));
+    EXPECT_TRUE(grill.jobs[0].contains(QByteArray("\x1bt\x0d")));
+    EXPECT_FALSE(grill.jobs[0].contains(QByteArray("\x1bt\x30")));
+    EXPECT_TRUE(bar.jobs[0].contains(QByteArray("\x1bt\x30")));
+    EXPECT_FALSE(bar.jobs[0].contains(QByteArray("\x1bt\x0d")));
+    EXPECT_FALSE(tea.jobs[0].contains(QByteArray("\x1bt")));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[0]).contains(QStringLiteral("KOFTE")));
+    EXPECT_TRUE(QString::fromLatin1(bar.jobs[0]).contains(QStringLiteral("AYRAN")));
+    EXPECT_TRUE(QString::fromLatin1(tea.jobs[0]).contains(QStringLiteral("CAY")));
+}
+
 TEST_P(Dispatch, PeopleRerouteDiscardAndDecideOnUncertainTickets)
 {
     const quint16 dead = freePort();
@@ -362,6 +388,51 @@ TEST_P(Dispatch, TwoQueuesNeverSendTheSameTicket)
     settle(300);
     EXPECT_EQ(grill.jobs.size(), 1);
     EXPECT_EQ(grill.jobs[0], QByteArray("KOFTE\r\n"));
+}
+
+TEST_P(Dispatch, OneClaimTakesOnlyTheWaitingTicketsOfABatch)
+{
+    KitchenPrinter grill, bar;
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    auto store = [&](const QString &printer, const QByteArray &data) {
+        Transaction tx(*db);
+        NewTicket t;
+        t.fisCounter = fis;
+        t.department = QStringLiteral("1");
+        t.tableNo = QStringLiteral("5");
+        t.place = 2;
+        t.printer = printer;
+        t.data = data;
+        const qint64 id = TicketQueue::insertTicket(*db, t);
+        tx.commit();
+        return id;
+    };
+    const qint64 a = store(grill.name(), "FIRST\r\n");
+    const qint64 b = store(bar.name(), "HELD\r\n");
+    const qint64 c = store(grill.name(), "SECOND\r\n");
+    // Another terminal's queue holds b already.
+    TicketQueue other(*db);
+    ASSERT_TRUE(other.deliver(b));
+    const QList<qint64> taken = queue->deliver(
+        {a, b, c}, {QStringLiteral("to a"), QStringLiteral("to b"), QStringLiteral("to c")});
+    EXPECT_EQ(taken, (QList<qint64> {a, c}));
+    ASSERT_TRUE(waitUntil([&] {
+        return grill.jobs.size() == 2 && bar.jobs.size() == 1 && queue->inFlight() == 0
+            && other.inFlight() == 0;
+    }));
+    // One printer's tickets keep the order they were given in.
+    EXPECT_EQ(grill.jobs[0], QByteArray("FIRST\r\n"));
+    EXPECT_EQ(grill.jobs[1], QByteArray("SECOND\r\n"));
+    for (qint64 id : {a, b, c})
+        EXPECT_EQ(TicketQueue::ticket(*db, id)->state, TicketState::Printed) << id;
+    const QStringList notices = ui.texts(QStringLiteral("notice"));
+    EXPECT_TRUE(notices.contains(QStringLiteral("to a")));
+    EXPECT_TRUE(notices.contains(QStringLiteral("to c")));
+    EXPECT_FALSE(notices.contains(QStringLiteral("to b")));
+    // Nothing is left to take.
+    EXPECT_TRUE(queue->deliver({a, b, c}).isEmpty());
+    settle(300);
+    EXPECT_EQ(grill.jobs.size(), 2);
 }
 
 TEST_P(Dispatch, FireCommandPrintsOncePerPlaceThenMarksPackages)

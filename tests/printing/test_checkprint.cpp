@@ -67,6 +67,75 @@ TEST_P(CheckPrint, AdisyonButtonSendsOrdersPrintsAndMarksTheTable)
     EXPECT_EQ(grill.jobs.size(), 1); // nothing new for the kitchen
 }
 
+// A check with nothing new is billed without a send; what another terminal added after
+// this one loaded the check is still sent before the bill.
+TEST_P(CheckPrint, AdisyonButtonSendsOnlyWhatIsUnsentInTheStoredCheck)
+{
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 2, 15}, {2, 1, 5}});
+    ASSERT_EQ(dispatch->SendOrders(fis).tickets, 1);
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 1 && allPrinted(); }));
+
+    // Nothing new: no ticket, the bill, and the check's time and totals saved with it.
+    load(fis);
+    clock.advanceSecs(600);
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
+    settle(200);
+    EXPECT_EQ(grill.jobs.size(), 1);
+    EXPECT_TRUE(bill().contains(QStringLiteral("KOFTE")));
+    EXPECT_EQ(db->value(QStringLiteral("SELECT KSAATI FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+                  .toDateTime(),
+              clock.now());
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .toDouble(),
+        35.0);
+    EXPECT_EQ(count(QStringLiteral("SELECT STATU FROM MASALAR WHERE MASANO = '5'")), 2);
+    EXPECT_EQ(yaz0(fis), 0);
+
+    // Another terminal adds a line while this one has the check open.
+    load(fis);
+    addLine(fis, {3, 1, 7});
+    db->exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE "
+                            "FISCOUNTER = ?"),
+             {fis});
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return grill.jobs.size() == 2 && allPrinted(); }));
+    EXPECT_TRUE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("SALATA")));
+    EXPECT_FALSE(QString::fromLatin1(grill.jobs[1]).contains(QStringLiteral("KOFTE")));
+    EXPECT_EQ(unsent(fis), 0);
+    EXPECT_TRUE(bill().contains(QStringLiteral("SALATA")));
+    EXPECT_DOUBLE_EQ(
+        db->value(QStringLiteral("SELECT TOPLAM FROM ADISYON WHERE FISCOUNTER = ?"), {fis})
+            .toDouble(),
+        42.0);
+    EXPECT_EQ(yaz0(fis), 0);
+    EXPECT_TRUE(ui.texts(QStringLiteral("error")).isEmpty());
+}
+
+// With printers per table group, the group of the check's table picks both the
+// kitchen printer and the bill printer.
+TEST_P(CheckPrint, TheTablesGroupPicksTheTicketAndBillPrinters)
+{
+    KitchenPrinter grill, garden;
+    placePrinter(2, grill.name());
+    setting(QStringLiteral("Sistem"), QStringLiteral("Siparisler Masagrubuna Gore Gonderilsin"),
+            QStringLiteral("1"));
+    db->exec(QStringLiteral("UPDATE MASALAR SET MASAGRUP = 'BAHCE' WHERE MASANO = '5'"));
+    setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("BAHCE 1") + groupPrinterTail(2),
+            garden.name());
+    setting(QStringLiteral("Yazici Ayarlari"), QStringLiteral("BAHCE 1") + checkPrinterTail(),
+            filePrinter(QStringLiteral("garden.txt")));
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}});
+    load(fis);
+    ASSERT_TRUE(dispatch->AdisyonButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return garden.jobs.size() == 1 && allPrinted(); }));
+    EXPECT_TRUE(grill.jobs.isEmpty());
+    EXPECT_TRUE(fileText(filePath(QStringLiteral("garden.txt"))).contains(QStringLiteral("KOFTE")));
+    EXPECT_FALSE(bill().contains(QStringLiteral("KOFTE")));
+}
+
 // The printed check is the one that gets its result, even when the screen shows
 // another check by then.
 TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
@@ -102,6 +171,45 @@ TEST_P(CheckPrint, TheResultLandsOnThePrintedCheck)
     // The marks move the printed check's version on, never the one on screen.
     EXPECT_EQ(count(QStringLiteral("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?"), {other}),
               versionOther);
+}
+
+// Another terminal adds a line while the bill is on its way: the line was not on the
+// bill, so nothing of the check is marked printed, and this terminal is told.
+TEST_P(CheckPrint, ALineAddedDuringThePrintIsNotMarkedPrinted)
+{
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1}, {2}});
+    load(fis);
+    setting(QStringLiteral("Yazici"), QStringLiteral("Siparis ve Adisyon Direk Dos Ciktisi Ver"),
+            QStringLiteral("0"));
+    struct Meanwhile : FakePrintScreens
+    {
+        std::function<void()> then;
+        void preview(Printing &p, const QString &c, const QStringList &l) override
+        {
+            FakePrintScreens::preview(p, c, l);
+            if (then)
+                then();
+        }
+    } screens;
+    screens.then = [&] {
+        addLine(fis, {3});
+        db->exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 WHERE "
+                                "FISCOUNTER = ?"),
+                 {fis});
+    };
+    Printing shown(&screens);
+    CheckPrinting printing(*db, *queue, shown);
+    printing.PrintCheck(*dm, CheckPrintKind::Interim);
+    ASSERT_EQ(screens.previews.size(), 1);
+    EXPECT_EQ(yaz0(fis), 3);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COALESCE(YAZCOUNT, 0) FROM ADISYON WHERE FISCOUNTER = ?"),
+              {fis}),
+        0);
+    EXPECT_TRUE(ui.saw(checkChangedElsewhereText()));
+    // The terminal has the check as it is now, with the other terminal's line.
+    ASSERT_TRUE(dm->hasCheck());
+    EXPECT_EQ(dm->lineCount(), 3);
 }
 
 TEST_P(CheckPrint, SwitchesThatSkipOrStopThePrint)
