@@ -493,14 +493,18 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
         [&](const Outcome &o) {
             // Merging writes SIP = 1 on every merged line: never while lines that
             // missed their ticket are still unsent.
-            if (merge && !o.ticketError)
+            // (The merge's own DELETE takes the empty lines along when it ran.)
+            const bool emptyGone
+                = merge && !o.ticketError && !leave && dm.consolidateInDatabase(true);
+            if (merge && !o.ticketError && leave)
                 dm.consolidateInDatabase();
             // Lines whose quantity went to 0 are dropped, except those already on a
             // bill of print-and-leave mode.
-            g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET = 0 AND "
-                                  "COALESCE(STOKID, 0) <> -1")
-                       + (leave ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0") : QString()),
-                   {fis});
+            if (!emptyGone)
+                g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET = 0 AND "
+                                      "COALESCE(STOKID, 0) <> -1")
+                           + (leave ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0") : QString()),
+                       {fis});
             if (leave) {
                 const double total = dm.header().num(QStringLiteral("TOPLAM"));
                 if (std::abs(total - totalAtLoad) > 0.0001) {
