@@ -11,6 +11,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -45,16 +46,18 @@ QString lineColumns()
     return cols.join(QStringLiteral(", "));
 }
 
-// Strict: throws SqlFailure.
-QList<qint64> unsentLines(Gateway &g, qint64 fis)
+// Every line not yet sent (SIP NULL or 0) becomes one to send (SIP 0); their COUNTERs
+// in entry order. Strict: throws SqlFailure.
+QList<qint64> takeUnsentLines(Gateway &g, qint64 fis)
 {
     QList<qint64> out;
-    Rows r = g.query(
-        QStringLiteral(
-            "SELECT COUNTER FROM ADSSATIR WHERE FISCOUNTER = ? AND SIP = 0 ORDER BY COUNTER"),
-        {fis});
+    Rows r = g.query(QStringLiteral("UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND "
+                                    "(SIP IS NULL OR SIP = 0) RETURNING COUNTER"),
+                     {fis});
     for (r.first(); !r.eof(); r.next())
         out << r.value(0).toLongLong();
+    // RETURNING promises no order.
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -363,10 +366,7 @@ OrderDispatch::Outcome OrderDispatch::send(qint64 fis, const QString &dept, bool
                 if (!settings_.kitchenScreen)
                     out.linesMarked = MarkOrdersSent(fis);
             } else {
-                g_.exec(QStringLiteral(
-                            "UPDATE ADSSATIR SET SIP = 0 WHERE FISCOUNTER = ? AND SIP IS NULL"),
-                        {fis});
-                const QList<qint64> lines = unsentLines(g_, fis);
+                const QList<qint64> lines = takeUnsentLines(g_, fis);
                 if (!lines.isEmpty())
                     planned = planTickets(fis, header, lines);
                 if (!renderError_.isEmpty()) {
