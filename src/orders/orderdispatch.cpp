@@ -449,6 +449,7 @@ OrderDispatch::Outcome OrderDispatch::SendOrders(qint64 fis)
 
 bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
 {
+    const ActionScope action(g_);
     // A closed check brought back on the screen is no open check: nothing to send, and
     // its totals (and closing time) stay as the close left them.
     if (!dm.hasCheck() || dm.isClosed()) {
@@ -541,6 +542,7 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
 
 bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
 {
+    const ActionScope action(g_);
     if (!dm.hasCheck())
         return false;
     if (!rights.hasOperationRight(QStringLiteral("ADISYON YAZDIR")))
