@@ -147,6 +147,7 @@ void CheckLifecycle::saveHeader()
 {
     const TableDef *t = SchemaRegistry::instance().table(kHeader);
     if (check_.deleteHeader) {
+        claimCheck();
         // Lines first: they point at their header.
         db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ?"),
                  {check_.fisCounter()});
@@ -157,8 +158,10 @@ void CheckLifecycle::saveHeader()
         lastSaveStatements_ += 2;
         return;
     }
-    if (!check_.hasHeader || !check_.header.isDirty())
+    if (!check_.hasHeader || !check_.header.isDirty()) {
+        claimCheck();
         return;
+    }
     QStringList cols;
     QVariantList params;
     for (const Column &c : t->columns) {
@@ -177,12 +180,26 @@ void CheckLifecycle::saveHeader()
         params << fitted(c, v);
     }
     if (check_.header.isStored()) {
-        if (cols.isEmpty())
+        if (cols.isEmpty()) {
+            claimCheck();
             return;
+        }
         QStringList sets;
         for (const QString &c : cols)
             sets << c + QStringLiteral(" = ?");
         params << check_.fisCounter();
+        if (claimPending()) {
+            // The claim and the header's changes in one statement: no row changes when
+            // another terminal wrote the check since it was read.
+            params << version_;
+            ++lastSaveStatements_;
+            claimed(db_.exec(
+                QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1, ")
+                    + sets.join(QStringLiteral(", "))
+                    + QStringLiteral(" WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?"),
+                params));
+            return;
+        }
         if (db_.exec(QStringLiteral("UPDATE ADISYON SET ") + sets.join(QStringLiteral(", "))
                          + QStringLiteral(" WHERE FISCOUNTER = ?"),
                      params)
@@ -318,9 +335,13 @@ bool CheckLifecycle::SaveCheck()
         forgetClaim();
     SaveResult r;
     try {
-        Transaction tx(db_);
-        r = writeCheck();
-        tx.commit();
+        if (!nested && onlyHeaderToSave()) {
+            r = writeCheck();
+        } else {
+            Transaction tx(db_);
+            r = writeCheck();
+            tx.commit();
+        }
     } catch (const CheckConflict &) {
         if (nested)
             throw;
@@ -335,15 +356,26 @@ bool CheckLifecycle::SaveCheck()
     return true;
 }
 
+bool CheckLifecycle::onlyHeaderToSave() const
+{
+    if (!check_.hasHeader || !check_.header.isStored() || check_.deleteHeader
+        || !check_.deletedLines.isEmpty() || !check_.pendingNotes.isEmpty())
+        return false;
+    for (const Record &l : check_.lines)
+        if (l.isDirty())
+            return false;
+    return true;
+}
+
 CheckLifecycle::SaveResult CheckLifecycle::writeCheck()
 {
     lastSaveStatements_ = 0;
     SaveResult r;
     if (!isDirty())
         return r;
-    // First statement: the check is still as this terminal read it.
+    // First statement: the check is still as this terminal read it (saveHeader claims
+    // it, with the header's own UPDATE where the header changed).
     try {
-        claimCheck();
         writeChanges(r);
     } catch (const CheckConflict &) {
         lostWrite_ = true;

@@ -13,10 +13,11 @@
 // changes in one transaction; UnloadCheck and Vazgec throw unsent changes away.
 //
 // Versions: version() is VERSIYON as this terminal last read or wrote it. Every write
-// first claims the check (one conditional UPDATE of VERSIYON, once per transaction);
-// the claim counts only once the transaction committed (claimCommitted). A write that
-// lost is rolled back and recoverFromConflict reloads the check and puts back what is
-// safe to put back.
+// first claims the check (one conditional UPDATE of VERSIYON, once per transaction; a
+// save that changes the header's columns claims with that same UPDATE); the claim
+// counts only once the transaction committed (claimCommitted). A write that lost is
+// rolled back and recoverFromConflict reloads the check and puts back what is safe to
+// put back. A save whose only statement is that UPDATE runs without a transaction.
 //
 // Invariants:
 // - this class alone fills, saves and clears the working copy's header and flags;
@@ -198,6 +199,12 @@ public:
 
 private:
     void clearCheck();
+    // The stored check is not claimed yet in this transaction (or outside of one).
+    bool claimPending() const;
+    // The claim's UPDATE changed `rows` rows: the claim is made, or CheckConflict.
+    void claimed(int rows);
+    // The save is the header's UPDATE alone (one statement, atomic by itself).
+    bool onlyHeaderToSave() const;
     bool notesEnabled();
     Record noteRecord(const QString &text);
     void saveHeader();
@@ -206,6 +213,7 @@ private:
     CheckTotals &totals_;
     qint64 version_ = 0;
     qint64 claimedVersion_ = -1;
+    quint64 claimSerial_ = 0; // the transaction the claim was made in
     bool lostWrite_ = false;
     int conflicts_ = 0;
     double previousTotal_ = 0;

@@ -44,25 +44,36 @@ bool unchangedSince(const Record &mine, const Record &fresh)
 
 } // namespace
 
-void CheckLifecycle::claimCheck()
+bool CheckLifecycle::claimPending() const
 {
     if (!check_.hasHeader || !check_.header.isStored())
-        return;
-    // Claimed already in this transaction. Every place that begins a transaction around
-    // a write of the check forgets an older claim first (forgetClaim), and every
-    // rollback restores or forgets it, so a claim left here is one of this transaction.
-    if (claimedVersion_ >= 0 && db_.inTransaction())
+        return false;
+    // A claim counts for the transaction it was made in and no other, even where an
+    // older claim was not forgotten.
+    return !(claimedVersion_ >= 0 && db_.inTransaction()
+             && claimSerial_ == db_.transactionSerial());
+}
+
+void CheckLifecycle::claimCheck()
+{
+    if (!claimPending())
         return;
     const qint64 fis = check_.fisCounter();
     const int n = db_.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
                                           "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?"),
                            {fis, version_});
     ++lastSaveStatements_;
-    if (n != 1) {
+    claimed(n);
+}
+
+void CheckLifecycle::claimed(int rows)
+{
+    if (rows != 1) {
         lostWrite_ = true;
-        throw CheckConflict(fis);
+        throw CheckConflict(check_.fisCounter());
     }
     claimedVersion_ = version_ + 1;
+    claimSerial_ = db_.inTransaction() ? db_.transactionSerial() : 0;
 }
 
 void CheckLifecycle::forgetClaim()
@@ -76,7 +87,10 @@ void CheckLifecycle::claimCommitted()
         return;
     version_ = claimedVersion_;
     check_.header.setStoredValue(QStringLiteral("VERSIYON"), version_);
-    claimedVersion_ = -1;
+    // Committed inside a caller's transaction: the claim (and the row lock it took)
+    // holds until that transaction ends, so nothing claims the check a second time.
+    if (!db_.inTransaction())
+        claimedVersion_ = -1;
 }
 
 void CheckLifecycle::writeFailed()

@@ -173,18 +173,25 @@ void LineOperations::consolidateInTransaction()
     lifecycle_.checkSaved(r);
     if (!consolidationOn())
         return;
-    consolidateInDatabase();
-    check_.lines = lifecycle_.readStoredLines(check_.fisCounter());
+    // Merged lines are new rows and are read back, as are lines this save inserted
+    // (they come back with their product's columns); otherwise the lines are as this
+    // terminal holds them.
+    if (consolidateInDatabase() || !r.newRows.isEmpty())
+        check_.lines = lifecycle_.readStoredLines(check_.fisCounter());
     check_.deletedLines.clear();
     check_.current = check_.lines.isEmpty() ? -1 : 0;
 }
 
-void LineOperations::consolidateInDatabase()
+bool LineOperations::consolidateInDatabase(bool dropEmptyLines)
 {
     if (!check_.hasHeader)
-        return;
-    const bool acrossPersons = settingIs1(QStringLiteral("Adisyon"),
-                                          QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"));
+        return false;
+    const bool onlyUnprinted
+        = settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"));
+    // Merging only unprinted lines always keeps the person apart.
+    const bool acrossPersons = !onlyUnprinted
+        && settingIs1(QStringLiteral("Adisyon"),
+                      QStringLiteral("Ayni Urunu Farkli Kiside de Birlestir"));
     const QString keys = acrossPersons
         ? QStringLiteral(
             "STOKID, BIRIMFIYAT, GARSONKODU, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII")
@@ -193,47 +200,53 @@ void LineOperations::consolidateInDatabase()
     const QString cols = acrossPersons
         ? QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, INDORAN, INDID, GGRUP, HHOUR, ZAYII")
         : QStringLiteral("STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, INDID, GGRUP, HHOUR, ZAYII");
+    // The lines a merge takes in: every line, or the sent and unprinted ones. Notes
+    // (STOKID -1) keep their own texts: they are never merged.
+    const QString taken = QStringLiteral("FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1")
+        + (onlyUnprinted ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0 AND SIP = 1") : QString());
+    const QString mergedYaz = onlyUnprinted ? QStringLiteral("0") : QStringLiteral("1");
+    // A taken line that is not yet the row its merge would write: the merge carries no
+    // GONDERILDI, BEKLET, SERVIS, BARKOD (nor H across persons), writes an empty INDID
+    // for none and sets YAZ and SIP.
+    QString unlike = QStringLiteral("INDID IS NULL OR GONDERILDI IS NOT NULL OR BEKLET IS NOT "
+                                    "NULL OR SERVIS IS NOT NULL OR BARKOD IS NOT NULL");
+    unlike += onlyUnprinted ? QStringLiteral(" OR YAZ IS NULL")
+                            : QStringLiteral(" OR COALESCE(YAZ, 0) <> 1 OR COALESCE(SIP, 0) <> 1");
+    if (acrossPersons)
+        unlike += QStringLiteral(" OR H IS NOT NULL");
     const qint64 fis = check_.fisCounter();
-    // Notes (STOKID -1) keep their own texts: they are never merged.
-    if (!settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Sadece Yazilmayanlari Birlestir"))) {
-        db_.exec(
-            QStringLiteral(
-                "UPDATE ADSSATIR SET YAZ = 0 WHERE FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1"),
-            {fis});
-        db_.exec(
-            QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ") + cols
-                + QStringLiteral(", ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, ")
-                + keys
-                + QStringLiteral(
-                    ", MAX(ACIKLAMA), SUM(ADET), SUM(TUTAR), MIN(SAAT), 1, 1 FROM ADSSATIR "
-                    "WHERE FISCOUNTER = ? AND YAZ = 0 AND COALESCE(STOKID, 0) <> -1 GROUP BY "
-                    "FISCOUNTER, ")
-                + keys,
-            {fis});
-        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ = 0 AND "
-                                "COALESCE(STOKID, 0) <> -1"),
-                 {fis});
-    } else {
-        // Only sent, unprinted lines are merged; unsent ones stay as they are.
-        db_.exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = NULL WHERE FISCOUNTER = ? AND "
-                                "COALESCE(YAZ, 0) = 0 AND SIP = 1 "
-                                "AND COALESCE(STOKID, 0) <> -1"),
-                 {fis});
-        db_.exec(QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, "
-                                "H, INDORAN, INDID, GGRUP, "
-                                "HHOUR, ZAYII, ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT "
-                                "FISCOUNTER, STOKID, BIRIMFIYAT, "
-                                "GARSONKODU, H, INDORAN, COALESCE(INDID, ''), GGRUP, HHOUR, ZAYII, "
-                                "MAX(ACIKLAMA), SUM(ADET), "
-                                "SUM(TUTAR), MIN(SAAT), 0, 1 FROM ADSSATIR WHERE FISCOUNTER = ? "
-                                "AND YAZ IS NULL AND SIP = 1 "
-                                "GROUP BY FISCOUNTER, STOKID, BIRIMFIYAT, GARSONKODU, H, INDORAN, "
-                                "COALESCE(INDID, ''), "
-                                "GGRUP, HHOUR, ZAYII"),
-                 {fis});
-        db_.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND YAZ IS NULL"),
-                 {fis});
+    // One row for each group, written only when the merge changes something: two lines
+    // of one group, or a line not yet as its merged row.
+    const Rows merged = db_.query(
+        QStringLiteral("INSERT INTO ADSSATIR (FISCOUNTER, ") + cols
+            + QStringLiteral(", ACIKLAMA, ADET, TUTAR, SAAT, YAZ, SIP) SELECT FISCOUNTER, ") + keys
+            + QStringLiteral(", MAX(ACIKLAMA), SUM(ADET), SUM(TUTAR), MIN(SAAT), ") + mergedYaz
+            + QStringLiteral(", 1 FROM ADSSATIR WHERE ") + taken
+            + QStringLiteral(" AND (EXISTS (SELECT 1 FROM ADSSATIR WHERE ") + taken
+            + QStringLiteral(" AND (") + unlike
+            + QStringLiteral(")) OR EXISTS (SELECT 1 FROM ADSSATIR WHERE ") + taken
+            + QStringLiteral(" GROUP BY ") + keys
+            + QStringLiteral(" HAVING COUNT(*) > 1)) GROUP BY FISCOUNTER, ") + keys
+            + QStringLiteral(" RETURNING COUNTER"),
+        {fis, fis, fis});
+    if (merged.isEmpty())
+        return false;
+    // The rows merged away, and (when asked) the lines whose quantity came to 0.
+    QVariantList params {fis, fis};
+    QStringList marks;
+    for (int i = 0; i < merged.count(); ++i) {
+        params << merged.value(i, QStringLiteral("COUNTER"));
+        marks << QStringLiteral("?");
     }
+    const QString mergedAway = QStringLiteral("(") + taken + QStringLiteral(" AND COUNTER NOT IN (")
+        + marks.join(QStringLiteral(", ")) + QStringLiteral("))");
+    db_.exec(
+        QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(STOKID, 0) <> -1 "
+                       "AND (")
+            + mergedAway + (dropEmptyLines ? QStringLiteral(" OR ADET = 0") : QString())
+            + QLatin1Char(')'),
+        params);
+    return true;
 }
 
 } // namespace zadu

@@ -120,7 +120,11 @@ public:
     void ConsolidateLines();
     // ("Adisyon", "Aynı Ürünleri Tek Satırda Birlestir") and print-and-leave off.
     bool consolidationOn();
-    void consolidateInDatabase();
+    // Merges equal lines in the database when that changes something (two lines of one
+    // group, or a line not yet in its merged form); true when it wrote merged rows.
+    // dropEmptyLines: the statement that deletes the merged rows also deletes the
+    // lines whose quantity is 0 (so that, when true is returned, they are gone).
+    bool consolidateInDatabase(bool dropEmptyLines = false);
     // Inside the caller's Transaction: the check is claimed and its changes written,
     // equal lines are consolidated when that is on, and the lines read back.
     void consolidateInTransaction();

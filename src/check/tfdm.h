@@ -219,7 +219,10 @@ public:
     void IadeleriLogla() { lineOps_.IadeleriLogla(); }
     void ConsolidateLines() { lineOps_.ConsolidateLines(); }
     bool consolidationOn() { return lineOps_.consolidationOn(); }
-    void consolidateInDatabase() { lineOps_.consolidateInDatabase(); }
+    bool consolidateInDatabase(bool dropEmptyLines = false)
+    {
+        return lineOps_.consolidateInDatabase(dropEmptyLines);
+    }
     void consolidateInTransaction() { lineOps_.consolidateInTransaction(); }
 };
 

@@ -40,8 +40,10 @@ QDate Counters::programDate()
     const QDate today = db_.clock().today();
     if (!db_.config().useProgramDateTable)
         return today;
-    // Inside a transaction the date read first holds for all of it.
-    if (db_.inTransaction() && programDate_.isValid() && readInTransaction_ == db_.transactionSerial())
+    // Inside an action or a transaction the date read first holds for all of it.
+    if (programDate_.isValid()
+        && ((actionDepth_ > 0 && readInAction_ == actionSerial_)
+            || (db_.inTransaction() && readInTransaction_ == db_.transactionSerial())))
         return programDate_;
     Rows r;
     DbConnection::Outcome o = db_.run(QStringLiteral("SELECT TARIH FROM PTARIH"), {}, &r);
@@ -56,6 +58,7 @@ QDate Counters::programDate()
         if (dt.isValid()) {
             programDate_ = dt.date();
             readInTransaction_ = db_.inTransaction() ? db_.transactionSerial() : 0;
+            readInAction_ = actionDepth_ > 0 ? actionSerial_ : 0;
             return programDate_;
         }
     }
@@ -93,8 +96,21 @@ void Counters::setProgramDate(const QDate &d)
     }
     programDate_ = d;
     readInTransaction_ = 0;
+    readInAction_ = actionDepth_ > 0 ? actionSerial_ : 0;
     db_.readConfiguration();
     db_.closeMain();
+}
+
+void Counters::beginAction()
+{
+    if (actionDepth_++ == 0)
+        ++actionSerial_;
+}
+
+void Counters::endAction()
+{
+    if (actionDepth_ > 0 && --actionDepth_ == 0)
+        readInAction_ = 0;
 }
 
 } // namespace zadu

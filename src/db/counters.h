@@ -6,9 +6,13 @@
 //  - One statement both reads and increases a counter, so two terminals never receive
 //    the same number. A draw that fails throws CounterUnavailable: the operation that
 //    needed the number stops and the user is told; no number is made up.
-//  - The program date is read from PTARIH for every operation: outside a transaction
-//    on every call, inside one once for the whole transaction. Another terminal's day
-//    end that moves the date is therefore seen by the next operation here.
+//  - The program date is read from PTARIH for every operation: once for a whole user
+//    action (between beginAction and the matching endAction, nested actions join the
+//    outermost), once for a whole transaction, and outside both on every call. Another
+//    terminal's day end that moves the date is therefore seen by the next action here;
+//    an action that began before it finishes on the date it started with, as it would
+//    had the day end come a moment later. setProgramDate on this terminal is seen at
+//    once.
 //  - A failed read never rewrites PTARIH; only an empty table is filled with today.
 
 #include "dbconnection.h"
@@ -36,12 +40,18 @@ public:
     qint64 next(const QString &name, Conn c = Conn::Main);
     QDate programDate();
     void setProgramDate(const QDate &d);
+    // A user action begins / ends (Gateway::ActionScope).
+    void beginAction();
+    void endAction();
 
 private:
     DbConnection &db_;
     DbLogs &logs_;
     QDate programDate_;
     quint64 readInTransaction_ = 0; // transaction serial of the last read, 0 = none
+    int actionDepth_ = 0;
+    quint64 actionSerial_ = 0; // counts the outermost actions begun
+    quint64 readInAction_ = 0; // action serial of the last read, 0 = none
 };
 
 } // namespace zadu

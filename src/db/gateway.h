@@ -174,6 +174,9 @@ public:
     qint64 NextCounter(const QString &name, Conn c = Conn::Main) { return counters_.next(name, c); }
     QDate ProgramDate() { return counters_.programDate(); }
     void SetProgramDate(const QDate &d) { counters_.setProgramDate(d); }
+    // Used by ActionScope.
+    void beginAction() { counters_.beginAction(); }
+    void endAction() { counters_.endAction(); }
 
     // Switches read once at start (system module creation).
     void readStartSettings();
@@ -208,6 +211,8 @@ public:
     void beginTransaction(Conn c) { db_.beginTransaction(c); }
     void endTransaction(Conn c, bool commit) { db_.endTransaction(c, commit); }
     bool inTransaction() const { return db_.inTransaction(); }
+    // Counts the outermost transactions begun (see DbConnection).
+    quint64 transactionSerial() const { return db_.transactionSerial(); }
 
 private:
     template<class T> void changeIdentity(T DbIdentity::*field, const T &value)
@@ -233,6 +238,25 @@ private:
 
     QString localCurrency_ = QStringLiteral("TL");
     int currencyDecimals_ = 2;
+};
+
+// One user action (a button's handler) from its start to its end: what holds for a
+// whole action, such as the program date (counters.h), is read once for all of it.
+// Nested scopes join the outermost. Caller guarantees: the gateway outlives it.
+class ActionScope
+{
+public:
+    explicit ActionScope(Gateway &g)
+        : g_(g)
+    {
+        g_.beginAction();
+    }
+    ~ActionScope() { g_.endAction(); }
+    ActionScope(const ActionScope &) = delete;
+    ActionScope &operator=(const ActionScope &) = delete;
+
+private:
+    Gateway &g_;
 };
 
 // Ini password scrambling of Database.Ini.

@@ -550,6 +550,7 @@ OrderDispatch::Outcome OrderDispatch::SendOrders(qint64 fis)
 
 bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
 {
+    const ActionScope action(g_);
     // A closed check brought back on the screen is no open check: nothing to send, and
     // its totals (and closing time) stay as the close left them.
     if (!dm.hasCheck() || dm.isClosed()) {
@@ -594,14 +595,18 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
         [&](const Outcome &o) {
             // Merging writes SIP = 1 on every merged line: never while lines that
             // missed their ticket are still unsent.
-            if (merge && !o.ticketError)
+            // (The merge's own DELETE takes the empty lines along when it ran.)
+            const bool emptyGone
+                = merge && !o.ticketError && !leave && dm.consolidateInDatabase(true);
+            if (merge && !o.ticketError && leave)
                 dm.consolidateInDatabase();
             // Lines whose quantity went to 0 are dropped, except those already on a
             // bill of print-and-leave mode.
-            g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET = 0 AND "
-                                  "COALESCE(STOKID, 0) <> -1")
-                       + (leave ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0") : QString()),
-                   {fis});
+            if (!emptyGone)
+                g.exec(QStringLiteral("DELETE FROM ADSSATIR WHERE FISCOUNTER = ? AND ADET = 0 AND "
+                                      "COALESCE(STOKID, 0) <> -1")
+                           + (leave ? QStringLiteral(" AND COALESCE(YAZ, 0) = 0") : QString()),
+                       {fis});
             if (leave) {
                 const double total = dm.header().num(QStringLiteral("TOPLAM"));
                 if (std::abs(total - totalAtLoad) > 0.0001) {
@@ -638,6 +643,7 @@ bool OrderDispatch::SiparisButton(TFDM &dm, Rights &rights)
 
 bool OrderDispatch::AdisyonButton(TFDM &dm, Rights &rights)
 {
+    const ActionScope action(g_);
     if (!dm.hasCheck())
         return false;
     if (!rights.hasOperationRight(QStringLiteral("ADISYON YAZDIR")))

@@ -394,6 +394,7 @@ QList<CardType> PaymentSession::cardTypes()
 
 bool PaymentSession::OdemeAlveYazdir()
 {
+    const ActionScope action(db());
     afterClose_.clear();
     Record &h = header();
     const QString docNo = h.str(hdr::ADISYONNO).trimmed();

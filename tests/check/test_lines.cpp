@@ -574,6 +574,20 @@ TEST_P(Lines, SentMarkAndConsolidation)
     EXPECT_EQ(dm->lineCount(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = 3 AND SIP = 1 AND ADET = 1.5"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = 3 AND SIP IS NULL AND ADET = 0.5"), 1);
+
+    // Sent notes are no lines to merge either: each keeps its text.
+    dm->WriteCheckNote("not 3");
+    dm->WriteCheckNote("not 4");
+    add(3);
+    sendAll();
+    dm->ConsolidateLines();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = -1 AND FISCOUNTER = ?",
+                    {dm->fisCounter()}),
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = 3 AND FISCOUNTER = ?",
+                    {dm->fisCounter()}),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE STOKID = 3 AND ADET = 3"), 1);
 }
 
 TEST_P(Lines, PrintTimeTotalsAndRates)

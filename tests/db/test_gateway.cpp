@@ -317,6 +317,49 @@ TEST_P(GatewayTest, ProgramDateHoldsForTheWholeOfOneTransaction)
     EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 2));
 }
 
+TEST_P(GatewayTest, ProgramDateHoldsForTheWholeOfOneAction)
+{
+    ScriptedUi otherUi;
+    auto other = otherTerminal("KASA2", otherUi);
+    db->SetProgramDate(QDate(2027, 3, 1));
+    // The date, and whether reading it sent a statement.
+    auto date = [&](bool *read) {
+        const qint64 before = db->statementCount();
+        const QDate d = db->ProgramDate();
+        *read = db->statementCount() != before;
+        return d;
+    };
+    bool read = false;
+    {
+        const ActionScope action(*db);
+        EXPECT_EQ(date(&read), QDate(2027, 3, 1));
+        EXPECT_TRUE(read);
+        // another terminal's day end in the middle of the action
+        other->SetProgramDate(QDate(2027, 3, 2));
+        {
+            const ActionScope inner(*db);
+            Transaction t(*db);
+            EXPECT_EQ(date(&read), QDate(2027, 3, 1));
+            EXPECT_FALSE(read);
+            t.commit();
+        }
+        EXPECT_EQ(date(&read), QDate(2027, 3, 1));
+        EXPECT_FALSE(read);
+        // a date set on this terminal counts at once
+        db->SetProgramDate(QDate(2027, 3, 5));
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 5));
+        other->SetProgramDate(QDate(2027, 3, 6));
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 5));
+    }
+    // the next action reads the date again, and so does every read outside one
+    EXPECT_EQ(date(&read), QDate(2027, 3, 6));
+    EXPECT_TRUE(read);
+    other->SetProgramDate(QDate(2027, 3, 7));
+    const ActionScope next(*db);
+    EXPECT_EQ(date(&read), QDate(2027, 3, 7));
+    EXPECT_TRUE(read);
+}
+
 TEST_P(GatewayTest, AStatementOverTheTimeOutIsCancelledWithAClearMessage)
 {
     db->WriteSetting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("1"));

@@ -529,6 +529,45 @@ TEST_P(Dispatch, SendButtonConsolidatesEqualLinesAndUnloads)
     EXPECT_EQ(grill.jobs.size(), 1);
 }
 
+TEST_P(Dispatch, MergingDropsLinesThatCancelOutAndLeavesMergedLinesAsTheyAre)
+{
+    setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),
+            QStringLiteral("1"));
+    KitchenPrinter grill;
+    placePrinter(2, grill.name());
+    // A line and its return, and two lines of another product.
+    const qint64 fis = makeCheck(QStringLiteral("5"), {{1, 1}, {1, -1}, {3, 1}, {3, 1}});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
+    const QString rows = QStringLiteral("SELECT COUNTER, STOKID, ADET, YAZ, SIP FROM ADSSATIR "
+                                        "WHERE FISCOUNTER = ? ORDER BY COUNTER");
+    Rows merged = db->query(rows, {fis});
+    ASSERT_EQ(merged.count(), 1);
+    EXPECT_EQ(merged.value(0, QStringLiteral("STOKID")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(merged.value(0, QStringLiteral("ADET")).toDouble(), 2);
+    EXPECT_EQ(merged.value(0, QStringLiteral("YAZ")).toInt(), 1);
+    EXPECT_EQ(merged.value(0, QStringLiteral("SIP")).toInt(), 1);
+
+    // Nothing new to merge: the merged line stays the same row.
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+    Rows again = db->query(rows, {fis});
+    ASSERT_EQ(again.count(), 1);
+    EXPECT_EQ(again.value(0, QStringLiteral("COUNTER")),
+              merged.value(0, QStringLiteral("COUNTER")));
+
+    // A new line of the same product merges into it.
+    addLine(fis, {3, 1});
+    ASSERT_TRUE(dm->LoadCheck(QString(), fis));
+    ASSERT_TRUE(dispatch->SiparisButton(*dm, rights));
+    ASSERT_TRUE(waitUntil([&] { return allPrinted(); }));
+    Rows third = db->query(rows, {fis});
+    ASSERT_EQ(third.count(), 1);
+    EXPECT_DOUBLE_EQ(third.value(0, QStringLiteral("ADET")).toDouble(), 3);
+    EXPECT_EQ(unsent(fis), 0);
+}
+
 TEST_P(Dispatch, AFailedSendLeavesNothingHalfDoneAndKeepsTheWaitersLines)
 {
     setting(QStringLiteral("Adisyon"), QStringLiteral("Aynı Ürünleri Tek Satırda Birlestir"),

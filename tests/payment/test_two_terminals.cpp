@@ -288,6 +288,38 @@ TEST_P(TwoTerminals, AChangeToALineThatChangedMeanwhileIsRefusedButOtherEditsAre
                      38);
 }
 
+TEST_P(TwoTerminals, AHeaderChangeOfAStaleCopyIsRefusedAndPutBackOnTheFreshOne)
+{
+    const qint64 fis = sharedCheck(QStringLiteral("22"));
+    ASSERT_TRUE(t[0]->dm.LoadCheck(QString(), fis));
+    ASSERT_TRUE(t[1]->dm.LoadCheck(QString(), fis));
+    t[0]->dm.setCurrentLine(0);
+    ASSERT_TRUE(t[0]->dm.EditLineCell(0, "BIRIMFIYAT", "28"));
+    ASSERT_TRUE(t[0]->dm.SaveCheck());
+    // Terminal 2 only names the check, on the copy it read before the price change.
+    t[1]->dm.header().set("ADISYONNO", QStringLiteral("Ali"));
+    EXPECT_FALSE(t[1]->dm.SaveCheck());
+    EXPECT_TRUE(ui2.texts("pos").contains(checkChangedElsewhereText()));
+    EXPECT_TRUE(db->value("SELECT ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis})
+                    .toString()
+                    .isEmpty());
+    EXPECT_DOUBLE_EQ(t[1]->dm.line(0).num("BIRIMFIYAT"), 28);
+    EXPECT_EQ(t[1]->dm.header().str("ADISYONNO"), QStringLiteral("Ali"));
+    ASSERT_TRUE(t[1]->dm.SaveCheck());
+    EXPECT_EQ(db->value("SELECT ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(),
+              QStringLiteral("Ali"));
+    EXPECT_DOUBLE_EQ(
+        db->value("SELECT BIRIMFIYAT FROM ADSSATIR WHERE FISCOUNTER = ?", {fis}).toDouble(), 28);
+    EXPECT_EQ(count("SELECT VERSIYON FROM ADISYON WHERE FISCOUNTER = ?", {fis}),
+              t[1]->dm.version());
+    // Terminal 1 is the stale one now.
+    t[0]->dm.header().set("ADISYONNO", QStringLiteral("Veli"));
+    EXPECT_FALSE(t[0]->dm.SaveCheck());
+    EXPECT_TRUE(ui1.texts("pos").contains(checkChangedElsewhereText()));
+    EXPECT_EQ(db->value("SELECT ADISYONNO FROM ADISYON WHERE FISCOUNTER = ?", {fis}).toString(),
+              QStringLiteral("Ali"));
+}
+
 TEST_P(TwoTerminals, LineStatementsNameTheirCheckAndALineGoneUnderneathFailsTheSave)
 {
     const qint64 fis = sharedCheck(QStringLiteral("21"));
