@@ -492,6 +492,9 @@ void ZReport::postStock()
     }
     bool haveDepots = false;
     QString depotsOf, food, drink;
+    // The vouchers whose heads stand, in the order they were written.
+    QList<VoucherSet> posted;
+    g_.exec(QStringLiteral("SAVEPOINT ZSTOKFIS"));
     for (const Day &day : days) {
         if (!haveDepots || day.department != depotsOf) {
             haveDepots = true;
@@ -531,17 +534,18 @@ void ZReport::postStock()
                                 isFood,
                                 groups.value(row, QStringLiteral("T")).toDouble(),
                                 toDate(groups.value(row, QStringLiteral("D")))};
-                postVoucher(headerTable, lineTable, set, typeOf, isFood ? food : drink);
+                if (postVoucher(headerTable, set, isFood ? food : drink))
+                    posted << set;
             }
         }
     }
+    postVoucherLines(lineTable, typeOf, posted);
+    g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOKFIS"));
 }
 
-void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
-                          const VoucherSet &set, const QString &typeOf, const QString &depot)
+bool ZReport::postVoucher(const QString &headerTable, VoucherSet &set, const QString &depot)
 {
-    QString lastStatement;
-    // Each voucher in a savepoint: when the cashier chooses to go on after a failed
+    // Each voucher head in a savepoint: when the cashier chooses to go on after a failed
     // voucher, only that voucher is undone, not the archive copy before it.
     g_.exec(QStringLiteral("SAVEPOINT ZSTOK"));
     try {
@@ -551,7 +555,6 @@ void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
                    .toLongLong()
                > 0)
             ++number;
-        lastStatement = QStringLiteral("INSERT INTO ") + headerTable;
         g_.exec(QStringLiteral("INSERT INTO %1 (DEPOFISID, SUBEID, TARIH, ISLEM, CDEPOID, TTUTAR, "
                                "YETKILI, GSKODU, "
                                "CSKODU, SDEPART) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -563,29 +566,66 @@ void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
                                 QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
                  set.department});
         step("stock-voucher");
-        lastStatement = QStringLiteral("INSERT INTO ") + lineTable;
-        g_.exec(
-            QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
-                           "DEPOFISID, YETKILI) "
-                           "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, ?, A.MODANO ")
-                    .arg(lineTable, kVoucherPrice)
-                + stockLinesFrom()
-                + QStringLiteral(
-                      " AND A.DEPKODU = ? AND A.TARIH = ? AND %1 = ? AND %2%3 ORDER BY S.COUNTER")
-                      .arg(typeOf, set.food ? QString() : QStringLiteral("NOT "), kFoodLine),
-            {number, set.department, toDate(set.date), set.type});
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+        set.number = number;
+        return true;
     } catch (const SqlFailure &e) {
         g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOK"));
-        const QString statement = e.statement().isEmpty() ? lastStatement : e.statement();
-        if (g_.ui().AskYesNoCancel(
-                QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
-                + e.message())) {
-            g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
-            throw;
-        }
-        g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
+        const QString statement = e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + headerTable : e.statement();
+        stockFailed(e, statement);
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+        return false;
+    }
+}
+
+void ZReport::stockFailed(const SqlFailure &e, const QString &statement)
+{
+    if (g_.ui().AskYesNoCancel(
+            QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
+            + e.message())) {
+        g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
+        throw e;
+    }
+    g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
+}
+
+void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf, const QList<VoucherSet> &posted)
+{
+    if (posted.isEmpty())
+        return;
+    // The lines of every voucher in one pass over the day's lines: each line finds its
+    // voucher by department, date, type and food mark; the vouchers' lines follow one
+    // another in the order of the vouchers, each in the order of its check lines.
+    QString which = QStringLiteral("CASE");
+    QString number = QStringLiteral("CASE L.ZV");
+    QVariantList params;
+    for (int i = 0; i < posted.count(); ++i) {
+        const VoucherSet &v = posted.at(i);
+        which += QStringLiteral(" WHEN I.ZD = ? AND I.ZT = ? AND I.ZTUR = ? AND I.ZY = %1 THEN %2")
+                     .arg(v.food ? 1 : 0)
+                     .arg(i);
+        params << v.department << toDate(v.date) << v.type;
+        number += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(v.number);
+    }
+    which += QStringLiteral(" END");
+    number += QStringLiteral(" END");
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, DEPOFISID, YETKILI) "
+                         "SELECT L.STOKID, L.ADET, L.ADET, L.ZP, L.ZP, L.ZP, %2, L.MODANO FROM "
+                         "(SELECT I.*, %3 AS ZV FROM (SELECT S.STOKID, S.ADET, %4 AS ZP, A.MODANO, "
+                         "S.COUNTER AS ZC, A.DEPKODU AS ZD, A.TARIH AS ZT, %5 AS ZTUR, "
+                         "CASE WHEN %6 THEN 1 ELSE 0 END AS ZY ")
+              .arg(lineTable, number, which, kVoucherPrice, typeOf, kFoodLine)
+        + stockLinesFrom() + QStringLiteral(") I) L WHERE L.ZV IS NOT NULL ORDER BY L.ZV, L.ZC");
+    // Lines that cannot be written undo their vouchers' heads as well (back to the
+    // savepoint postStock() took before the first head): a voucher is there with all its
+    // lines or not at all.
+    try {
+        step("stock-lines");
+        g_.exec(sql, params);
+    } catch (const SqlFailure &e) {
+        g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOKFIS"));
+        stockFailed(e, e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + lineTable : e.statement());
     }
 }
 
