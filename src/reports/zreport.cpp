@@ -571,7 +571,9 @@ bool ZReport::postVoucher(const QString &headerTable, VoucherSet &set, const QSt
         return true;
     } catch (const SqlFailure &e) {
         g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOK"));
-        const QString statement = e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + headerTable : e.statement();
+        const QString statement = e.statement().isEmpty()
+            ? QStringLiteral("INSERT INTO ") + headerTable
+            : e.statement();
         stockFailed(e, statement);
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
         return false;
@@ -581,7 +583,8 @@ bool ZReport::postVoucher(const QString &headerTable, VoucherSet &set, const QSt
 void ZReport::stockFailed(const SqlFailure &e, const QString &statement)
 {
     if (g_.ui().AskYesNoCancel(
-            QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
+            QStringLiteral(
+                "Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
             + e.message())) {
         g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
         throw e;
@@ -589,7 +592,8 @@ void ZReport::stockFailed(const SqlFailure &e, const QString &statement)
     g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
 }
 
-void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf, const QList<VoucherSet> &posted)
+void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf,
+                               const QList<VoucherSet> &posted)
 {
     if (posted.isEmpty())
         return;
@@ -610,7 +614,8 @@ void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf, 
     which += QStringLiteral(" END");
     number += QStringLiteral(" END");
     const QString sql
-        = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, DEPOFISID, YETKILI) "
+        = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
+                         "DEPOFISID, YETKILI) "
                          "SELECT L.STOKID, L.ADET, L.ADET, L.ZP, L.ZP, L.ZP, %2, L.MODANO FROM "
                          "(SELECT I.*, %3 AS ZV FROM (SELECT S.STOKID, S.ADET, %4 AS ZP, A.MODANO, "
                          "S.COUNTER AS ZC, A.DEPKODU AS ZD, A.TARIH AS ZT, %5 AS ZTUR, "
@@ -625,7 +630,9 @@ void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf, 
         g_.exec(sql, params);
     } catch (const SqlFailure &e) {
         g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOKFIS"));
-        stockFailed(e, e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + lineTable : e.statement());
+        stockFailed(e,
+                    e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + lineTable
+                                            : e.statement());
     }
 }
 

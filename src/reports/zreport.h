@@ -113,7 +113,8 @@ private:
     bool postVoucher(const QString &headerTable, VoucherSet &set, const QString &depot);
     // The lines of all written vouchers in one statement; when it fails every voucher of
     // the run is undone (the cashier may still stop the Z report).
-    void postVoucherLines(const QString &lineTable, const QString &typeOf, const QList<VoucherSet> &posted);
+    void postVoucherLines(const QString &lineTable, const QString &typeOf,
+                          const QList<VoucherSet> &posted);
     // A failed stock statement: asks whether to stop the Z report (then rethrows e) and logs it.
     void stockFailed(const SqlFailure &e, const QString &statement);
 

@@ -470,14 +470,15 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"), QStringLiteral("1"));
     const auto before = salesPerDay(*db);
-    const char *points[] = {"keys",        "archive-checks", "archive-lines", "xml",
-                            "stock-voucher", "stock-lines",  "stock",         "delete-lines",
-                            "delete-checks", "xrap",         "head-office",   "commit"};
+    const char *points[]
+        = {"keys",  "archive-checks", "archive-lines", "xml",  "stock-voucher", "stock-lines",
+           "stock", "delete-lines",   "delete-checks", "xrap", "head-office",   "commit"};
     for (const char *point : points) {
         SCOPED_TRACE(point);
         ui.answers.clear();
         ui.answers << QStringLiteral("4711") << true << true;
-        if (QLatin1String(point) == QLatin1String("stock-voucher") || QLatin1String(point) == QLatin1String("stock-lines"))
+        if (QLatin1String(point) == QLatin1String("stock-voucher")
+            || QLatin1String(point) == QLatin1String("stock-lines"))
             ui.answers << true; // "cancel the Z report" at the stock question
         ZReport z(*db, request(true));
         z.onStep = [&](const QString &p) {
@@ -545,8 +546,10 @@ TEST_P(ZReportTest, FailedVoucherLinesUndoTheirHeads)
     };
     ASSERT_TRUE(z.run({}));
     ASSERT_EQ(ui.texts(QStringLiteral("yesno")).size(), 2);
-    EXPECT_TRUE(ui.texts(QStringLiteral("yesno")).last().startsWith(
-        QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")));
+    EXPECT_TRUE(ui.texts(QStringLiteral("yesno"))
+                    .last()
+                    .startsWith(QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma "
+                                               "işlemini iptal etmek ister misiniz ? ")));
     expectArchived(1000001, 2);
     expectArchived(2000001, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 0);
@@ -557,7 +560,8 @@ TEST_P(ZReportTest, FailedVoucherLinesUndoTheirHeads)
 // vouchers' lines one voucher after the other, each in the order of its check lines.
 TEST_P(ZReportTest, EachLineLandsInItsOwnVoucher)
 {
-    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"), QStringLiteral("1"));
+    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"),
+                     QStringLiteral("1"));
     CheckSpec a;
     a.fc = 1000001;
     a.lines = {{2, 7, 5}, {1, 2, 40}, {1, 3, 40, 0, QStringLiteral("IKRAM")}, {4, 5, 10}};
@@ -574,21 +578,27 @@ TEST_P(ZReportTest, EachLineLandsInItsOwnVoucher)
     insertCheck(*db, bar);
     ASSERT_TRUE(runZ(true));
 
-    const Rows l = db->query(QStringLiteral("SELECT H.SDEPART, H.ISLEM, H.CDEPOID, L.STOKID, L.MIKTAR FROM DEPOFISISL L "
-                                            "JOIN DEPOFIS H ON H.DEPOFISID = L.DEPOFISID ORDER BY L.DEPOFISISLID"));
+    const Rows l = db->query(
+        QStringLiteral("SELECT H.SDEPART, H.ISLEM, H.CDEPOID, L.STOKID, L.MIKTAR FROM DEPOFISISL L "
+                       "JOIN DEPOFIS H ON H.DEPOFISID = L.DEPOFISID ORDER BY L.DEPOFISISLID"));
     QStringList got;
     for (int i = 0; i < l.count(); ++i)
         got << QStringLiteral("%1 %2 %3 %4x%5")
-                   .arg(l.value(i, QStringLiteral("SDEPART")).toString(), l.value(i, QStringLiteral("ISLEM")).toString(),
+                   .arg(l.value(i, QStringLiteral("SDEPART")).toString(),
+                        l.value(i, QStringLiteral("ISLEM")).toString(),
                         l.value(i, QStringLiteral("CDEPOID")).toString().trimmed(),
                         l.value(i, QStringLiteral("STOKID")).toString())
                    .arg(l.value(i, QStringLiteral("MIKTAR")).toDouble());
-    EXPECT_EQ(got, (QStringList {"1 SATIS D1 1x2", "1 SATIS D2 2x7", "1 SATIS D2 4x5", "1 PERSONEL D1 1x11",
-                                 "1 PERSONEL D2 2x13", "1 IKRAM D1 1x3", "2 SATIS  1x17", "2 SATIS  2x19"}));
+    EXPECT_EQ(
+        got,
+        (QStringList {"1 SATIS D1 1x2", "1 SATIS D2 2x7", "1 SATIS D2 4x5", "1 PERSONEL D1 1x11",
+                      "1 PERSONEL D2 2x13", "1 IKRAM D1 1x3", "2 SATIS  1x17", "2 SATIS  2x19"}));
     // Each voucher's total is the sum of its own lines.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS H WHERE ABS(H.TTUTAR - (SELECT SUM(L.BFIYAT * L.MIKTAR) "
-                                   "FROM DEPOFISISL L WHERE L.DEPOFISID = H.DEPOFISID)) > 0.001")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "SELECT COUNT(*) FROM DEPOFIS H WHERE ABS(H.TTUTAR - (SELECT SUM(L.BFIYAT * L.MIKTAR) "
+            "FROM DEPOFISISL L WHERE L.DEPOFISID = H.DEPOFISID)) > 0.001")),
+        0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 7);
 }
 
