@@ -405,21 +405,30 @@ namespace {
 // The voucher types in the order their vouchers are written.
 const char *const kVoucherTypes[] = {"SATIS", "PERSONEL", "IKRAM", "ODENMEZ", "ZAYI"};
 
-// The voucher type of a line (alias S) of a check (alias A); NULL for a line in no voucher.
-// Taken apart, a complimentary line goes to "IKRAM" whatever its check's type.
-QString voucherTypeOf(bool splitComplimentary)
+// The voucher type of a line of a check, from the check's TUR and the line's ACIKLAMA
+// (by default the columns of aliases A and S); NULL for a line in no voucher. Taken
+// apart, a complimentary line goes to "IKRAM" whatever its check's type.
+QString voucherTypeOf(bool splitComplimentary, const QString &tur = QStringLiteral("A.TUR"),
+                      const QString &aciklama = QStringLiteral("S.ACIKLAMA"))
 {
-    const QString byCheck = QStringLiteral(
-        "WHEN UPPER(A.TUR) IN ('SATIS', 'PERSONEL', 'IKRAM', 'ODENMEZ') THEN UPPER(A.TUR) "
-        "WHEN UPPER(A.TUR) IN ('ZAYI', 'ZAYII') THEN 'ZAYI' END");
+    const QString byCheck = QStringLiteral("WHEN UPPER(%1) IN ('SATIS', 'PERSONEL', 'IKRAM', 'ODENMEZ') "
+                                           "THEN UPPER(%1) "
+                                           "WHEN UPPER(%1) IN ('ZAYI', 'ZAYII') THEN 'ZAYI' END")
+                                .arg(tur);
     if (!splitComplimentary)
         return QStringLiteral("CASE ") + byCheck;
-    return QStringLiteral("CASE WHEN UPPER(A.TUR) = 'IKRAM' OR UPPER(COALESCE(S.ACIKLAMA, '')) = "
+    return QStringLiteral("CASE WHEN UPPER(%1) = 'IKRAM' OR UPPER(COALESCE(%2, '')) = "
                           "'IKRAM' THEN 'IKRAM' ")
+               .arg(tur, aciklama)
         + byCheck;
 }
 
-const QString kFoodLine = QStringLiteral("(COALESCE(K.POSTURU, '') = '1')");
+// 1 for a food line (the product's POSTURU, by default of alias K), else 0.
+QString foodMark(const QString &posturu = QStringLiteral("K.POSTURU"))
+{
+    return QStringLiteral("CASE WHEN COALESCE(%1, '') = '1' THEN 1 ELSE 0 END").arg(posturu);
+}
+
 const QString kVoucherPrice = QStringLiteral("S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))");
 
 // The stock lines of the day's checks.
@@ -459,20 +468,27 @@ void ZReport::postStock()
     const bool consumption = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"));
     const QString headerTable = consumption ? QStringLiteral("TUKETIMFIS") : QStringLiteral("DEPOFIS");
     const QString lineTable = headerTable + QStringLiteral("ISL");
-    const QString typeOf = voucherTypeOf(
-        g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir")));
+    const bool splitComplimentary
+        = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"));
+    const QString typeOf = voucherTypeOf(splitComplimentary);
+    const QString groupType = voucherTypeOf(splitComplimentary, QStringLiteral("G.TUR"),
+                                            QStringLiteral("G.ACIKLAMA"));
+    const QString groupFood = foodMark(QStringLiteral("G.POSTURU"));
 
     // Every voucher of the day in one pass over the lines: department, date, type and
-    // food or not, with its line count, its total and its date.
+    // food or not, with its line count, its total and its date. The lines are summed by
+    // the plain columns first, so the type and the food mark are worked out once for
+    // each of the few sums instead of once for each line.
+    const QString split = splitComplimentary ? QStringLiteral(", S.ACIKLAMA") : QString();
     const Rows groups = g_.query(
-        QStringLiteral(
-            "SELECT A.DEPKODU, A.TARIH, %1 AS ZTUR, CASE WHEN %2 THEN 1 ELSE 0 END AS YIYECEK, "
-            "COUNT(*) AS N, SUM(%3 * S.ADET) AS T, MAX(A.TARIH) AS D ")
-            .arg(typeOf, kFoodLine, kVoucherPrice)
+        QStringLiteral("SELECT G.DEPKODU, G.TARIH, %1 AS ZTUR, %2 AS YIYECEK, SUM(G.N) AS N, "
+                       "SUM(G.T) AS T, MAX(G.D) AS D FROM (SELECT A.DEPKODU, A.TARIH, A.TUR, "
+                       "K.POSTURU%3, COUNT(*) AS N, SUM(%4 * S.ADET) AS T, MAX(A.TARIH) AS D ")
+                .arg(groupType, groupFood, split, kVoucherPrice)
         + stockLinesFrom()
-        + QStringLiteral(" GROUP BY A.DEPKODU, A.TARIH, %1, CASE WHEN %2 THEN 1 ELSE 0 END "
-                         "ORDER BY A.DEPKODU, A.TARIH")
-              .arg(typeOf, kFoodLine));
+        + QStringLiteral(" GROUP BY A.DEPKODU, A.TARIH, A.TUR, K.POSTURU%1) G "
+                         "GROUP BY G.DEPKODU, G.TARIH, %2, %3 ORDER BY G.DEPKODU, G.TARIH")
+              .arg(split, groupType, groupFood));
     // The groups of one department and date, in the order of the query.
     struct Day
     {
@@ -598,30 +614,35 @@ void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf,
     if (posted.isEmpty())
         return;
     // The lines of every voucher in one pass over the day's lines: each line finds its
-    // voucher by department, date, type and food mark; the vouchers' lines follow one
-    // another in the order of the vouchers, each in the order of its check lines.
-    QString which = QStringLiteral("CASE");
-    QString number = QStringLiteral("CASE L.ZV");
+    // voucher in a small table of the written vouchers by department, date, type and
+    // food mark; the vouchers' lines follow one another in the order of the vouchers,
+    // each in the order of its check lines.
+    const Dialect d = g_.dialect();
+    QStringList vouchers;
     QVariantList params;
     for (int i = 0; i < posted.count(); ++i) {
         const VoucherSet &v = posted.at(i);
-        which += QStringLiteral(" WHEN I.ZD = ? AND I.ZT = ? AND I.ZTUR = ? AND I.ZY = %1 THEN %2")
-                     .arg(v.food ? 1 : 0)
-                     .arg(i);
+        vouchers << QStringLiteral("SELECT %1 AS ZD, %2 AS ZT, %3 AS ZTUR, %4 AS ZY, %5 AS ZV, %6 AS ZN")
+                        .arg(d.typedParam(QStringLiteral("VARCHAR(15)")), d.typedParam(d.dateTimeType()),
+                             d.typedParam(QStringLiteral("VARCHAR(15)")))
+                        .arg(v.food ? 1 : 0)
+                        .arg(i)
+                        .arg(v.number);
         params << v.department << toDate(v.date) << v.type;
-        number += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(v.number);
     }
-    which += QStringLiteral(" END");
-    number += QStringLiteral(" END");
+    // The join runs check, voucher, line (CROSS JOIN fixes that order on SQLite): a
+    // check's type is then worked out once per check and voucher, not once per line.
     const QString sql
         = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
                          "DEPOFISID, YETKILI) "
-                         "SELECT L.STOKID, L.ADET, L.ADET, L.ZP, L.ZP, L.ZP, %2, L.MODANO FROM "
-                         "(SELECT I.*, %3 AS ZV FROM (SELECT S.STOKID, S.ADET, %4 AS ZP, A.MODANO, "
-                         "S.COUNTER AS ZC, A.DEPKODU AS ZD, A.TARIH AS ZT, %5 AS ZTUR, "
-                         "CASE WHEN %6 THEN 1 ELSE 0 END AS ZY ")
-              .arg(lineTable, number, which, kVoucherPrice, typeOf, kFoodLine)
-        + stockLinesFrom() + QStringLiteral(") I) L WHERE L.ZV IS NOT NULL ORDER BY L.ZV, L.ZC");
+                         "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, V.ZN, A.MODANO "
+                         "FROM ADISYON A CROSS JOIN (%3) V CROSS JOIN ADSSATIR S "
+                         "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                         "WHERE A.FISCOUNTER IN %4 AND V.ZD = A.DEPKODU AND V.ZT = A.TARIH "
+                         "AND V.ZTUR = %5 AND S.FISCOUNTER = A.FISCOUNTER AND S.STOKID <> -1 "
+                         "AND V.ZY = %6 ORDER BY V.ZV, S.COUNTER")
+              .arg(lineTable, kVoucherPrice, vouchers.join(QStringLiteral(" UNION ALL ")), kKeys,
+                   typeOf, foodMark());
     // Lines that cannot be written undo their vouchers' heads as well (back to the
     // savepoint postStock() took before the first head): a voucher is there with all its
     // lines or not at all.
