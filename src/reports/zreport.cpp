@@ -614,35 +614,55 @@ void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf,
     if (posted.isEmpty())
         return;
     // The lines of every voucher in one pass over the day's lines: each line finds its
-    // voucher in a small table of the written vouchers by department, date, type and
-    // food mark; the vouchers' lines follow one another in the order of the vouchers,
-    // each in the order of its check lines.
+    // voucher in a small table of the written vouchers, one row for each department, date
+    // and type holding its food and its drink voucher; the vouchers' lines follow one
+    // another in the order of the vouchers, each in the order of its check lines.
     const Dialect d = g_.dialect();
-    QStringList vouchers;
-    QVariantList params;
+    struct Pair
+    {
+        int first; // index in posted of the first voucher of this department, date and type
+        int food = -1, drink = -1;
+    };
+    QList<Pair> pairs;
     for (int i = 0; i < posted.count(); ++i) {
         const VoucherSet &v = posted.at(i);
-        vouchers << QStringLiteral("SELECT %1 AS ZD, %2 AS ZT, %3 AS ZTUR, %4 AS ZY, %5 AS ZV, %6 AS ZN")
+        if (pairs.isEmpty() || posted.at(pairs.last().first).department != v.department
+            || posted.at(pairs.last().first).date != v.date || posted.at(pairs.last().first).type != v.type)
+            pairs.append(Pair {i});
+        (v.food ? pairs.last().food : pairs.last().drink) = i;
+    }
+    auto orNull = [&](int i, qint64 value) {
+        return i < 0 ? QStringLiteral("CAST(NULL AS INTEGER)") : QString::number(value);
+    };
+    QStringList vouchers;
+    QVariantList params;
+    for (const Pair &p : std::as_const(pairs)) {
+        const VoucherSet &v = posted.at(p.first);
+        vouchers << QStringLiteral("SELECT %1 AS ZD, %2 AS ZT, %3 AS ZTUR, %4 AS ZVF, %5 AS ZNF, %6 AS ZVD, "
+                                   "%7 AS ZND")
                         .arg(d.typedParam(QStringLiteral("VARCHAR(15)")), d.typedParam(d.dateTimeType()),
-                             d.typedParam(QStringLiteral("VARCHAR(15)")))
-                        .arg(v.food ? 1 : 0)
-                        .arg(i)
-                        .arg(v.number);
+                             d.typedParam(QStringLiteral("VARCHAR(15)")), orNull(p.food, p.food),
+                             orNull(p.food, p.food < 0 ? 0 : posted.at(p.food).number), orNull(p.drink, p.drink),
+                             orNull(p.drink, p.drink < 0 ? 0 : posted.at(p.drink).number));
         params << v.department << toDate(v.date) << v.type;
     }
     // The join runs check, voucher, line (CROSS JOIN fixes that order on SQLite): a
-    // check's type is then worked out once per check and voucher, not once per line.
+    // check's type is then worked out once per check, not once per line.
+    const QString food = foodMark();
     const QString sql
         = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
                          "DEPOFISID, YETKILI) "
-                         "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, V.ZN, A.MODANO "
+                         "SELECT L.STOKID, L.ADET, L.ADET, L.ZP, L.ZP, L.ZP, L.ZN, L.MODANO FROM "
+                         "(SELECT S.STOKID, S.ADET, %2 AS ZP, A.MODANO, S.COUNTER AS ZC, "
+                         "CASE WHEN %6 = 1 THEN V.ZNF ELSE V.ZND END AS ZN, "
+                         "CASE WHEN %6 = 1 THEN V.ZVF ELSE V.ZVD END AS ZV "
                          "FROM ADISYON A CROSS JOIN (%3) V CROSS JOIN ADSSATIR S "
                          "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
                          "WHERE A.FISCOUNTER IN %4 AND V.ZD = A.DEPKODU AND V.ZT = A.TARIH "
                          "AND V.ZTUR = %5 AND S.FISCOUNTER = A.FISCOUNTER AND S.STOKID <> -1 "
-                         "AND V.ZY = %6 ORDER BY V.ZV, S.COUNTER")
+                         ") L WHERE L.ZN IS NOT NULL ORDER BY L.ZV, L.ZC")
               .arg(lineTable, kVoucherPrice, vouchers.join(QStringLiteral(" UNION ALL ")), kKeys,
-                   typeOf, foodMark());
+                   typeOf, food);
     // Lines that cannot be written undo their vouchers' heads as well (back to the
     // savepoint postStock() took before the first head): a voucher is there with all its
     // lines or not at all.
