@@ -93,6 +93,14 @@ void ZReportDay(benchmark::State &state)
         g.exec(QStringLiteral("DELETE FROM DEPOFIS"));
         g.exec(QStringLiteral("DELETE FROM DEPOFISISL"));
         fillDays(g, checks, 1, kDay, 1000000);
+        // ZADU_BENCH_EXPLAIN=1: PostgreSQL writes the plan and the timing of each statement
+        // of the Z report over 3 ms to its server log (auto_explain; needs a superuser).
+        if (qEnvironmentVariableIsSet("ZADU_BENCH_EXPLAIN") && !g.dialect().isSqlite()) {
+            g.exec(QStringLiteral("LOAD 'auto_explain'"));
+            g.exec(QStringLiteral("SET auto_explain.log_min_duration = 3"));
+            g.exec(QStringLiteral("SET auto_explain.log_analyze = on"));
+            g.exec(QStringLiteral("SET auto_explain.log_nested_statements = on"));
+        }
         const qint64 before = g.statementCount();
         QElapsedTimer t;
         state.ResumeTiming();
@@ -109,6 +117,11 @@ void ZReportDay(benchmark::State &state)
             state.SkipWithError("Z report failed");
         seconds += t.nsecsElapsed() / 1e9;
         statements += g.statementCount() - before;
+        state.PauseTiming();
+        if (g.value(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL")).toLongLong() != qint64(checks) * 10
+            || g.value(QStringLiteral("SELECT COUNT(*) FROM FSSTRARV")).toLongLong() != qint64(checks) * 10)
+            state.SkipWithError("the Z report did not write every voucher and archive line");
+        state.ResumeTiming();
     }
     for (auto it = stepMs.cbegin(); it != stepMs.cend(); ++it)
         state.counters[("ms:" + it.key()).toStdString()] = it.value() / double(state.iterations());

@@ -217,7 +217,8 @@ QStringList Dialect::keyTableFilled(const QString &table) const
 {
     if (isSqlite())
         return {};
-    return {QStringLiteral("ANALYZE %1").arg(table), QStringLiteral("SET LOCAL work_mem = '64MB'")};
+    return {QStringLiteral("ANALYZE %1").arg(table), QStringLiteral("SET LOCAL work_mem = '64MB'"),
+            QStringLiteral("SET LOCAL enable_nestloop = off")};
 }
 
 QString Dialect::identityType() const

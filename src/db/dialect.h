@@ -113,7 +113,10 @@ public:
     // Statements to run once a key table is filled, inside its transaction, before the
     // bulk statements that join it: PostgreSQL never gathers statistics on temporary
     // tables by itself and would plan the joins for a handful of keys, and its sorts
-    // of a day's lines would spill to disk. Empty on SQLite.
+    // of a day's lines would spill to disk. The working tables fill within a day faster
+    // than the server's statistics follow them, so the same plans are taken for the
+    // checks and lines too: the bulk statements of the transaction join by hashing, not
+    // by one index lookup per row. Empty on SQLite.
     QStringList keyTableFilled(const QString &table) const;
 
     // ---- schema ---------------------------------------------------------------------

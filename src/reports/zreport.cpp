@@ -405,21 +405,30 @@ namespace {
 // The voucher types in the order their vouchers are written.
 const char *const kVoucherTypes[] = {"SATIS", "PERSONEL", "IKRAM", "ODENMEZ", "ZAYI"};
 
-// The voucher type of a line (alias S) of a check (alias A); NULL for a line in no voucher.
-// Taken apart, a complimentary line goes to "IKRAM" whatever its check's type.
-QString voucherTypeOf(bool splitComplimentary)
+// The voucher type of a line of a check, from the check's TUR and the line's ACIKLAMA
+// (by default the columns of aliases A and S); NULL for a line in no voucher. Taken
+// apart, a complimentary line goes to "IKRAM" whatever its check's type.
+QString voucherTypeOf(bool splitComplimentary, const QString &tur = QStringLiteral("A.TUR"),
+                      const QString &aciklama = QStringLiteral("S.ACIKLAMA"))
 {
-    const QString byCheck = QStringLiteral(
-        "WHEN UPPER(A.TUR) IN ('SATIS', 'PERSONEL', 'IKRAM', 'ODENMEZ') THEN UPPER(A.TUR) "
-        "WHEN UPPER(A.TUR) IN ('ZAYI', 'ZAYII') THEN 'ZAYI' END");
+    const QString byCheck = QStringLiteral("WHEN UPPER(%1) IN ('SATIS', 'PERSONEL', 'IKRAM', 'ODENMEZ') "
+                                           "THEN UPPER(%1) "
+                                           "WHEN UPPER(%1) IN ('ZAYI', 'ZAYII') THEN 'ZAYI' END")
+                                .arg(tur);
     if (!splitComplimentary)
         return QStringLiteral("CASE ") + byCheck;
-    return QStringLiteral("CASE WHEN UPPER(A.TUR) = 'IKRAM' OR UPPER(COALESCE(S.ACIKLAMA, '')) = "
+    return QStringLiteral("CASE WHEN UPPER(%1) = 'IKRAM' OR UPPER(COALESCE(%2, '')) = "
                           "'IKRAM' THEN 'IKRAM' ")
+               .arg(tur, aciklama)
         + byCheck;
 }
 
-const QString kFoodLine = QStringLiteral("(COALESCE(K.POSTURU, '') = '1')");
+// 1 for a food line (the product's POSTURU, by default of alias K), else 0.
+QString foodMark(const QString &posturu = QStringLiteral("K.POSTURU"))
+{
+    return QStringLiteral("CASE WHEN COALESCE(%1, '') = '1' THEN 1 ELSE 0 END").arg(posturu);
+}
+
 const QString kVoucherPrice = QStringLiteral("S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))");
 
 // The stock lines of the day's checks.
@@ -459,20 +468,27 @@ void ZReport::postStock()
     const bool consumption = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("DEPOFIS yerine TUKETIMFIS i kullan"));
     const QString headerTable = consumption ? QStringLiteral("TUKETIMFIS") : QStringLiteral("DEPOFIS");
     const QString lineTable = headerTable + QStringLiteral("ISL");
-    const QString typeOf = voucherTypeOf(
-        g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir")));
+    const bool splitComplimentary
+        = g_.settingOn(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"));
+    const QString typeOf = voucherTypeOf(splitComplimentary);
+    const QString groupType = voucherTypeOf(splitComplimentary, QStringLiteral("G.TUR"),
+                                            QStringLiteral("G.ACIKLAMA"));
+    const QString groupFood = foodMark(QStringLiteral("G.POSTURU"));
 
     // Every voucher of the day in one pass over the lines: department, date, type and
-    // food or not, with its line count, its total and its date.
+    // food or not, with its line count, its total and its date. The lines are summed by
+    // the plain columns first, so the type and the food mark are worked out once for
+    // each of the few sums instead of once for each line.
+    const QString split = splitComplimentary ? QStringLiteral(", S.ACIKLAMA") : QString();
     const Rows groups = g_.query(
-        QStringLiteral(
-            "SELECT A.DEPKODU, A.TARIH, %1 AS ZTUR, CASE WHEN %2 THEN 1 ELSE 0 END AS YIYECEK, "
-            "COUNT(*) AS N, SUM(%3 * S.ADET) AS T, MAX(A.TARIH) AS D ")
-            .arg(typeOf, kFoodLine, kVoucherPrice)
+        QStringLiteral("SELECT G.DEPKODU, G.TARIH, %1 AS ZTUR, %2 AS YIYECEK, SUM(G.N) AS N, "
+                       "SUM(G.T) AS T, MAX(G.D) AS D FROM (SELECT A.DEPKODU, A.TARIH, A.TUR, "
+                       "K.POSTURU%3, COUNT(*) AS N, SUM(%4 * S.ADET) AS T, MAX(A.TARIH) AS D ")
+                .arg(groupType, groupFood, split, kVoucherPrice)
         + stockLinesFrom()
-        + QStringLiteral(" GROUP BY A.DEPKODU, A.TARIH, %1, CASE WHEN %2 THEN 1 ELSE 0 END "
-                         "ORDER BY A.DEPKODU, A.TARIH")
-              .arg(typeOf, kFoodLine));
+        + QStringLiteral(" GROUP BY A.DEPKODU, A.TARIH, A.TUR, K.POSTURU%1) G "
+                         "GROUP BY G.DEPKODU, G.TARIH, %2, %3 ORDER BY G.DEPKODU, G.TARIH")
+              .arg(split, groupType, groupFood));
     // The groups of one department and date, in the order of the query.
     struct Day
     {
@@ -492,6 +508,9 @@ void ZReport::postStock()
     }
     bool haveDepots = false;
     QString depotsOf, food, drink;
+    // The vouchers whose heads stand, in the order they were written.
+    QList<VoucherSet> posted;
+    g_.exec(QStringLiteral("SAVEPOINT ZSTOKFIS"));
     for (const Day &day : days) {
         if (!haveDepots || day.department != depotsOf) {
             haveDepots = true;
@@ -531,17 +550,18 @@ void ZReport::postStock()
                                 isFood,
                                 groups.value(row, QStringLiteral("T")).toDouble(),
                                 toDate(groups.value(row, QStringLiteral("D")))};
-                postVoucher(headerTable, lineTable, set, typeOf, isFood ? food : drink);
+                if (postVoucher(headerTable, set, isFood ? food : drink))
+                    posted << set;
             }
         }
     }
+    postVoucherLines(lineTable, typeOf, posted);
+    g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOKFIS"));
 }
 
-void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
-                          const VoucherSet &set, const QString &typeOf, const QString &depot)
+bool ZReport::postVoucher(const QString &headerTable, VoucherSet &set, const QString &depot)
 {
-    QString lastStatement;
-    // Each voucher in a savepoint: when the cashier chooses to go on after a failed
+    // Each voucher head in a savepoint: when the cashier chooses to go on after a failed
     // voucher, only that voucher is undone, not the archive copy before it.
     g_.exec(QStringLiteral("SAVEPOINT ZSTOK"));
     try {
@@ -551,7 +571,6 @@ void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
                    .toLongLong()
                > 0)
             ++number;
-        lastStatement = QStringLiteral("INSERT INTO ") + headerTable;
         g_.exec(QStringLiteral("INSERT INTO %1 (DEPOFISID, SUBEID, TARIH, ISLEM, CDEPOID, TTUTAR, "
                                "YETKILI, GSKODU, "
                                "CSKODU, SDEPART) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -563,29 +582,98 @@ void ZReport::postVoucher(const QString &headerTable, const QString &lineTable,
                                 QStringLiteral("UrunFis Aktarimi Sube Kodu"), QStringLiteral("01")),
                  set.department});
         step("stock-voucher");
-        lastStatement = QStringLiteral("INSERT INTO ") + lineTable;
-        g_.exec(
-            QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
-                           "DEPOFISID, YETKILI) "
-                           "SELECT S.STOKID, S.ADET, S.ADET, %2, %2, %2, ?, A.MODANO ")
-                    .arg(lineTable, kVoucherPrice)
-                + stockLinesFrom()
-                + QStringLiteral(
-                      " AND A.DEPKODU = ? AND A.TARIH = ? AND %1 = ? AND %2%3 ORDER BY S.COUNTER")
-                      .arg(typeOf, set.food ? QString() : QStringLiteral("NOT "), kFoodLine),
-            {number, set.department, toDate(set.date), set.type});
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+        set.number = number;
+        return true;
     } catch (const SqlFailure &e) {
         g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOK"));
-        const QString statement = e.statement().isEmpty() ? lastStatement : e.statement();
-        if (g_.ui().AskYesNoCancel(
-                QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
-                + e.message())) {
-            g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
-            throw;
-        }
-        g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
+        const QString statement = e.statement().isEmpty()
+            ? QStringLiteral("INSERT INTO ") + headerTable
+            : e.statement();
+        stockFailed(e, statement);
         g_.exec(QStringLiteral("RELEASE SAVEPOINT ZSTOK"));
+        return false;
+    }
+}
+
+void ZReport::stockFailed(const SqlFailure &e, const QString &statement)
+{
+    if (g_.ui().AskYesNoCancel(
+            QStringLiteral(
+                "Stoktan düşerken hata oluştu; Z Raporu alma işlemini iptal etmek ister misiniz ? ")
+            + e.message())) {
+        g_.ReportError(QStringLiteral("Z Raporu Iptal Hatali SQL :") + statement);
+        throw e;
+    }
+    g_.ReportError(QStringLiteral("Z Raporu Hatali SQL :") + statement);
+}
+
+void ZReport::postVoucherLines(const QString &lineTable, const QString &typeOf,
+                               const QList<VoucherSet> &posted)
+{
+    if (posted.isEmpty())
+        return;
+    // The lines of every voucher in one pass over the day's lines: each line finds its
+    // voucher in a small table of the written vouchers, one row for each department, date
+    // and type holding its food and its drink voucher; the vouchers' lines follow one
+    // another in the order of the vouchers, each in the order of its check lines.
+    const Dialect d = g_.dialect();
+    struct Pair
+    {
+        int first; // index in posted of the first voucher of this department, date and type
+        int food = -1, drink = -1;
+    };
+    QList<Pair> pairs;
+    for (int i = 0; i < posted.count(); ++i) {
+        const VoucherSet &v = posted.at(i);
+        if (pairs.isEmpty() || posted.at(pairs.last().first).department != v.department
+            || posted.at(pairs.last().first).date != v.date || posted.at(pairs.last().first).type != v.type)
+            pairs.append(Pair {i});
+        (v.food ? pairs.last().food : pairs.last().drink) = i;
+    }
+    auto orNull = [&](int i, qint64 value) {
+        return i < 0 ? QStringLiteral("CAST(NULL AS INTEGER)") : QString::number(value);
+    };
+    QStringList vouchers;
+    QVariantList params;
+    for (const Pair &p : std::as_const(pairs)) {
+        const VoucherSet &v = posted.at(p.first);
+        vouchers << QStringLiteral("SELECT %1 AS ZD, %2 AS ZT, %3 AS ZTUR, %4 AS ZVF, %5 AS ZNF, %6 AS ZVD, "
+                                   "%7 AS ZND")
+                        .arg(d.typedParam(QStringLiteral("VARCHAR(15)")), d.typedParam(d.dateTimeType()),
+                             d.typedParam(QStringLiteral("VARCHAR(15)")), orNull(p.food, p.food),
+                             orNull(p.food, p.food < 0 ? 0 : posted.at(p.food).number), orNull(p.drink, p.drink),
+                             orNull(p.drink, p.drink < 0 ? 0 : posted.at(p.drink).number));
+        params << v.department << toDate(v.date) << v.type;
+    }
+    // The join runs check, voucher, line (CROSS JOIN fixes that order on SQLite): a
+    // check's type is then worked out once per check, not once per line.
+    const QString food = foodMark();
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (STOKID, MIKTAR, FMIKTAR, FBFIYAT, BFIYAT, SFIYAT, "
+                         "DEPOFISID, YETKILI) "
+                         "SELECT L.STOKID, L.ADET, L.ADET, L.ZP, L.ZP, L.ZP, L.ZN, L.MODANO FROM "
+                         "(SELECT S.STOKID, S.ADET, %2 AS ZP, A.MODANO, S.COUNTER AS ZC, "
+                         "CASE WHEN %6 = 1 THEN V.ZNF ELSE V.ZND END AS ZN, "
+                         "CASE WHEN %6 = 1 THEN V.ZVF ELSE V.ZVD END AS ZV "
+                         "FROM ADISYON A CROSS JOIN (%3) V CROSS JOIN ADSSATIR S "
+                         "LEFT JOIN STOK K ON K.STOKID = S.STOKID "
+                         "WHERE A.FISCOUNTER IN %4 AND V.ZD = A.DEPKODU AND V.ZT = A.TARIH "
+                         "AND V.ZTUR = %5 AND S.FISCOUNTER = A.FISCOUNTER AND S.STOKID <> -1 "
+                         ") L WHERE L.ZN IS NOT NULL ORDER BY L.ZV, L.ZC")
+              .arg(lineTable, kVoucherPrice, vouchers.join(QStringLiteral(" UNION ALL ")), kKeys,
+                   typeOf, food);
+    // Lines that cannot be written undo their vouchers' heads as well (back to the
+    // savepoint postStock() took before the first head): a voucher is there with all its
+    // lines or not at all.
+    try {
+        step("stock-lines");
+        g_.exec(sql, params);
+    } catch (const SqlFailure &e) {
+        g_.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ZSTOKFIS"));
+        stockFailed(e,
+                    e.statement().isEmpty() ? QStringLiteral("INSERT INTO ") + lineTable
+                                            : e.statement());
     }
 }
 

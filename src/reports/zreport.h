@@ -32,6 +32,7 @@ namespace zadu {
 
 class Gateway;
 class PageLayouts;
+class SqlFailure;
 class ProgressRun;
 
 struct ZReportRequest
@@ -72,7 +73,8 @@ public:
     bool printGraphicReport();
 
     // Called at each named point of the transaction ("keys", "archive-checks",
-    // "archive-lines", "xml", "stock", "delete-lines", "delete-checks", "xrap",
+    // "archive-lines", "xml", "stock-voucher" after each voucher head, "stock-lines"
+    // before the vouchers' lines, "stock", "delete-lines", "delete-checks", "xrap",
     // "head-office", "commit"). A hook that throws (or runs a failing statement) makes
     // the Z report fail right there. Tests use it; it is empty in the terminal.
     std::function<void(const QString &point)> onStep;
@@ -104,9 +106,17 @@ private:
         bool food = false;
         double total = 0;
         QDate latestDate;
+        qint64 number = 0; // DEPOFISID once its head is written
     };
-    void postVoucher(const QString &headerTable, const QString &lineTable, const VoucherSet &set,
-                     const QString &typeOf, const QString &depot);
+    // The head of one voucher in its own savepoint; false when it failed and the cashier
+    // chose to go on without it. Sets set.number.
+    bool postVoucher(const QString &headerTable, VoucherSet &set, const QString &depot);
+    // The lines of all written vouchers in one statement; when it fails every voucher of
+    // the run is undone (the cashier may still stop the Z report).
+    void postVoucherLines(const QString &lineTable, const QString &typeOf,
+                          const QList<VoucherSet> &posted);
+    // A failed stock statement: asks whether to stop the Z report (then rethrows e) and logs it.
+    void stockFailed(const SqlFailure &e, const QString &statement);
 
     Gateway &g_;
     ZReportRequest req_;

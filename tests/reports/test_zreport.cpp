@@ -470,13 +470,15 @@ TEST_P(ZReportTest, FailureAtEachStepLosesNothing)
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Z Raporu Alinirken Adisyonlari XML Kaydet"), QStringLiteral("1"));
     db->WriteSetting(QStringLiteral("X Raporu"), QStringLiteral("Satislari Merkeze Gonder"), QStringLiteral("1"));
     const auto before = salesPerDay(*db);
-    const char *points[] = {"keys",         "archive-checks", "archive-lines", "xml",         "stock-voucher", "stock",
-                            "delete-lines", "delete-checks",  "xrap",          "head-office", "commit"};
+    const char *points[]
+        = {"keys",  "archive-checks", "archive-lines", "xml",  "stock-voucher", "stock-lines",
+           "stock", "delete-lines",   "delete-checks", "xrap", "head-office",   "commit"};
     for (const char *point : points) {
         SCOPED_TRACE(point);
         ui.answers.clear();
         ui.answers << QStringLiteral("4711") << true << true;
-        if (QLatin1String(point) == QLatin1String("stock-voucher"))
+        if (QLatin1String(point) == QLatin1String("stock-voucher")
+            || QLatin1String(point) == QLatin1String("stock-lines"))
             ui.answers << true; // "cancel the Z report" at the stock question
         ZReport z(*db, request(true));
         z.onStep = [&](const QString &p) {
@@ -528,6 +530,76 @@ TEST_P(ZReportTest, StockFailureCanBePassedOver)
     // The food voucher failed; the drink voucher stands.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS WHERE CDEPOID = 'D1'")), 0);
+}
+
+// Voucher lines that cannot be written take every voucher head of the run with them
+// when the cashier goes on: no voucher stands without its lines, and the day closes.
+TEST_P(ZReportTest, FailedVoucherLinesUndoTheirHeads)
+{
+    closedDay();
+    answerZ(true);
+    ui.answers << false; // go on at the stock question
+    ZReport z(*db, request(true));
+    z.onStep = [&](const QString &p) {
+        if (p == QLatin1String("stock-lines"))
+            db->exec(QStringLiteral("UPDATE NO_SUCH_TABLE SET X = 1"));
+    };
+    ASSERT_TRUE(z.run({}));
+    ASSERT_EQ(ui.texts(QStringLiteral("yesno")).size(), 2);
+    EXPECT_TRUE(ui.texts(QStringLiteral("yesno"))
+                    .last()
+                    .startsWith(QStringLiteral("Stoktan düşerken hata oluştu; Z Raporu alma "
+                                               "işlemini iptal etmek ister misiniz ? ")));
+    expectArchived(1000001, 2);
+    expectArchived(2000001, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFISISL")), 0);
+}
+
+// Every line goes to the voucher of its own department, date, type and depot, the
+// vouchers' lines one voucher after the other, each in the order of its check lines.
+TEST_P(ZReportTest, EachLineLandsInItsOwnVoucher)
+{
+    db->WriteSetting(QStringLiteral("Z Raporu"), QStringLiteral("Satir Ikramlarini Ayir"),
+                     QStringLiteral("1"));
+    CheckSpec a;
+    a.fc = 1000001;
+    a.lines = {{2, 7, 5}, {1, 2, 40}, {1, 3, 40, 0, QStringLiteral("IKRAM")}, {4, 5, 10}};
+    insertCheck(*db, a);
+    CheckSpec staff;
+    staff.fc = 1000002;
+    staff.tur = QStringLiteral("PERSONEL");
+    staff.lines = {{1, 11, 40}, {2, 13, 5}};
+    insertCheck(*db, staff);
+    CheckSpec bar;
+    bar.fc = 2000001;
+    bar.dep = QStringLiteral("2");
+    bar.lines = {{1, 17, 40}, {2, 19, 5}};
+    insertCheck(*db, bar);
+    ASSERT_TRUE(runZ(true));
+
+    const Rows l = db->query(
+        QStringLiteral("SELECT H.SDEPART, H.ISLEM, H.CDEPOID, L.STOKID, L.MIKTAR FROM DEPOFISISL L "
+                       "JOIN DEPOFIS H ON H.DEPOFISID = L.DEPOFISID ORDER BY L.DEPOFISISLID"));
+    QStringList got;
+    for (int i = 0; i < l.count(); ++i)
+        got << QStringLiteral("%1 %2 %3 %4x%5")
+                   .arg(l.value(i, QStringLiteral("SDEPART")).toString(),
+                        l.value(i, QStringLiteral("ISLEM")).toString(),
+                        l.value(i, QStringLiteral("CDEPOID")).toString().trimmed(),
+                        l.value(i, QStringLiteral("STOKID")).toString())
+                   .arg(l.value(i, QStringLiteral("MIKTAR")).toDouble());
+    EXPECT_EQ(
+        got,
+        (QStringList {"1 SATIS D1 1x2", "1 SATIS D2 2x7", "1 SATIS D2 4x5", "1 PERSONEL D1 1x11",
+                      "1 PERSONEL D2 2x13", "1 IKRAM D1 1x3", "2 SATIS  1x17", "2 SATIS  2x19"}));
+    // Each voucher's total is the sum of its own lines.
+    EXPECT_EQ(
+        count(QStringLiteral(
+            "SELECT COUNT(*) FROM DEPOFIS H WHERE ABS(H.TTUTAR - (SELECT SUM(L.BFIYAT * L.MIKTAR) "
+            "FROM DEPOFISISL L WHERE L.DEPOFISID = H.DEPOFISID)) > 0.001")),
+        0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPOFIS")), 7);
 }
 
 TEST_P(ZReportTest, XmlFilesHoldTheDay)
