@@ -58,8 +58,8 @@ QString CheckLifecycle::nextCashCheckNo()
 void CheckLifecycle::newHeaderRow()
 {
     // One statement draws the check's counter and reads what else a new header needs:
-    // whether the hotel's day end runs, the program date and the waiter's and the
-    // cashier's names. A number drawn while the
+    // whether the hotel's day end runs, the program date, the waiter's and the
+    // cashier's names and the product stamp (productcache.h). A number drawn while the
     // day end runs stays unused, as the number of a check given up does.
     QList<QPair<QString, QString>> reads {
         {QStringLiteral("GUNSONU"),
@@ -67,6 +67,7 @@ void CheckLifecycle::newHeaderRow()
         {QStringLiteral("GADI"), QStringLiteral("(SELECT MAX(GADI) FROM GARSON WHERE GKODU = ?)")},
         {QStringLiteral("KASADI"),
          QStringLiteral("(SELECT MAX(GADI) FROM GARSON WHERE GKODU = ?)")},
+        {QStringLiteral("URUNSAYAC"), productStampSelect()},
     };
     const bool dateTable = db_.config().useProgramDateTable;
     if (dateTable)
@@ -76,6 +77,7 @@ void CheckLifecycle::newHeaderRow()
     if (draw.values.value(QStringLiteral("GUNSONU")).toLongLong() > 0)
         StopOperation(QStringLiteral(
             "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
+    products_.checkOpened(draw.values.value(QStringLiteral("URUNSAYAC")));
     // An empty PTARIH is filled by the program date's own read.
     QDate programDate = dateTable ? draw.values.value(QStringLiteral("TARIH")).toDateTime().date() : QDate();
     if (!programDate.isValid())
