@@ -74,24 +74,28 @@ TEST_P(ProductCacheTest, AnotherTerminalsChangeIsChargedOnTheNextCheck)
     {
         const char *name;
         bool departmentPrices;
+        double storedDepartmentPrice; // 0: none before the change
         const char *change;
         double expected;
+        const char *expectedName;
     } cases[] = {
-        {"list price", false, "UPDATE STOK SET SFIYAT1 = 12 WHERE STOKID = 1", 12},
-        {"list price and name", false,
-         "UPDATE STOK SET SFIYAT1 = SFIYAT1 * 2, ADI = 'Mercimek' WHERE STOKID = 1", 20},
-        {"department price added", true,
-         "INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (1, '10', 14)", 14},
-        {"department price changed", true, "UPDATE UFIYAT SET FIYAT = 16 WHERE STOKID = 1", 16},
-        {"department price removed", true, "DELETE FROM UFIYAT WHERE STOKID = 1", 10},
+        {"list price", false, 0, "UPDATE STOK SET SFIYAT1 = 12 WHERE STOKID = 1", 12, "Çorba"},
+        {"list price and name", false, 0,
+         "UPDATE STOK SET SFIYAT1 = SFIYAT1 * 2, ADI = 'Mercimek' WHERE STOKID = 1", 20,
+         "Mercimek"},
+        {"department price added", true, 0,
+         "INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (1, '10', 14)", 14, "Çorba"},
+        {"department price changed", true, 15, "UPDATE UFIYAT SET FIYAT = 16 WHERE STOKID = 1", 16,
+         "Çorba"},
+        {"department price removed", true, 15, "DELETE FROM UFIYAT WHERE STOKID = 1", 10, "Çorba"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         run("DELETE FROM UFIYAT");
         run("UPDATE STOK SET SFIYAT1 = 10, ADI = 'Çorba' WHERE STOKID = 1");
-        if (QByteArray(c.name).startsWith("department price c")
-            || QByteArray(c.name).startsWith("department price r"))
-            run("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (1, '10', 15)");
+        if (c.storedDepartmentPrice > 0)
+            run("INSERT INTO UFIYAT (STOKID, DEPART, FIYAT) VALUES (1, '10', ?)",
+                {c.storedDepartmentPrice});
         db->WriteSetting("Fiyat", "Departmanlarda Farklı Fiyat Uygula",
                          c.departmentPrices ? "1" : "0");
         db->ClearSettingsCache();
@@ -109,8 +113,7 @@ TEST_P(ProductCacheTest, AnotherTerminalsChangeIsChargedOnTheNextCheck)
         dm->Vazgec();
         EXPECT_EQ(touchOn("5", 1), c.expected) << "stored check loaded again";
         EXPECT_EQ(dm->line(0).num("BIRIMFIYAT"), before) << "the stored line keeps its price";
-        if (QByteArray(c.name).startsWith("list price and"))
-            EXPECT_EQ(dm->line(dm->lineCount() - 1).str("URUNADI"), "Mercimek");
+        EXPECT_EQ(dm->line(dm->lineCount() - 1).str("URUNADI"), c.expectedName);
         dm->Vazgec();
         run("DELETE FROM ADSSATIR");
         run("DELETE FROM ADISYON");
