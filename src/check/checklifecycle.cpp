@@ -115,7 +115,7 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
             afterHeaderChange();
             return false;
         }
-        products_.checkOpened(h.value(0, QStringLiteral("URUNSAYAC")));
+        products_.stampRead(h.value(0, QStringLiteral("URUNSAYAC")));
         check_.header = recordFromRows(h, 0);
         check_.hasHeader = true;
         version_ = check_.header.integer(hdr::VERSIYON);

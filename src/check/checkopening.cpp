@@ -77,7 +77,7 @@ void CheckLifecycle::newHeaderRow()
     if (draw.values.value(QStringLiteral("GUNSONU")).toLongLong() > 0)
         StopOperation(QStringLiteral(
             "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
-    products_.checkOpened(draw.values.value(QStringLiteral("URUNSAYAC")));
+    products_.stampRead(draw.values.value(QStringLiteral("URUNSAYAC")));
     // An empty PTARIH is filled by the program date's own read.
     QDate programDate = dateTable ? draw.values.value(QStringLiteral("TARIH")).toDateTime().date() : QDate();
     if (!programDate.isValid())

@@ -2,7 +2,7 @@
 
 namespace zadu {
 
-void ProductCache::checkOpened(const QVariant &stamp)
+void ProductCache::stampRead(const QVariant &stamp)
 {
     bool ok = false;
     const qint64 s = stamp.isNull() ? 0 : stamp.toLongLong(&ok);

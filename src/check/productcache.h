@@ -6,21 +6,21 @@
 //
 // Kept correct against every other writer by the product change stamp (db/schema.h),
 // which triggers advance with every change of STOK or UFIYAT. Each check this terminal
-// opens or loads reads the stamp inside a statement it sends anyway (the counter draw
-// of a new check, the header read of a stored one) and tells checkOpened():
+// opens or loads, and each product page its menu shows, reads the stamp inside a
+// statement it sends anyway (the counter draw of a new check, the header read of a
+// stored one, the page's product read) and tells stampRead():
 //
-//   off (no stamp) --checkOpened(s)--> on(s, nothing kept)
-//   on(s, kept)    --checkOpened(s)--> on(s, kept)          nothing changed since s
-//   on(s, kept)    --checkOpened(t != s)--> on(t, nothing kept)
-//   any            --checkOpened(NULL)--> off               the database has no stamp
+//   off (no stamp) --stampRead(s)--> on(s, nothing kept)
+//   on(s, kept)    --stampRead(s)--> on(s, kept)          nothing changed since s
+//   on(s, kept)    --stampRead(t != s)--> on(t, nothing kept)
+//   any            --stampRead(NULL)--> off               the database has no stamp
 //
 // A row is kept only while on, and only rows read after the stamp was read are kept,
-// so a kept row is never older than the stamp it is kept under: when the stamp read at
-// the next opening is still the same, no row changed anywhere since. The rule this
-// gives: a price changed on any terminal is charged on every line entered on a check
-// opened or loaded after the change; on a check already open here the price it was
-// opened with holds until it is opened again, as the product buttons it shows do.
-// Off, nothing is kept and every touch reads the product.
+// so a kept row is never older than the stamp it is kept under: when the stamp read
+// next is still the same, no row changed anywhere since. The rule this gives: a price
+// changed on any terminal is charged on every line entered after this terminal next
+// opened or loaded a check or showed a product page; until then the price its buttons
+// show is the price a line gets. Off, nothing is kept and every touch reads the product.
 //
 // Caller guarantees: used from the user-interface thread with the check it belongs to.
 
@@ -52,8 +52,8 @@ struct DepartmentPrice
 class ProductCache
 {
 public:
-    // The stamp as the opening of a check read it (NULL: the database has no stamp).
-    void checkOpened(const QVariant &stamp);
+    // The stamp as a statement just read it (NULL: the database has no stamp).
+    void stampRead(const QVariant &stamp);
     bool on() const { return on_; }
 
     std::optional<ProductFacts> product(qint64 stokId) const;
