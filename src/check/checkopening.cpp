@@ -79,7 +79,8 @@ void CheckLifecycle::newHeaderRow()
             "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
     products_.stampRead(draw.values.value(QStringLiteral("URUNSAYAC")));
     // An empty PTARIH is filled by the program date's own read.
-    QDate programDate = dateTable ? draw.values.value(QStringLiteral("TARIH")).toDateTime().date() : QDate();
+    QDate programDate
+        = dateTable ? draw.values.value(QStringLiteral("TARIH")).toDateTime().date() : QDate();
     if (!programDate.isValid())
         programDate = db_.ProgramDate();
     bool depOk = false;

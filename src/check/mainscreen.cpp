@@ -223,7 +223,8 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
     const QString dep = login_.department;
     const bool deptPrices = db_.settingOn(QStringLiteral("Fiyat"), QStringLiteral("Departmanlarda Farklı Fiyat Uygula"));
     QVariantList params;
-    QString sql = QStringLiteral("SELECT S.STOKID, S.KODU, S.ADI, S.SFIYAT1, S.SDOVIZ, S.ACKZORUNLU, ")
+    QString sql
+        = QStringLiteral("SELECT S.STOKID, S.KODU, S.ADI, S.SFIYAT1, S.SDOVIZ, S.ACKZORUNLU, ")
         + productStampSelect() + QStringLiteral(" AS URUNSAYAC");
     if (deptPrices) {
         sql += QStringLiteral(", (SELECT MAX(U.FIYAT) FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?) AS DFIYAT"

@@ -141,19 +141,22 @@ QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry 
     // checks with their line flags (note lines do not count), in one read: the tables
     // come first (K 'T', in MASAID order), then the checks (K 'C', by MASANO).
     std::unique_ptr<Rows> r = db_.OpenQueryOn(
-        QStringLiteral("SELECT 'T' AS K, MASAID, MASANO, KISIS, STATU, ACIKLAMA, XPOS, YPOS, MASAGRUP, "
-                       "NULL AS FISCOUNTER, NULL AS ASAATI, NULL AS KISI, NULL AS TOPLAM, NULL AS GARSONKODU, "
-                       "NULL AS ADISYONNO, NULL AS MODANO, NULL AS UNPRINTED, NULL AS PRINTED "
-                       "FROM MASALAR WHERE DEPART = ? "
-                       "UNION ALL "
-                       "SELECT 'C', NULL, A.MASANO, NULL, NULL, NULL, NULL, NULL, NULL, "
-                       "A.FISCOUNTER, A.ASAATI, A.KISI, A.TOPLAM, A.GARSONKODU, A.ADISYONNO, A.MODANO, "
-                       "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND COALESCE(S.STOKID, 0) <> -1 "
-                       "AND COALESCE(S.YAZ, 0) = 0), "
-                       "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND COALESCE(S.STOKID, 0) <> -1 "
-                       "AND COALESCE(S.YAZ, 0) <> 0) "
-                       "FROM ADISYON A WHERE A.DEPKODU = ? AND A.MASANO NOT LIKE 'Z%' "
-                       "ORDER BY 1 DESC, 2, 3, 10"),
+        QStringLiteral(
+            "SELECT 'T' AS K, MASAID, MASANO, KISIS, STATU, ACIKLAMA, XPOS, YPOS, MASAGRUP, "
+            "NULL AS FISCOUNTER, NULL AS ASAATI, NULL AS KISI, NULL AS TOPLAM, NULL AS GARSONKODU, "
+            "NULL AS ADISYONNO, NULL AS MODANO, NULL AS UNPRINTED, NULL AS PRINTED "
+            "FROM MASALAR WHERE DEPART = ? "
+            "UNION ALL "
+            "SELECT 'C', NULL, A.MASANO, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "A.FISCOUNTER, A.ASAATI, A.KISI, A.TOPLAM, A.GARSONKODU, A.ADISYONNO, A.MODANO, "
+            "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND "
+            "COALESCE(S.STOKID, 0) <> -1 "
+            "AND COALESCE(S.YAZ, 0) = 0), "
+            "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND "
+            "COALESCE(S.STOKID, 0) <> -1 "
+            "AND COALESCE(S.YAZ, 0) <> 0) "
+            "FROM ADISYON A WHERE A.DEPKODU = ? AND A.MASANO NOT LIKE 'Z%' "
+            "ORDER BY 1 DESC, 2, 3, 10"),
         {dep, dep});
     if (!r) {
         lastStatements_ = db_.statementCount() - before;
@@ -182,15 +185,17 @@ QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry 
     QList<TableRow> tables;
     QHash<QString, int> tableIndex; // upper-case MASANO -> index
     int i = 0;
-    for (; i < r->count() && r->value(i, QStringLiteral("K")).toString() == QLatin1String("T"); ++i) {
-        TableRow t{r->value(i, QStringLiteral("MASAID")).toLongLong(),
-                   r->value(i, QStringLiteral("MASANO")).toString(),
-                   r->value(i, QStringLiteral("KISIS")).toInt(),
-                   r->value(i, QStringLiteral("STATU")).toInt(),
-                   r->value(i, QStringLiteral("ACIKLAMA")).toString(),
-                   r->value(i, QStringLiteral("MASAGRUP")).toString(),
-                   QPoint(r->value(i, QStringLiteral("XPOS")).toInt(), r->value(i, QStringLiteral("YPOS")).toInt()),
-                   false};
+    for (; i < r->count() && r->value(i, QStringLiteral("K")).toString() == QLatin1String("T");
+         ++i) {
+        TableRow t {r->value(i, QStringLiteral("MASAID")).toLongLong(),
+                    r->value(i, QStringLiteral("MASANO")).toString(),
+                    r->value(i, QStringLiteral("KISIS")).toInt(),
+                    r->value(i, QStringLiteral("STATU")).toInt(),
+                    r->value(i, QStringLiteral("ACIKLAMA")).toString(),
+                    r->value(i, QStringLiteral("MASAGRUP")).toString(),
+                    QPoint(r->value(i, QStringLiteral("XPOS")).toInt(),
+                           r->value(i, QStringLiteral("YPOS")).toInt()),
+                    false};
         t.shown = inHall(t.statu, t.hall);
         tableIndex.insert(t.no.toUpper(), int(tables.size()));
         tables << t;
@@ -211,7 +216,9 @@ QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry 
         const QString waiter = r->value(i, QStringLiteral("GARSONKODU")).toString();
         cr.label = waiter;
         if (withName)
-            cr.label = (r->value(i, QStringLiteral("ADISYONNO")).toString() + QLatin1Char(' ') + waiter).trimmed();
+            cr.label
+                = (r->value(i, QStringLiteral("ADISYONNO")).toString() + QLatin1Char(' ') + waiter)
+                      .trimmed();
         if (withRoom)
             cr.label = r->value(i, QStringLiteral("MODANO")).toString();
         cr.unprinted = r->value(i, QStringLiteral("UNPRINTED")).toInt();
