@@ -67,6 +67,36 @@ void BM_MapRedraw(benchmark::State &state, Engine e)
     state.counters["icons"] = double(map.MasaGoster(QString(), g).size());
 }
 
+// The same redraw as the main window does it (TFMain::MasaGoster: the map pane, its
+// widget and the page switch), counting every statement the gateway sent, so that the
+// screen adds none that the library call above does not show.
+void BM_MainWindowMapRedraw(benchmark::State &state, Engine e)
+{
+    auto b = bench::BenchDb::open(e);
+    if (!b) {
+        state.SkipWithError("engine not available");
+        return;
+    }
+    seedDepartment(*b->db, 150, 100, 5);
+    Session session;
+    session.department = "01";
+    session.departmentName = "Restoran";
+    session.waiter = "G1";
+    session.cashier = "G1";
+    TFMain w(*b->db, session);
+    w.resize(1024, 768);
+    if (!w.startWork()) {
+        state.SkipWithError("no department");
+        return;
+    }
+    w.MasaGoster(); // settings of the map read once
+    const qint64 before = b->db->statementCount();
+    for (auto _ : state)
+        w.MasaGoster();
+    state.counters["statements/redraw"]
+        = benchmark::Counter(double(b->db->statementCount() - before) / double(state.iterations()));
+}
+
 void BM_ProductTouch(benchmark::State &state, Engine e)
 {
     auto b = bench::BenchDb::open(e);
@@ -122,6 +152,9 @@ void BM_ProductTouch(benchmark::State &state, Engine e)
 
 BENCHMARK_CAPTURE(BM_MapRedraw, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MapRedraw, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainWindowMapRedraw, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainWindowMapRedraw, postgres, Engine::PostgreSQL)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductTouch, sqlite, Engine::SQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductTouch, postgres, Engine::PostgreSQL)->Unit(benchmark::kMillisecond);
 

@@ -92,10 +92,16 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
     clearCheck();
     if (hadHeader && hooks.happyHourLabel)
         hooks.happyHourLabel(false);
-    const QString select = QStringLiteral(
-        "SELECT A.*, D.ADI AS DEPADI, G.GADI AS GADI, K.GADI AS KASADI FROM ADISYON A "
-        "LEFT JOIN DEPART D ON D.KODU = A.DEPKODU LEFT JOIN GARSON G ON G.GKODU = A.GARSONKODU "
-        "LEFT JOIN GARSON K ON K.GKODU = A.KASIYER ");
+    // The product stamp comes with the header: the products kept for new lines are
+    // checked against it (productcache.h).
+    const QString select
+        = QStringLiteral(
+              "SELECT A.*, D.ADI AS DEPADI, G.GADI AS GADI, K.GADI AS KASADI, %1 AS URUNSAYAC "
+              "FROM ADISYON A "
+              "LEFT JOIN DEPART D ON D.KODU = A.DEPKODU LEFT JOIN GARSON G ON G.GKODU = "
+              "A.GARSONKODU "
+              "LEFT JOIN GARSON K ON K.GKODU = A.KASIYER ")
+              .arg(productStampSelect());
     try {
         Rows h = checkCounter > 0
             ? db_.query(select + QStringLiteral("WHERE A.FISCOUNTER = ?"), {checkCounter})
@@ -109,6 +115,7 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
             afterHeaderChange();
             return false;
         }
+        products_.stampRead(h.value(0, QStringLiteral("URUNSAYAC")));
         check_.header = recordFromRows(h, 0);
         check_.hasHeader = true;
         version_ = check_.header.integer(hdr::VERSIYON);

@@ -57,16 +57,42 @@ QString CheckLifecycle::nextCashCheckNo()
 
 void CheckLifecycle::newHeaderRow()
 {
-    if (db_.LookupInteger(QStringLiteral("SELECT COUNT(*) FROM OTEL WHERE GUNSONUALINIYOR = 1"))
-        > 0)
+    // One statement draws the check's counter and reads what else a new header needs:
+    // whether the hotel's day end runs, the program date, the waiter's and the
+    // cashier's names and the product stamp (productcache.h). A number drawn while the
+    // day end runs stays unused, as the number of a check given up does.
+    QList<QPair<QString, QString>> reads {
+        {QStringLiteral("GUNSONU"),
+         QStringLiteral("(SELECT COUNT(*) FROM OTEL WHERE GUNSONUALINIYOR = 1)")},
+        {QStringLiteral("GADI"), QStringLiteral("(SELECT MAX(GADI) FROM GARSON WHERE GKODU = ?)")},
+        {QStringLiteral("KASADI"),
+         QStringLiteral("(SELECT MAX(GADI) FROM GARSON WHERE GKODU = ?)")},
+        {QStringLiteral("URUNSAYAC"), productStampSelect()},
+    };
+    const bool dateTable = db_.config().useProgramDateTable;
+    if (dateTable)
+        reads.append({QStringLiteral("TARIH"), QStringLiteral("(SELECT MAX(TARIH) FROM PTARIH)")});
+    const Counters::Draw draw
+        = db_.NextCounterWith(QStringLiteral("ADISYON"), reads, {login_.waiter, login_.cashier});
+    if (draw.values.value(QStringLiteral("GUNSONU")).toLongLong() > 0)
         StopOperation(QStringLiteral(
             "Günsonu Alınırken Yeni Adisyon Açılamaz. Lütfen Önburodan Bilgi Alınız!"));
+    products_.stampRead(draw.values.value(QStringLiteral("URUNSAYAC")));
+    // An empty PTARIH is filled by the program date's own read.
+    QDate programDate
+        = dateTable ? draw.values.value(QStringLiteral("TARIH")).toDateTime().date() : QDate();
+    if (!programDate.isValid())
+        programDate = db_.ProgramDate();
+    bool depOk = false;
+    qint64 depNo = login_.department.trimmed().toLongLong(&depOk);
+    if (!depOk)
+        depNo = 1;
     const QString dep = login_.department;
     const QDateTime now = db_.clock().now();
     Record h;
-    h.set(QStringLiteral("FISCOUNTER"), newFisCounter());
+    h.set(QStringLiteral("FISCOUNTER"), depNo * 1000000 + draw.number);
     h.set(QStringLiteral("DEPKODU"), dep);
-    h.set(QStringLiteral("TARIH"), QDateTime(db_.ProgramDate(), QTime(0, 0)));
+    h.set(QStringLiteral("TARIH"), QDateTime(programDate, QTime(0, 0)));
     h.set(QStringLiteral("ASAATI"), now);
     h.set(QStringLiteral("GARSONKODU"), login_.waiter);
     h.set(QStringLiteral("KASIYER"), login_.cashier);
@@ -97,32 +123,8 @@ void CheckLifecycle::newHeaderRow()
     for (const char *c : {"STOPLAM", "INDTOPLAM", "INDTUTAR", "SERVISTUTAR", "TOPLAM", "YAZCOUNT"})
         h.set(QString::fromLatin1(c), 0);
     h.set(QStringLiteral("DEPADI"), login_.departmentName);
-    // The waiter's and the cashier's names in one read (a failed read is reported and
-    // leaves them empty, as a failed lookup does).
-    QString waiterName, cashierName;
-    try {
-        Rows names
-            = db_.query(QStringLiteral("SELECT GKODU, GADI FROM GARSON WHERE GKODU IN (?, ?)"),
-                        {login_.waiter, login_.cashier});
-        // The exact code first; the engine may also have matched it in another case.
-        auto nameOf = [&](const QString &code) {
-            QString other;
-            for (int i = 0; i < names.count(); ++i) {
-                const QString k = names.value(i, QStringLiteral("GKODU")).toString();
-                if (k == code)
-                    return names.value(i, QStringLiteral("GADI")).toString();
-                if (other.isNull() && k.compare(code, Qt::CaseInsensitive) == 0)
-                    other = names.value(i, QStringLiteral("GADI")).toString();
-            }
-            return other;
-        };
-        waiterName = nameOf(login_.waiter);
-        cashierName = nameOf(login_.cashier);
-    } catch (const SqlFailure &e) {
-        db_.ReportError(e.message());
-    }
-    h.set(QStringLiteral("GADI"), waiterName);
-    h.set(QStringLiteral("KASADI"), cashierName);
+    h.set(QStringLiteral("GADI"), draw.values.value(QStringLiteral("GADI")).toString());
+    h.set(QStringLiteral("KASADI"), draw.values.value(QStringLiteral("KASADI")).toString());
     check_.header = h;
     check_.hasHeader = true;
     check_.headerOpen = true;

@@ -21,15 +21,6 @@ bool isWhole(double v)
 }
 } // namespace
 
-struct LineOperations::Product
-{
-    qint64 stokId = 0;
-    QString name, ek1, ek2, group, currency, incomeGroup;
-    double listPrice = 0, cost = 0;
-    int course = 0;
-    int mandatoryExtra = 0;
-};
-
 // ---- quantity keypad ----------------------------------------------------------------
 
 double LineOperations::quantity() const
@@ -85,8 +76,10 @@ bool LineOperations::personTabsShown()
 
 // ---- unit price -------------------------------------------------------------------
 
-std::optional<LineOperations::Product> LineOperations::readProduct(qint64 stokId)
+std::optional<ProductFacts> LineOperations::readProduct(qint64 stokId)
 {
+    if (std::optional<ProductFacts> kept = products_.product(stokId))
+        return kept;
     std::unique_ptr<Rows> r
         = db_.OpenQueryOn(QStringLiteral("SELECT STOKID, ADI, EK1, EK2, GRUP, SDOVIZ, SFIYAT1, "
                                          "MALIYET, GGRUP, SERVIS, ACKZORUNLU "
@@ -94,7 +87,7 @@ std::optional<LineOperations::Product> LineOperations::readProduct(qint64 stokId
                           {stokId});
     if (!r || r->isEmpty())
         return std::nullopt;
-    Product p;
+    ProductFacts p;
     p.stokId = stokId;
     p.name = r->str(QStringLiteral("ADI"));
     p.ek1 = r->str(QStringLiteral("EK1"));
@@ -106,6 +99,28 @@ std::optional<LineOperations::Product> LineOperations::readProduct(qint64 stokId
     p.incomeGroup = r->str(QStringLiteral("GGRUP"));
     p.course = int(r->integer(QStringLiteral("SERVIS")));
     p.mandatoryExtra = int(r->integer(QStringLiteral("ACKZORUNLU")));
+    products_.keepProduct(p);
+    return p;
+}
+
+DepartmentPrice LineOperations::readDepartmentPrice(const QString &department, qint64 stokId)
+{
+    if (std::optional<DepartmentPrice> kept = products_.departmentPrice(department, stokId))
+        return *kept;
+    std::unique_ptr<Rows> u = db_.OpenQueryOn(
+        QStringLiteral("SELECT FIYAT, DOVIZK FROM UFIYAT WHERE DEPART = ? AND STOKID = ?"),
+        {department, stokId});
+    // A failed read is reported by the gateway and prices as "no department price",
+    // and is not kept.
+    if (!u)
+        return {};
+    DepartmentPrice p;
+    if (!u->isEmpty()) {
+        p.found = true;
+        p.price = u->num(QStringLiteral("FIYAT"));
+        p.currency = u->str(QStringLiteral("DOVIZK")).trimmed();
+    }
+    products_.keepDepartmentPrice(department, stokId, p);
     return p;
 }
 
@@ -148,7 +163,7 @@ bool LineOperations::applyUnitPrice(Record &line)
     const qint64 stokId = line.integer(ln::STOKID);
     if (stokId == 0 || stokId == -1)
         return true;
-    const std::optional<Product> p = readProduct(stokId);
+    const std::optional<ProductFacts> p = readProduct(stokId);
     if (!p) {
         refuse(QStringLiteral("Bu Ürün Kodu Bulunmamaktadır. Esc ile Vazgeçiniz."));
         return false;
@@ -194,12 +209,9 @@ bool LineOperations::applyUnitPrice(Record &line)
         if (settingIs1(QStringLiteral("Fiyat"),
                        QStringLiteral("Departmanlarda Farklı Fiyat Uygula"))
             && !hhour) {
-            std::unique_ptr<Rows> u = db_.OpenQueryOn(
-                QStringLiteral("SELECT FIYAT, DOVIZK FROM UFIYAT WHERE DEPART = ? AND STOKID = ?"),
-                {dep, stokId});
-            const double fiyat = (u && !u->isEmpty()) ? u->num(QStringLiteral("FIYAT")) : 0;
-            const QString dovizk
-                = (u && !u->isEmpty()) ? u->str(QStringLiteral("DOVIZK")).trimmed() : QString();
+            const DepartmentPrice u = readDepartmentPrice(dep, stokId);
+            const double fiyat = u.found ? u.price : 0;
+            const QString dovizk = u.found ? u.currency : QString();
             if (!dovizk.isEmpty())
                 f = currencyFactor(dovizk, QStringLiteral("KUR4"), true);
             unit = fiyat != 0 ? round2((long double)f * fiyat) : round2((long double)f * unit);

@@ -130,14 +130,14 @@ public:
     void consolidateInTransaction();
 
 private:
-    struct Product;
     bool refuseIfClosed();
     Record newLine();
     int appendLine(Record line);
     bool removeLine(int i);
     bool lineLocked(const Record &l) const;
     bool canEditLine(const Record &l, bool priceOperation);
-    std::optional<Product> readProduct(qint64 stokId);
+    std::optional<ProductFacts> readProduct(qint64 stokId);
+    DepartmentPrice readDepartmentPrice(const QString &department, qint64 stokId);
     double currencyFactor(const QString &code, const QString &column, bool zeroOnlyToOne);
 
     CheckLifecycle &lifecycle_;

@@ -223,7 +223,9 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
     const QString dep = login_.department;
     const bool deptPrices = db_.settingOn(QStringLiteral("Fiyat"), QStringLiteral("Departmanlarda Farklı Fiyat Uygula"));
     QVariantList params;
-    QString sql = QStringLiteral("SELECT S.STOKID, S.KODU, S.ADI, S.SFIYAT1, S.SDOVIZ, S.ACKZORUNLU");
+    QString sql
+        = QStringLiteral("SELECT S.STOKID, S.KODU, S.ADI, S.SFIYAT1, S.SDOVIZ, S.ACKZORUNLU, ")
+        + productStampSelect() + QStringLiteral(" AS URUNSAYAC");
     if (deptPrices) {
         sql += QStringLiteral(", (SELECT MAX(U.FIYAT) FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?) AS DFIYAT"
                               ", (SELECT MAX(U.DOVIZK) FROM UFIYAT U WHERE U.STOKID = S.STOKID AND U.DEPART = ?) AS DDOVIZ"
@@ -252,6 +254,10 @@ QList<MenuProduct> MainScreenLogic::products(const QString &groupCode, int typeT
     std::unique_ptr<Rows> r = openMenuList(sql, params);
     if (!r)
         return out;
+    // The read that fell back to the registry's columns carries no stamp: nothing is
+    // told then.
+    if (productStampRead && r->count() > 0 && r->columns().contains(QStringLiteral("URUNSAYAC")))
+        productStampRead(r->value(0, QStringLiteral("URUNSAYAC")));
     for (int i = 0; i < r->count(); ++i) {
         MenuProduct p;
         p.stokId = r->value(i, QStringLiteral("STOKID")).toLongLong();

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -119,8 +121,10 @@ public:
 
     // The product groups of the menu page for a type tab.
     QList<MenuGroup> readGroups(int typeTab);
-    // MenuGoster's product list for a group and type tab.
+    // MenuGoster's product list for a group and type tab. The product stamp read with
+    // it goes to productStampRead (the check's product cache, productcache.h).
     QList<MenuProduct> products(const QString &groupCode, int typeTab);
+    std::function<void(const QVariant &)> productStampRead;
     // The product (TURU 'Mamul') whose code is typed, compared without case.
     std::optional<qint64> productIdByCode(const QString &code);
     // The first product whose name begins with text (without case); -1 when none.

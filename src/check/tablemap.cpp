@@ -136,21 +136,29 @@ QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry 
     const bool onlyDefined = db_.settingOn(QStringLiteral("Gorunum"), QStringLiteral("Sadece Masa Listesindekiler Gorunsun"));
     const bool storedPlaces = db_.settingOn(QStringLiteral("Menu"), QStringLiteral("Masaları X Y Pos Gore Yerlestir"));
 
-    // The department's tables, every one of them: the hall filter is applied below so
-    // that a check of a table in another hall is recognised as such.
-    std::unique_ptr<Rows> t = db_.OpenQueryOn(
-        QStringLiteral("SELECT MASAID, MASANO, KISIS, STATU, ACIKLAMA, XPOS, YPOS, MASAGRUP FROM MASALAR WHERE DEPART = ?"),
-        {dep});
-    // The open checks with their line flags (note lines do not count).
-    std::unique_ptr<Rows> c = db_.OpenQueryOn(
-        QStringLiteral("SELECT A.MASANO, A.ASAATI, A.KISI, A.TOPLAM, A.GARSONKODU, A.ADISYONNO, A.MODANO, "
-                       "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND COALESCE(S.STOKID, 0) <> -1 "
-                       "AND COALESCE(S.YAZ, 0) = 0) AS UNPRINTED, "
-                       "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND COALESCE(S.STOKID, 0) <> -1 "
-                       "AND COALESCE(S.YAZ, 0) <> 0) AS PRINTED "
-                       "FROM ADISYON A WHERE A.DEPKODU = ? AND A.MASANO NOT LIKE 'Z%' ORDER BY A.MASANO, A.FISCOUNTER"),
-        {dep});
-    if (!t || !c) {
+    // The department's tables, every one of them (the hall filter is applied below so
+    // that a check of a table in another hall is recognised as such), and its open
+    // checks with their line flags (note lines do not count), in one read: the tables
+    // come first (K 'T', in MASAID order), then the checks (K 'C', by MASANO).
+    std::unique_ptr<Rows> r = db_.OpenQueryOn(
+        QStringLiteral(
+            "SELECT 'T' AS K, MASAID, MASANO, KISIS, STATU, ACIKLAMA, XPOS, YPOS, MASAGRUP, "
+            "NULL AS FISCOUNTER, NULL AS ASAATI, NULL AS KISI, NULL AS TOPLAM, NULL AS GARSONKODU, "
+            "NULL AS ADISYONNO, NULL AS MODANO, NULL AS UNPRINTED, NULL AS PRINTED "
+            "FROM MASALAR WHERE DEPART = ? "
+            "UNION ALL "
+            "SELECT 'C', NULL, A.MASANO, NULL, NULL, NULL, NULL, NULL, NULL, "
+            "A.FISCOUNTER, A.ASAATI, A.KISI, A.TOPLAM, A.GARSONKODU, A.ADISYONNO, A.MODANO, "
+            "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND "
+            "COALESCE(S.STOKID, 0) <> -1 "
+            "AND COALESCE(S.YAZ, 0) = 0), "
+            "(SELECT COUNT(*) FROM ADSSATIR S WHERE S.FISCOUNTER = A.FISCOUNTER AND "
+            "COALESCE(S.STOKID, 0) <> -1 "
+            "AND COALESCE(S.YAZ, 0) <> 0) "
+            "FROM ADISYON A WHERE A.DEPKODU = ? AND A.MASANO NOT LIKE 'Z%' "
+            "ORDER BY 1 DESC, 2, 3, 10"),
+        {dep, dep});
+    if (!r) {
         lastStatements_ = db_.statementCount() - before;
         return {};
     }
@@ -176,47 +184,52 @@ QList<TableIcon> TableMap::MasaGoster(const QString &hallTab, const MapGeometry 
     };
     QList<TableRow> tables;
     QHash<QString, int> tableIndex; // upper-case MASANO -> index
-    for (int i = 0; i < t->count(); ++i) {
-        TableRow r{t->value(i, QStringLiteral("MASAID")).toLongLong(),
-                   t->value(i, QStringLiteral("MASANO")).toString(),
-                   t->value(i, QStringLiteral("KISIS")).toInt(),
-                   t->value(i, QStringLiteral("STATU")).toInt(),
-                   t->value(i, QStringLiteral("ACIKLAMA")).toString(),
-                   t->value(i, QStringLiteral("MASAGRUP")).toString(),
-                   QPoint(t->value(i, QStringLiteral("XPOS")).toInt(), t->value(i, QStringLiteral("YPOS")).toInt()),
-                   false};
-        r.shown = inHall(r.statu, r.hall);
-        tableIndex.insert(r.no.toUpper(), int(tables.size()));
-        tables << r;
+    int i = 0;
+    for (; i < r->count() && r->value(i, QStringLiteral("K")).toString() == QLatin1String("T");
+         ++i) {
+        TableRow t {r->value(i, QStringLiteral("MASAID")).toLongLong(),
+                    r->value(i, QStringLiteral("MASANO")).toString(),
+                    r->value(i, QStringLiteral("KISIS")).toInt(),
+                    r->value(i, QStringLiteral("STATU")).toInt(),
+                    r->value(i, QStringLiteral("ACIKLAMA")).toString(),
+                    r->value(i, QStringLiteral("MASAGRUP")).toString(),
+                    QPoint(r->value(i, QStringLiteral("XPOS")).toInt(),
+                           r->value(i, QStringLiteral("YPOS")).toInt()),
+                    false};
+        t.shown = inHall(t.statu, t.hall);
+        tableIndex.insert(t.no.toUpper(), int(tables.size()));
+        tables << t;
     }
 
     QList<CheckRow> checks;
     QHash<QString, QList<int>> checksOfTable; // upper-case MASANO -> check indexes
     QHash<QString, int> unprintedOf, printedOf;
     QSet<QString> splitBases;
-    for (int i = 0; i < c->count(); ++i) {
-        CheckRow r;
-        r.tableNo = c->value(i, QStringLiteral("MASANO")).toString();
-        if (r.tableNo.isEmpty())
+    for (; i < r->count(); ++i) {
+        CheckRow cr;
+        cr.tableNo = r->value(i, QStringLiteral("MASANO")).toString();
+        if (cr.tableNo.isEmpty())
             continue;
-        r.opened = c->value(i, QStringLiteral("ASAATI")).toDateTime();
-        r.persons = c->value(i, QStringLiteral("KISI")).toInt();
-        r.total = c->value(i, QStringLiteral("TOPLAM")).toDouble();
-        const QString waiter = c->value(i, QStringLiteral("GARSONKODU")).toString();
-        r.label = waiter;
+        cr.opened = r->value(i, QStringLiteral("ASAATI")).toDateTime();
+        cr.persons = r->value(i, QStringLiteral("KISI")).toInt();
+        cr.total = r->value(i, QStringLiteral("TOPLAM")).toDouble();
+        const QString waiter = r->value(i, QStringLiteral("GARSONKODU")).toString();
+        cr.label = waiter;
         if (withName)
-            r.label = (c->value(i, QStringLiteral("ADISYONNO")).toString() + QLatin1Char(' ') + waiter).trimmed();
+            cr.label
+                = (r->value(i, QStringLiteral("ADISYONNO")).toString() + QLatin1Char(' ') + waiter)
+                      .trimmed();
         if (withRoom)
-            r.label = c->value(i, QStringLiteral("MODANO")).toString();
-        r.unprinted = c->value(i, QStringLiteral("UNPRINTED")).toInt();
-        r.printed = c->value(i, QStringLiteral("PRINTED")).toInt();
-        const QString key = r.tableNo.toUpper();
+            cr.label = r->value(i, QStringLiteral("MODANO")).toString();
+        cr.unprinted = r->value(i, QStringLiteral("UNPRINTED")).toInt();
+        cr.printed = r->value(i, QStringLiteral("PRINTED")).toInt();
+        const QString key = cr.tableNo.toUpper();
         checksOfTable[key] << int(checks.size());
-        unprintedOf[key] += r.unprinted;
-        printedOf[key] += r.printed;
-        if (r.tableNo.contains(QLatin1Char('/')))
-            splitBases.insert(r.tableNo.section(QLatin1Char('/'), 0, 0).toUpper());
-        checks << r;
+        unprintedOf[key] += cr.unprinted;
+        printedOf[key] += cr.printed;
+        if (cr.tableNo.contains(QLatin1Char('/')))
+            splitBases.insert(cr.tableNo.section(QLatin1Char('/'), 0, 0).toUpper());
+        checks << cr;
     }
 
     const QDateTime nowTime = now();

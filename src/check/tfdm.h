@@ -180,6 +180,8 @@ public:
     void keyClear() { lineOps_.keyClear(); }
     bool personTabsShown() { return lineOps_.personTabsShown(); }
     bool AddProduct(qint64 stokId) { return lineOps_.AddProduct(stokId); }
+    // The product stamp as a product page's read brought it (productcache.h).
+    void productStampRead(const QVariant &stamp) { shared_.products.stampRead(stamp); }
     bool AddBarcode(const QString &barcode) { return lineOps_.AddBarcode(barcode); }
     bool DefineBarcode(const QString &barcode) { return lineOps_.DefineBarcode(barcode); }
     bool DeleteLine() { return lineOps_.DeleteLine(); }

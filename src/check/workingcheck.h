@@ -23,6 +23,7 @@
 //
 // Caller guarantees: one copy per terminal, used from the user-interface thread.
 
+#include "productcache.h"
 #include "record.h"
 #include "session.h"
 
@@ -74,6 +75,8 @@ struct CheckShared
     // The decimal separator of typed quantities and prices.
     QChar decimalSeparator = QChar(u',');
     WorkingCheck check;
+    // The products new lines are priced from, checked at each opening (productcache.h).
+    ProductCache products;
 };
 
 // The base of each collaborator: short names for the shared services and the refusal
@@ -90,6 +93,7 @@ protected:
         , dialogs(s.dialogs)
         , decimalSeparator(s.decimalSeparator)
         , check_(s.check)
+        , products_(s.products)
     {
     }
 
@@ -111,6 +115,7 @@ protected:
     CheckDialogs *&dialogs;
     const QChar &decimalSeparator;
     WorkingCheck &check_;
+    ProductCache &products_;
 };
 
 } // namespace zadu

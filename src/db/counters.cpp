@@ -35,6 +35,55 @@ qint64 Counters::next(const QString &name, Conn c)
     }
 }
 
+Counters::Draw Counters::nextWith(const QString &name,
+                                  const QList<QPair<QString, QString>> &aliasAndSelect,
+                                  const QVariantList &params, Conn c)
+{
+    QStringList extra;
+    for (const auto &[alias, select] : aliasAndSelect)
+        extra << select + QStringLiteral(" AS ") + alias;
+    const QString tail
+        = extra.isEmpty() ? QString() : QStringLiteral(", ") + extra.join(QStringLiteral(", "));
+    auto values = [&](const Rows &r, Draw &d) {
+        for (const auto &[alias, select] : aliasAndSelect)
+            d.values.insert(alias, r.value(0, alias));
+    };
+    try {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            Rows r
+                = db_.query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 0) + 1 "
+                                           "WHERE TABLENAME = ? RETURNING SIRANO")
+                                + tail,
+                            QVariantList {name} + params, c);
+            if (!r.isEmpty()) {
+                Draw d;
+                d.number = r.value(0, QStringLiteral("SIRANO")).toLongLong() - 1;
+                values(r, d);
+                return d;
+            }
+            const int inserted
+                = db_.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, 2) "
+                                          "ON CONFLICT (TABLENAME) DO NOTHING"),
+                           {name}, c);
+            if (inserted == 1) {
+                // The counter's first number: the values come with a read of their own.
+                Draw d;
+                d.number = 1;
+                if (!extra.isEmpty())
+                    values(db_.query(QStringLiteral("SELECT ") + extra.join(QStringLiteral(", ")),
+                                     params, c),
+                           d);
+                return d;
+            }
+        }
+        throw SqlFailure(QStringLiteral("SAYACLAR"), QString());
+    } catch (const SqlFailure &e) {
+        throw CounterUnavailable(
+            QStringLiteral("Sıradaki Fis No Okunamıyor; Sayaclar Dosyasına Bakım Yaptırınız.(")
+            + e.message() + QLatin1Char(')'));
+    }
+}
+
 QDate Counters::programDate()
 {
     const QDate today = db_.clock().today();

@@ -19,6 +19,9 @@
 #include "errors.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
+#include <QVariantMap>
 
 namespace zadu {
 
@@ -38,6 +41,17 @@ public:
 
     // The next number of the named counter; throws CounterUnavailable.
     qint64 next(const QString &name, Conn c = Conn::Main);
+    // next(), and with it the values of scalar sub-selects (each "(SELECT ...)"
+    // giving at most one row) named by alias, read by the same statement as the draw,
+    // so that the caller needs no statement of its own for them; their bound values
+    // in text order. A failing sub-select fails the draw (CounterUnavailable).
+    struct Draw
+    {
+        qint64 number = 0;
+        QVariantMap values; // alias -> value (NULL when the sub-select found no row)
+    };
+    Draw nextWith(const QString &name, const QList<QPair<QString, QString>> &aliasAndSelect,
+                  const QVariantList &params, Conn c = Conn::Main);
     QDate programDate();
     void setProgramDate(const QDate &d);
     // A user action begins / ends (Gateway::ActionScope).

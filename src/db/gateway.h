@@ -172,6 +172,12 @@ public:
     }
     // Throws CounterUnavailable when no number can be drawn.
     qint64 NextCounter(const QString &name, Conn c = Conn::Main) { return counters_.next(name, c); }
+    Counters::Draw NextCounterWith(const QString &name,
+                                   const QList<QPair<QString, QString>> &aliasAndSelect,
+                                   const QVariantList &params, Conn c = Conn::Main)
+    {
+        return counters_.nextWith(name, aliasAndSelect, params, c);
+    }
     QDate ProgramDate() { return counters_.programDate(); }
     void SetProgramDate(const QDate &d) { counters_.setProgramDate(d); }
     // Used by ActionScope.

@@ -6,6 +6,9 @@ namespace zadu {
 
 void SchemaMaintenance::RunProductSteps()
 {
+    // The stamp the terminals' product caches are checked against (schema.h); an
+    // older database gets its triggers here.
+    EnsureProductStamp(g_);
     for (const char *c : {"OZELKOD1", "SAKLA", "MUHNHESAPID", "MUHSHESAPID", "MUHGHESAPID"}) {
         const QString col = QString::fromLatin1(c);
         AddColumnOnce(QStringLiteral("STOKGRUP"), col,

@@ -329,6 +329,47 @@ bool CreateMissingTables(Gateway &g, QString *error)
             *error = e.message() + QLatin1Char(' ') + e.statement();
         return false;
     }
+    EnsureProductStamp(g);
+    return true;
+}
+
+namespace {
+const char *const kProductStampRow = "STOKDEGISIM";
+} // namespace
+
+QString productStampSelect()
+{
+    return QStringLiteral("(SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = '%1')")
+        .arg(QLatin1String(kProductStampRow));
+}
+
+bool EnsureProductStamp(Gateway &g)
+{
+    const Dialect d = g.dialect();
+    const QString body = QStringLiteral("UPDATE SAYACLAR SET SIRANO = COALESCE(SIRANO, 0) + 1 "
+                                        "WHERE TABLENAME = '%1'")
+                             .arg(QLatin1String(kProductStampRow));
+    const QStringList events {QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                              QStringLiteral("DELETE")};
+    try {
+        for (const char *table : {"STOK", "UFIYAT"}) {
+            const QString name = QLatin1String(table) + QStringLiteral("_DEGISIM");
+            // The statements make the triggers in event order: the last one made
+            // stands for all of them.
+            const QString last = d.oneEventPerTrigger() ? name + QStringLiteral("_DELETE") : name;
+            if (g.value(d.triggerExistsSql(), {last}).isValid())
+                continue;
+            for (const QString &sql :
+                 d.createTriggerSql(name, events, QLatin1String(table), body, QString()))
+                g.exec(sql);
+        }
+        g.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('%1', 1) "
+                              "ON CONFLICT (TABLENAME) DO NOTHING")
+                   .arg(QLatin1String(kProductStampRow)));
+    } catch (const SqlFailure &e) {
+        g.ui().ShowStatus(e.message(), 0);
+        return false;
+    }
     return true;
 }
 

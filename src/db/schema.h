@@ -135,6 +135,17 @@ ForeignKeyDef checkLineForeignKey();
 // Creates every registered table, index and view that the database lacks (both databases).
 // Returns false and fills error when a statement fails.
 bool CreateMissingTables(Gateway &g, QString *error = nullptr);
+
+// The product change stamp: the SAYACLAR row "STOKDEGISIM", advanced by triggers on
+// STOK and UFIYAT with every insert, change and removal, whoever writes the rows (this
+// program on any terminal, the suite, a script). The row is made only after the
+// triggers exist, so a stamp read as NULL means "no stamp": nothing may be kept
+// against it. The stamp only grows; it never returns to a value it had.
+// productStampSelect() is the scalar sub-select reading it, for a caller's statement.
+QString productStampSelect();
+// Creates the triggers that are missing, then the row. False (the database refused;
+// the cause is on the status line) leaves the stamp as it was.
+bool EnsureProductStamp(Gateway &g);
 bool TableExists(Gateway &g, const QString &table, DbKind db = DbKind::Main);
 // Brings one registered table to its registered layout: creates it with its indexes
 // when it is missing, otherwise adds the columns it lacks (written for the engine by

@@ -62,6 +62,8 @@ TFMain::TFMain(Gateway &db, Session &session, QWidget *parent)
     , click_(db, dm_, session, rights_)
     , ctx_ {db, session, rights_, dm_, logic_, map_, {}}
 {
+    // The product page's read checks the products the check prices from.
+    logic_.productStampRead = [this](const QVariant &stamp) { dm_.productStampRead(stamp); };
     ctx_.refreshCheck = [this] { refreshCheck(); };
     setObjectName(QStringLiteral("TFMain"));
     setWindowTitle(QStringLiteral("ZADU"));

@@ -49,8 +49,10 @@ TEST_P(GatewayTest, QueriesAndLookupsOnEmptyAndNullResults)
     EXPECT_TRUE(db->report().isOpen());
     EXPECT_TRUE(db->report().isEmpty());
     EXPECT_EQ(db->LookupString("SELECT KODU FROM DOVIZ WHERE KODU = ?", {"XXX"}), QString());
-    EXPECT_EQ(db->LookupFloat("SELECT MAX(SIRANO) FROM SAYACLAR"), 0.0);
-    EXPECT_EQ(db->LookupInteger("SELECT MAX(SIRANO) FROM SAYACLAR"), 0);
+    EXPECT_EQ(db->LookupFloat("SELECT MAX(SIRANO) FROM SAYACLAR WHERE TABLENAME = ?", {"YOK"}),
+              0.0);
+    EXPECT_EQ(db->LookupInteger("SELECT MAX(SIRANO) FROM SAYACLAR WHERE TABLENAME = ?", {"YOK"}),
+              0);
 
     db->ExecuteSql("INSERT INTO DOVIZ (KODU, ADI) VALUES (?, ?)", {"USD", "DOLAR'S"});
     ASSERT_TRUE(db->OpenQuery2("SELECT KODU, ADI FROM DOVIZ WHERE KODU = ?", {"USD"}));
