@@ -44,25 +44,40 @@ bool unchangedSince(const Record &mine, const Record &fresh)
 
 } // namespace
 
-void CheckLifecycle::claimCheck()
+void CheckLifecycle::claimCheck(Rows *stored, const QString &returning)
 {
     if (!check_.hasHeader || !check_.header.isStored())
         return;
-    // Claimed already in this transaction. Every place that begins a transaction around
-    // a write of the check forgets an older claim first (forgetClaim), and every
-    // rollback restores or forgets it, so a claim left here is one of this transaction.
-    if (claimedVersion_ >= 0 && db_.inTransaction())
-        return;
     const qint64 fis = check_.fisCounter();
-    const int n = db_.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
-                                          "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?"),
-                           {fis, version_});
+    // Claimed already in this transaction. Every place that begins a transaction around
+    // a write of the check forgets an older claim first (forgetClaim), every rollback
+    // restores or forgets it, and a claim counts only in the transaction that made it.
+    if (claimedVersion_ >= 0 && db_.inTransaction() && claimSerial_ == db_.transactionSerial()) {
+        if (stored) {
+            *stored = db_.query(QStringLiteral("SELECT ") + returning
+                                    + QStringLiteral(" FROM ADISYON WHERE FISCOUNTER = ?"),
+                                {fis});
+            if (stored->isEmpty())
+                throw CheckConflict(fis);
+        }
+        return;
+    }
+    const QString claim = QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                                         "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?");
+    int n = 0;
+    if (stored) {
+        *stored = db_.query(claim + QStringLiteral(" RETURNING ") + returning, {fis, version_});
+        n = stored->count();
+    } else {
+        n = db_.exec(claim, {fis, version_});
+    }
     ++lastSaveStatements_;
     if (n != 1) {
         lostWrite_ = true;
         throw CheckConflict(fis);
     }
     claimedVersion_ = version_ + 1;
+    claimSerial_ = db_.transactionSerial();
 }
 
 void CheckLifecycle::forgetClaim()
@@ -76,7 +91,9 @@ void CheckLifecycle::claimCommitted()
         return;
     version_ = claimedVersion_;
     check_.header.setStoredValue(QStringLiteral("VERSIYON"), version_);
-    claimedVersion_ = -1;
+    // Still inside the transaction that claimed: the claim holds until it ends.
+    if (!db_.inTransaction() || claimSerial_ != db_.transactionSerial())
+        claimedVersion_ = -1;
 }
 
 void CheckLifecycle::writeFailed()

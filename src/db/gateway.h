@@ -208,6 +208,8 @@ public:
     void beginTransaction(Conn c) { db_.beginTransaction(c); }
     void endTransaction(Conn c, bool commit) { db_.endTransaction(c, commit); }
     bool inTransaction() const { return db_.inTransaction(); }
+    // Tells one outermost transaction from the next.
+    quint64 transactionSerial() const { return db_.transactionSerial(); }
 
 private:
     template<class T> void changeIdentity(T DbIdentity::*field, const T &value)
