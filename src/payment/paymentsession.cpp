@@ -13,6 +13,7 @@
 #include "prepayment.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -585,6 +586,11 @@ PaymentSession::CloseOutcome PaymentSession::closeInTransaction(bool unsentStops
         h.set(QStringLiteral("YAZARKASADURUM"),
               int(FiscalReceipts::neededState(receipts.sendingActive(), h.flag(hdr::FISLI),
                                               h.num(hdr::ONAKIT) + h.num(hdr::OKK))));
+        // The closing copy's print-time totals and printed count go with the close.
+        if (services_.printer && services_.printer->wantsPrintTimeTotals()) {
+            dm_.PrintTimeTotals(false);
+            h.set(QStringLiteral("YAZCOUNT"), std::min(dm_.lineCount(), 255));
+        }
         // Every payment column is written, so that the stored ones are the ones checked.
         for (PayColumn c : allPayColumns())
             h.set(payColumnName(c), h.value(payColumnName(c)));
@@ -635,7 +641,7 @@ void PaymentSession::afterCommit()
     if (!services_.printer)
         return;
     QString error;
-    if (!services_.printer->printFinal(dm_, &error)) {
+    if (!services_.printer->printClosingCopy(dm_, &error)) {
         const QString text
             = QStringLiteral(
                   "Çek Kapandı Fakat Yazdırılamadı; Kapalı Çeklerden Tekrar Yazdırınız. (")
