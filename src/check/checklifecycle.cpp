@@ -654,6 +654,21 @@ bool CheckLifecycle::nameTableCheck(const QString &tableNo)
     return setCheckName(*name, check_.header.str(hdr::ODERSERINO));
 }
 
+void CheckLifecycle::takeReceiptNumber()
+{
+    check_.header.set(QStringLiteral("KASIYER"), login_.cashier);
+    check_.header.set(QStringLiteral("YETKILIKODU"), login_.cashier);
+    check_.header.set(QStringLiteral("MASANO"), (QStringLiteral("Z") + check_.tableNo()).left(10));
+    // The receipt number is drawn inside the transaction: a close that rolls back
+    // gives it back, so the numbers of closed checks have no gaps.
+    if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"),
+                QStringLiteral("0"))
+        == QLatin1String("0"))
+        check_.header.set(QStringLiteral("FISNO"),
+                          db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
+    check_.header.set(QStringLiteral("KSAATI"), db_.clock().now());
+}
+
 void CheckLifecycle::FisNoVer()
 {
     if (!check_.hasHeader || check_.tableNo().startsWith(QLatin1Char('Z')))
@@ -676,18 +691,7 @@ void CheckLifecycle::FisNoVer()
             lostWrite_ = true;
             throw CheckConflict(check_.fisCounter());
         }
-        check_.header.set(QStringLiteral("KASIYER"), login_.cashier);
-        check_.header.set(QStringLiteral("YETKILIKODU"), login_.cashier);
-        check_.header.set(QStringLiteral("MASANO"),
-                          (QStringLiteral("Z") + check_.tableNo()).left(10));
-        // The receipt number is drawn inside the transaction: a close that rolls back
-        // gives it back, so the numbers of closed checks have no gaps.
-        if (setting(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmada FisNo Ver"),
-                    QStringLiteral("0"))
-            == QLatin1String("0"))
-            check_.header.set(QStringLiteral("FISNO"),
-                              db_.NextCounter(QStringLiteral("ADISYONFISNO") + login_.department));
-        check_.header.set(QStringLiteral("KSAATI"), db_.clock().now());
+        takeReceiptNumber();
         const SaveResult r = writeCheck();
         // The points of the close are part of it: a failing booking closes nothing.
         if (settingIs1(QStringLiteral("Sistem"), QStringLiteral("Para Puan Uygulamasi Aktif"))

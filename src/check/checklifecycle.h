@@ -32,6 +32,7 @@
 
 #include "checkconflict.h"
 #include "checktotals.h"
+#include "db/rows.h"
 #include "workingcheck.h"
 
 #include <QList>
@@ -90,6 +91,10 @@ public:
     // Marks the check closed: "Z" + MASANO, closing cashier, FISNO (unless given at
     // printing), KSAATI; saves. Nothing when already closed.
     void FisNoVer();
+    // The closing values FisNoVer sets, without saving: inside the caller's transaction
+    // that has claimed the check and made sure it is not closed; the receipt number is
+    // drawn here, so the caller's rollback gives it back.
+    void takeReceiptNumber();
     // Brings the main screen to the page for the state (hooks.pageChanged).
     MainPage MRPageDuzenle();
     // The stored lines of check fis (notes excluded), in entry order.
@@ -162,8 +167,13 @@ public:
     // Inside the caller's Transaction: advances the stored check's version if it is
     // still version(); once per transaction. Throws CheckConflict when another
     // terminal wrote the check meanwhile or it is gone. Nothing for an unsaved check.
-    void claimCheck();
-    // The transaction that claimed the check committed: version() moves on.
+    // stored, when given, receives the check's row as the claim left it: the columns
+    // and expressions of `returning` over ADISYON (read by the claim statement itself).
+    void claimCheck(Rows *stored = nullptr, const QString &returning = QStringLiteral("MASANO"));
+    // The transaction that claimed the check committed: version() moves on. Called
+    // inside a caller's transaction that is still open (a nested write), the claim
+    // stays held for the rest of that transaction, so later writes in it do not claim
+    // again; the caller restores its snapshot when that transaction rolls back.
     void claimCommitted();
     // Called where a transaction around a write of the check begins: a claim of an
     // earlier transaction (rolled back) no longer counts.

@@ -54,14 +54,33 @@ bool CheckLifecycle::claimPending() const
              && claimSerial_ == db_.transactionSerial());
 }
 
-void CheckLifecycle::claimCheck()
+void CheckLifecycle::claimCheck(Rows *stored, const QString &returning)
 {
-    if (!claimPending())
+    if (!check_.hasHeader || !check_.header.isStored())
         return;
     const qint64 fis = check_.fisCounter();
-    const int n = db_.exec(QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
-                                          "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?"),
-                           {fis, version_});
+    // Claimed already in this transaction. Every place that begins a transaction around
+    // a write of the check forgets an older claim first (forgetClaim), every rollback
+    // restores or forgets it, and a claim counts only in the transaction that made it.
+    if (!claimPending()) {
+        if (stored) {
+            *stored = db_.query(QStringLiteral("SELECT ") + returning
+                                    + QStringLiteral(" FROM ADISYON WHERE FISCOUNTER = ?"),
+                                {fis});
+            if (stored->isEmpty())
+                throw CheckConflict(fis);
+        }
+        return;
+    }
+    const QString claim = QStringLiteral("UPDATE ADISYON SET VERSIYON = COALESCE(VERSIYON, 0) + 1 "
+                                         "WHERE FISCOUNTER = ? AND COALESCE(VERSIYON, 0) = ?");
+    int n = 0;
+    if (stored) {
+        *stored = db_.query(claim + QStringLiteral(" RETURNING ") + returning, {fis, version_});
+        n = stored->count();
+    } else {
+        n = db_.exec(claim, {fis, version_});
+    }
     ++lastSaveStatements_;
     claimed(n);
 }
@@ -89,7 +108,7 @@ void CheckLifecycle::claimCommitted()
     check_.header.setStoredValue(QStringLiteral("VERSIYON"), version_);
     // Committed inside a caller's transaction: the claim (and the row lock it took)
     // holds until that transaction ends, so nothing claims the check a second time.
-    if (!db_.inTransaction())
+    if (!db_.inTransaction() || claimSerial_ != db_.transactionSerial())
         claimedVersion_ = -1;
 }
 

@@ -112,6 +112,7 @@ public:
     void insertCheckNote(const QString &text) { lifecycle_.insertCheckNote(text); }
     bool HicSiparisVerilmemis() { return lifecycle_.HicSiparisVerilmemis(); }
     void FisNoVer() { lifecycle_.FisNoVer(); }
+    void takeReceiptNumber() { lifecycle_.takeReceiptNumber(); }
     MainPage MRPageDuzenle() { return lifecycle_.MRPageDuzenle(); }
     double loadedTotal() const { return lifecycle_.loadedTotal(); }
     void setMusteriId(qint64 id) { lifecycle_.setMusteriId(id); }
@@ -136,7 +137,10 @@ public:
         return lifecycle_.CancelClosedCheck(variant, rightChecked);
     }
     qint64 version() const { return lifecycle_.version(); }
-    void claimCheck() { lifecycle_.claimCheck(); }
+    void claimCheck(Rows *stored = nullptr, const QString &returning = QStringLiteral("MASANO"))
+    {
+        lifecycle_.claimCheck(stored, returning);
+    }
     void claimCommitted() { lifecycle_.claimCommitted(); }
     void forgetClaim() { lifecycle_.forgetClaim(); }
     bool recoverFromConflict() { return lifecycle_.recoverFromConflict(); }

@@ -21,6 +21,11 @@ public:
     // The closing copy of the current (closed) check. Returns false and fills error when
     // the printer failed; the close stays and the copy can be printed again.
     virtual bool printFinal(TFDM &dm, QString *error) = 0;
+    // The closing copy of a check whose close wrote the print-time totals, the printed
+    // flags and YAZCOUNT itself (see wantsPrintTimeTotals); the copy writes nothing.
+    virtual bool printClosingCopy(TFDM &dm, QString *error) { return printFinal(dm, error); }
+    // True when printClosingCopy relies on the close for those values.
+    virtual bool wantsPrintTimeTotals() const { return false; }
     // The interim copy of an open check ("&Ara Çıktı").
     virtual bool printInterim(TFDM &dm, QString *error) = 0;
     // A text document (the invoice) on the check printer.

@@ -13,6 +13,7 @@
 #include "prepayment.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace zadu {
@@ -414,8 +415,7 @@ bool PaymentSession::OdemeAlveYazdir()
         return false;
     }
     h.set(QStringLiteral("FYAZIYLA"), amountInWords(h.num(hdr::TOPLAM)));
-    if (!dm_.SaveCheck())
-        return false;
+    // The dialog's edits are written by the close itself, in its transaction.
     dm_.AdisyonToplamHesapla();
     const PaymentShares shares = paymentShares(header());
 
@@ -463,16 +463,27 @@ bool PaymentSession::OdemeAlveYazdir()
     }
 
     // Unsent kitchen orders go out first; the merging of equal lines is part of the
-    // close's transaction.
-    const int conflicts = dm_.conflictsSeen();
-    if (services_.orders)
+    // close's transaction. Lines unsent on this screen are sent now; lines unsent in
+    // the database only (a note saved without a send) are found by the close, which
+    // then gives way to the send once.
+    bool sent = false;
+    const auto send = [&] {
+        sent = true;
+        const int conflicts = dm_.conflictsSeen();
         services_.orders->sendOrders(dm_);
-    // The send lost to another terminal: the cashier sees the check as it is now
-    // before anything is closed.
-    if (!dm_.hasCheck() || dm_.conflictsSeen() != conflicts)
+        // The send lost to another terminal: the cashier sees the check as it is now
+        // before anything is closed.
+        return dm_.hasCheck() && dm_.conflictsSeen() == conflicts;
+    };
+    if (services_.orders && hasUnsentOnScreen(dm_) && !send())
         return false;
-
-    if (!closeInTransaction())
+    CloseOutcome closed = closeInTransaction(!sent && services_.orders);
+    if (closed == CloseOutcome::UnsentFirst) {
+        if (!send())
+            return false;
+        closed = closeInTransaction(false);
+    }
+    if (closed != CloseOutcome::Closed)
         return false;
     afterCommit();
     receiptOrInvoice(shares);
@@ -486,31 +497,40 @@ struct PaymentsDoNotAddUp
 {
 };
 
+// The check has lines in the database that never went to the kitchen.
+struct UnsentLines
+{
+};
+
 // Another terminal closed the check first.
 struct AlreadyClosed
 {
 };
 
-// Inside the close's transaction: the payments as stored must cover the total computed
-// again from the stored lines (within the tolerance of the sum check), whatever the
-// dialog or another terminal did before.
-void requireStoredPaymentsMatch(Gateway &db, qint64 fisCounter, double storedLinesTotal)
+// Inside the close's transaction: the payments must cover the total computed again
+// from the lines as stored (within the tolerance of the sum check), whatever the dialog
+// did before. The close writes every payment column itself under its claim of the
+// check, so the columns it holds are the stored ones.
+void requirePaymentsMatch(const Record &h, double storedLinesTotal)
 {
-    const Rows r = db.query(
-        QStringLiteral("SELECT ONAKIT, OKK, OTICKET, OTICKET2, OTICKET3, OTICKET4, OACIK "
-                       "FROM ADISYON WHERE FISCOUNTER = ?"),
-        {fisCounter});
-    if (r.isEmpty())
-        throw CheckConflict(fisCounter);
     long double paid = 0;
     for (PayColumn c : allPayColumns())
-        paid += (long double)r.num(payColumnName(c));
+        paid += (long double)h.num(payColumnName(c));
     if (std::fabs((long double)storedLinesTotal - paid) > (long double)kPaymentTolerance + 1e-12L)
         throw PaymentsDoNotAddUp {};
 }
 } // namespace
 
-bool PaymentSession::closeInTransaction()
+bool hasUnsentOnScreen(const TFDM &dm)
+{
+    for (const Record &l : dm.lines()) {
+        if (!l.isStored() || l.isNull(ln::SIP) || l.integer(ln::SIP) == 0)
+            return true;
+    }
+    return false;
+}
+
+PaymentSession::CloseOutcome PaymentSession::closeInTransaction(bool unsentStops)
 {
     const TFDM::Snapshot before = dm_.snapshot();
     const qint64 firstStatement = db().statementCount();
@@ -520,26 +540,38 @@ bool PaymentSession::closeInTransaction()
     try {
         Transaction tx(db());
         // First the check is claimed: a second terminal closing or changing it at the
-        // same moment waits here and then loses on the version.
-        dm_.claimCheck();
-        const Rows now
-            = db().query(QStringLiteral("SELECT MASANO FROM ADISYON WHERE FISCOUNTER = ?"), {fis});
-        if (now.isEmpty())
+        // same moment waits here and then loses on the version. The claim returns the
+        // stored table number and the count of lines never sent to the kitchen.
+        Rows now;
+        dm_.claimCheck(&now,
+                       QStringLiteral("MASANO, (SELECT COUNT(*) FROM ADSSATIR S WHERE "
+                                      "S.FISCOUNTER = ADISYON.FISCOUNTER AND (S.SIP IS NULL OR "
+                                      "S.SIP = 0)) AS UNSENT"));
+        if (!dm_.header().isStored()) {
+            // A check never saved has nothing stored to claim or to be closed elsewhere.
+            now = Rows();
+        } else if (now.isEmpty()) {
             throw CheckConflict(fis);
+        }
         // Closed meanwhile: no second close and no second receipt number. (Paying a
         // check that was loaded closed again is the dialog's own rule.)
-        if (now.str(hdr::MASANO).startsWith(QLatin1Char('Z'))
+        if (!now.isEmpty() && now.str(hdr::MASANO).startsWith(QLatin1Char('Z'))
             && !before.header.str(hdr::MASANO).startsWith(QLatin1Char('Z')))
             throw AlreadyClosed {};
+        if (unsentStops && !now.isEmpty() && now.integer(QStringLiteral("UNSENT")) > 0)
+            throw UnsentLines {};
         // The check as it will be printed: equal lines merge (and are marked printed)
-        // only together with the close.
+        // only together with the close; the lines are then read back as stored.
+        const bool reread = dm_.consolidationOn();
         dm_.consolidateInTransaction();
         dm_.AdisyonToplamHesapla();
         // The receipt number comes from the counter inside this transaction: a close
         // that rolls back gives its number back, and a second terminal waits on the
-        // counter row until this one commits.
-        dm_.FisNoVer();
-        const Record &h = header();
+        // counter row until this one commits. A check already closed keeps its own.
+        const bool closing = !dm_.tableNo().startsWith(QLatin1Char('Z'));
+        if (closing)
+            dm_.takeReceiptNumber();
+        Record &h = header();
         Postings post(db(), dm_.login());
         if (settingIs1(QStringLiteral("Adisyon"), QStringLiteral("Pesin Folyoya da Isle"))
             && shares.cash + shares.card != 0)
@@ -549,43 +581,60 @@ bool PaymentSession::closeInTransaction()
         // The remaining credit is read after the postings: it is what is left after
         // this check.
         post.fillRemainingCredit(
-            header(), integrationMode(db(), dm_.login().department) == QLatin1String("0"));
-        if (!dm_.SaveCheck())
-            throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
-        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+            h, integrationMode(db(), dm_.login().department) == QLatin1String("0"));
         // A receipt the check needs is recorded as missing until the register has it.
         FiscalReceipts receipts(db());
-        receipts.record(
-            fis,
-            FiscalReceipts::neededState(receipts.sendingActive(), header().flag(hdr::FISLI),
-                                        header().num(hdr::ONAKIT) + header().num(hdr::OKK)));
-        requireStoredPaymentsMatch(db(), fis, dm_.storedTotal());
+        h.set(QStringLiteral("YAZARKASADURUM"),
+              int(FiscalReceipts::neededState(receipts.sendingActive(), h.flag(hdr::FISLI),
+                                              h.num(hdr::ONAKIT) + h.num(hdr::OKK))));
+        // The closing copy's print-time totals and printed count go with the close.
+        if (services_.printer && services_.printer->wantsPrintTimeTotals()) {
+            dm_.PrintTimeTotals(false);
+            h.set(QStringLiteral("YAZCOUNT"), std::min(dm_.lineCount(), 255));
+        }
+        // Every payment column is written, so that the stored ones are the ones checked.
+        for (PayColumn c : allPayColumns())
+            h.set(payColumnName(c), h.value(payColumnName(c)));
+        // One write of the header: the closing values, the totals, the payments, the
+        // remaining credit and the register state.
+        if (!dm_.SaveCheck())
+            throw SqlFailure(QStringLiteral("Adisyon kaydedilemedi"), QString());
+        // The points of the close are part of it: a failing booking closes nothing.
+        if (closing && settingIs1(QStringLiteral("Sistem"),
+                                  QStringLiteral("Para Puan Uygulamasi Aktif"))
+            && dm_.hooks.bookLoyaltyPoints)
+            dm_.hooks.bookLoyaltyPoints();
+        db().exec(QStringLiteral("UPDATE ADSSATIR SET YAZ = 1 WHERE FISCOUNTER = ?"), {fis});
+        requirePaymentsMatch(h, reread ? h.num(hdr::TOPLAM) : dm_.storedTotal());
         tx.commit();
         dm_.claimCommitted();
+    } catch (const UnsentLines &) {
+        dm_.restore(before);
+        return CloseOutcome::UnsentFirst;
     } catch (const PaymentsDoNotAddUp &) {
         dm_.restore(before);
         pos(QStringLiteral("Ödeme Tutarı Adisyon Net Tutara Eşit Olmalıdır. Kontrol Ediniz."));
-        return false;
+        return CloseOutcome::Failed;
     } catch (const AlreadyClosed &) {
         dm_.restore(before);
         pos(QStringLiteral("Kapanmış Çekte Ödeme Alınamaz."));
         dm_.LoadCheck(QString(), fis);
-        return false;
+        return CloseOutcome::Failed;
     } catch (const OperationStopped &e) {
         dm_.restore(before);
         db().ui().ShowError(e.message());
-        return false;
+        return CloseOutcome::Failed;
     } catch (const CheckConflict &) {
         dm_.restore(before);
         dm_.recoverFromConflict();
-        return false;
+        return CloseOutcome::Failed;
     } catch (const SqlFailure &e) {
         dm_.restore(before);
         db().ReportError(e.message());
-        return false;
+        return CloseOutcome::Failed;
     }
     lastCloseStatements_ = db().statementCount() - firstStatement;
-    return true;
+    return CloseOutcome::Closed;
 }
 
 void PaymentSession::afterCommit()
@@ -593,7 +642,7 @@ void PaymentSession::afterCommit()
     if (!services_.printer)
         return;
     QString error;
-    if (!services_.printer->printFinal(dm_, &error)) {
+    if (!services_.printer->printClosingCopy(dm_, &error)) {
         const QString text
             = QStringLiteral(
                   "Çek Kapandı Fakat Yazdırılamadı; Kapalı Çeklerden Tekrar Yazdırınız. (")

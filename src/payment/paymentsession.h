@@ -54,6 +54,9 @@ struct CurrencyView
     double cash = 0, card = 0, ticket = 0, account = 0, total = 0; // divided by the rate
 };
 
+// Lines on the screen that have not gone to the kitchen (new, or not marked sent).
+bool hasUnsentOnScreen(const TFDM &dm);
+
 class PaymentSession
 {
 public:
@@ -160,7 +163,10 @@ private:
     bool settingIs1(const QString &section, const QString &key,
                     const QString &def = QStringLiteral("0"));
     void pos(const QString &text, const QString &colour = QStringLiteral("red"));
-    bool closeInTransaction();
+    enum class CloseOutcome { Closed, Failed, UnsentFirst };
+    // unsentStops: lines the kitchen never got stop the close (UnsentFirst, nothing
+    // written) so that they are sent first.
+    CloseOutcome closeInTransaction(bool unsentStops);
     void afterCommit();
     void receiptOrInvoice(const PaymentShares &shares);
     void printInvoice();

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 #include <cmath>
 
 namespace zadu {
@@ -129,11 +131,6 @@ QString Postings::departmentName()
 }
 
 namespace {
-bool tillExists(Gateway &db, const QString &code)
-{
-    return db.value(QStringLiteral("SELECT COUNT(*) FROM DEPART WHERE UPPER(KODU) = UPPER(?)"), {code}).toLongLong() > 0;
-}
-
 QString receiptText(const Gateway &, const Record &h, bool adisyonNo)
 {
     if (adisyonNo)
@@ -224,15 +221,23 @@ qint64 Postings::linesWithoutGroup(const Record &h)
 QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind,
                                                bool leaveOutUngrouped)
 {
+    // The same lines summed again in one posting give the same sums: the cash and the
+    // card rows of one close share one read.
+    const int key = int(kind) * 2 + (leaveOutUngrouped ? 1 : 0);
+    if (sumsOf_ != h.integer(hdr::FISCOUNTER)) {
+        sumsRead_.clear();
+        sumsOf_ = h.integer(hdr::FISCOUNTER);
+    }
+    if (const auto it = sumsRead_.constFind(key); it != sumsRead_.constEnd())
+        return *it;
     const QString fallback = defaultIncomeGroup();
-    if (fallback.isEmpty() && !leaveOutUngrouped) {
+    const bool mustHaveGroups = fallback.isEmpty() && !leaveOutUngrouped;
+    // Over all lines the count of those without a group comes with the sums; over
+    // some of them it is counted over the whole check, on its own.
+    if (mustHaveGroups && kind != LineKind::All) {
         const qint64 without = linesWithoutGroup(h);
         if (without > 0)
-            StopOperation(
-                QString::number(without)
-                + QStringLiteral(
-                    " Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu "
-                    "Tanımlı Değil; İşlem İptal Edildi"));
+            stopForLinesWithoutGroup(without);
     }
     QString lines;
     if (kind == LineKind::Payable)
@@ -249,11 +254,19 @@ QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind,
         QStringLiteral(
             "SELECT %1 AS GRUP, SUM(S.ADET * S.BIRIMFIYAT * (1 - COALESCE(S.INDORAN, 0))) AS NET, "
             "SUM(S.ADET * S.BIRIMFIYAT * COALESCE(S.INDORAN, 0)) AS DISC, "
-            "SUM(S.ADET * S.BIRIMFIYAT) AS GROSS "
+            "SUM(S.ADET * S.BIRIMFIYAT) AS GROSS, "
+            "SUM(CASE WHEN K.GGRUP IN (SELECT KODU FROM GELIRGRUP) THEN 0 ELSE 1 END) AS UNGROUPED "
             "FROM ADSSATIR S LEFT JOIN STOK K ON K.STOKID = S.STOKID "
             "WHERE S.FISCOUNTER = ? AND S.STOKID <> -1%2 GROUP BY 1 ORDER BY 1")
             .arg(group, lines),
         {fallback, h.integer(hdr::FISCOUNTER)});
+    if (mustHaveGroups && kind == LineKind::All) {
+        qint64 without = 0;
+        for (int i = 0; i < r.count(); ++i)
+            without += r.value(i, QStringLiteral("UNGROUPED")).toLongLong();
+        if (without > 0)
+            stopForLinesWithoutGroup(without);
+    }
     QList<GroupSums> out;
     for (int i = 0; i < r.count(); ++i) {
         GroupSums g;
@@ -265,7 +278,16 @@ QList<Postings::GroupSums> Postings::groupSums(const Record &h, LineKind kind,
         g.gross = r.value(i, QStringLiteral("GROSS")).toDouble();
         out << g;
     }
+    sumsRead_.insert(key, out);
     return out;
+}
+
+void Postings::stopForLinesWithoutGroup(qint64 without)
+{
+    StopOperation(QString::number(without)
+                  + QStringLiteral(
+                      " Adet Satırın Ürününe Ait Gelir Grup Kodu Yok ve Varsayılan Gelir Grubu "
+                      "Tanımlı Değil; İşlem İptal Edildi"));
 }
 
 void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcTarget,
@@ -290,22 +312,56 @@ void Postings::insertFolioRows(const Record &h, const FolioRows &r, double borcT
         c[2] = r.kisiNo;
     if (r.receiptNo)
         c[5] = receiptText(db_, h, false);
-    QStringList rows;
-    QVariantList params;
+    QList<QVariantList> rows;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const GroupSums &g = groups[i];
         const bool refund = r.refundWhenNotPositive ? !(g.gross > 0) : g.gross < 0;
-        rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)");
-        params << g.group << r.folio << r.folio << login_.department << borcCents[i]
-               << dovizCents[i] << r.dovizCode << double(round2(r.share * g.disc))
-               << (refund ? QStringLiteral("E") : QString()) << c[0] << c[1] << c[2] << c[3] << c[4]
-               << c[5] << r.cariId << r.note << r.recId;
+        rows << QVariantList {g.group,
+                              r.folio,
+                              r.folio,
+                              login_.department,
+                              borcCents[i],
+                              dovizCents[i],
+                              r.dovizCode,
+                              double(round2(r.share * g.disc)),
+                              refund ? QStringLiteral("E") : QString(),
+                              c[0],
+                              c[1],
+                              c[2],
+                              c[3],
+                              0,
+                              0,
+                              c[4],
+                              c[5],
+                              r.cariId,
+                              r.note,
+                              r.recId};
+    }
+    addFolioRows(rows);
+}
+
+void Postings::addFolioRows(const QList<QVariantList> &rows)
+{
+    pendingRows_ << rows;
+    if (!collecting_)
+        writeFolioRows();
+}
+
+void Postings::writeFolioRows()
+{
+    if (pendingRows_.isEmpty())
+        return;
+    const QList<QVariantList> rows = std::exchange(pendingRows_, {});
+    QStringList values;
+    QVariantList params;
+    for (const QVariantList &row : rows) {
+        values << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        params << row;
     }
     exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, "
-                        "DOVIZTUTAR, DOVIZKODU, INDTUTAR, "
-                        "IADE, %1, CARIID, NOTE, RECID) VALUES ")
-                 .arg(QString::fromLatin1(kCommonColumns))
-             + rows.join(QStringLiteral(", ")),
+                        "DOVIZTUTAR, DOVIZKODU, INDTUTAR, IADE, TARIH, ADISYON, KISINO, SAAT, "
+                        "YIYECEK, ICECEK, YETKILI, ENO, CARIID, NOTE, RECID) VALUES ")
+             + values.join(QStringLiteral(", ")),
          params);
 }
 
@@ -313,25 +369,61 @@ void Postings::insertPaymentRow(const Record &h, double folio, const QString &ti
                                 const QString &dovizCode, const QString &iade)
 {
     const QVariantList c = commonValues(h);
-    exec(QStringLiteral("INSERT INTO FOLYOISL (GELIRGRUBU, FOLYONO, ILKKNO, DEPT, BORC, DOVIZTUTAR, DOVIZKODU, INDTUTAR, "
-                        "IADE, %1) VALUES ('', ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, 0, ?, ?)")
-             .arg(QString::fromLatin1(kCommonColumns)),
-         {folio, folio, till, borc, doviz, dovizCode, iade, c[0], c[1], c[2], c[3], c[4], c[5]});
+    addFolioRows({QVariantList {QStringLiteral(""), folio, folio, till, borc, doviz, dovizCode, 0.0, iade,
+                                c[0], c[1], c[2], c[3], 0, 0, c[4], c[5], QVariant(), QVariant(),
+                                QVariant()}});
 }
 
 void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
 {
-    const double folio = stayOfRoom(cashRoom());
-    if (folio == 0)
-        StopOperation(QStringLiteral("Cash Hesabı Bulunmadı; İşlem İptal Edildi"));
     const double total = h.num(hdr::TOPLAM);
     const double cashAmount = h.num(hdr::ONAKIT);
     const double cardAmount = h.num(hdr::OKK);
     const double cashShare = total != 0 ? cashAmount / total : 0;
     const double cardShare = total != 0 ? cardAmount / total : 0;
     const qint64 fis = h.integer(hdr::FISCOUNTER);
+    const QString main = mainCurrency();
+    const QString folioCur = folioCurrency();
+    const bool foreignFolio = folioCur.compare(main, Qt::CaseInsensitive) != 0;
+    const QString cashTill = cashAmount != 0 ? cashTillCode() : QString();
+    const QString cardTill = cardAmount != 0 ? cardTillCode(chosenCardType) : QString();
 
+    // What the posting looks up, in one read: the cash folio, the tills and the rates.
     const QString day = db_.dialect().dayOf(QStringLiteral("TARIH"));
+    const QString rateOf = QStringLiteral("(SELECT KUR4 FROM DOVIZISL WHERE UPPER(KODU) = UPPER(?) "
+                                          "AND %1 = ? ORDER BY DOVIZISLID DESC LIMIT 1)")
+                               .arg(day);
+    const QString tillCount
+        = QStringLiteral("(SELECT COUNT(*) FROM DEPART WHERE UPPER(KODU) = UPPER(?))");
+    QStringList looked {QStringLiteral("(SELECT KNO FROM CIN WHERE UPPER(ODANO) = UPPER(?) "
+                                       "ORDER BY KNO LIMIT 1) AS FOLIO")};
+    QVariantList lookParams {cashRoom()};
+    const QString programDay = dayText(db_.ProgramDate());
+    if (cashAmount != 0) {
+        looked << tillCount + QStringLiteral(" AS CASHTILL");
+        lookParams << cashTill;
+        if (foreignFolio) {
+            looked << rateOf + QStringLiteral(" AS FOLIORATE");
+            lookParams << folioCur << programDay;
+        }
+    }
+    if (cardAmount != 0) {
+        looked << tillCount + QStringLiteral(" AS CARDTILL");
+        lookParams << cardTill;
+        looked << rateOf + QStringLiteral(" AS MAINRATE");
+        lookParams << main << programDay;
+    }
+    ++statements_;
+    const Rows found = db_.query(QStringLiteral("SELECT ") + looked.join(QStringLiteral(", ")),
+                                 lookParams);
+    const auto rate = [&](const char *column) {
+        const double r = found.num(QString::fromLatin1(column));
+        return r == 0 ? 1.0 : r;
+    };
+    const double folio = found.num(QStringLiteral("FOLIO"));
+    if (folio == 0)
+        StopOperation(QStringLiteral("Cash Hesabı Bulunmadı; İşlem İptal Edildi"));
+
     const QDate checkDate = h.dateTime(hdr::TARIH).date();
     if (setting(QStringLiteral("Odeme Al"), QStringLiteral("Kapanmis Cekte Odeme Tekrar Alinamaz"), QStringLiteral("1"))
         != QLatin1String("1"))
@@ -340,36 +432,42 @@ void Postings::PesinHesabaYaz(const Record &h, const QString &chosenCardType)
         exec(QStringLiteral("DELETE FROM FOLYOISL WHERE ADISYON = ? AND %1 = ? AND FOLYONO = ?").arg(day),
              {fis, dayText(checkDate), folio});
 
-    const QString main = mainCurrency();
-    const QString folioCur = folioCurrency();
-    const bool foreignFolio = folioCur.compare(main, Qt::CaseInsensitive) != 0;
     const QString checkIade = h.num(hdr::STOPLAM) > 0 ? QString() : QStringLiteral("E");
+    // All rows of the cash and the card part go in one insert.
+    collecting_ = true;
+    pendingRows_.clear();
+    struct EndCollecting
+    {
+        Postings &p;
+        ~EndCollecting()
+        {
+            p.collecting_ = false;
+            p.pendingRows_.clear();
+        }
+    } end {*this};
 
     if (cashAmount != 0) {
-        const QString till = cashTillCode();
-        ++statements_;
-        if (!tillExists(db_, till))
+        if (found.integer(QStringLiteral("CASHTILL")) == 0)
             StopOperation(QStringLiteral("Nakit Kasası Tanımlı Değil !"));
-        const double folioRate = foreignFolio ? rateKur4(folioCur) : 1.0;
+        const double folioRate = foreignFolio ? rate("FOLIORATE") : 1.0;
         // The revenue rows and the payment row carry the same cents, in both currencies.
         const double cash = round2(cashAmount);
         const double cashDoviz = foreignFolio ? round2((long double)cashAmount / folioRate) : cash;
         insertRevenueRows(h, folio, cashShare, 1.0, 1.0 / folioRate, folioCur, cash, cashDoviz);
         if (setting(QStringLiteral("Adisyon"), QStringLiteral("Pesinde Odemeyi Folyoya Yaz"), QStringLiteral("1"))
             == QLatin1String("1"))
-            insertPaymentRow(h, folio, till, -cash, -cashDoviz, folioCur, checkIade);
+            insertPaymentRow(h, folio, cashTill, -cash, -cashDoviz, folioCur, checkIade);
     }
     if (cardAmount != 0) {
-        const QString till = cardTillCode(chosenCardType);
-        ++statements_;
-        if (till.isEmpty() || !tillExists(db_, till))
+        if (cardTill.isEmpty() || found.integer(QStringLiteral("CARDTILL")) == 0)
             StopOperation(QStringLiteral("Kredi kartı Kasası Tanımlı Değil !"));
-        const double mainRate = rateKur4(main);
+        const double mainRate = rate("MAINRATE");
         const double card = round2(cardAmount);
         const double cardBorc = round2((long double)mainRate * cardAmount);
         insertRevenueRows(h, folio, cardShare, mainRate, 1.0, main, cardBorc, card);
-        insertPaymentRow(h, folio, till, -cardBorc, -card, main, checkIade);
+        insertPaymentRow(h, folio, cardTill, -cardBorc, -card, main, checkIade);
     }
+    writeFolioRows();
 }
 
 void Postings::CariHesabaIsle(const Record &h)

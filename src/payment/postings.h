@@ -15,6 +15,10 @@
 // no income group are posted under the installation's default income group
 // (defaultIncomeGroup); without one such lines stop the close, as they would otherwise
 // be revenue that no row shows.
+// One Postings object serves one close, inside its transaction: the sums of the check's
+// lines per income group are read once and used for every payment of that close (the
+// lines cannot change while the close holds the check); a new close constructs a new
+// object. The cash and card rows of a close are written by one insert.
 // The cash and account postings ask nothing; the card type and the account limit are
 // asked by the restaurant close before its transaction starts. The personnel and the
 // guest postings of the room close ask their questions themselves (through the Ui)
@@ -25,6 +29,7 @@
 #include "check/session.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
@@ -153,6 +158,11 @@ private:
         long double gross = 0; // sum ADET x BIRIMFIYAT
     };
     QList<GroupSums> groupSums(const Record &h, LineKind kind, bool leaveOutUngrouped = false);
+    [[noreturn]] void stopForLinesWithoutGroup(qint64 without);
+    // Folio rows in the column order of writeFolioRows; written at once unless a
+    // posting collects them for one insert.
+    void addFolioRows(const QList<QVariantList> &rows);
+    void writeFolioRows();
     // Lines (not notes) whose product has no income group.
     qint64 linesWithoutGroup(const Record &h);
     // Payable lines to the account: CARIISL rows per income group.
@@ -177,6 +187,10 @@ private:
     Gateway &db_;
     const Session &login_;
     qint64 statements_ = 0;
+    QHash<int, QList<GroupSums>> sumsRead_; // by kind and leave-out, of check sumsOf_
+    qint64 sumsOf_ = 0;
+    bool collecting_ = false;
+    QList<QVariantList> pendingRows_;
 };
 
 // The amounts rounded to the cent so that they add up to target (rounded to the cent):

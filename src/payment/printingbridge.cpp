@@ -81,12 +81,22 @@ private:
 
 bool PrintingCheckPrinter::printFinal(TFDM &dm, QString *error)
 {
+    return print(dm, CheckPrintKind::Final, error);
+}
+
+bool PrintingCheckPrinter::printClosingCopy(TFDM &dm, QString *error)
+{
+    return print(dm, CheckPrintKind::Closed, error);
+}
+
+bool PrintingCheckPrinter::print(TFDM &dm, CheckPrintKind kind, QString *error)
+{
     Gateway &g = dm.db();
     ErrorWatch watch(g.ui());
     {
         UiSwap swap(g, watch);
         try {
-            printing_.PrintCheck(dm, CheckPrintKind::Final);
+            printing_.PrintCheck(dm, kind);
         } catch (const OperationStopped &e) {
             watch.errors << e.message();
         } catch (const SqlFailure &e) {

@@ -4,6 +4,7 @@
 // copies through CheckPrinting::PrintCheck, unsent lines through OrderDispatch.
 
 #include "paymentservices.h"
+#include "printing/checkprint.h"
 
 namespace zadu {
 
@@ -21,11 +22,14 @@ public:
     // error instead of being shown, so that the close reports them once, with the
     // advice to reprint the closed check.
     bool printFinal(TFDM &dm, QString *error) override;
+    bool printClosingCopy(TFDM &dm, QString *error) override;
+    bool wantsPrintTimeTotals() const override { return true; }
     bool printInterim(TFDM &dm, QString *error) override;
     // The invoice text on the check printer of the terminal's department.
     bool printText(TFDM &dm, const QString &text, QString *error) override;
 
 private:
+    bool print(TFDM &dm, CheckPrintKind kind, QString *error);
     CheckPrinting &printing_;
 };
 

@@ -125,9 +125,12 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind, bool reload)
         return;
     Gateway &g = g_;
     const bool interim = kind == CheckPrintKind::Interim;
+    const bool writtenByClose = kind == CheckPrintKind::Closed;
     // 1-2: the print-time totals (their errors end that step silently), then save.
-    dm.PrintTimeTotals(interim);
-    dm.SaveCheck();
+    if (!writtenByClose) {
+        dm.PrintTimeTotals(interim);
+        dm.SaveCheck();
+    }
     if (g.settingOn(QStringLiteral("Adisyon"), QStringLiteral("Adisyon Yazdirmayi Sor"))
         && !g.ui().AskConfirm(QStringLiteral("Adisyon Yazdırılsın mı?")))
         return;
@@ -177,6 +180,8 @@ void CheckPrinting::PrintCheck(TFDM &dm, CheckPrintKind kind, bool reload)
         }
     }
     printing_.state().currentCheckPrinter.clear();
+    if (writtenByClose)
+        return;
 
     // 11: every line counts as printed, also when the print was skipped or failed. The
     // result belongs to the check that was printed: should a screen have moved on to

@@ -22,7 +22,10 @@ class Printing;
 class TFDM;
 class TicketQueue;
 
-enum class CheckPrintKind { Interim, Final };
+// Closed: the closing copy of a check whose close has already written, in its own
+// transaction, the print-time totals, the printed flags and YAZCOUNT; the copy is
+// printed from the check as stored and nothing is written after it.
+enum class CheckPrintKind { Interim, Final, Closed };
 
 // ("Adisyon", "Adisyonu Yazdirip Masaya Birak"), or, when ("Adisyon", "Adisyonu
 // Yazdirip Masaya Birak Departmana Gore") is on, the department's own key instead.

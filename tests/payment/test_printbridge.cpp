@@ -80,4 +80,39 @@ TEST_P(PrintBridge, ACopyThatPrintsReportsNothing)
     EXPECT_TRUE(f.readAll().contains("ADISYON Z5"));
 }
 
+// The closing copy prints the check as its close stored it: the close itself writes
+// the print-time totals, the printed flags and the printed count, all or nothing.
+TEST_P(PrintBridge, TheCloseWritesWhatTheClosingCopyShowsInItsOwnTransaction)
+{
+    const QString out = home.path() + "/check.txt";
+    checkPrinter("file:" + out);
+    const auto printTimeValues = [&](qint64 fis) {
+        const Rows r = db->query("SELECT MATRAH, KDV, YTOPLAM, YAZCOUNT FROM ADISYON WHERE FISCOUNTER = ?", {fis});
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(r.num("MATRAH"), 0, 'f', 2)
+            .arg(r.num("KDV"), 0, 'f', 2)
+            .arg(r.num("YTOPLAM"), 0, 'f', 2)
+            .arg(r.value(0, "YAZCOUNT").toLongLong());
+    };
+
+    // A close that fails writes none of them.
+    run("DELETE FROM RES");
+    openCheck({{2, "2"}, {3, ""}}); // 2 × Köfte 30 (VAT 8) + Ayran 5 (VAT 18): 65.00
+    const qint64 fis = dm->fisCounter();
+    pay->fullAmount(PayColumn::Nakit);
+    EXPECT_FALSE(pay->printAndClose());
+    EXPECT_EQ(printTimeValues(fis), "0.00|0.00|0.00|0");
+    EXPECT_FALSE(QFile::exists(out));
+
+    Postings(*db, login).StdFolyolariAc();
+    ui.clear();
+    ASSERT_TRUE(pay->printAndClose()) << ui.texts().join(" / ").toStdString();
+    // 60 / 1.08 + 5 / 1.18 = 55.56 + 4.24
+    EXPECT_EQ(printTimeValues(fis), "59.79|5.21|65.00|2");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ADSSATIR WHERE FISCOUNTER = ? AND COALESCE(YAZ, 0) = 0", {fis}), 0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("ADISYON Z5"));
+}
+
 ZADU_DB_TEST_SUITE(PrintBridge);
