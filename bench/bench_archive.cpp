@@ -429,10 +429,17 @@ std::unique_ptr<ArchiveDb> openLarge(Engine e)
     return a;
 }
 
-// Each database is built once per run and shared by the benchmarks.
-ArchiveDb *database(benchmark::State &state)
+// Each database is built once per run and shared by the benchmarks; they are closed
+// before the application object goes (their connections need Qt's SQL registry).
+std::map<std::pair<int, int>, std::unique_ptr<ArchiveDb>> &openDatabases()
 {
     static std::map<std::pair<int, int>, std::unique_ptr<ArchiveDb>> open;
+    return open;
+}
+
+ArchiveDb *database(benchmark::State &state)
+{
+    auto &open = openDatabases();
     const Engine e = state.range(0) == 0 ? Engine::SQLite : Engine::PostgreSQL;
     const bool large = state.range(1) == 1;
     if (e == Engine::PostgreSQL && !test::PgServer::fromEnv().configured) {
@@ -533,4 +540,12 @@ BENCHMARK(MonthAnalysis)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-ZADU_BENCH_MAIN()
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    openDatabases().clear();
+    return 0;
+}

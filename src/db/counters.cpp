@@ -9,8 +9,35 @@ Counters::Counters(DbConnection &db, DbLogs &logs)
 {
 }
 
+bool Counters::dateHeld() const
+{
+    return programDate_.isValid()
+        && ((actionDepth_ > 0 && readInAction_ == actionSerial_)
+            || (db_.inTransaction() && readInTransaction_ == db_.transactionSerial()));
+}
+
+void Counters::holdDate(const QDate &d)
+{
+    programDate_ = d;
+    readInTransaction_ = db_.inTransaction() ? db_.transactionSerial() : 0;
+    readInAction_ = actionDepth_ > 0 ? actionSerial_ : 0;
+}
+
 qint64 Counters::next(const QString &name, Conn c)
 {
+    // Inside an action or a transaction that has not read the program date yet, the
+    // draw brings it along: the action reads it next in most cases (the day of a new
+    // receipt or check), and this saves that statement.
+    if (c == Conn::Main && db_.config().useProgramDateTable && !dateHeld()
+        && (actionDepth_ > 0 || db_.inTransaction())) {
+        const Draw d = nextWith(name, {{QStringLiteral("PTARIHI"),
+                                        QStringLiteral("(SELECT MAX(TARIH) FROM PTARIH)")}},
+                                {}, c);
+        const QDateTime dt = d.values.value(QStringLiteral("PTARIHI")).toDateTime();
+        if (dt.isValid())
+            holdDate(dt.date());
+        return d.number;
+    }
     // One statement both reads and increases the counter, so two terminals can never
     // receive the same number; a new counter is created by whoever inserts it first.
     try {
@@ -90,9 +117,7 @@ QDate Counters::programDate()
     if (!db_.config().useProgramDateTable)
         return today;
     // Inside an action or a transaction the date read first holds for all of it.
-    if (programDate_.isValid()
-        && ((actionDepth_ > 0 && readInAction_ == actionSerial_)
-            || (db_.inTransaction() && readInTransaction_ == db_.transactionSerial())))
+    if (dateHeld())
         return programDate_;
     Rows r;
     DbConnection::Outcome o = db_.run(QStringLiteral("SELECT TARIH FROM PTARIH"), {}, &r);
@@ -105,9 +130,7 @@ QDate Counters::programDate()
         r.first();
         const QDateTime dt = r.dateTime(QStringLiteral("TARIH"));
         if (dt.isValid()) {
-            programDate_ = dt.date();
-            readInTransaction_ = db_.inTransaction() ? db_.transactionSerial() : 0;
-            readInAction_ = actionDepth_ > 0 ? actionSerial_ : 0;
+            holdDate(dt.date());
             return programDate_;
         }
     }

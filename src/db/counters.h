@@ -59,6 +59,10 @@ public:
     void endAction();
 
 private:
+    // The date read in this action or transaction, when there is one.
+    bool dateHeld() const;
+    void holdDate(const QDate &d);
+
     DbConnection &db_;
     DbLogs &logs_;
     QDate programDate_;

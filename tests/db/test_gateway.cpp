@@ -362,6 +362,38 @@ TEST_P(GatewayTest, ProgramDateHoldsForTheWholeOfOneAction)
     EXPECT_TRUE(read);
 }
 
+TEST_P(GatewayTest, ACounterDrawnInAnActionBringsTheProgramDateAlong)
+{
+    ScriptedUi otherUi;
+    auto other = otherTerminal("KASA2", otherUi);
+    db->SetProgramDate(QDate(2027, 3, 1));
+    other->SetProgramDate(QDate(2027, 3, 2)); // another terminal's day end
+    const qint64 first = db->NextCounter(QStringLiteral("ADISYON"));
+    {
+        const ActionScope action(*db);
+        const qint64 before = db->statementCount();
+        EXPECT_EQ(db->NextCounter(QStringLiteral("ADISYON")), first + 1);
+        // the date the draw read is the stored one, and reading it sends nothing more
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 2));
+        EXPECT_EQ(db->statementCount() - before, 1);
+    }
+    // outside an action every draw is one statement and the date is read on its own
+    other->SetProgramDate(QDate(2027, 3, 3));
+    const qint64 before = db->statementCount();
+    EXPECT_EQ(db->NextCounter(QStringLiteral("ADISYON")), first + 2);
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 3));
+    EXPECT_EQ(db->statementCount() - before, 2);
+}
+
+TEST_P(GatewayTest, AnEmptyDateTableIsStillFilledWhenACounterIsDrawnFirst)
+{
+    db->exec(QStringLiteral("DELETE FROM PTARIH"));
+    const ActionScope action(*db);
+    db->NextCounter(QStringLiteral("ADISYON"));
+    EXPECT_EQ(db->ProgramDate(), db->clock().today());
+    EXPECT_EQ(db->value(QStringLiteral("SELECT COUNT(*) FROM PTARIH")).toInt(), 1);
+}
+
 TEST_P(GatewayTest, AStatementOverTheTimeOutIsCancelledWithAClearMessage)
 {
     db->WriteSetting(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("1"));
