@@ -93,15 +93,19 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
     if (hadHeader && hooks.happyHourLabel)
         hooks.happyHourLabel(false);
     // The product stamp comes with the header: the products kept for new lines are
-    // checked against it (productcache.h).
+    // checked against it (productcache.h); so does the program date, which the action
+    // loading the check then need not read on its own (counters.h).
+    const bool dateTable = db_.config().useProgramDateTable;
     const QString select
         = QStringLiteral(
-              "SELECT A.*, D.ADI AS DEPADI, G.GADI AS GADI, K.GADI AS KASADI, %1 AS URUNSAYAC "
+              "SELECT A.*, D.ADI AS DEPADI, G.GADI AS GADI, K.GADI AS KASADI, %1 AS URUNSAYAC%2 "
               "FROM ADISYON A "
               "LEFT JOIN DEPART D ON D.KODU = A.DEPKODU LEFT JOIN GARSON G ON G.GKODU = "
               "A.GARSONKODU "
               "LEFT JOIN GARSON K ON K.GKODU = A.KASIYER ")
-              .arg(productStampSelect());
+              .arg(productStampSelect(),
+                   dateTable ? QStringLiteral(", (SELECT MAX(TARIH) FROM PTARIH) AS PTARIHI")
+                             : QString());
     try {
         Rows h = checkCounter > 0
             ? db_.query(select + QStringLiteral("WHERE A.FISCOUNTER = ?"), {checkCounter})
@@ -116,6 +120,8 @@ bool CheckLifecycle::LoadCheck(const QString &tableNo, qint64 checkCounter)
             return false;
         }
         products_.stampRead(h.value(0, QStringLiteral("URUNSAYAC")));
+        if (dateTable)
+            db_.ProgramDateReadAlong(h.value(0, QStringLiteral("PTARIHI")));
         check_.header = recordFromRows(h, 0);
         check_.hasHeader = true;
         version_ = check_.header.integer(hdr::VERSIYON);

@@ -23,6 +23,15 @@ void Counters::holdDate(const QDate &d)
     readInAction_ = actionDepth_ > 0 ? actionSerial_ : 0;
 }
 
+void Counters::programDateReadAlong(const QVariant &value)
+{
+    if (!db_.config().useProgramDateTable || dateHeld() || (actionDepth_ == 0 && !db_.inTransaction()))
+        return;
+    const QDateTime dt = value.toDateTime();
+    if (dt.isValid())
+        holdDate(dt.date());
+}
+
 qint64 Counters::next(const QString &name, Conn c)
 {
     // Inside an action or a transaction that has not read the program date yet, the
@@ -33,9 +42,7 @@ qint64 Counters::next(const QString &name, Conn c)
         const Draw d = nextWith(name, {{QStringLiteral("PTARIHI"),
                                         QStringLiteral("(SELECT MAX(TARIH) FROM PTARIH)")}},
                                 {}, c);
-        const QDateTime dt = d.values.value(QStringLiteral("PTARIHI")).toDateTime();
-        if (dt.isValid())
-            holdDate(dt.date());
+        programDateReadAlong(d.values.value(QStringLiteral("PTARIHI")));
         return d.number;
     }
     // One statement both reads and increases the counter, so two terminals can never

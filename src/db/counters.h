@@ -54,6 +54,10 @@ public:
                   const QVariantList &params, Conn c = Conn::Main);
     QDate programDate();
     void setProgramDate(const QDate &d);
+    // The value of "(SELECT MAX(TARIH) FROM PTARIH)" that another statement of this
+    // action or transaction read along: it is held as the program date read, unless a
+    // date is held already. Outside both, or for a NULL value, nothing changes.
+    void programDateReadAlong(const QVariant &value);
     // A user action begins / ends (Gateway::ActionScope).
     void beginAction();
     void endAction();

@@ -180,6 +180,7 @@ public:
     }
     QDate ProgramDate() { return counters_.programDate(); }
     void SetProgramDate(const QDate &d) { counters_.setProgramDate(d); }
+    void ProgramDateReadAlong(const QVariant &value) { counters_.programDateReadAlong(value); }
     // Used by ActionScope.
     void beginAction() { counters_.beginAction(); }
     void endAction() { counters_.endAction(); }

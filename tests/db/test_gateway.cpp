@@ -385,6 +385,35 @@ TEST_P(GatewayTest, ACounterDrawnInAnActionBringsTheProgramDateAlong)
     EXPECT_EQ(db->statementCount() - before, 2);
 }
 
+TEST_P(GatewayTest, ADateReadAlongHoldsOnlyInsideAnActionAndNeverReplacesTheHeldOne)
+{
+    ScriptedUi otherUi;
+    auto other = otherTerminal("KASA2", otherUi);
+    db->SetProgramDate(QDate(2027, 3, 1));
+    other->SetProgramDate(QDate(2027, 3, 2));
+    auto readAlong = [&] {
+        return db->value(QStringLiteral("SELECT (SELECT MAX(TARIH) FROM PTARIH)"));
+    };
+    // outside an action a value read along is not kept
+    db->ProgramDateReadAlong(readAlong());
+    other->SetProgramDate(QDate(2027, 3, 3));
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 3));
+    {
+        const ActionScope action(*db);
+        db->ProgramDateReadAlong(readAlong());
+        other->SetProgramDate(QDate(2027, 3, 4));
+        const qint64 before = db->statementCount();
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 3));
+        EXPECT_EQ(db->statementCount(), before);
+        // a later value does not move the date the action started with
+        db->ProgramDateReadAlong(readAlong());
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 3));
+        db->ProgramDateReadAlong(QVariant());
+        EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 3));
+    }
+    EXPECT_EQ(db->ProgramDate(), QDate(2027, 3, 4));
+}
+
 TEST_P(GatewayTest, AnEmptyDateTableIsStillFilledWhenACounterIsDrawnFirst)
 {
     db->exec(QStringLiteral("DELETE FROM PTARIH"));
